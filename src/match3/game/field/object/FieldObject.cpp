@@ -219,6 +219,10 @@ void FieldObject::initializeFieldObject() {
         containerTransform_ = ContainerPool().Take();
     if (!viewTransform_)
         viewTransform_ = ViewPool().Take();
+    // Room for the effects of a hit (a shake of every part, a leave, a delay) from the first
+    // use on: pooled objects keep it, so launching on a warm object allocates nothing.
+    if (fxes_.capacity() < EffectRoom)
+        fxes_.reserve(EffectRoom);
     engineHoldsRef_ = true;
     visualHoldsRef_ = true;
     liveInDeadState_ = 0;
@@ -584,7 +588,10 @@ FXWrap* FieldObject::launch(const std::string& name, const kestrel::LuaReference
         found = field_->resources.fx.pushFunction(name, lua);
     if (!found || lua.isNil(-1)) {
         lua.setTop(top);
-        Log.warning(LogSender, "Effect $(name) not found!", Record{{"name", name}});
+        // A board without its effect scripts meets this on every launch: the message's record
+        // is built only when a handler takes warnings.
+        if (Log.willAccept(kestrel::LogLevel::WARNING))
+            Log.warning(LogSender, "Effect $(name) not found!", Record{{"name", name}});
         return runCustomFX(&kestrel::FXZero::Instance);
     }
     kestrel::FX* node = nullptr;

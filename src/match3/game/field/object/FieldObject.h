@@ -45,6 +45,8 @@ public:
     static constexpr const char* LogSender = "field-object";
     static constexpr double DeadReportSeconds = 10;
     static constexpr double TaggedSoundFadeSeconds = 0.1;
+    // The running effects an object has room for without growing its list.
+    static constexpr size_t EffectRoom = 8;
     // The name a launch of a function reference logs under.
     static constexpr const char* FunctionName = "<fn>";
 

@@ -5,7 +5,6 @@
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
-#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -26,15 +25,6 @@ kestrel::FreeList<BookshelfPieceObject>& Pool() {
 
 kestrel::DisplayObjectRef Instance(const kestrel::DisplayTemplatePtr& picture) {
     return picture ? picture->createInstance() : kestrel::DisplayObject::Make();
-}
-
-void Drop(EffectObject* object) {
-    if (object == nullptr)
-        return;
-    if (GameField* field = object->field(); field != nullptr && field->hasObject(*object))
-        field->removeObject(*object);
-    else
-        object->dispose();
 }
 
 }  // namespace
@@ -63,16 +53,15 @@ BookshelfPieceObject* BookshelfPieceObject::Make(CoverBookshelfPiece& piece) {
     BookshelfPieceView* view = BookshelfPieceView::Make();
     BookshelfPieceObject* object = Pool().Take();
     object->initializeTile(*view, 0);
+    object->initializeCollector();
     object->numBooks_ = books;
     object->doorClosed_ = piece.closed;
-    object->shakeLockTime_ = 0;
     object->back_.reset();
     object->door_.reset();
     object->shelf_.reset();
     for (EffectHandle& book : object->books_)
         book.reset();
     object->detachedBook_.reset();
-    object->held_.clear();
     return object;
 }
 
@@ -106,7 +95,7 @@ void BookshelfPieceObject::createContents() {
 }
 
 void BookshelfPieceObject::onAddedToField(GameField& field) {
-    CellLayerObject::onAddedToField(field);
+    CollectorPieceObject::onAddedToField(field);
     BookshelfResources& pictures = field.resources.bookshelfResources();
     back_ = EffectHandle(createChild(pictures.back, BackOffset));
     if (doorClosed_)
@@ -116,68 +105,37 @@ void BookshelfPieceObject::onAddedToField(GameField& field) {
 }
 
 void BookshelfPieceObject::dropChildren() {
-    Drop(back_.get());
+    DropPart(back_.get());
     back_.reset();
-    Drop(door_.get());
+    DropPart(door_.get());
     door_.reset();
-    Drop(shelf_.get());
+    DropPart(shelf_.get());
     shelf_.reset();
     for (EffectHandle& book : books_) {
-        Drop(book.get());
+        DropPart(book.get());
         book.reset();
     }
-}
-
-void BookshelfPieceObject::holdUntilLeaving(EffectObject* effect) {
-    if (effect == nullptr)
-        return;
-    // Those gone meanwhile make room, so a long game keeps the list short.
-    held_.erase(std::remove_if(held_.begin(), held_.end(),
-                               [](const EffectHandle& h) { return h.get() == nullptr; }),
-                held_.end());
-    held_.emplace_back(effect);
-}
-
-void BookshelfPieceObject::releaseHeld() {
-    for (const EffectHandle& handle : held_)
-        if (EffectObject* effect = handle.get())
-            effect->onEngineDropsRef();
-    held_.clear();
 }
 
 void BookshelfPieceObject::onRemovedFromField() {
     dropChildren();
     releaseHeld();
-    CellLayerObject::onRemovedFromField();
+    CollectorPieceObject::onRemovedFromField();
 }
 
 void BookshelfPieceObject::destroy() {
     dropChildren();
     releaseHeld();
     detachedBook_.reset();
-    CellLayerObject::destroy();
+    CollectorPieceObject::destroy();
 }
 
 void BookshelfPieceObject::dispose() {
-    if (!kestrel::FreeList<BookshelfPieceObject>::isLive(this))
-        throw kestrel::Error("double free");
-    destroy();
-    Pool().Give(this);
+    DisposeInto(*this);
 }
 
 void BookshelfPieceObject::placeAtCellPosition(int32_t row, int32_t column) {
-    const double cell = field() ? field()->constants.CellSize : GameConstants::DefaultCellSize;
-    placeAtPosition((column + 0.5) * cell, (row + 0.5) * cell);
-}
-
-void BookshelfPieceObject::update(double dt) {
-    if (shakeLockTime_ > 0)
-        shakeLockTime_ -= dt;
-    CellLayerObject::update(dt);
-}
-
-void BookshelfPieceObject::hideWaveSpawn() {
-    containerTransform()->alpha.setBase(0);
+    placeAtBlockCentre(row, column);
 }
 
 kestrel::FXWrap* BookshelfPieceObject::spawn() {
@@ -203,13 +161,17 @@ void BookshelfPieceObject::destroyBook() {
         shake();
         return;
     }
+    // Names made once: every hit takes a book.
+    static const std::string BookLeaves = "Bookshelf_book_destroy";
+    static const std::string BigBookShadow = "BookshelfBigbookShadow";
+    static const std::string BigBookLeaves = "BookshelfBigbookDestroy";
     --numBooks_;
     const int32_t i = 9 - numBooks_;
     EffectHandle& slot = books_[static_cast<size_t>(i)];
     if (EffectObject* book = slot.get(); book != nullptr && field() != nullptr) {
         slot.reset();
         book->detach();
-        book->setDeadFX(book->runFXWithContainerAndNumber("Bookshelf_book_destroy", i + 1));
+        book->setDeadFX(book->runFXWithContainerAndNumber(BookLeaves, i + 1));
         book->startDeadCounter(1);
         holdUntilLeaving(book);
         BookshelfResources& pictures = field()->resources.bookshelfResources();
@@ -220,7 +182,7 @@ void BookshelfPieceObject::destroyBook() {
                 field()->createEffect(pictures.shadow, SortLayer::BooksFlyingShadow);
             const Offset at = ShadowPosition(i);
             shadow->placeAt(cx + at.x, cy + at.y);
-            shadow->setDeadFX(shadow->runFXWithContainerAndNumber("BookshelfBigbookShadow", i + 1));
+            shadow->setDeadFX(shadow->runFXWithContainerAndNumber(BigBookShadow, i + 1));
             holdUntilLeaving(shadow);
         }
         if (const kestrel::DisplayTemplatePtr& picture =
@@ -229,7 +191,7 @@ void BookshelfPieceObject::destroyBook() {
             big->bringToBackground();
             const Offset at = BigBookPosition(i);
             big->placeAt(cx + at.x, cy + at.y);
-            big->setDeadFX(big->runFXWithContainerAndNumber("BookshelfBigbookDestroy", i + 1));
+            big->setDeadFX(big->runFXWithContainerAndNumber(BigBookLeaves, i + 1));
             detachedBook_ = EffectHandle(big);
             holdUntilLeaving(big);
         }
@@ -238,16 +200,18 @@ void BookshelfPieceObject::destroyBook() {
 }
 
 void BookshelfPieceObject::shake() {
-    if (shakeLockTime_ > 0)
+    if (!lockShake(ShakeLockTime))
         return;
-    shakeLockTime_ = ShakeLockTime;
+    static const std::string BookShake = "BookshelfBookShake";
+    static const std::string ShelfShake = "BookshelfShelfShake";
+    static const std::string BackShake = "BookshelfBackShake";
     for (int32_t j = 0; j < Books; ++j)
         if (EffectObject* book = books_[static_cast<size_t>(j)].get())
-            book->runFXWithContainerAndNumber("BookshelfBookShake", j + 1);
+            book->runFXWithContainerAndNumber(BookShake, j + 1);
     if (EffectObject* shelf = shelf_.get())
-        shelf->runFXWithContainer("BookshelfShelfShake");
+        shelf->runFXWithContainer(ShelfShake);
     if (EffectObject* back = back_.get())
-        back->runFXWithContainer("BookshelfBackShake");
+        back->runFXWithContainer(BackShake);
 }
 
 void BookshelfPieceObject::runDestroy() {

@@ -14,23 +14,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "display/atlas/DisplayTemplate.h"
-#include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/effect/EffectHandle.h"
-
-namespace kestrel {
-class FXWrap;
-template <class T>
-class FreeList;
-}  // namespace kestrel
+#include "match3/game/field/tile/CollectorPieceObject.h"
 
 namespace match3 {
 
 class CoverBookshelfPiece;
 
-class BookshelfPieceObject final : public CellLayerObject {
+class BookshelfPieceObject final : public CollectorPieceObject {
 public:
     static constexpr int32_t Books = 10;
     static constexpr double ShakeLockTime = 0.5;
@@ -77,8 +70,6 @@ public:
     void onRemovedFromField() override;
     // At the block's centre; the view is not told.
     void placeAtCellPosition(int32_t row, int32_t column) override;
-    void update(double dt) override;
-    void hideWaveSpawn() override;
     kestrel::FXWrap* spawn();
     void destroyDoor();
     void destroyBook();
@@ -91,7 +82,6 @@ public:
 
     int32_t numBooks() const { return numBooks_; }
     bool doorClosed() const { return doorClosed_; }
-    double shakeLockTime() const { return shakeLockTime_; }
     // Null where nothing is shown (or the field disposed it meanwhile).
     EffectObject* back() const { return back_.get(); }
     EffectObject* door() const { return door_.get(); }
@@ -108,16 +98,12 @@ private:
     void createContents();
     void shake();
     void dropChildren();
-    void holdUntilLeaving(EffectObject* effect);
-    void releaseHeld();
 
     int32_t numBooks_ = 0;
     bool doorClosed_ = false;
-    double shakeLockTime_ = 0;
     EffectHandle back_, door_, shelf_;
     std::array<EffectHandle, Books> books_;
     EffectHandle detachedBook_;
-    std::vector<EffectHandle> held_;
 };
 
 }  // namespace match3

@@ -32,7 +32,8 @@ DuckBathObject* DuckBathObject::Make(GameField&) {
 }
 
 void DuckBathObject::shake() {
-    runFXWithViewAndContainer("CoverDucks_bath_shake");
+    static const std::string Shake = "CoverDucks_bath_shake";
+    runFXWithViewAndContainer(Shake);
 }
 
 void DuckBathObject::runDestroy() {

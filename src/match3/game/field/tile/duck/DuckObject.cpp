@@ -1,5 +1,7 @@
 #include "match3/game/field/tile/duck/DuckObject.h"
 
+#include <numbers>
+
 #include "display/render/Render2D.h"
 #include "error/Error.h"
 #include "fx/combinators/FXWrap.h"
@@ -8,6 +10,7 @@
 #include "match3/game/field/tile/duck/DuckBathObject.h"
 #include "match3/game/field/tile/duck/DuckResources.h"
 #include "match3/game/field/view/SortLayer.h"
+#include "math/Matrix2D.h"
 #include "math/Transform2D.h"
 #include "utils/FreeList.h"
 
@@ -19,8 +22,13 @@ kestrel::FreeList<DuckObject>& Pool() {
     return kestrel::FreeList<DuckObject>::Shared();
 }
 
+// The current value: the base itself while no animation layer is on the property.
+double Now(kestrel::NumberProperty& property) {
+    return property.hasLayers() ? property.render() : property.base();
+}
+
 double AlphaOf(kestrel::PropTransform2D& part) {
-    return part.alpha.hasLayers() ? part.alpha.render() : part.alpha.base();
+    return Now(part.alpha);
 }
 
 void Delayed(kestrel::FXWrap* fx, double delay) {
@@ -34,10 +42,26 @@ void DrawDuckPart(kestrel::Render2D& render, kestrel::DisplayObject* picture,
                   kestrel::PropTransform2D& part, double dx, double dy, double alpha) {
     if (picture == nullptr)
         return;
-    kestrel::Transform2D at;
-    part.fillTransform(at);
-    at.setPosition(at.x() + dx, at.y() + dy);
-    render.pushMatrix(at.matrix());
+    const double turn = Now(part.angle) * std::numbers::pi / 180;
+    kestrel::Matrix2D at;
+    if (turn == 0) {
+        // An unturned part, the one every still frame draws: the matrix a Transform2D of the
+        // part's values makes (cos 1, sin the signed zero), without its bookkeeping.
+        const double scaleX = Now(part.scaleX);
+        const double scaleY = Now(part.scaleY);
+        at.a = scaleX * 1.0;
+        at.b = scaleY * (0.0 * 1.0 - turn);
+        at.c = scaleX * turn;
+        at.d = scaleY * (0.0 * turn + 1.0);
+        at.tx = Now(part.x) + dx;
+        at.ty = Now(part.y) + dy;
+    } else {
+        kestrel::Transform2D turned;
+        part.fillTransform(turned);
+        turned.setPosition(turned.x() + dx, turned.y() + dy);
+        at.copyFrom(turned.matrix());
+    }
+    render.pushMatrix(at);
     render.prerender(picture);
     render.pushTransform(picture->transform().matrix(), picture->red(), picture->green(),
                          picture->blue(), picture->alpha() * alpha, picture->blend());
@@ -58,16 +82,22 @@ DuckObject* DuckObject::Make(GameField&, int32_t, int32_t, const DuckPlacement& 
 }
 
 void DuckObject::shake(double delay) {
-    Delayed(runFXWithTargetTransform("CoverDucks_duck_shake_body", body), delay);
-    Delayed(runFXWithTargetTransform("CoverDucks_duck_shake_wing", wing), delay);
-    Delayed(runFXWithTargetTransform("CoverDucks_duck_shake_eye", eye), delay);
-    Delayed(runFXWithTargetTransform("CoverDucks_duck_shake_shadow", shadow), delay);
-    Delayed(
-        runFXWithTargetTransform(placement_.reflectionMode == DuckPlacement::REFLECTION_MODE_FRONT
-                                     ? "CoverDucks_duck_shake_reflection_front"
-                                     : "CoverDucks_duck_shake_reflection",
-                                 reflection),
-        delay);
+    // Every hit shakes every duck left: the names are made once.
+    static const std::string Body = "CoverDucks_duck_shake_body";
+    static const std::string Wing = "CoverDucks_duck_shake_wing";
+    static const std::string Eye = "CoverDucks_duck_shake_eye";
+    static const std::string Shadow = "CoverDucks_duck_shake_shadow";
+    static const std::string Reflection = "CoverDucks_duck_shake_reflection";
+    static const std::string ReflectionFront = "CoverDucks_duck_shake_reflection_front";
+    Delayed(runFXWithTargetTransform(Body, body), delay);
+    Delayed(runFXWithTargetTransform(Wing, wing), delay);
+    Delayed(runFXWithTargetTransform(Eye, eye), delay);
+    Delayed(runFXWithTargetTransform(Shadow, shadow), delay);
+    Delayed(runFXWithTargetTransform(
+                placement_.reflectionMode == DuckPlacement::REFLECTION_MODE_FRONT ? ReflectionFront
+                                                                                  : Reflection,
+                reflection),
+            delay);
 }
 
 void DuckObject::renderSelf(int32_t id, GameField* field, kestrel::Render2D& render) {

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
-#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -21,22 +19,13 @@ kestrel::FreeList<DucksPieceObject>& Pool() {
     return kestrel::FreeList<DucksPieceObject>::Shared();
 }
 
-template <class T>
-void Drop(T* object) {
-    if (object == nullptr)
-        return;
-    if (GameField* field = object->field(); field != nullptr && field->hasObject(*object))
-        field->removeObject(*object);
-    else
-        object->dispose();
-}
-
 }  // namespace
 
 DucksPieceObject* DucksPieceObject::Make(CoverDucksPiece& piece) {
     DucksPieceView* view = DucksPieceView::Make();
     DucksPieceObject* object = Pool().Take();
     object->initializeTile(*view, 0);
+    object->initializeCollector();
     object->piece_ = &piece;
     const int32_t ducks = std::clamp(piece.ducks, 0, MaxDucks);
     const int32_t most = std::clamp(piece.maxDucks, 0, MaxDucks);
@@ -61,7 +50,7 @@ DucksPieceObject* DucksPieceObject::Make(CoverDucksPiece& piece) {
 }
 
 void DucksPieceObject::onAddedToField(GameField& field) {
-    CellLayerObject::onAddedToField(field);
+    CollectorPieceObject::onAddedToField(field);
     DuckBathObject* bath = DuckBathObject::Make(field);
     field.addObject(*bath);
     bath->attachToObject(*this, BaseFieldObject::ATTACH_TO_CONTAINER);
@@ -77,40 +66,30 @@ void DucksPieceObject::onAddedToField(GameField& field) {
 }
 
 void DucksPieceObject::dropParts() {
-    Drop(bath_.get());
+    DropPart(bath_.get());
     bath_.reset();
     for (const PooledHandle<DuckObject>& duck : ducks_)
-        Drop(duck.get());
+        DropPart(duck.get());
     ducks_.clear();
 }
 
 void DucksPieceObject::onRemovedFromField() {
     dropParts();
-    CellLayerObject::onRemovedFromField();
+    CollectorPieceObject::onRemovedFromField();
 }
 
 void DucksPieceObject::destroy() {
     dropParts();
     detachedDuck_.reset();
-    CellLayerObject::destroy();
+    CollectorPieceObject::destroy();
 }
 
 void DucksPieceObject::dispose() {
-    if (!kestrel::FreeList<DucksPieceObject>::isLive(this))
-        throw kestrel::Error("double free");
-    destroy();
-    piece_ = nullptr;
-    Pool().Give(this);
+    DisposeInto(*this, piece_);
 }
 
 void DucksPieceObject::placeAtCellPosition(int32_t row, int32_t column) {
-    const double cell = field() ? field()->constants.CellSize : GameConstants::DefaultCellSize;
-    placeAtPosition((column + 0.5) * cell + DuckPlacement::GlobalOffsetX,
-                    (row + 0.5) * cell + DuckPlacement::GlobalOffsetY);
-}
-
-void DucksPieceObject::hideWaveSpawn() {
-    containerTransform()->alpha.setBase(0);
+    placeAtBlockCentre(row, column, DuckPlacement::GlobalOffsetX, DuckPlacement::GlobalOffsetY);
 }
 
 kestrel::FXWrap* DucksPieceObject::spawn() {
@@ -142,8 +121,9 @@ void DucksPieceObject::destroyDuck() {
                 collected->bringToBackground();
                 collected->placeAt(x() + seat.x, y() + seat.y);
                 detachedDuck_ = EffectHandle(collected);
-                collected->setDeadFX(collected->runFXWithContainerAndNumber("DuckRemoveDiscard",
-                                                                            lastDuckFlyDirection_));
+                static const std::string Discard = "DuckRemoveDiscard";
+                collected->setDeadFX(
+                    collected->runFXWithContainerAndNumber(Discard, lastDuckFlyDirection_));
             }
         }
     }
@@ -156,7 +136,8 @@ void DucksPieceObject::shake() {
     shaking_ = true;
     if (DuckBathObject* bath = bath_.get())
         bath->shake();
-    runFX("CoverDucks_shake");
+    static const std::string Shake = "CoverDucks_shake";
+    runFX(Shake);
     for (size_t i = 0; i < ducks_.size(); ++i)
         if (DuckObject* duck = ducks_[i].get())
             duck->shake(static_cast<double>(numDucks_ - static_cast<int32_t>(i) - 1) * ShakeStep);

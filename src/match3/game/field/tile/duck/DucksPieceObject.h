@@ -13,23 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/effect/EffectHandle.h"
+#include "match3/game/field/tile/CollectorPieceObject.h"
 #include "match3/game/field/tile/duck/DuckBathObject.h"
 #include "match3/game/field/tile/duck/DuckObject.h"
 #include "match3/game/field/tile/duck/DuckResources.h"
-
-namespace kestrel {
-class FXWrap;
-template <class T>
-class FreeList;
-}  // namespace kestrel
 
 namespace match3 {
 
 class CoverDucksPiece;
 
-class DucksPieceObject final : public CellLayerObject {
+class DucksPieceObject final : public CollectorPieceObject {
 public:
     static constexpr int32_t MaxDucks = 8;
     static constexpr double ShakeStep = 0.05;
@@ -40,7 +34,6 @@ public:
     void onRemovedFromField() override;
     // At the centre of the 2x2 block, moved down by the global offset; the view is not told.
     void placeAtCellPosition(int32_t row, int32_t column) override;
-    void hideWaveSpawn() override;
     kestrel::FXWrap* spawn();
     void destroyDuck();
     // The collected-duck effect of the last duck that left, once; none after.

@@ -12,8 +12,21 @@
 
 namespace match3 {
 
+namespace {
+
+// Every hit shakes every ball: the names, by place (row * 2 + column), are made once.
+const std::string HitBall[4] = {"IceCream_hit_ball_4", "IceCream_hit_ball_3", "IceCream_hit_ball_2",
+                                "IceCream_hit_ball_1"};
+const std::string HitBallShadow[4] = {"IceCream_hit_ball_shadow_4", "IceCream_hit_ball_shadow_3",
+                                      "IceCream_hit_ball_shadow_2", "IceCream_hit_ball_shadow_1"};
+
+}  // namespace
+
 IceCreamBallObject* IceCreamBallObject::Make(GameField&, const Color* color, int32_t row,
                                              int32_t col) {
+    if (row < 0 || row > 1 || col < 0 || col > 1)
+        throw kestrel::Error("an ice cream has no ball place " + std::to_string(row) + ", " +
+                             std::to_string(col));
     IceCreamBallObject* ball = kestrel::FreeList<IceCreamBallObject>::Shared().Take();
     ball->disposed_ = false;
     ball->initializeBaseObject();
@@ -28,9 +41,9 @@ IceCreamBallObject* IceCreamBallObject::Make(GameField&, const Color* color, int
 }
 
 void IceCreamBallObject::shake() {
-    const std::string n = std::to_string(4 - (row_ * 2 + col_));
-    runFXWithTargetTransform("IceCream_hit_ball_" + n, baseTransform);
-    runFXWithTargetTransform("IceCream_hit_ball_shadow_" + n, shadowTransform);
+    const size_t place = static_cast<size_t>(row_ * 2 + col_);
+    runFXWithTargetTransform(HitBall[place], baseTransform);
+    runFXWithTargetTransform(HitBallShadow[place], shadowTransform);
 }
 
 void IceCreamBallObject::runDestroy() {

@@ -26,6 +26,7 @@ public:
     static constexpr double ShadowOffsetX = 1;
     static constexpr double ShadowOffsetY = 2;
 
+    // A place outside rows and columns 0 and 1 is refused.
     static IceCreamBallObject* Make(GameField& field, const Color* color, int32_t row, int32_t col);
 
     // The effects numbered 4 - place (place 0 uses 4, place 3 uses 1).

@@ -50,8 +50,11 @@ IceCreamBaseObject* IceCreamBaseObject::Make(GameField&) {
 }
 
 void IceCreamBaseObject::shake() {
-    runFXWithTargetTransform("IceCream_collect_base", baseTransform);
-    runFXWithTargetTransform("IceCream_collect_base_shadow", shadowTransform);
+    // Names made once: every hit shakes the base.
+    static const std::string Shake = "IceCream_collect_base";
+    static const std::string ShadowShake = "IceCream_collect_base_shadow";
+    runFXWithTargetTransform(Shake, baseTransform);
+    runFXWithTargetTransform(ShadowShake, shadowTransform);
     GameField* f = field();
     if (f == nullptr)
         return;

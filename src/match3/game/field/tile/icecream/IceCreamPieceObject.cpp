@@ -1,12 +1,10 @@
 #include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 
-#include "error/Error.h"
 #include "fx/combinators/FXZero.h"
 #include "log/Logger.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
-#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -23,25 +21,15 @@ kestrel::FreeList<IceCreamPieceObject>& Pool() {
     return kestrel::FreeList<IceCreamPieceObject>::Shared();
 }
 
-template <class T>
-void Drop(T* object) {
-    if (object == nullptr)
-        return;
-    if (GameField* field = object->field(); field != nullptr && field->hasObject(*object))
-        field->removeObject(*object);
-    else
-        object->dispose();
-}
-
 }  // namespace
 
 IceCreamPieceObject* IceCreamPieceObject::Make(CoverIceCreamPiece& piece) {
     IceCreamPieceView* view = IceCreamPieceView::Make();
     IceCreamPieceObject* object = Pool().Take();
     object->initializeTile(*view, 0);
+    object->initializeCollector();
     object->piece_ = &piece;
     object->doorClosed_ = piece.closed;
-    object->shakeLockTime_ = 0;
     object->lastCollectedColor_ = nullptr;
     object->base_.reset();
     object->top_.reset();
@@ -52,7 +40,7 @@ IceCreamPieceObject* IceCreamPieceObject::Make(CoverIceCreamPiece& piece) {
 }
 
 void IceCreamPieceObject::onAddedToField(GameField& field) {
-    CellLayerObject::onAddedToField(field);
+    CollectorPieceObject::onAddedToField(field);
     IceCreamBaseObject* base = IceCreamBaseObject::Make(field);
     field.addObject(*base);
     base->attachToObject(*this, BaseFieldObject::ATTACH_TO_CONTAINER);
@@ -89,48 +77,33 @@ void IceCreamPieceObject::createBalls() {
 }
 
 void IceCreamPieceObject::dropParts() {
-    Drop(base_.get());
+    DropPart(base_.get());
     base_.reset();
-    Drop(top_.get());
+    DropPart(top_.get());
     top_.reset();
     for (auto& ball : balls_) {
-        Drop(ball.get());
+        DropPart(ball.get());
         ball.reset();
     }
 }
 
 void IceCreamPieceObject::onRemovedFromField() {
     dropParts();
-    CellLayerObject::onRemovedFromField();
+    CollectorPieceObject::onRemovedFromField();
 }
 
 void IceCreamPieceObject::destroy() {
     dropParts();
     detachedBall_.reset();
-    CellLayerObject::destroy();
+    CollectorPieceObject::destroy();
 }
 
 void IceCreamPieceObject::dispose() {
-    if (!kestrel::FreeList<IceCreamPieceObject>::isLive(this))
-        throw kestrel::Error("double free");
-    destroy();
-    piece_ = nullptr;
-    Pool().Give(this);
+    DisposeInto(*this, piece_);
 }
 
 void IceCreamPieceObject::placeAtCellPosition(int32_t row, int32_t column) {
-    const double cell = field() ? field()->constants.CellSize : GameConstants::DefaultCellSize;
-    placeAtPosition((column + 0.5) * cell, (row + 0.5) * cell);
-}
-
-void IceCreamPieceObject::update(double dt) {
-    if (shakeLockTime_ > 0)
-        shakeLockTime_ -= dt;
-    CellLayerObject::update(dt);
-}
-
-void IceCreamPieceObject::hideWaveSpawn() {
-    containerTransform()->alpha.setBase(0);
+    placeAtBlockCentre(row, column);
 }
 
 kestrel::FXWrap* IceCreamPieceObject::spawn() {
@@ -171,7 +144,8 @@ void IceCreamPieceObject::destroyBall(int32_t row, int32_t col) {
             createParticles(pictures.iceParticlesBack, SortLayer::CoverIceCreamBase, col);
         }
     }
-    runFXWithContainer("IceCream_base_hit");
+    static const std::string BaseHit = "IceCream_base_hit";
+    runFXWithContainer(BaseHit);
     shake();
 }
 
@@ -187,9 +161,8 @@ void IceCreamPieceObject::createParticles(const kestrel::DisplayTemplatePtr& par
 }
 
 void IceCreamPieceObject::shake() {
-    if (shakeLockTime_ > 0)
+    if (!lockShake(ShakeLockTime))
         return;
-    shakeLockTime_ = ShakeLockTime;
     if (IceCreamBaseObject* base = base_.get())
         base->shake();
     for (auto& place : balls_)

@@ -13,24 +13,18 @@
 #include <cstdint>
 #include <string>
 
-#include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/effect/EffectHandle.h"
+#include "match3/game/field/tile/CollectorPieceObject.h"
 #include "match3/game/field/tile/icecream/IceCreamBallObject.h"
 #include "match3/game/field/tile/icecream/IceCreamBaseObject.h"
 #include "match3/game/field/tile/icecream/IceCreamTopObject.h"
-
-namespace kestrel {
-class FXWrap;
-template <class T>
-class FreeList;
-}  // namespace kestrel
 
 namespace match3 {
 
 class Color;
 class CoverIceCreamPiece;
 
-class IceCreamPieceObject final : public CellLayerObject {
+class IceCreamPieceObject final : public CollectorPieceObject {
 public:
     static constexpr int32_t Places = 4;
     static constexpr double ShakeLockTime = 0.5;
@@ -49,8 +43,6 @@ public:
     void onRemovedFromField() override;
     // At the block's centre; the view is not told.
     void placeAtCellPosition(int32_t row, int32_t column) override;
-    void update(double dt) override;
-    void hideWaveSpawn() override;
     kestrel::FXWrap* spawn();
     void destroyDoor();
     void destroyBall(int32_t row, int32_t col);
@@ -62,7 +54,6 @@ public:
     void dispose() override;
 
     bool doorClosed() const { return doorClosed_; }
-    double shakeLockTime() const { return shakeLockTime_; }
     // Null where nothing is shown (or the field disposed it meanwhile).
     IceCreamBaseObject* base() const { return base_.get(); }
     IceCreamTopObject* top() const { return top_.get(); }
@@ -83,7 +74,6 @@ private:
 
     CoverIceCreamPiece* piece_ = nullptr;
     bool doorClosed_ = false;
-    double shakeLockTime_ = 0;
     const Color* lastCollectedColor_ = nullptr;
     PooledHandle<IceCreamBaseObject> base_;
     PooledHandle<IceCreamTopObject> top_;

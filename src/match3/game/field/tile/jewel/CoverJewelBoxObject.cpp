@@ -80,7 +80,8 @@ void CoverJewelBoxObject::destroyJewel() {
     // The last jewel leaves without a shake.
     if (count_ == 0)
         return;
-    runFX("CoverJewel_shake_box");
+    static const std::string Shake = "CoverJewel_shake_box";
+    runFX(Shake);
     for (size_t i = 0; i < count_; ++i)
         jewels_[i].shake();
 }
@@ -99,11 +100,7 @@ EffectObject* CoverJewelBoxObject::extractDetachedJewel() {
 }
 
 void CoverJewelBoxObject::dispose() {
-    if (!kestrel::FreeList<CoverJewelBoxObject>::isLive(this))
-        throw kestrel::Error("double free");
-    destroy();
-    piece_ = nullptr;
-    Pool().Give(this);
+    DisposeInto(*this, piece_);
 }
 
 }  // namespace match3

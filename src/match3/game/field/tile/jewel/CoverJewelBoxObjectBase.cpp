@@ -22,24 +22,14 @@ kestrel::DisplayObjectRef Instance(const kestrel::DisplayTemplatePtr& picture) {
     return picture ? picture->createInstance() : kestrel::DisplayObject::Make();
 }
 
-// Removes the object from its field (which disposes it), or disposes one off any field.
-void Drop(EffectObject* effect) {
-    if (effect == nullptr)
-        return;
-    if (GameField* field = effect->field(); field != nullptr && field->hasObject(*effect))
-        field->removeObject(*effect);
-    else
-        effect->dispose();
-}
-
 }  // namespace
 
 void CoverJewelBoxObjectBase::initializeBox(CoverJewelBoxPiece& piece) {
+    initializeCollector();
     piece_ = &piece;
     band_.reset();
     detachedJewel_.reset();
     count_ = 0;
-    held_.clear();
 }
 
 const Color* CoverJewelBoxObjectBase::levelColor() const {
@@ -73,25 +63,8 @@ EffectObject* CoverJewelBoxObjectBase::hang(kestrel::DisplayObjectRef picture, i
     return effect;
 }
 
-void CoverJewelBoxObjectBase::holdUntilLeaving(EffectObject* effect) {
-    if (effect == nullptr)
-        return;
-    // Those gone meanwhile make room, so a long game keeps the list short.
-    held_.erase(std::remove_if(held_.begin(), held_.end(),
-                               [](const EffectHandle& h) { return h.get() == nullptr; }),
-                held_.end());
-    held_.emplace_back(effect);
-}
-
-void CoverJewelBoxObjectBase::releaseHeld() {
-    for (const EffectHandle& handle : held_)
-        if (EffectObject* effect = handle.get())
-            effect->onEngineDropsRef();
-    held_.clear();
-}
-
 void CoverJewelBoxObjectBase::onAddedToField(GameField& field) {
-    CellLayerObject::onAddedToField(field);
+    CollectorPieceObject::onAddedToField(field);
     buildContents(field);
 }
 
@@ -147,17 +120,20 @@ EffectObject* CoverJewelBoxObjectBase::takeOutLast() {
     // A fade still running ends at once: the jewel leaves in one colour.
     if (item.jewelFading)
         item.update(JewelItem::FadeTime);
+    // Names made once: every hit takes a jewel out.
+    static const std::string JewelLeaves = "CoverJewel_jewel_destroy";
+    static const std::string ShadowLeaves = "CoverJewel_jewel_shadow_destroy";
     const Color* color = levelColor();
     const std::string name = color ? std::string(color->getName()) : std::string();
     EffectObject* jewel = item.jewel.get();
     if (jewel != nullptr) {
         jewel->detach();
-        jewel->setDeadFX(jewel->runFXWithString("CoverJewel_jewel_destroy", name));
+        jewel->setDeadFX(jewel->runFXWithString(JewelLeaves, name));
         holdUntilLeaving(jewel);
     }
     if (EffectObject* shadow = item.shadow.get()) {
         shadow->detach();
-        shadow->setDeadFX(shadow->runFXWithString("CoverJewel_jewel_shadow_destroy", name));
+        shadow->setDeadFX(shadow->runFXWithString(ShadowLeaves, name));
         holdUntilLeaving(shadow);
     }
     detachedJewel_ = EffectHandle(jewel);
@@ -197,40 +173,36 @@ EffectObject* CoverJewelBoxObjectBase::takeDetached() {
 }
 
 void CoverJewelBoxObjectBase::update(double dt) {
-    CellLayerObject::update(dt);
+    CollectorPieceObject::update(dt);
     for (size_t i = 0; i < count_; ++i)
         record(i).update(dt);
 }
 
-void CoverJewelBoxObjectBase::onRemovedFromField() {
+// The lid, the band and the jewels with their shadows leave; those taken out go once their
+// effects end.
+void CoverJewelBoxObjectBase::dropContents() {
     removeLid();
-    Drop(band_.get());
+    DropPart(band_.get());
     band_.reset();
     for (size_t i = 0; i < count_; ++i) {
         JewelItem& item = record(i);
-        Drop(item.jewel.get());
-        Drop(item.shadow.get());
+        DropPart(item.jewel.get());
+        DropPart(item.shadow.get());
         item.clear();
     }
     count_ = 0;
     releaseHeld();
-    CellLayerObject::onRemovedFromField();
+}
+
+void CoverJewelBoxObjectBase::onRemovedFromField() {
+    dropContents();
+    CollectorPieceObject::onRemovedFromField();
 }
 
 void CoverJewelBoxObjectBase::destroy() {
-    removeLid();
-    Drop(band_.get());
-    band_.reset();
-    for (size_t i = 0; i < count_; ++i) {
-        JewelItem& item = record(i);
-        Drop(item.jewel.get());
-        Drop(item.shadow.get());
-        item.clear();
-    }
-    count_ = 0;
+    dropContents();
     detachedJewel_.reset();
-    releaseHeld();
-    CellLayerObject::destroy();
+    CollectorPieceObject::destroy();
 }
 
 }  // namespace match3

@@ -16,11 +16,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "display/atlas/DisplayTemplate.h"
-#include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/effect/EffectHandle.h"
+#include "match3/game/field/tile/CollectorPieceObject.h"
 
 namespace match3 {
 
@@ -29,7 +28,7 @@ class CoverJewelBoxPiece;
 class EffectObject;
 class JewelItem;
 
-class CoverJewelBoxObjectBase : public CellLayerObject {
+class CoverJewelBoxObjectBase : public CollectorPieceObject {
 public:
     // A slot's places relative to the box's container, field pixels, and its turn in degrees.
     struct Slot {
@@ -60,6 +59,8 @@ public:
     void onRemovedFromField() override;
     void update(double dt) override;
     void destroy() override;
+    // A box hides its view, not its container, for a wave's appearing effect.
+    void hideWaveSpawn() override { FieldObject::hideWaveSpawn(); }
 
 protected:
     CoverJewelBoxObjectBase() = default;
@@ -91,8 +92,6 @@ protected:
     // An effect object around an instance of the picture, on the layer, at (x, y), hanging on
     // this box's view.
     EffectObject* hang(kestrel::DisplayObjectRef picture, int32_t layer, double x, double y);
-    // Keeps the engine hold until the box leaves the field.
-    void holdUntilLeaving(EffectObject* effect);
     const Color* levelColor() const;
     const Color* levelNextColor() const;
 
@@ -105,9 +104,7 @@ private:
     void buildContents(GameField& field);
     void makeRecord(GameField& field, int32_t creationIndex);
     void createBand();
-    void releaseHeld();
-
-    std::vector<EffectHandle> held_;
+    void dropContents();
 };
 
 }  // namespace match3

@@ -2,7 +2,6 @@
 
 #include "error/Error.h"
 #include "match3/engine/field/cover/CoverJewelBoxPiece.h"
-#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -60,8 +59,7 @@ CoverJewelSmallBoxObject* CoverJewelSmallBoxObject::Make(CoverJewelBoxPiece& pie
 }
 
 void CoverJewelSmallBoxObject::placeAtCellPosition(int32_t row, int32_t column) {
-    const double cell = field() ? field()->constants.CellSize : GameConstants::DefaultCellSize;
-    placeAtPosition((column + 0.5) * cell, (row + 0.5) * cell);
+    placeAtBlockCentre(row, column);
 }
 
 int32_t CoverJewelSmallBoxObject::jewelLayer(int32_t slot) const {
@@ -83,12 +81,7 @@ void CoverJewelSmallBoxObject::buildLid(GameField& field, size_t count) {
 void CoverJewelSmallBoxObject::removeLid() {
     EffectObject* lid = topView_.get();
     topView_.reset();
-    if (lid == nullptr)
-        return;
-    if (GameField* owner = lid->field(); owner != nullptr && owner->hasObject(*lid))
-        owner->removeObject(*lid);
-    else
-        lid->dispose();
+    DropPart(lid);
 }
 
 kestrel::DisplayTemplatePtr CoverJewelSmallBoxObject::jewelPicture(const Color* color,
@@ -121,10 +114,13 @@ void CoverJewelSmallBoxObject::destroyJewel() {
         lid->setDeadFX(lid->runFX("CoverJewelSmall_top_destroy"));
         holdUntilLeaving(lid);
     } else if (lid != nullptr) {
-        runFX("CoverJewelSmall_shake_box_with_top");
-        lid->runFX("CoverJewelSmall_shake_top");
+        static const std::string ShakeWithTop = "CoverJewelSmall_shake_box_with_top";
+        static const std::string ShakeTop = "CoverJewelSmall_shake_top";
+        runFX(ShakeWithTop);
+        lid->runFX(ShakeTop);
     } else {
-        runFX("CoverJewelSmall_shake_box");
+        static const std::string Shake = "CoverJewelSmall_shake_box";
+        runFX(Shake);
     }
     for (size_t i = 0; i < count_; ++i)
         jewels_[i].shake();
@@ -144,11 +140,7 @@ EffectObject* CoverJewelSmallBoxObject::extractDetachedJewel() {
 }
 
 void CoverJewelSmallBoxObject::dispose() {
-    if (!kestrel::FreeList<CoverJewelSmallBoxObject>::isLive(this))
-        throw kestrel::Error("double free");
-    destroy();
-    piece_ = nullptr;
-    Pool().Give(this);
+    DisposeInto(*this, piece_);
 }
 
 }  // namespace match3

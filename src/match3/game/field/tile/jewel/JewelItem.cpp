@@ -1,10 +1,23 @@
 #include "match3/game/field/tile/jewel/JewelItem.h"
 
+#include <string>
+
 namespace match3 {
 
 namespace {
 
-void Shake(JewelItem& item, double p, const char* jewelEffect, const char* shadowEffect) {
+// Every hit shakes every jewel left: the names are made once, as they are past the short
+// string size.
+const std::string BigJewelShake[2] = {"CoverJewel_shake_jewel_1", "CoverJewel_shake_jewel_2"};
+const std::string BigShadowShake[2] = {"CoverJewel_shake_shadow_1", "CoverJewel_shake_shadow_2"};
+const std::string SmallTopShake = "CoverJewelSmall_shake_top_jewel";
+const std::string SmallJewelShake[2] = {"CoverJewelSmall_shake_jewel_1",
+                                        "CoverJewelSmall_shake_jewel_2"};
+const std::string SmallShadowShake[2] = {"CoverJewelSmall_shake_shadow_1",
+                                         "CoverJewelSmall_shake_shadow_2"};
+
+void Shake(JewelItem& item, double p, const std::string& jewelEffect,
+           const std::string& shadowEffect) {
     if (EffectObject* jewel = item.jewel.get())
         jewel->runFXWithPos(jewelEffect, p, 0);
     if (EffectObject* shadow = item.shadow.get())
@@ -45,23 +58,19 @@ void JewelItem::fadeTo(kestrel::DisplayObjectRef picture) {
 }
 
 void JewelItem::shake() {
-    if (!shaken)
-        Shake(*this, index + 1, "CoverJewel_shake_jewel_1", "CoverJewel_shake_shadow_1");
-    else
-        Shake(*this, index + 1, "CoverJewel_shake_jewel_2", "CoverJewel_shake_shadow_2");
+    const size_t turn = shaken ? 1 : 0;
+    Shake(*this, index + 1, BigJewelShake[turn], BigShadowShake[turn]);
     shaken = !shaken;
 }
 
 void JewelSmallItem::shake() {
     const double p = index - 2;
     if (index < 3) {
-        Shake(*this, p, "CoverJewelSmall_shake_top_jewel", "CoverJewelSmall_shake_top_jewel");
+        Shake(*this, p, SmallTopShake, SmallTopShake);
         return;
     }
-    if (!shaken)
-        Shake(*this, p, "CoverJewelSmall_shake_jewel_1", "CoverJewelSmall_shake_shadow_1");
-    else
-        Shake(*this, p, "CoverJewelSmall_shake_jewel_2", "CoverJewelSmall_shake_shadow_2");
+    const size_t turn = shaken ? 1 : 0;
+    Shake(*this, p, SmallJewelShake[turn], SmallShadowShake[turn]);
     shaken = !shaken;
 }
 

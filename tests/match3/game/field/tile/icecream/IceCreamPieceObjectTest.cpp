@@ -1,12 +1,14 @@
 // Ice creams on a field: ball places against tests/tools/collector_layouts_golden.py, the door
 // opening onto the engine's balls, the shake lock, the particles and shakes by place, the ball
-// that left handed to every counter, and places outside the block.
+// that left handed to every counter, and places outside the block (a ball made for one is
+// refused).
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "error/Error.h"
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/engine/support/AsciiBoard.h"
@@ -260,6 +262,23 @@ TEST_F(IceCreamPieceObjectTest, APlaceOutsideTheBlockIsIgnoredWithAWarning) {
         ASSERT_EQ(log.at("warning").size(), 1u);
         EXPECT_EQ(log.at("warning")[0].sender, "icecream");
         EXPECT_EQ(balls().size(), 4u);
+    }
+}
+
+TEST(IceCreamBallObjectTest, ABallOutsideTheBlocksPlacesIsRefused) {
+    FieldHarness harness;
+    harness.start();
+    for (const auto& [row, column] :
+         std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {0, -1}, {-1, 1}, {1, 2}}) {
+        SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+        try {
+            IceCreamBallObject::Make(harness.field(), &Color::Purple, row, column);
+            ADD_FAILURE() << "made";
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "an ice cream has no ball place " +
+                                                 std::to_string(row) + ", " +
+                                                 std::to_string(column));
+        }
     }
 }
 
