@@ -379,22 +379,24 @@ struct GameField::Reports : ReportDefaults {
     void onTileLevelDestroyed(EngineCell* cell, Tile* tile) { f.tileLevelDestroyed(cell, tile); }
     void onTileDestroyed(Tile* tile) { f.tileDestroyed(tile); }
     // Jewel boxes: the engine has already lowered the count, or chosen the colour after the
-    // new one. A box that is not loaded only counts its jewel.
+    // new one. A box that is not loaded shows and counts nothing.
     void onCoverJewelLevelDestroyed(CoverJewelBoxPiece* piece) {
         if (!piece)
             throw kestrel::Error("a jewel loss reported without its jewel box");
-        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
+        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece))) {
             box->destroyJewel();
-        f.raise("jewel_collected").submit();
+            f.raise("jewel_collected").submit();
+        }
     }
-    // A boomberry block lit a berry (shown by a loaded block, counted either way), lit its
-    // last one, or begins to explode.
+    // A boomberry block lit a berry (shown and counted by a loaded block), lit its last one,
+    // or begins to explode.
     void onCoverBoomberryLevelDestroyed(CoverBoomberryPiece* piece) {
         if (!piece)
             throw kestrel::Error("a berry activation reported without its boomberry block");
-        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece))) {
             block->activateNext();
-        f.raise("boomberry_collected").submit();
+            f.raise("boomberry_collected").submit();
+        }
     }
     void onBoomberryLastBerryActivated(CoverBoomberryPiece* piece) {
         if (piece)
@@ -425,9 +427,10 @@ struct GameField::Reports : ReportDefaults {
     void onCoverDucksLevelDestroyed(CoverDucksPiece* piece) {
         if (!piece)
             throw kestrel::Error("a duck loss reported without its ducks block");
-        if (auto* ducks = dynamic_cast<DucksPieceObject*>(f.getObjectMapping(*piece)))
+        if (auto* ducks = dynamic_cast<DucksPieceObject*>(f.getObjectMapping(*piece))) {
             ducks->destroyDuck();
-        f.raise("duck_collected").submit();
+            f.raise("duck_collected").submit();
+        }
     }
     // Ice creams: the door always opens on the main piece; a ball is lost by the reporting
     // piece, shown by the main piece's object at the reporter's place in the block.
@@ -456,9 +459,10 @@ struct GameField::Reports : ReportDefaults {
     void onCoverBookshelfLevelDestroyed(CoverBookshelfPiece* piece) {
         if (!piece)
             throw kestrel::Error("a book loss reported without its bookshelf");
-        if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f.getObjectMapping(*piece)))
+        if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f.getObjectMapping(*piece))) {
             shelf->destroyBook();
-        f.raise("book_collected").submit();
+            f.raise("book_collected").submit();
+        }
     }
     void onCoverJewelRecolor(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
         if (!piece)

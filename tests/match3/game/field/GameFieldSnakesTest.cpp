@@ -1,12 +1,13 @@
 // What a field shows for snakes, aquariums and gardens, on an ASCII board whose upper left
 // 5 x 5 cells are loaded, against a recording effects module: the hit markers (which side,
 // which piece, ties), the shake and the explosion towards the snake's centre, stripes lighting
-// up, the quest events, the aquarium's shake and fish, and a garden group going from the
-// outside in.
+// up, the quest events, the aquarium's shake and fish, a garden group going from the outside
+// in, and what the big covers' reports do without the covers' objects.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,10 +17,19 @@
 #include "match3/debug/CrashHandler.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/field/EngineCell.h"
+#include "match3/engine/field/cover/CoverBank.h"
 #include "match3/engine/field/cover/CoverBound.h"
+#include "match3/engine/field/cover/CoverCatsBusket.h"
+#include "match3/engine/field/cover/CoverChest.h"
+#include "match3/engine/field/cover/CoverColoredStone.h"
+#include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
 #include "match3/engine/field/cover/CoverMagnet.h"
+#include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverSnakePiece.h"
+#include "match3/engine/field/cover/TwoByTwoCollectors.h"
+#include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/FieldTestWatches.h"
@@ -458,6 +468,88 @@ TEST_F(GameFieldSnakesTest, AFlowerShowsWhetherItsPickupFlewAndCountsEvenWithout
         field().onCoverGardenShake(garden);
         EXPECT_EQ(takeEffects(), c.shown ? Lines{"CoverGardenShake()"} : Lines{});
     }
+}
+
+// A big cover's report without the cover's object skips its whole reaction, the quest event
+// included, except for the three reports that count without an object.
+TEST_F(GameFieldSnakesTest, ReportsOfBigCoversWithoutTheirObjectsCountOnlyWhereTheyMust) {
+    Field& f = board->field;
+    std::vector<Cover*> made;
+    const auto keep = [&made](auto* cover) {
+        made.push_back(cover);
+        return cover;
+    };
+    auto* ducks = keep(CoverDucksPiece::Make(f, 0, 3, 3));
+    auto* cats = keep(CoverCatsBusket::Make(f));
+    // Both halves of the nest lie in the unloaded row.
+    cell(5, 0).putCover(f, CoverNestPiece::Make(f, &Direction::Horizontal, 0, 0));
+    auto* nest = CoverNestPiece::Make(f, &Direction::Horizontal, 1, 0);
+    cell(5, 1).putCover(f, nest);
+    auto* garden = keep(CoverGarden::Make(f, 0, true));
+    auto* bank = keep(CoverBank::Make(f, 3));
+    auto* chest = keep(CoverChest::Make(f));
+    auto* berries = keep(CoverBoomberryPiece::Make(f, 0, 0));
+    auto* drill =
+        keep(CoverDrillCore::Make(f, board->engine.colors().atIndex(0), &Side::Bottom, 3, 0));
+    auto* jewels = keep(CoverJewelBoxPiece::Make(f, 0, 0, 0, 3, nullptr));
+    auto* blooplets = keep(CoverBloopletPiece::Make(f, 0, 2));
+    auto* shelf = keep(CoverBookshelfPiece::Make(f, 0, 4, true));
+    auto* cage = keep(CoverCagePiece::Make(f, 0, 2));
+    auto* cream = keep(CoverIceCreamPiece::Make(f, 1, 0, nullptr, true));
+    auto* stone = keep(CoverColoredStone::Make(f, nullptr, 2));
+    auto* aquarium = keep(CoverBound::Make(f, CoverBound::TYPE_AQUARIUM, 3, false));
+    const std::vector<int32_t> slots = {0, 2};
+    struct Case {
+        const char* report;
+        std::function<void()> call;
+        Lines quests;
+    };
+    const Case cases[] = {
+        {"ducks", [&] { field().onCoverDucksLevelDestroyed(ducks); }, {}},
+        {"cats begin", [&] { field().onCoverCatsBusketCatsDestroyedBegin(cats, slots); }, {}},
+        {"cat visit", [&] { field().onCoverCatsBusketCatDestroyedVisit(cats, 1); }, {}},
+        {"cats end", [&] { field().onCoverCatsBusketCatsDestroyedEnd(cats, slots); }, {}},
+        {"cats shake", [&] { field().onCoverCatsBusketShake(cats); }, {}},
+        {"nest hit", [&] { field().onCoverNestLevelDestroyed(nest); }, {}},
+        {"nest restored", [&] { field().onCoverNestLevelRestored(nest); }, {}},
+        {"flower",
+         [&] { field().onCoverGardenFlowerCollected(garden); },
+         {"gardenflower_collected"}},
+        {"garden shake", [&] { field().onCoverGardenShake(garden); }, {}},
+        {"bank", [&] { field().onCoverBankLevelDecreases(bank); }, {}},
+        {"chest", [&] { field().onCoverChestHit(chest); }, {}},
+        {"berry", [&] { field().onCoverBoomberryLevelDestroyed(berries); }, {}},
+        {"berries explode", [&] { field().onCoverBoomberryBeginExploding(berries); }, {}},
+        {"last berry", [&] { field().onBoomberryLastBerryActivated(berries); }, {}},
+        {"drill", [&] { field().onDrillActivates(drill); }, {"drill_collected"}},
+        {"drill registered", [&] { field().onDrillRegistrationChanged(drill, true); }, {}},
+        {"jewel", [&] { field().onCoverJewelLevelDestroyed(jewels); }, {}},
+        {"jewel recolour", [&] { field().onCoverJewelRecolor(jewels, nullptr); }, {}},
+        {"blooplet grows", [&] { field().onCoverBloopletLevelGrowth(blooplets); }, {}},
+        {"blooplet", [&] { field().onCoverBloopletLevelDestroyed(blooplets); }, {}},
+        {"shelf door", [&] { field().onCoverBookshelfDoorDestroyed(shelf); }, {}},
+        {"book", [&] { field().onCoverBookshelfLevelDestroyed(shelf); }, {}},
+        {"cage", [&] { field().onCoverCageLevelDestroyed(cage); }, {}},
+        {"ice cream ball", [&] { field().onCoverIceCreamBallDestroyed(cream); }, {}},
+        {"ice cream door", [&] { field().onCoverIceCreamDoorDestroyed(cream); }, {}},
+        {"coloured stone", [&] { field().onCoverLevelDestroyed(stone); }, {}},
+        {"aquarium begin", [&] { field().onAquariumHitBegin(aquarium); }, {"aquarium_collected"}},
+        {"aquarium end", [&] { field().onAquariumHitEnd(aquarium); }, {}},
+    };
+    const size_t objects = field().objectCount();
+    testing_support::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        c.call();
+        EXPECT_EQ(log.lines.size(), 0u);
+        log.lines.clear();
+        EXPECT_EQ(quests(), c.quests);
+        EXPECT_EQ(takeEffects(), Lines{});
+        EXPECT_EQ(field().objectCount(), objects);
+    }
+    EXPECT_TRUE(CrashHandler::reports().empty());
+    for (Cover* cover : made)
+        cover->dispose();
 }
 
 }  // namespace
