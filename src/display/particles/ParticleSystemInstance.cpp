@@ -51,6 +51,8 @@ ParticleSystemInstance* ParticleSystemInstance::Make(
     p->red = p->green = p->blue = p->alpha = 1;
     p->particles_.clear();
     p->random_.clear();
+    p->fixedWritten_.clear();
+    p->planSplines();
     p->emmiterMatrix.makeIdentity();
     return p;
 }
@@ -60,6 +62,7 @@ void ParticleSystemInstance::dispose() {
         throw Error("particle system instance disposed twice");
     particles_.clear();
     random_.clear();
+    fixedWritten_.clear();
     emitter_.reset();
     definition_.reset();
     Pool().Give(this);
@@ -111,6 +114,7 @@ void ParticleSystemInstance::start() {
     random_.resize(n);
     for (int32_t& key : random_)
         key = randomKey(kStartKeys);
+    fixedWritten_.assign(n, 0);
     particles_.assign(n * PARTICLE_DATA_SIZE, 0.0);
     for (size_t i = 0; i < n; ++i) {
         double delay = t0;
@@ -151,56 +155,109 @@ size_t ParticleSystemInstance::lifePass(double dt) {
         age = wrapAge(age - 1);
         particles_[at + TIMESTAMP_OFFSET] = age;
         particles_[at + TIME_MULTIPLIER_OFFSET] = lifeMultiplier();
-        random_[i] = randomKey(kRebirthKeys);
+        rekey(i, randomKey(kRebirthKeys));
         if (a >= 0)
             birth(i);
     }
     return ended;
 }
 
-void ParticleSystemInstance::query(ParticleSystem::Spline spline, size_t output) {
-    definition_->spline(spline).batchQuery(particles_, random_, TIMESTAMP_OFFSET, output,
-                                           PARTICLE_DATA_SIZE, random_.size());
+void ParticleSystemInstance::rekey(size_t index, int32_t key) {
+    random_[index] = key;
+    fixedWritten_[index] = 0;
 }
 
-void ParticleSystemInstance::applySplines(double dt) {
+void ParticleSystemInstance::planSplines() {
     const ParticleSystem& d = *definition_;
+    // Outputs that no other step writes keep what the spline wrote: the rotation unless the
+    // particles turn with their motion, the path offsets unless the rotation reads their
+    // gradients there first, the sizes and the colour.
+    const bool byPath = d.orientParticles && !d.velocityBased;
+    struct Candidate {
+        ParticleSystem::Spline spline;
+        size_t offset;
+        bool keeps;
+    };
+    const Candidate candidates[] = {
+        {ParticleSystem::Angle, ROTATION_OFFSET, !d.orientParticles},
+        {ParticleSystem::XPos, TEMP_X_OFFSET, !byPath},
+        {ParticleSystem::YPos, TEMP_Y_OFFSET, !byPath},
+        {ParticleSystem::XScale, WIDTH_OFFSET, true},
+        {ParticleSystem::YScale, HEIGHT_OFFSET, true},
+        {ParticleSystem::Red, COLOR_OFFSET, true},
+        {ParticleSystem::Green, COLOR_OFFSET + 1, true},
+        {ParticleSystem::Blue, COLOR_OFFSET + 2, true},
+        {ParticleSystem::Alpha, COLOR_OFFSET + 3, true},
+    };
+    fixed_.fill(false);
+    fixedCount_ = 0;
+    for (const Candidate& c : candidates) {
+        const FastSpline& spline = d.spline(c.spline);
+        if (!c.keeps || !spline.constantPerKey())
+            continue;
+        if (fixedCount_ == 0) {
+            fixedFirst_ = spline.firstNode();
+            fixedLast_ = spline.lastNode();
+        } else if (spline.firstNode() != fixedFirst_ || spline.lastNode() != fixedLast_) {
+            continue;
+        }
+        fixed_[c.spline] = true;
+        fixedOutputs_[fixedCount_++] = {&spline, c.offset};
+    }
+}
+
+// Every step of a particle reads and writes only that particle, so running them particle by
+// particle gives the numbers of running each over all particles in turn.
+void ParticleSystemInstance::applySplines(double dt) {
+    using S = ParticleSystem::Spline;
+    const ParticleSystem& d = *definition_;
+    const bool byPath = d.orientParticles && !d.velocityBased;
+    const bool byMotion = d.orientParticles && d.velocityBased;
+    const FixedOutput* fixedEnd = fixedOutputs_.data() + fixedCount_;
     const size_t n = random_.size();
-    query(ParticleSystem::Angle, ROTATION_OFFSET);
-    if (d.orientParticles && !d.velocityBased) {
-        d.spline(ParticleSystem::XPos)
-            .batchGradientQuery(particles_, random_, TIMESTAMP_OFFSET, TEMP_X_OFFSET,
-                                PARTICLE_DATA_SIZE, n);
-        d.spline(ParticleSystem::YPos)
-            .batchGradientQuery(particles_, random_, TIMESTAMP_OFFSET, TEMP_Y_OFFSET,
-                                PARTICLE_DATA_SIZE, n);
-        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE) {
-            const double gx = particles_[at + TEMP_X_OFFSET];
-            const double gy = particles_[at + TEMP_Y_OFFSET];
+    for (size_t k = 0; k < n; ++k) {
+        double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
+        const double t = p[TIMESTAMP_OFFSET];
+        const int32_t q = random_[k];
+        auto query = [&](S s, size_t offset) {
+            if (!fixed_[s])
+                d.spline(s).query(t, q, p[offset]);
+        };
+        if (t != t) {
+            // An age that is not a number gives not a number at every query.
+            for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
+                f->spline->query(t, q, p[f->offset]);
+        } else if (fixedWritten_[k] == 0 && t >= fixedFirst_ && t <= fixedLast_) {
+            for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
+                p[f->offset] = f->spline->constantFor(q);
+            fixedWritten_[k] = 1;
+        }
+        query(S::Angle, ROTATION_OFFSET);
+        if (byPath) {
+            const double gx = d.spline(S::XPos).gradientAt(t, q);
+            const double gy = d.spline(S::YPos).gradientAt(t, q);
+            p[TEMP_X_OFFSET] = gx;
+            p[TEMP_Y_OFFSET] = gy;
             if (!std::isnan(gx) && !std::isnan(gy))
-                particles_[at + ROTATION_OFFSET] = std::atan2(gy, gx);
+                p[ROTATION_OFFSET] = std::atan2(gy, gx);
         }
-    }
-    query(ParticleSystem::XPos, TEMP_X_OFFSET);
-    query(ParticleSystem::YPos, TEMP_Y_OFFSET);
-    if (d.velocityBased) {
-        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE) {
-            const double direction = particles_[at + TEMP_X_OFFSET] + particles_[at + SPIN_OFFSET];
-            const double speed = particles_[at + TEMP_Y_OFFSET];
-            particles_[at + X_OFFSET] += std::cos(direction) * speed * dt;
-            particles_[at + Y_OFFSET] += std::sin(direction) * speed * dt;
+        query(S::XPos, TEMP_X_OFFSET);
+        query(S::YPos, TEMP_Y_OFFSET);
+        if (d.velocityBased) {
+            const double direction = p[TEMP_X_OFFSET] + p[SPIN_OFFSET];
+            const double speed = p[TEMP_Y_OFFSET];
+            p[X_OFFSET] += std::cos(direction) * speed * dt;
+            p[Y_OFFSET] += std::sin(direction) * speed * dt;
         }
+        query(S::XScale, WIDTH_OFFSET);
+        query(S::YScale, HEIGHT_OFFSET);
+        if (byMotion)
+            p[ROTATION_OFFSET] = p[TEMP_X_OFFSET] + p[SPIN_OFFSET];
+        query(S::Red, COLOR_OFFSET);
+        query(S::Green, COLOR_OFFSET + 1);
+        query(S::Blue, COLOR_OFFSET + 2);
+        query(S::Alpha, COLOR_OFFSET + 3);
     }
-    query(ParticleSystem::XScale, WIDTH_OFFSET);
-    query(ParticleSystem::YScale, HEIGHT_OFFSET);
-    if (d.orientParticles && d.velocityBased)
-        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE)
-            particles_[at + ROTATION_OFFSET] =
-                particles_[at + TEMP_X_OFFSET] + particles_[at + SPIN_OFFSET];
-    query(ParticleSystem::Red, COLOR_OFFSET);
-    query(ParticleSystem::Green, COLOR_OFFSET + 1);
-    query(ParticleSystem::Blue, COLOR_OFFSET + 2);
-    query(ParticleSystem::Alpha, COLOR_OFFSET + 3);
 }
 
 void ParticleSystemInstance::update(double dt) {
