@@ -32,6 +32,14 @@ double clamp01(double value) {
     return std::clamp(value, 0.0, 1.0);
 }
 
+double Low16(uint32_t z) {
+    return static_cast<double>(z & 0xFFFFu) / 65536.0;
+}
+
+double Horner(const double* c, double u) {
+    return c[0] + u * (c[1] + u * (c[2] + u * c[3]));
+}
+
 }  // namespace
 
 FreeList<ParticleSystemInstance>& ParticleSystemInstance::Pool() {
@@ -204,6 +212,69 @@ void ParticleSystemInstance::planSplines() {
         fixed_[c.spline] = true;
         fixedOutputs_[fixedCount_++] = {&spline, c.offset};
     }
+    segmentCount_ = 0;
+    segmentsOnly_ = !d.orientParticles && !d.velocityBased;
+    for (const Candidate& c : candidates) {
+        const FastSpline& spline = d.spline(c.spline);
+        if (fixed_[c.spline])
+            continue;
+        if (spline.n() != 2) {
+            segmentsOnly_ = false;
+            break;
+        }
+        const std::vector<double>& v = spline.values();
+        segmentOutputs_[segmentCount_++] = {v[0],
+                                            v[1],
+                                            v[1] - v[0],
+                                            {v[2], v[3], v[4], v[5]},
+                                            {v[6], v[7], v[8], v[9]},
+                                            static_cast<uint32_t>(spline.uniqueSeed()),
+                                            spline.similarity(),
+                                            c.offset};
+    }
+}
+
+// The numbers FastSpline::query gives on a spline of two nodes, in the same operations.
+void ParticleSystemInstance::applySegments() {
+    const SegmentOutput* end = segmentOutputs_.data() + segmentCount_;
+    const size_t n = random_.size();
+    for (size_t k = 0; k < n; ++k) {
+        double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
+        const double t = p[TIMESTAMP_OFFSET];
+        const int32_t q = random_[k];
+        writeFixed(k, t, q, p);
+        for (const SegmentOutput* o = segmentOutputs_.data(); o != end; ++o) {
+            if (t < o->first || t > o->last)
+                continue;
+            const double u = t - o->first;
+            const double lower = Horner(o->lower, u);
+            const double upper = Horner(o->upper, u);
+            const uint32_t base = static_cast<uint32_t>(q) * o->seed;
+            double w;
+            if (o->similarity) {
+                w = Low16(base);
+            } else {
+                const double a = Low16(base);
+                const double b = Low16(base + FastSpline::kNodeKey);
+                const double f = u / o->span;
+                w = b * f + a * (1 - f);
+            }
+            p[o->offset] = lower * w + upper * (1 - w);
+        }
+    }
+}
+
+void ParticleSystemInstance::writeFixed(size_t k, double t, int32_t q, double* p) {
+    const FixedOutput* fixedEnd = fixedOutputs_.data() + fixedCount_;
+    if (t != t) {
+        // An age that is not a number gives not a number at every query.
+        for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
+            f->spline->query(t, q, p[f->offset]);
+    } else if (fixedWritten_[k] == 0 && t >= fixedFirst_ && t <= fixedLast_) {
+        for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
+            p[f->offset] = f->spline->constantFor(q);
+        fixedWritten_[k] = 1;
+    }
 }
 
 // Every step of a particle reads and writes only that particle, so running them particle by
@@ -213,7 +284,10 @@ void ParticleSystemInstance::applySplines(double dt) {
     const ParticleSystem& d = *definition_;
     const bool byPath = d.orientParticles && !d.velocityBased;
     const bool byMotion = d.orientParticles && d.velocityBased;
-    const FixedOutput* fixedEnd = fixedOutputs_.data() + fixedCount_;
+    if (segmentsOnly_) {
+        applySegments();
+        return;
+    }
     const size_t n = random_.size();
     for (size_t k = 0; k < n; ++k) {
         double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
@@ -223,15 +297,7 @@ void ParticleSystemInstance::applySplines(double dt) {
             if (!fixed_[s])
                 d.spline(s).query(t, q, p[offset]);
         };
-        if (t != t) {
-            // An age that is not a number gives not a number at every query.
-            for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
-                f->spline->query(t, q, p[f->offset]);
-        } else if (fixedWritten_[k] == 0 && t >= fixedFirst_ && t <= fixedLast_) {
-            for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
-                p[f->offset] = f->spline->constantFor(q);
-            fixedWritten_[k] = 1;
-        }
+        writeFixed(k, t, q, p);
         query(S::Angle, ROTATION_OFFSET);
         if (byPath) {
             const double gx = d.spline(S::XPos).gradientAt(t, q);

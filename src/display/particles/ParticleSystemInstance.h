@@ -86,6 +86,10 @@ private:
     // Ages the particles from the last to the first; the number counted as ended.
     size_t lifePass(double dt);
     void applySplines(double dt);
+    // The pass when every spline not fixed for a life is one segment (segmentsOnly_).
+    void applySegments();
+    // Writes particle k's splines fixed for its life when they are due (age t, key q, data p).
+    void writeFixed(size_t k, double t, int32_t q, double* p);
     // Sorts the definition's splines into the ones written once a life and the others.
     void planSplines();
     // A new random integer for particle index: its splines fixed for a life are due again.
@@ -108,6 +112,21 @@ private:
     std::array<bool, ParticleSystem::kSplineCount> fixed_{};
     double fixedFirst_ = 0;
     double fixedLast_ = 0;
+    // The other splines when all have two nodes and no step between them reads an output
+    // (no orientation, no velocity): each a segment evaluated straight from its copied numbers.
+    struct SegmentOutput {
+        double first;
+        double last;
+        double span;
+        double lower[4];
+        double upper[4];
+        uint32_t seed;
+        bool similarity;
+        size_t offset;
+    };
+    std::array<SegmentOutput, ParticleSystem::kSplineCount> segmentOutputs_{};
+    size_t segmentCount_ = 0;
+    bool segmentsOnly_ = false;
     bool dead_ = false;
     bool alive_ = true;
     bool everUpdated_ = false;

@@ -141,6 +141,7 @@ TEST(ParticleSystemInstance, OutputsFollowTheSplineQueriesThroughRebirths) {
     const FastSpline path(2, 17, false, {0, 1, 0, 80, 0, 0, 0, -80, 0, 0});
     const FastSpline steps(3, 41, true,
                            {0, 0.5, 1, 2, 0, 0, 0, 3, 0, 0, 0, 5, 0, 0, 0, 7, 0, 0, 0});
+    const FastSpline blend(2, 59, false, {0, 1, 0.7, 0, 0, 0, -2.5, 0, 0, 0});
     struct Output {
         ParticleSystem::Spline spline;
         size_t offset;
@@ -149,20 +150,30 @@ TEST(ParticleSystemInstance, OutputsFollowTheSplineQueriesThroughRebirths) {
         const char* name;
         bool velocityBased;
         bool orient;
+        bool twoNodes;
         std::vector<Output> checked;
     } cases[] = {
         {"plain",
          false,
          false,
+         false,
          {{ParticleSystem::Angle, P::ROTATION_OFFSET},
           {ParticleSystem::XPos, P::TEMP_X_OFFSET},
           {ParticleSystem::YPos, P::TEMP_Y_OFFSET}}},
-        {"oriented by the path", false, true, {}},
+        {"two nodes each",
+         false,
+         false,
+         true,
+         {{ParticleSystem::Angle, P::ROTATION_OFFSET},
+          {ParticleSystem::XPos, P::TEMP_X_OFFSET},
+          {ParticleSystem::YPos, P::TEMP_Y_OFFSET}}},
+        {"oriented by the path", false, true, false, {}},
         {"velocity based",
          true,
          false,
+         false,
          {{ParticleSystem::Angle, P::ROTATION_OFFSET}, {ParticleSystem::XPos, P::TEMP_X_OFFSET}}},
-        {"oriented by the motion", true, true, {{ParticleSystem::XPos, P::TEMP_X_OFFSET}}},
+        {"oriented by the motion", true, true, false, {{ParticleSystem::XPos, P::TEMP_X_OFFSET}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,11 +184,11 @@ TEST(ParticleSystemInstance, OutputsFollowTheSplineQueriesThroughRebirths) {
         d->orientParticles = c.orient;
         d->splines[ParticleSystem::Angle] = early;
         d->splines[ParticleSystem::XPos] = c.velocityBased ? late : path;
-        d->splines[ParticleSystem::YPos] = steps;
+        d->splines[ParticleSystem::YPos] = c.twoNodes ? blend : steps;
         d->splines[ParticleSystem::XScale] = late;
         d->splines[ParticleSystem::YScale] = early;
         d->splines[ParticleSystem::Red] = late;
-        d->splines[ParticleSystem::Green] = steps;
+        d->splines[ParticleSystem::Green] = c.twoNodes ? blend : steps;
         d->splines[ParticleSystem::Alpha] = fade;
         std::vector<Output> checked = c.checked;
         checked.insert(checked.end(), {{ParticleSystem::XScale, P::WIDTH_OFFSET},
