@@ -60,6 +60,7 @@ ParticleSystemInstance* ParticleSystemInstance::Make(
     p->particles_.clear();
     p->random_.clear();
     p->fixedWritten_.clear();
+    p->segmentKeys_.clear();
     p->planSplines();
     p->emmiterMatrix.makeIdentity();
     return p;
@@ -71,6 +72,7 @@ void ParticleSystemInstance::dispose() {
     particles_.clear();
     random_.clear();
     fixedWritten_.clear();
+    segmentKeys_.clear();
     emitter_.reset();
     definition_.reset();
     Pool().Give(this);
@@ -123,6 +125,11 @@ void ParticleSystemInstance::start() {
     for (int32_t& key : random_)
         key = randomKey(kStartKeys);
     fixedWritten_.assign(n, 0);
+    if (segmentsOnly_) {
+        segmentKeys_.resize(n * 2 * segmentCount_);
+        for (size_t i = 0; i < n; ++i)
+            keySegments(i);
+    }
     particles_.assign(n * PARTICLE_DATA_SIZE, 0.0);
     for (size_t i = 0; i < n; ++i) {
         double delay = t0;
@@ -173,6 +180,18 @@ size_t ParticleSystemInstance::lifePass(double dt) {
 void ParticleSystemInstance::rekey(size_t index, int32_t key) {
     random_[index] = key;
     fixedWritten_[index] = 0;
+    if (segmentsOnly_)
+        keySegments(index);
+}
+
+void ParticleSystemInstance::keySegments(size_t index) {
+    double* weights = segmentKeys_.data() + index * 2 * segmentCount_;
+    const auto q = static_cast<uint32_t>(random_[index]);
+    for (size_t i = 0; i < segmentCount_; ++i) {
+        const uint32_t base = q * segmentOutputs_[i].seed;
+        weights[2 * i] = Low16(base);
+        weights[2 * i + 1] = Low16(base + FastSpline::kNodeKey);
+    }
 }
 
 void ParticleSystemInstance::planSplines() {
@@ -241,23 +260,18 @@ void ParticleSystemInstance::applySegments() {
     for (size_t k = 0; k < n; ++k) {
         double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
         const double t = p[TIMESTAMP_OFFSET];
-        const int32_t q = random_[k];
-        writeFixed(k, t, q, p);
-        for (const SegmentOutput* o = segmentOutputs_.data(); o != end; ++o) {
+        writeFixed(k, t, random_[k], p);
+        const double* weights = segmentKeys_.data() + k * 2 * segmentCount_;
+        for (const SegmentOutput* o = segmentOutputs_.data(); o != end; ++o, weights += 2) {
             if (t < o->first || t > o->last)
                 continue;
             const double u = t - o->first;
             const double lower = Horner(o->lower, u);
             const double upper = Horner(o->upper, u);
-            const uint32_t base = static_cast<uint32_t>(q) * o->seed;
-            double w;
-            if (o->similarity) {
-                w = Low16(base);
-            } else {
-                const double a = Low16(base);
-                const double b = Low16(base + FastSpline::kNodeKey);
+            double w = weights[0];
+            if (!o->similarity) {
                 const double f = u / o->span;
-                w = b * f + a * (1 - f);
+                w = weights[1] * f + w * (1 - f);
             }
             p[o->offset] = lower * w + upper * (1 - w);
         }

@@ -90,6 +90,8 @@ private:
     void applySegments();
     // Writes particle k's splines fixed for its life when they are due (age t, key q, data p).
     void writeFixed(size_t k, double t, int32_t q, double* p);
+    // Works out particle index's segment weights for its random integer.
+    void keySegments(size_t index);
     // Sorts the definition's splines into the ones written once a life and the others.
     void planSplines();
     // A new random integer for particle index: its splines fixed for a life are due again.
@@ -127,6 +129,9 @@ private:
     std::array<SegmentOutput, ParticleSystem::kSplineCount> segmentOutputs_{};
     size_t segmentCount_ = 0;
     bool segmentsOnly_ = false;
+    // Per particle and segment output, what its random integer fixes of the blend: the weight
+    // of a similarity spline, else the weights at the two nodes.
+    std::vector<double> segmentKeys_;
     bool dead_ = false;
     bool alive_ = true;
     bool everUpdated_ = false;
