@@ -32,6 +32,14 @@ double clamp01(double value) {
     return std::clamp(value, 0.0, 1.0);
 }
 
+double Low16(uint32_t z) {
+    return static_cast<double>(z & 0xFFFFu) / 65536.0;
+}
+
+double Horner(const double* c, double u) {
+    return c[0] + u * (c[1] + u * (c[2] + u * c[3]));
+}
+
 }  // namespace
 
 FreeList<ParticleSystemInstance>& ParticleSystemInstance::Pool() {
@@ -51,6 +59,9 @@ ParticleSystemInstance* ParticleSystemInstance::Make(
     p->red = p->green = p->blue = p->alpha = 1;
     p->particles_.clear();
     p->random_.clear();
+    p->fixedWritten_.clear();
+    p->segmentKeys_.clear();
+    p->planSplines();
     p->emmiterMatrix.makeIdentity();
     return p;
 }
@@ -60,6 +71,8 @@ void ParticleSystemInstance::dispose() {
         throw Error("particle system instance disposed twice");
     particles_.clear();
     random_.clear();
+    fixedWritten_.clear();
+    segmentKeys_.clear();
     emitter_.reset();
     definition_.reset();
     Pool().Give(this);
@@ -111,6 +124,12 @@ void ParticleSystemInstance::start() {
     random_.resize(n);
     for (int32_t& key : random_)
         key = randomKey(kStartKeys);
+    fixedWritten_.assign(n, 0);
+    if (segmentsOnly_) {
+        segmentKeys_.resize(n * 2 * segmentCount_);
+        for (size_t i = 0; i < n; ++i)
+            keySegments(i);
+    }
     particles_.assign(n * PARTICLE_DATA_SIZE, 0.0);
     for (size_t i = 0; i < n; ++i) {
         double delay = t0;
@@ -151,56 +170,174 @@ size_t ParticleSystemInstance::lifePass(double dt) {
         age = wrapAge(age - 1);
         particles_[at + TIMESTAMP_OFFSET] = age;
         particles_[at + TIME_MULTIPLIER_OFFSET] = lifeMultiplier();
-        random_[i] = randomKey(kRebirthKeys);
+        rekey(i, randomKey(kRebirthKeys));
         if (a >= 0)
             birth(i);
     }
     return ended;
 }
 
-void ParticleSystemInstance::query(ParticleSystem::Spline spline, size_t output) {
-    definition_->spline(spline).batchQuery(particles_, random_, TIMESTAMP_OFFSET, output,
-                                           PARTICLE_DATA_SIZE, random_.size());
+void ParticleSystemInstance::rekey(size_t index, int32_t key) {
+    random_[index] = key;
+    fixedWritten_[index] = 0;
+    if (segmentsOnly_)
+        keySegments(index);
 }
 
-void ParticleSystemInstance::applySplines(double dt) {
+void ParticleSystemInstance::keySegments(size_t index) {
+    double* weights = segmentKeys_.data() + index * 2 * segmentCount_;
+    const auto q = static_cast<uint32_t>(random_[index]);
+    for (size_t i = 0; i < segmentCount_; ++i) {
+        const uint32_t base = q * segmentOutputs_[i].seed;
+        weights[2 * i] = Low16(base);
+        weights[2 * i + 1] = Low16(base + FastSpline::kNodeKey);
+    }
+}
+
+void ParticleSystemInstance::planSplines() {
     const ParticleSystem& d = *definition_;
+    // Outputs that no other step writes keep what the spline wrote: the rotation unless the
+    // particles turn with their motion, the path offsets unless the rotation reads their
+    // gradients there first, the sizes and the colour.
+    const bool byPath = d.orientParticles && !d.velocityBased;
+    struct Candidate {
+        ParticleSystem::Spline spline;
+        size_t offset;
+        bool keeps;
+    };
+    const Candidate candidates[] = {
+        {ParticleSystem::Angle, ROTATION_OFFSET, !d.orientParticles},
+        {ParticleSystem::XPos, TEMP_X_OFFSET, !byPath},
+        {ParticleSystem::YPos, TEMP_Y_OFFSET, !byPath},
+        {ParticleSystem::XScale, WIDTH_OFFSET, true},
+        {ParticleSystem::YScale, HEIGHT_OFFSET, true},
+        {ParticleSystem::Red, COLOR_OFFSET, true},
+        {ParticleSystem::Green, COLOR_OFFSET + 1, true},
+        {ParticleSystem::Blue, COLOR_OFFSET + 2, true},
+        {ParticleSystem::Alpha, COLOR_OFFSET + 3, true},
+    };
+    fixed_.fill(false);
+    fixedCount_ = 0;
+    for (const Candidate& c : candidates) {
+        const FastSpline& spline = d.spline(c.spline);
+        if (!c.keeps || !spline.constantPerKey())
+            continue;
+        if (fixedCount_ == 0) {
+            fixedFirst_ = spline.firstNode();
+            fixedLast_ = spline.lastNode();
+        } else if (spline.firstNode() != fixedFirst_ || spline.lastNode() != fixedLast_) {
+            continue;
+        }
+        fixed_[c.spline] = true;
+        fixedOutputs_[fixedCount_++] = {&spline, c.offset};
+    }
+    segmentCount_ = 0;
+    segmentsOnly_ = !d.orientParticles && !d.velocityBased;
+    for (const Candidate& c : candidates) {
+        const FastSpline& spline = d.spline(c.spline);
+        if (fixed_[c.spline])
+            continue;
+        if (spline.n() != 2) {
+            segmentsOnly_ = false;
+            break;
+        }
+        const std::vector<double>& v = spline.values();
+        segmentOutputs_[segmentCount_++] = {v[0],
+                                            v[1],
+                                            v[1] - v[0],
+                                            {v[2], v[3], v[4], v[5]},
+                                            {v[6], v[7], v[8], v[9]},
+                                            static_cast<uint32_t>(spline.uniqueSeed()),
+                                            spline.similarity(),
+                                            c.offset};
+    }
+}
+
+// The numbers FastSpline::query gives on a spline of two nodes, in the same operations.
+void ParticleSystemInstance::applySegments() {
+    const SegmentOutput* end = segmentOutputs_.data() + segmentCount_;
     const size_t n = random_.size();
-    query(ParticleSystem::Angle, ROTATION_OFFSET);
-    if (d.orientParticles && !d.velocityBased) {
-        d.spline(ParticleSystem::XPos)
-            .batchGradientQuery(particles_, random_, TIMESTAMP_OFFSET, TEMP_X_OFFSET,
-                                PARTICLE_DATA_SIZE, n);
-        d.spline(ParticleSystem::YPos)
-            .batchGradientQuery(particles_, random_, TIMESTAMP_OFFSET, TEMP_Y_OFFSET,
-                                PARTICLE_DATA_SIZE, n);
-        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE) {
-            const double gx = particles_[at + TEMP_X_OFFSET];
-            const double gy = particles_[at + TEMP_Y_OFFSET];
+    for (size_t k = 0; k < n; ++k) {
+        double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
+        const double t = p[TIMESTAMP_OFFSET];
+        writeFixed(k, t, random_[k], p);
+        const double* weights = segmentKeys_.data() + k * 2 * segmentCount_;
+        for (const SegmentOutput* o = segmentOutputs_.data(); o != end; ++o, weights += 2) {
+            if (t < o->first || t > o->last)
+                continue;
+            const double u = t - o->first;
+            const double lower = Horner(o->lower, u);
+            const double upper = Horner(o->upper, u);
+            double w = weights[0];
+            if (!o->similarity) {
+                const double f = u / o->span;
+                w = weights[1] * f + w * (1 - f);
+            }
+            p[o->offset] = lower * w + upper * (1 - w);
+        }
+    }
+}
+
+void ParticleSystemInstance::writeFixed(size_t k, double t, int32_t q, double* p) {
+    const FixedOutput* fixedEnd = fixedOutputs_.data() + fixedCount_;
+    if (t != t) {
+        // An age that is not a number gives not a number at every query.
+        for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
+            f->spline->query(t, q, p[f->offset]);
+    } else if (fixedWritten_[k] == 0 && t >= fixedFirst_ && t <= fixedLast_) {
+        for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
+            p[f->offset] = f->spline->constantFor(q);
+        fixedWritten_[k] = 1;
+    }
+}
+
+// Every step of a particle reads and writes only that particle, so running them particle by
+// particle gives the numbers of running each over all particles in turn.
+void ParticleSystemInstance::applySplines(double dt) {
+    using S = ParticleSystem::Spline;
+    const ParticleSystem& d = *definition_;
+    const bool byPath = d.orientParticles && !d.velocityBased;
+    const bool byMotion = d.orientParticles && d.velocityBased;
+    if (segmentsOnly_) {
+        applySegments();
+        return;
+    }
+    const size_t n = random_.size();
+    for (size_t k = 0; k < n; ++k) {
+        double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
+        const double t = p[TIMESTAMP_OFFSET];
+        const int32_t q = random_[k];
+        auto query = [&](S s, size_t offset) {
+            if (!fixed_[s])
+                d.spline(s).query(t, q, p[offset]);
+        };
+        writeFixed(k, t, q, p);
+        query(S::Angle, ROTATION_OFFSET);
+        if (byPath) {
+            const double gx = d.spline(S::XPos).gradientAt(t, q);
+            const double gy = d.spline(S::YPos).gradientAt(t, q);
+            p[TEMP_X_OFFSET] = gx;
+            p[TEMP_Y_OFFSET] = gy;
             if (!std::isnan(gx) && !std::isnan(gy))
-                particles_[at + ROTATION_OFFSET] = std::atan2(gy, gx);
+                p[ROTATION_OFFSET] = std::atan2(gy, gx);
         }
-    }
-    query(ParticleSystem::XPos, TEMP_X_OFFSET);
-    query(ParticleSystem::YPos, TEMP_Y_OFFSET);
-    if (d.velocityBased) {
-        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE) {
-            const double direction = particles_[at + TEMP_X_OFFSET] + particles_[at + SPIN_OFFSET];
-            const double speed = particles_[at + TEMP_Y_OFFSET];
-            particles_[at + X_OFFSET] += std::cos(direction) * speed * dt;
-            particles_[at + Y_OFFSET] += std::sin(direction) * speed * dt;
+        query(S::XPos, TEMP_X_OFFSET);
+        query(S::YPos, TEMP_Y_OFFSET);
+        if (d.velocityBased) {
+            const double direction = p[TEMP_X_OFFSET] + p[SPIN_OFFSET];
+            const double speed = p[TEMP_Y_OFFSET];
+            p[X_OFFSET] += std::cos(direction) * speed * dt;
+            p[Y_OFFSET] += std::sin(direction) * speed * dt;
         }
+        query(S::XScale, WIDTH_OFFSET);
+        query(S::YScale, HEIGHT_OFFSET);
+        if (byMotion)
+            p[ROTATION_OFFSET] = p[TEMP_X_OFFSET] + p[SPIN_OFFSET];
+        query(S::Red, COLOR_OFFSET);
+        query(S::Green, COLOR_OFFSET + 1);
+        query(S::Blue, COLOR_OFFSET + 2);
+        query(S::Alpha, COLOR_OFFSET + 3);
     }
-    query(ParticleSystem::XScale, WIDTH_OFFSET);
-    query(ParticleSystem::YScale, HEIGHT_OFFSET);
-    if (d.orientParticles && d.velocityBased)
-        for (size_t at = 0; at < particles_.size(); at += PARTICLE_DATA_SIZE)
-            particles_[at + ROTATION_OFFSET] =
-                particles_[at + TEMP_X_OFFSET] + particles_[at + SPIN_OFFSET];
-    query(ParticleSystem::Red, COLOR_OFFSET);
-    query(ParticleSystem::Green, COLOR_OFFSET + 1);
-    query(ParticleSystem::Blue, COLOR_OFFSET + 2);
-    query(ParticleSystem::Alpha, COLOR_OFFSET + 3);
 }
 
 void ParticleSystemInstance::update(double dt) {

@@ -1,10 +1,13 @@
 #pragma once
 // A running particle system: the fixed set of particles of one definition, simulated on the
-// CPU. Particles are one flat list of 14 numbers each; every spline runs over the whole list
-// in one batch. Instances come from a process-wide free list (Make) and go back with dispose.
-// Random numbers come from the platform's uniform generator (Platform::random), which tests
-// replace with their own sequence.
+// CPU. Particles are one flat list of 14 numbers each; one pass a step runs every spline of a
+// particle in turn. A spline whose value only the particle's random integer fixes (a constant
+// size or colour) is written once a life, when the particle's age first reaches its nodes.
+// Instances come from a process-wide free list (Make) and go back with dispose. Random numbers
+// come from the platform's uniform generator (Platform::random), which tests replace with their
+// own sequence.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -83,12 +86,52 @@ private:
     // Ages the particles from the last to the first; the number counted as ended.
     size_t lifePass(double dt);
     void applySplines(double dt);
-    void query(ParticleSystem::Spline spline, size_t output);
+    // The pass when every spline not fixed for a life is one segment (segmentsOnly_).
+    void applySegments();
+    // Writes particle k's splines fixed for its life when they are due (age t, key q, data p).
+    void writeFixed(size_t k, double t, int32_t q, double* p);
+    // Works out particle index's segment weights for its random integer.
+    void keySegments(size_t index);
+    // Sorts the definition's splines into the ones written once a life and the others.
+    void planSplines();
+    // A new random integer for particle index: its splines fixed for a life are due again.
+    void rekey(size_t index, int32_t key);
 
     std::shared_ptr<const ParticleSystem> definition_;
     std::unique_ptr<IEmitter> emitter_;
     std::vector<double> particles_;
     std::vector<int32_t> random_;
+    // Per particle: the splines fixed for its life are written for its random integer.
+    std::vector<uint8_t> fixedWritten_;
+    // The splines written once a life (all over the same nodes) with their output offsets;
+    // fixed_[s] says spline s is one of them.
+    struct FixedOutput {
+        const FastSpline* spline;
+        size_t offset;
+    };
+    std::array<FixedOutput, ParticleSystem::kSplineCount> fixedOutputs_{};
+    size_t fixedCount_ = 0;
+    std::array<bool, ParticleSystem::kSplineCount> fixed_{};
+    double fixedFirst_ = 0;
+    double fixedLast_ = 0;
+    // The other splines when all have two nodes and no step between them reads an output
+    // (no orientation, no velocity): each a segment evaluated straight from its copied numbers.
+    struct SegmentOutput {
+        double first;
+        double last;
+        double span;
+        double lower[4];
+        double upper[4];
+        uint32_t seed;
+        bool similarity;
+        size_t offset;
+    };
+    std::array<SegmentOutput, ParticleSystem::kSplineCount> segmentOutputs_{};
+    size_t segmentCount_ = 0;
+    bool segmentsOnly_ = false;
+    // Per particle and segment output, what its random integer fixes of the blend: the weight
+    // of a similarity spline, else the weights at the two nodes.
+    std::vector<double> segmentKeys_;
     bool dead_ = false;
     bool alive_ = true;
     bool everUpdated_ = false;

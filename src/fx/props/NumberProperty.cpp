@@ -62,6 +62,7 @@ void NumberProperty::reset(double value) {
 }
 
 void NumberProperty::invalidate() {
+    ++changes_;
     if (!valid_)
         return;
     valid_ = false;

@@ -28,8 +28,11 @@ public:
     void insertAfter(NumberLayer* layer, NumberLayer* after);
     // The base becomes value and every layer is detached and gives back the list's count.
     void reset(double value);
-    // When the cache is valid, marks it invalid and calls onInvalidated; otherwise nothing.
+    // Counts the call; when the cache is valid, marks it invalid and calls onInvalidated.
     void invalidate();
+    // The calls of invalidate so far: every change of the value passes there, so a reader
+    // that saw the same count saw the same value.
+    uint32_t changes() const { return changes_; }
     bool hasLayers() const { return first_ != nullptr; }
 
     double base() const { return base_; }
@@ -48,6 +51,7 @@ private:
     double base_;
     double cached_ = 0;
     bool valid_ = false;
+    uint32_t changes_ = 0;
     NumberLayer* first_ = nullptr;
     NumberLayer* last_ = nullptr;
 };

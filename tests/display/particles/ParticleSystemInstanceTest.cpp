@@ -129,6 +129,101 @@ TEST(ParticleSystemInstance, OrientationFollowsThePathOrTheAngleSpline) {
     }
 }
 
+// After every step each spline output holds what a query of the particle's age and random
+// integer gives where the age is inside the spline's nodes, and what it held before where it
+// is not, through rebirths with new random integers: constant sizes and colours (also over
+// nodes that start late, and over different nodes from one another) as well as changing ones.
+TEST(ParticleSystemInstance, OutputsFollowTheSplineQueriesThroughRebirths) {
+    SequenceRandom random(SequenceRandom::Golden(509));
+    const FastSpline late(2, 311, true, {0.3, 1, 4, 0, 0, 0, 9, 0, 0, 0});
+    const FastSpline early(2, 733, true, {0, 0.6, 0.25, 0, 0, 0, 0.75, 0, 0, 0});
+    const FastSpline fade(2, 97, true, {0, 1, 1, -1, 0, 0, 0.5, -0.5, 0, 0});
+    const FastSpline path(2, 17, false, {0, 1, 0, 80, 0, 0, 0, -80, 0, 0});
+    const FastSpline steps(3, 41, true,
+                           {0, 0.5, 1, 2, 0, 0, 0, 3, 0, 0, 0, 5, 0, 0, 0, 7, 0, 0, 0});
+    const FastSpline blend(2, 59, false, {0, 1, 0.7, 0, 0, 0, -2.5, 0, 0, 0});
+    struct Output {
+        ParticleSystem::Spline spline;
+        size_t offset;
+    };
+    const struct {
+        const char* name;
+        bool velocityBased;
+        bool orient;
+        bool twoNodes;
+        std::vector<Output> checked;
+    } cases[] = {
+        {"plain",
+         false,
+         false,
+         false,
+         {{ParticleSystem::Angle, P::ROTATION_OFFSET},
+          {ParticleSystem::XPos, P::TEMP_X_OFFSET},
+          {ParticleSystem::YPos, P::TEMP_Y_OFFSET}}},
+        {"two nodes each",
+         false,
+         false,
+         true,
+         {{ParticleSystem::Angle, P::ROTATION_OFFSET},
+          {ParticleSystem::XPos, P::TEMP_X_OFFSET},
+          {ParticleSystem::YPos, P::TEMP_Y_OFFSET}}},
+        {"oriented by the path", false, true, false, {}},
+        {"velocity based",
+         true,
+         false,
+         false,
+         {{ParticleSystem::Angle, P::ROTATION_OFFSET}, {ParticleSystem::XPos, P::TEMP_X_OFFSET}}},
+        {"oriented by the motion", true, true, false, {{ParticleSystem::XPos, P::TEMP_X_OFFSET}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = plain(7, 0.35);
+        d->lifeTimeVariation = 0.2;
+        d->creationPeriod = 0.4;
+        d->velocityBased = c.velocityBased;
+        d->orientParticles = c.orient;
+        d->splines[ParticleSystem::Angle] = early;
+        d->splines[ParticleSystem::XPos] = c.velocityBased ? late : path;
+        d->splines[ParticleSystem::YPos] = c.twoNodes ? blend : steps;
+        d->splines[ParticleSystem::XScale] = late;
+        d->splines[ParticleSystem::YScale] = early;
+        d->splines[ParticleSystem::Red] = late;
+        d->splines[ParticleSystem::Green] = c.twoNodes ? blend : steps;
+        d->splines[ParticleSystem::Alpha] = fade;
+        std::vector<Output> checked = c.checked;
+        checked.insert(checked.end(), {{ParticleSystem::XScale, P::WIDTH_OFFSET},
+                                       {ParticleSystem::YScale, P::HEIGHT_OFFSET},
+                                       {ParticleSystem::Red, P::COLOR_OFFSET},
+                                       {ParticleSystem::Green, P::COLOR_OFFSET + 1},
+                                       {ParticleSystem::Blue, P::COLOR_OFFSET + 2},
+                                       {ParticleSystem::Alpha, P::COLOR_OFFSET + 3}});
+        Running system(d->createInstance());
+        system->update(0);
+        std::vector<double> before = system->particles();
+        std::vector<int32_t> keys = system->randomSource();
+        int32_t rebirths = 0;
+        for (int step = 0; step < 40; ++step) {
+            system->update(0.05);
+            const std::vector<double>& now = system->particles();
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const int32_t key = system->randomSource()[i];
+                rebirths += key != keys[i] ? 1 : 0;
+                keys[i] = key;
+                const size_t at = i * P::PARTICLE_DATA_SIZE;
+                const double t = now[at + P::TIMESTAMP_OFFSET];
+                for (const Output& o : checked) {
+                    double expected = before[at + o.offset];
+                    d->spline(o.spline).query(t, key, expected);
+                    EXPECT_EQ(now[at + o.offset], expected)
+                        << "step " << step << ", particle " << i << ", spline " << o.spline;
+                }
+            }
+            before = now;
+        }
+        EXPECT_GT(rebirths, 7);
+    }
+}
+
 TEST(ParticleSystemInstance, NoParticlesDiesInTheFirstUpdate) {
     SequenceRandom random({0.5});
     auto d = plain(0, 1);

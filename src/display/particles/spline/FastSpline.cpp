@@ -10,16 +10,6 @@
 namespace kestrel {
 namespace {
 
-constexpr size_t kCoefficients = 8;
-
-double low16(uint32_t z) {
-    return static_cast<double>(z & 0xFFFFu) / 65536.0;
-}
-
-double horner(const double* c, double u) {
-    return c[0] + u * (c[1] + u * (c[2] + u * c[3]));
-}
-
 // A curve whose c1 to c3 are zeros gives exactly c0 at any finite u >= 0 (the zeros add to a
 // zero and c0 plus a zero is c0), unless c0 is a negative zero (a positive zero added may turn
 // it) or not a number.
@@ -118,43 +108,6 @@ FastSpline FastSpline::Compute(std::span<const double> data, bool similarity) {
     return FastSpline(static_cast<int32_t>(n), seed, similarity, std::move(values));
 }
 
-size_t FastSpline::segmentOf(double t) const {
-    size_t lo = 0;
-    size_t hi = static_cast<size_t>(n_) - 1;
-    while (hi - lo > 1) {
-        const size_t mid = (lo + hi) / 2;
-        if (values_[mid] > t)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return lo;
-}
-
-double FastSpline::weight(int32_t q, size_t s, double u) const {
-    const uint32_t base = static_cast<uint32_t>(q) * static_cast<uint32_t>(uniqueSeed_);
-    if (similarity_)
-        return low16(base);
-    const double a = low16(base + kNodeKey * static_cast<uint32_t>(s));
-    const double b = low16(base + kNodeKey * static_cast<uint32_t>(s + 1));
-    const double f = u / (values_[s + 1] - values_[s]);
-    return b * f + a * (1 - f);
-}
-
-double FastSpline::sample(double t, int32_t q) const {
-    const size_t nodes = static_cast<size_t>(n_);
-    const size_t s = segmentOf(t);
-    const double u = t - values_[s];
-    const double* c = values_.data() + nodes + kCoefficients * s;
-    // Inside finite nodes u is finite and not negative, so flat curves need no evaluation;
-    // an age that is not a number takes the full evaluation and gives not a number.
-    const bool plain = flat_ && t == t;
-    const double lower = plain ? c[0] : horner(c, u);
-    const double upper = plain ? c[4] : horner(c + 4, u);
-    const double w = weight(q, s, u);
-    return lower * w + upper * (1 - w);
-}
-
 void FastSpline::checkSamples(const std::vector<double>& source, const std::vector<int32_t>& random,
                               size_t offset, size_t outputOffset, size_t stride, size_t count) {
     if (count == 0)
@@ -219,24 +172,25 @@ void FastSpline::batchQuery(std::vector<double>& source, const std::vector<int32
     }
 }
 
+double FastSpline::gradientAt(double t, int32_t q) const {
+    const size_t nodes = static_cast<size_t>(n_);
+    if (t < values_[0])
+        t = 0;
+    // At or past the last node the last segment is taken at a fixed offset of 1.
+    const bool end = t >= values_[nodes - 1];
+    const size_t s = end ? nodes - 2 : segmentOf(t);
+    const double u = end ? 1.0 : t - values_[s];
+    const double w = weight(q, s, u);
+    const double* c = values_.data() + nodes + kCoefficients * s;
+    return slope(c, u) * w + slope(c + 4, u) * (1 - w);
+}
+
 void FastSpline::batchGradientQuery(std::vector<double>& source, const std::vector<int32_t>& random,
                                     size_t offset, size_t outputOffset, size_t stride,
                                     size_t count) const {
     checkSamples(source, random, offset, outputOffset, stride, count);
-    const size_t nodes = static_cast<size_t>(n_);
-    const double last = values_[nodes - 1];
-    for (size_t k = 0; k < count; ++k) {
-        double t = source[k * stride + offset];
-        if (t < values_[0])
-            t = 0;
-        // At or past the last node the last segment is taken at a fixed offset of 1.
-        const bool end = t >= last;
-        const size_t s = end ? nodes - 2 : segmentOf(t);
-        const double u = end ? 1.0 : t - values_[s];
-        const double w = weight(random[k], s, u);
-        const double* c = values_.data() + nodes + kCoefficients * s;
-        source[k * stride + outputOffset] = slope(c, u) * w + slope(c + 4, u) * (1 - w);
-    }
+    for (size_t k = 0; k < count; ++k)
+        source[k * stride + outputOffset] = gradientAt(source[k * stride + offset], random[k]);
 }
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "fx/combinators/FXWrap.h"
@@ -39,6 +40,12 @@ std::vector<CellLayerObject*>& ScratchCovers() {
     return covers;
 }
 
+// Bit for bit, so that numbers that are not numbers compare equal to themselves.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // The straight sides in the order a tile update reads their borders.
 const Side* const PlateSides[] = {&Side::Right, &Side::Bottom, &Side::Left, &Side::Top};
 
@@ -46,6 +53,7 @@ const Side* const PlateSides[] = {&Side::Right, &Side::Bottom, &Side::Left, &Sid
 
 void ChipObject::initialize(ChipView& view) {
     initializeFieldObject();
+    drawn_.view = nullptr;
     view_ = &view;
     view_->setAlpha(1);
     gummed = 0;
@@ -99,14 +107,27 @@ void ChipObject::update(double dt) {
         view_->update(dt);
 }
 
+bool ChipObject::drawnStands() const {
+    return drawn_.view == view_ && drawn_.changes == placementChanges() &&
+           SameBits(drawn_.stretch, movement.stretchMatrix) &&
+           SameBits(drawn_.matrix, view_->matrix()) && SameBits(drawn_.alpha, view_->alpha()) &&
+           SameBits(drawn_.offset, currentMaxOffset()) &&
+           SameBits(drawn_.height, currentMaxHeight());
+}
+
 void ChipObject::prerender() {
     if (view_ == nullptr)
+        return;
+    // A chip at rest writes the same numbers frame after frame.
+    if (drawnStands())
         return;
     kestrel::Matrix2D& matrix = ScratchMatrix();
     getConcatenatedMatrix(matrix);
     // The picture is stretched first, then placed by the view and container transforms.
     matrix.append(movement.stretchMatrix, view_->matrix());
     view_->setAlpha(concatenatedAlpha());
+    drawn_ = Drawn{view_,          placementChanges(), movement.stretchMatrix, view_->matrix(),
+                   view_->alpha(), currentMaxOffset(), currentMaxHeight()};
 }
 
 void ChipObject::placeAtCellPosition(int32_t row, int32_t column) {

@@ -22,6 +22,7 @@
 #include "match3/game/field/chip/ChipMovement.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/object/IFieldObjectListener.h"
+#include "math/Matrix2D.h"
 
 namespace match3 {
 
@@ -142,6 +143,20 @@ private:
     void finishFX(kestrel::FXWrap*& fx);
     void syncCovers(const std::vector<CellLayerObject*>& found);
 
+    // What the last prerender drew from and wrote: while all of it stands, the view already
+    // holds what a prerender would write.
+    struct Drawn {
+        const ChipView* view = nullptr;
+        uint64_t changes = 0;
+        kestrel::Matrix2D stretch;
+        kestrel::Matrix2D matrix;
+        double alpha = 0;
+        Limits offset;
+        double height = 0;
+    };
+    bool drawnStands() const;
+
+    Drawn drawn_;
     ChipView* view_ = nullptr;
     const CellLookup* lookup_ = nullptr;
     kestrel::FXWrap* activatedFX_ = nullptr;

@@ -181,6 +181,9 @@ public:
     double currentMaxHeight() const { return currentMaxHeight_; }
     // The effects launched through this object that still run.
     const std::vector<kestrel::FXWrap*>& fxes() const { return fxes_; }
+    // The sum of the change counts of both transforms' properties: the same sum on the same
+    // transforms means the same placement and fade.
+    uint64_t placementChanges() const;
     // The class name the object's error reports carry.
     virtual std::string className() const { return "match3::FieldObject"; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "error/Error.h"
 #include "fx/combinators/FXWrap.h"
+#include "fx/props/NumberLayer.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
@@ -468,6 +470,80 @@ TEST_F(ChipObjectTest, TheViewIsDrawnStretchedInsideTheObjectsTransforms) {
     for (int k = 0; k < 6; ++k)
         EXPECT_NEAR(frame[0].matrix[k], expected[k], 1e-12) << k;
     EXPECT_DOUBLE_EQ(frame[0].alpha, 0.4);
+}
+
+// A chip at rest keeps its drawn placement from frame to frame; whatever changes an input of
+// it (either transform, a layer's value, the stretch, the limits, the view itself, or what
+// another hand wrote into the view) is drawn at the next frame.
+TEST_F(ChipObjectTest, AChangedInputIsDrawnAtTheNextFrame) {
+    struct Case {
+        const char* name;
+        void (*change)(ChipObject& object, ChipObject& other, kestrel::NumberLayer*& layer,
+                       NotingCover& cover);
+    };
+    const Case cases[] = {
+        {"container moved", [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&,
+                               NotingCover&) { o.containerTransform()->x.setBase(40); }},
+        {"container fade layer", [](ChipObject&, ChipObject&, kestrel::NumberLayer*& layer,
+                                    NotingCover&) { layer->setValue(0.25); }},
+        {"view turned", [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&,
+                           NotingCover&) { o.viewTransform()->angle.setBase(30); }},
+        {"view raised", [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&,
+                           NotingCover&) { o.viewTransform()->z.setBase(5); }},
+        {"stretched",
+         [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&, NotingCover&) {
+             o.movement.stretchMatrix = kestrel::Matrix2D(1.5, 0, 0, 0, 0.5, 0);
+         }},
+        {"limits eased under a cover",
+         [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&, NotingCover& cover) {
+             o.applyCover(cover);
+             o.update(0.001);
+         }},
+        {"view matrix overwritten",
+         [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&, NotingCover&) {
+             o.view()->matrix() = kestrel::Matrix2D(3, 0, 0, 0, 3, 0);
+         }},
+        {"view alpha overwritten", [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&,
+                                      NotingCover&) { o.view()->setAlpha(0.125); }},
+        {"views swapped", [](ChipObject& o, ChipObject& other, kestrel::NumberLayer*&,
+                             NotingCover&) { o.swapViewWith(other); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChipObject& object = chip();
+        ChipObject& other = chip();
+        object.placeAtPosition(100, 50);
+        other.placeAtPosition(300, 50);
+        // An offset the soft limits act on, and a fade layer a case may move.
+        object.viewTransform()->x.setBase(7);
+        kestrel::NumberLayer* layer =
+            object.containerTransform()->alpha.makeLayer(kestrel::NumberLayer::OP_MUL, 0.5, 1);
+        harness.step(0.5);
+        harness.step(0);
+        c.change(object, other, layer, coverA);
+        // What the view would show if the frame left it alone.
+        const kestrel::Matrix2D stale = object.view()->matrix();
+        const double staleAlpha = object.view()->alpha();
+        harness.step(0);
+        kestrel::Matrix2D placed;
+        object.getConcatenatedMatrix(placed);
+        kestrel::Matrix2D expected;
+        placed.append(object.movement.stretchMatrix, expected);
+        const kestrel::Matrix2D& drawn = object.view()->matrix();
+        const double got[6] = {drawn.a, drawn.b, drawn.c, drawn.d, drawn.tx, drawn.ty};
+        const double want[6] = {expected.a, expected.b,  expected.c,
+                                expected.d, expected.tx, expected.ty};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(got[k], want[k]) << k;
+        EXPECT_EQ(object.view()->alpha(), object.concatenatedAlpha());
+        const double left[6] = {stale.a, stale.b, stale.c, stale.d, stale.tx, stale.ty};
+        EXPECT_TRUE(!std::equal(left, left + 6, want) || staleAlpha != object.view()->alpha())
+            << "the case changes nothing drawn";
+        layer->freeze();
+        object.containerTransform()->alpha.reset(1);
+        field().removeObject(object);
+        field().removeObject(other);
+    }
 }
 
 TEST_F(ChipObjectTest, DeactivateSendsTheStopTagEvenWithoutAnActivation) {
