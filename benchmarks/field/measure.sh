@@ -21,7 +21,8 @@
 # tunables, one-shot particle effects; scripted effects answering one shared empty animation,
 # callbacks doing nothing, views on the recording GPU context) against the same games headless
 # with the recording listener, both in one callgrind run (limit 4 times), and the same for 20
-# games of the bonuses fixture; and
+# games of the bonuses fixture, and for each level of the transcript list with its seeds (limit
+# 5 times); and
 # the field's streaming of a loaded square of 9 x 9, 18 x 18 and 36 x 36 cells, per frame at
 # rest and per full reload (each fourfold step within 4.4 times); per chip a blast pattern pushes, BlastPattern::apply of a 7 × 7 pattern on a
 # loaded 9 × 9 board (limit 3,000); and the board actions of effect recipes (a particle
@@ -176,7 +177,7 @@ awk -v step="$(collected '*CountedBirdStep*' "$steps")" -v sa="$(allocations_of 
 
 # One run collects both sets of games: the dump before the field's games holds the headless
 # games' count, the final dump the field's (the counters restart at each dump).
-games_against_listener() {  # level of the benchmark ("demo", "bonuses"), label
+games_against_listener() {  # benchmark ("demo", "bonuses", "transcripts/<level>"), label, limit
     local dir listener field
     dir=$(mktemp -d)
     valgrind --tool=callgrind --callgrind-out-file="$dir/out" \
@@ -186,13 +187,17 @@ games_against_listener() {  # level of the benchmark ("demo", "bonuses"), label
     listener=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out.1")
     field=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out")
     rm -rf "$dir"
-    awk -v label="$2" -v l="$listener" -v f="$field" 'BEGIN {
-        printf "%-34s %8.2f times the headless games (limit 4): %.0f instructions against %.0f\n", \
-            label, f / l, f, l
-        exit l == 0 || f > 4 * l }'
+    awk -v label="$2" -v l="$listener" -v f="$field" -v limit="$3" 'BEGIN {
+        printf "%-34s %8.2f times the headless games (limit %d): %.0f instructions against %.0f\n", \
+            label, f / l, limit, f, l
+        exit l == 0 || f > limit * l }'
 }
-games_against_listener demo "20 demo games through the field" || status=1
-games_against_listener bonuses "20 bonus games through the field" || status=1
+games_against_listener demo "20 demo games through the field" 4 || status=1
+games_against_listener bonuses "20 bonus games through the field" 4 || status=1
+# Each level of the transcript list with its seeds (limit 5 times each).
+for level in $(awk '!/^#/ && NF { print $1 }' tests/data/levels/play-transcripts.txt | uniq); do
+    games_against_listener "transcripts/$level" "$level" 5 || status=1
+done
 
 # The streaming of loaded squares of 9 x 9, 18 x 18 and 36 x 36 cells: instructions per frame
 # at rest and per full reload of the square; each fourfold step of the cells within 4.4 times.
