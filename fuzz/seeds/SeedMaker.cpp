@@ -500,7 +500,8 @@ void playSeeds() {
 // fish bubbles, and the ground's boards (tiles, plates, a belt with equal directions, fossils at
 // the rim and past the active frame), the single-cell blockers' boards (one with an aquarium of
 // 2^31 - 1 fish), the layered covers' boards (a bank's and a magic box's counts of 2^31 - 1),
-// the mechanisms' board (magnets, tracks, a track with two equal sides, a dog), the liquid board, and the jewel boxes' and the 2x2 covers' play levels, in their text form and written back in
+// the mechanisms' board (magnets, tracks, a track with two equal sides, a dog), the dogs' boards
+// (sausage chains, one crossing the loaded edge), the liquid board, and the jewel boxes' and the 2x2 covers' play levels, in their text form and written back in
 // the binary one. Level reading bounds every cover level (6 at most), refuses belt directions
 // outside 0 to 3 and snake stripes outside 0 to 2, so larger values never reach the views from
 // a level.
@@ -509,6 +510,9 @@ void fieldViewSeeds(const fs::path& levels) {
          {"views-chips", "views-chips-bubbles", "views-ground", "views-ground-bad",
           "views-covers", "views-covers-bad", "views-covers2", "views-covers2-bad",
           "views-mechanisms",
+          // Dogs with sausage chains both ways, one crossing the loaded edge, and a level where
+          // the dog eats its chains.
+          "views-dogs", "play-sausages",
           // Liquids: a front facing a hole, dry edge cells, a record no rise reaches.
           "views-liquid",
           // Jewel boxes (big and small) and ducks blocks, whose counts the mutations push past
