@@ -5,7 +5,6 @@
 // still owed. Also the turn flow, the end of the game and the buy-moves dialog.
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,6 +43,7 @@
 #include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/engine/trigger/SingularityTrigger.h"
+#include "match3/game/field/ChainHits.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellObject.h"
@@ -792,17 +792,13 @@ struct GameField::Reports : ReportDefaults {
         if (hitSource && hitSource->origin &&
             (hitSource->flags & HitSource::FLAG_DISTRIBUTED) == 0 &&
             hitSource->sourceId != HitSource::ID_MISSILE)
-            if (CoverSausage* nearest = findClosestSausage(chain, *hitSource->origin)) {
-                const EngineCell& origin = *hitSource->origin;
-                const int32_t rows = origin.row - nearest->cell->row;
-                const int32_t columns = origin.column - nearest->cell->column;
-                const int32_t absRows = rows < 0 ? -rows : rows;
-                const int32_t absColumns = columns < 0 ? -columns : columns;
-                const int32_t rowStep = absRows < absColumns ? 0 : (rows > 0) - (rows < 0);
-                const int32_t columnStep = absColumns < absRows ? 0 : (columns > 0) - (columns < 0);
-                if (rowStep != 0 && !hasSausageInDirection(chain, *nearest, rowStep, 0))
+            if (CoverSausage* nearest = ClosestHitPiece(chain, *hitSource->origin)) {
+                int32_t rowStep = 0;
+                int32_t columnStep = 0;
+                HitSteps(*hitSource->origin, *nearest->cell, rowStep, columnStep);
+                if (rowStep != 0 && !HasHitPieceInDirection(chain, *nearest, rowStep, 0))
                     createSausageHit(*nearest, rowStep, 0);
-                if (columnStep != 0 && !hasSausageInDirection(chain, *nearest, 0, columnStep))
+                if (columnStep != 0 && !HasHitPieceInDirection(chain, *nearest, 0, columnStep))
                     createSausageHit(*nearest, 0, columnStep);
             }
         const double cellSize = f.constants.CellSize;
@@ -913,52 +909,13 @@ struct GameField::Reports : ReportDefaults {
             if (ChipObject* chip = f.getObjectMapping(*cell.currentChip))
                 chip->applyCover(object);
     }
-    // The link at the least squared cell distance from the origin, each of a tie with equal
-    // chance; null for a chain without links in cells.
-    CoverSausage* findClosestSausage(const std::vector<CoverSausage*>& chain,
-                                     const EngineCell& origin) const {
-        kestrel::platform::IRandomSource& random = kestrel::platform::Platform::random();
-        // Beyond this squared distance a link is never taken as the nearest.
-        int32_t best = 100000;
-        int32_t ties = 0;
-        CoverSausage* chosen = nullptr;
-        for (CoverSausage* link : chain) {
-            if (!link || !link->cell)
-                continue;
-            const int32_t dr = origin.row - link->cell->row;
-            const int32_t dc = origin.column - link->cell->column;
-            const int32_t d = dr * dr + dc * dc;
-            if (d < best) {
-                best = d;
-                ties = 0;
-            }
-            // The k-th link of a tie replaces the chosen one with chance 1/k.
-            if (d == best) {
-                ++ties;
-                if (random.uniform() * ties <= 1)
-                    chosen = link;
-            }
-        }
-        return chosen;
-    }
-    bool hasSausageInDirection(const std::vector<CoverSausage*>& chain, const CoverSausage& link,
-                               int32_t rowStep, int32_t columnStep) const {
-        for (const CoverSausage* other : chain)
-            if (other && other->cell && other->cell->row == link.cell->row + rowStep &&
-                other->cell->column == link.cell->column + columnStep)
-                return true;
-        return false;
-    }
     // A marker turned towards the hit's side, snapped once to the link's place.
     void createSausageHit(const CoverSausage& link, int32_t rowStep, int32_t columnStep) {
         DogSausageObject* object = sausageObject(link);
         if (!object)
             return;
         EffectObject* marker = f.createEffect(f.resources.snake_hit);
-        marker->viewTransform()->angle.setBase(
-            std::atan2(static_cast<double>(rowStep), static_cast<double>(columnStep)) * 180 /
-                std::numbers::pi +
-            90);
+        marker->viewTransform()->angle.setBase(HitMarkerAngle(rowStep, columnStep));
         marker->attachToObject(*object, EffectObject::SNAP_TO_CONTAINER);
     }
     // Magnets on tracks: each call only where both cells and the object are shown.

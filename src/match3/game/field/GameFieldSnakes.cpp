@@ -3,8 +3,6 @@
 // field's side of a magic box shot's landing.
 
 #include <cmath>
-#include <cstdlib>
-#include <numbers>
 #include <string>
 
 #include "error/Error.h"
@@ -17,6 +15,7 @@
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/game/EventContext.h"
 #include "match3/game/GameConstants.h"
+#include "match3/game/field/ChainHits.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -32,34 +31,6 @@ namespace match3 {
 
 namespace {
 
-// Beyond this squared distance a piece is never taken as the nearest.
-constexpr int32_t FarthestPiece = 100000;
-
-int32_t Sign(int32_t value) {
-    return (value > 0) - (value < 0);
-}
-
-// The steps towards the hit's origin, kept only along the longer axis (both on a diagonal),
-// each as its sign.
-void HitSteps(const EngineCell& origin, const EngineCell& target, int32_t& rowStep,
-              int32_t& columnStep) {
-    rowStep = origin.row - target.row;
-    columnStep = origin.column - target.column;
-    if (std::abs(rowStep) > std::abs(columnStep))
-        columnStep = 0;
-    else if (std::abs(rowStep) < std::abs(columnStep))
-        rowStep = 0;
-    rowStep = Sign(rowStep);
-    columnStep = Sign(columnStep);
-}
-
-// Degrees: a hit from above is 0, from the right 90, from below 180, from the left 270.
-double HitAngle(int32_t rowStep, int32_t columnStep) {
-    return std::atan2(static_cast<double>(rowStep), static_cast<double>(columnStep)) * 180 /
-               std::numbers::pi +
-           90;
-}
-
 bool Horizontal(const CoverSnakePiece& piece) {
     return piece.direction != &Direction::Vertical;
 }
@@ -67,40 +38,12 @@ bool Horizontal(const CoverSnakePiece& piece) {
 }  // namespace
 
 CoverSnakePiece* GameField::find_closest_piece(const Snake& snake, const EngineCell& origin) const {
-    kestrel::platform::IRandomSource& random = kestrel::platform::Platform::random();
-    int32_t best = FarthestPiece;
-    int32_t ties = 0;
-    CoverSnakePiece* chosen = nullptr;
-    for (CoverSnakePiece* piece : snake.pieces) {
-        if (!piece || !piece->cell)
-            continue;
-        const int32_t dr = origin.row - piece->cell->row;
-        const int32_t dc = origin.column - piece->cell->column;
-        const int32_t d = dr * dr + dc * dc;
-        if (d < best) {
-            best = d;
-            ties = 0;
-        }
-        // The k-th piece of a tie replaces the chosen one with chance 1/k: each of the tie
-        // ends up chosen with equal chance.
-        if (d == best) {
-            ++ties;
-            if (random.uniform() * ties <= 1)
-                chosen = piece;
-        }
-    }
-    return chosen;
+    return ClosestHitPiece(snake.pieces, origin);
 }
 
 bool GameField::has_piece_in_direction(const Snake& snake, const CoverSnakePiece& piece,
                                        int32_t rowStep, int32_t columnStep) const {
-    if (!piece.cell)
-        return false;
-    for (const CoverSnakePiece* other : snake.pieces)
-        if (other && other->cell && other->cell->row == piece.cell->row + rowStep &&
-            other->cell->column == piece.cell->column + columnStep)
-            return true;
-    return false;
+    return HasHitPieceInDirection(snake.pieces, piece, rowStep, columnStep);
 }
 
 void GameField::create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep) {
@@ -108,7 +51,7 @@ void GameField::create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_
     if (!object)
         return;
     EffectObject* marker = createEffect(resources.snake_hit);
-    marker->viewTransform()->angle.setBase(HitAngle(rowStep, columnStep));
+    marker->viewTransform()->angle.setBase(HitMarkerAngle(rowStep, columnStep));
     marker->attachToObject(*object, EffectObject::ATTACH_TO_CONTAINER);
 }
 
@@ -130,7 +73,7 @@ void GameField::magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
 void GameField::createMagnetHit(FieldObject& magnet, int32_t rowStep, int32_t columnStep) {
     EffectObject* marker = createEffect(resources.snake_hit);
     marker->attachToObject(magnet, EffectObject::SNAP_TO_CONTAINER);
-    marker->containerTransform()->angle.setBase(HitAngle(rowStep, columnStep));
+    marker->containerTransform()->angle.setBase(HitMarkerAngle(rowStep, columnStep));
 }
 
 void GameField::snakeActivated(Snake*) {
