@@ -1,0 +1,112 @@
+// Whole matches played by the scripts of a content store the application starts on
+// (tests/data/match-store, written by tests/tools/match_store.py): a single-player match with
+// one undo, then a versus match against the simple bot, each to its result. The player's
+// field has the interactive driver, so the test stands in for the person: whenever that
+// field waits for a move, it submits the best move of the engine's move finder.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lifecycle/Application.h"
+#include "log/Logger.h"
+#include "lua/LuaContext.h"
+#include "match3/app/GameLauncher.h"
+#include "match3/engine/Match3Engine.h"
+#include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/engine/move/MoveProcessor.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/widget/GameFieldWidget.h"
+#include "platform/headless/HeadlessHost.h"
+#include "random/JavaLCG.h"
+#include "shell/ShellTestSupport.h"
+#include "shell/display/LuaDisplayTypes.h"
+#include "support/LogCapture.h"
+
+namespace match3 {
+namespace {
+
+struct MatchRun {
+    std::vector<std::string> results;
+    std::vector<std::string> errors;
+    int frames = 0;
+};
+
+// The field the scripts name as the one to play, or none.
+GameField* FieldToPlay(kestrel::LuaContext& lua) {
+    lua.getGlobal("MATCH_FIELD");
+    kestrel::DisplayObject* node = kestrel::LuaDisplayTypes::ToHandleNode(lua, -1);
+    lua.pop();
+    auto* widget = dynamic_cast<GameFieldWidget*>(node);
+    return widget ? &widget->presenter() : nullptr;
+}
+
+// The person's move: the finder's best on a copy of the engine's generator, as a bot plays.
+void PlayBestMove(GameField& field, kestrel::JavaLCG& rng) {
+    Match3Engine& engine = field.requireEngine();
+    rng.scrambleFrom(engine.rng().rng());
+    BestMoveFinder finder;
+    finder.start(engine.field(), rng, engine.hint().suggestion);
+    finder.finish();
+    if (EngineMove* best = finder.hasMove() ? finder.getBestMove() : nullptr)
+        engine.moveProcessor().submitMove(*best);
+}
+
+MatchRun PlayTheStore() {
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    kestrel::HostDescription description;
+    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
+    description.screenWidth = 1280;
+    description.screenHeight = 720;
+    description.stage = &host.stage();
+    MatchRun run;
+    {
+        GameLauncher launcher(
+            GameAppSettings{
+                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/match-store"); },
+                {},
+                ""},
+            description);
+        host.setFrameHandler([&launcher] { launcher.frameTick(); });
+        kestrel::JavaLCG rng;
+        const auto done = [&log] {
+            for (const auto& line : log.lines)
+                if (line.text == "\"matches: done\"")
+                    return true;
+            return false;
+        };
+        for (; run.frames < 20000 && !done(); ++run.frames) {
+            host.tick(33);
+            std::shared_ptr<kestrel::LuaContext> lua = launcher.game().context().mainLua();
+            GameField* field = lua ? FieldToPlay(*lua) : nullptr;
+            if (field && field->isInteractive() && field->state() == GameField::StateReadyForMove)
+                PlayBestMove(*field, rng);
+        }
+    }
+    kestrel::shelltest::ResetProcessWide();
+    for (const auto& line : log.lines) {
+        if (line.sender == "lua-print" &&
+            (line.text.rfind("\"single:", 0) == 0 || line.text.rfind("\"versus:", 0) == 0))
+            run.results.push_back(line.text);
+        if (line.level == "error")
+            run.errors.push_back(line.sender + ": " + line.text);
+    }
+    return run;
+}
+
+TEST(WholeMatchTest, TheStoresScriptsPlayBothMatchesToTheSameResultsTwice) {
+    const MatchRun first = PlayTheStore();
+    EXPECT_EQ(first.errors, std::vector<std::string>{});
+    ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
+    for (const std::string& line : first.results)
+        std::cout << line << "\n";
+    const MatchRun second = PlayTheStore();
+    EXPECT_EQ(second.errors, std::vector<std::string>{});
+    EXPECT_EQ(second.results, first.results);
+}
+
+}  // namespace
+}  // namespace match3
