@@ -5,8 +5,9 @@
 // field waits for a move, it submits the best move of the engine's move finder.
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,10 @@ GameField* FieldToPlay(kestrel::LuaContext& lua) {
     return widget ? &widget->presenter() : nullptr;
 }
 
-// The person's move: the finder's best on a copy of the engine's generator, as a bot plays.
+// The person's move: the finder's best, its ties broken by the person's own generator (a bot
+// breaks them from a copy of the engine's, so the two sides choose differently).
 void PlayBestMove(GameField& field, kestrel::JavaLCG& rng) {
     Match3Engine& engine = field.requireEngine();
-    rng.scrambleFrom(engine.rng().rng());
     BestMoveFinder finder;
     finder.start(engine.field(), rng, engine.hint().suggestion);
     finder.finish();
@@ -71,7 +72,7 @@ MatchRun PlayTheStore() {
                 ""},
             description);
         host.setFrameHandler([&launcher] { launcher.frameTick(); });
-        kestrel::JavaLCG rng;
+        kestrel::JavaLCG rng(0, 2027);
         const auto done = [&log] {
             for (const auto& line : log.lines)
                 if (line.text == "\"matches: done\"")
@@ -97,15 +98,42 @@ MatchRun PlayTheStore() {
     return run;
 }
 
+// The key=value words of a printed result line ("\"single: score=6 ...\"").
+std::map<std::string, std::string> Fields(const std::string& line) {
+    std::map<std::string, std::string> out;
+    std::istringstream words(line.substr(1, line.size() - 2));
+    std::string word;
+    while (words >> word)
+        if (const size_t at = word.find('='); at != std::string::npos)
+            out[word.substr(0, at)] = word.substr(at + 1);
+    return out;
+}
+
 TEST(WholeMatchTest, TheStoresScriptsPlayBothMatchesToTheSameResultsTwice) {
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
-    for (const std::string& line : first.results)
-        std::cout << line << "\n";
+    const auto single = Fields(first.results[0]);
+    const auto versus = Fields(first.results[1]);
+    EXPECT_EQ(first.results[0].rfind("\"single:", 0), 0u) << first.results[0];
+    // The store's level allows six moves; the undo gave one back (6, 5, then 6 again), so the
+    // player made seven and the engine counts six turns.
+    EXPECT_EQ(single.at("turn"), "6");
+    EXPECT_EQ(single.at("turnsLeft"), "0");
+    EXPECT_EQ(single.at("completed"), "true");
+    EXPECT_EQ(single.at("undo"), "true");
+    EXPECT_EQ(single.at("undos"), "0");
+    EXPECT_EQ(single.at("moves"), "6,5,6,5,4,3,2,1,0");
+    EXPECT_EQ(single.at("target"), "20");
+    // The winner agrees with the two scores.
+    const int mine = std::stoi(versus.at("mine")), theirs = std::stoi(versus.at("theirs"));
+    EXPECT_EQ(versus.at("winner"), mine > theirs ? "player" : mine < theirs ? "opponent" : "draw");
+    EXPECT_EQ(versus.at("completed"), "true");
+
     const MatchRun second = PlayTheStore();
     EXPECT_EQ(second.errors, std::vector<std::string>{});
     EXPECT_EQ(second.results, first.results);
+    EXPECT_EQ(second.frames, first.frames);
 }
 
 }  // namespace

@@ -181,11 +181,11 @@ local function playSingle()
             end
             MATCH_REPORT.single = string.format(
                 "single: score=%d target=%d turn=%d turnsLeft=%d completed=%s finished=%s " ..
-                "undo=%s undos=%d moves=%s",
+                "undo=%s undos=%d moves=%s time=%d",
                 result:getScore(), result:getTargetScore(), result:getTurn(),
                 result:getTurnsLeft(), tostring(result:isCompleted()),
                 tostring(result:isLevelFinished()), tostring(undo.taken), undos,
-                table.concat(moves, ","))
+                table.concat(moves, ","), result:getTimePlayed())
             print(MATCH_REPORT.single)
             match.next = startVersus
         end)
@@ -206,9 +206,10 @@ local function playVersus()
                 return
             end
             MATCH_REPORT.versus = string.format(
-                "versus: winner=%s mine=%d theirs=%d completed=%s short=%s",
+                "versus: winner=%s mine=%d theirs=%d completed=%s short=%s time=%d",
                 result:getWinner(), result:getMineScore(), result:getTheirScore(),
-                tostring(result:isCompleted()), tostring(result:isShortGame()))
+                tostring(result:isCompleted()), tostring(result:isShortGame()),
+                result:getTimePlayed())
             print(MATCH_REPORT.versus)
             match.next = function()
                 close(screen)
@@ -257,6 +258,36 @@ end
 
 return match
 """
+
+
+# The recipes a played match asks for beyond the board store's: waits of a fraction of a
+# second, so that the turns take time as with drawn effects; a pickup's flight lasts the time
+# it is given.
+MATCH_EFFECTS = """\
+local function lasting(seconds)
+    return function() return fx.CreateTimescaleFX(seconds) end
+end
+local function flight(_, seconds) return fx.CreateTimescaleFX(seconds) end
+effects.SwapTop = lasting(0.2)
+effects.SwapBottom = lasting(0.2)
+effects.ChipFall = lasting(0.1)
+effects.ChipDestroyByMatch = lasting(0.15)
+effects.ChipDestroyByLine = lasting(0.15)
+effects.ChipDestroyByHit = lasting(0.15)
+effects.ChipConsumeWithBonus = lasting(0.15)
+effects.LineExplode = lasting(0.3)
+effects.ExplosionHitsCell = lasting(0.1)
+effects.ArrowHitsCell = lasting(0.1)
+effects.FishScoreHide = lasting(0.1)
+effects.PickupFly = flight
+effects.PickupTrail = flight
+"""
+
+
+def effects_module():
+    """The board store's effects with the match's recipes added before its return."""
+    head, tail = field_store.EFFECTS.rsplit("return effects", 1)
+    return head + MATCH_EFFECTS + "return effects" + tail
 
 
 def lua_value(value, indent=""):
@@ -370,7 +401,7 @@ def files():
     modules = ([("game/controller/app.lua", CONTROLLER),
                 ("game/match.lua", MATCH.replace("%LEVEL%", LEVEL_ID)),
                 ("game/config/engine.lua", engine_module()),
-                ("fx/effects.lua", field_store.EFFECTS),
+                ("fx/effects.lua", effects_module()),
                 ("game/config/gamerender.lua", field_store.TUNABLES)] +
                [(name.replace(".", "/") + ".lua", source)
                 for name, source in field_store.EXTRAS.modules])
