@@ -109,7 +109,7 @@ std::map<std::string, std::string> Fields(const std::string& line) {
     return out;
 }
 
-TEST(WholeMatchTest, TheStoresScriptsPlayBothMatchesToTheSameResultsTwice) {
+TEST(MatchStoreTest, TheStoresScriptsPlayBothMatchesToTheSameResultsTwice) {
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
