@@ -16,8 +16,8 @@ short.
 The start script loads the pack and the board bundle and hands over to "game.match", which
 plays, one after the other, a single-player match (the player's field has the interactive
 driver; the test submits its moves) with one undo, and a versus match of the same level
-against the simple bot. Each result is printed as one line ("single: ..." and "versus: ...")
-and both are kept in the global table MATCH_REPORT.
+against the simple bot. Each result is printed as one line ("single: ..." and "versus: ..."),
+and "matches: done" when both screens are closed.
 
 Run: python3 tests/tools/match_store.py [output folder]   (default: tests/data/match-store)"""
 
@@ -67,15 +67,14 @@ MATCH = """\
 -- versus against the simple bot. The player's field is driven by the interactive controller
 -- in both; in a headless run the test submits the player's moves whenever that field waits
 -- for one (MATCH_FIELD is the field to play). The opponent's bot has a negative average move
--- time, so it moves as soon as it may.
-require("core.display")
-require("core.adaptive.ui")
+-- time, so it moves as soon as it may. Each result is printed as one line.
 local display = require("core.display")
+-- The match module's widget types stand on the adaptive widgets'.
+require("core.adaptive.ui")
 local model = require("core.game.model")
 local m3 = require("core.game.match3")
 
 local match = {}
-MATCH_REPORT = {}
 
 local level
 local screen
@@ -96,7 +95,7 @@ function OpenBuyUndo() end
 
 local function none() end
 
--- The field's callbacks: the finish and the quest events are heard, the rest do nothing.
+-- The field's callbacks: a headless match needs none of them to do anything.
 local function callbacks()
     return {
         finish = none,
@@ -179,16 +178,16 @@ local function playSingle()
             if event ~= "finished" then
                 return
             end
-            MATCH_REPORT.single = string.format(
+            print(string.format(
                 "single: score=%d target=%d turn=%d turnsLeft=%d completed=%s finished=%s " ..
                 "undo=%s undos=%d moves=%s time=%d",
                 result:getScore(), result:getTargetScore(), result:getTurn(),
                 result:getTurnsLeft(), tostring(result:isCompleted()),
                 tostring(result:isLevelFinished()), tostring(undo.taken), undos,
-                table.concat(moves, ","), result:getTimePlayed())
-            print(MATCH_REPORT.single)
+                table.concat(moves, ","), result:getTimePlayed()))
             match.next = startVersus
         end)
+    -- The driver must outlive the match.
     screen.driver = driver
     screen.controller:initialize()
     screen.controller:startPlay()
@@ -205,12 +204,11 @@ local function playVersus()
             if event ~= "finished" then
                 return
             end
-            MATCH_REPORT.versus = string.format(
+            print(string.format(
                 "versus: winner=%s mine=%d theirs=%d completed=%s short=%s time=%d",
                 result:getWinner(), result:getMineScore(), result:getTheirScore(),
                 tostring(result:isCompleted()), tostring(result:isShortGame()),
-                result:getTimePlayed())
-            print(MATCH_REPORT.versus)
+                result:getTimePlayed()))
             match.next = function()
                 close(screen)
                 screen = nil
@@ -218,6 +216,7 @@ local function playVersus()
                 print("matches: done")
             end
         end)
+    -- The drivers must outlive the match.
     screen.driver, screen.bot = driver, bot
     screen.controller:initialize()
     screen.controller:startPlay()
