@@ -130,10 +130,12 @@ TEST(MatchStoreTest, TheStoresScriptsPlayBothMatchesToTheSameResultsTwice) {
     EXPECT_EQ(versus.at("winner"), mine > theirs ? "player" : mine < theirs ? "opponent" : "draw");
     EXPECT_EQ(versus.at("completed"), "true");
 
+    // Only the results are compared: in one process the frame counts differ by a few, as
+    // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
+    // on the process's random source, which the first run has moved on.
     const MatchRun second = PlayTheStore();
     EXPECT_EQ(second.errors, std::vector<std::string>{});
     EXPECT_EQ(second.results, first.results);
-    EXPECT_EQ(second.frames, first.frames);
 }
 
 }  // namespace
