@@ -2,7 +2,8 @@
 // (tests/data/match-store, written by tests/tools/match_store.py): a single-player match with
 // one undo, then a versus match against the simple bot, each to its result. The player's
 // field has the interactive driver, so the test stands in for the person: whenever that
-// field waits for a move, it submits the best move of the engine's move finder.
+// field waits for a move, it hands the best move of the engine's move finder to the engine's
+// move processor, as a bot does (no swipe on the stage).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "lifecycle/Application.h"
-#include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "match3/app/GameLauncher.h"
 #include "match3/engine/Match3Engine.h"
