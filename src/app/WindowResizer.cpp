@@ -34,6 +34,10 @@ void WindowResizer::Resize(platform::IStage& stage, int32_t width, int32_t heigh
     throw Error("no window to resize");
 }
 
+platform::IClipboard* WindowResizer::InstalledClipboard() {
+    return Clipboard();
+}
+
 void WindowResizer::SetClipboardText(const std::string& text) {
     platform::IClipboard* clipboard = Clipboard();
     if (!clipboard)

@@ -25,6 +25,8 @@ public:
 
     // Puts text on the installed clipboard; raises Error "no clipboard on this host" without one.
     static void SetClipboardText(const std::string& text);
+    // The installed clipboard; null without one.
+    static platform::IClipboard* InstalledClipboard();
 
     // The host's window and clipboard (either may be null) while this object lives.
     class Installed {

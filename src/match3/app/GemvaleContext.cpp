@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/WindowResizer.h"
 #include "config/DeveloperData.h"
 #include "log/Logger.h"
 #include "match3/app/modules/LuaGameUtils.h"
@@ -24,6 +25,7 @@
 #include "match3/service/auth/SharedObjectLocalAuth.h"
 #include "match3/service/push/LuaNotifications.h"
 #include "match3/service/weblogin/LuaWebLogin.h"
+#include "platform/posix/ZenityFileDialog.h"
 #if defined(GEMVALE_DEVELOPER)
 #include "shell/debug/DebugAudioLoader.h"
 #endif
@@ -53,8 +55,20 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
          [](kestrel::ApplicationContext& c) {
              // The model is asked at each use: the context makes a new one with every Lua
              // context.
+             // The developer tools' clipboard is the host's installed one, their file dialog
+             // the desktop's (the web build has none).
+             LuaGameModule::Desktop desktop{
+                 [] { return kestrel::WindowResizer::InstalledClipboard(); },
+                 []() -> kestrel::platform::IFileOpenDialog* {
+#ifdef __EMSCRIPTEN__
+                     return nullptr;
+#else
+                     static kestrel::platform::ZenityFileDialog dialog;
+                     return &dialog;
+#endif
+                 }};
              return std::make_shared<LuaGameModule>(
-                 c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); });
+                 c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); }, std::move(desktop));
          }},
         {LuaGameResultModule::Name,
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
