@@ -18,6 +18,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/lua/LuaFieldActions.h"
 #include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/lua/LuaMatchObjects.h"
 #include "match3/game/lua/LuaMatchValues.h"
@@ -628,7 +629,8 @@ Record LuaGameModule::functions() {
         // Not built yet: the controller's refresh of the image-backed field resources for the
         // current image manager (the controller lacks it); the shared context is prepared.
         {"CreateGameController", Fn([this](LuaState& l) {
-             screen();
+             // The tint effect's pictures follow the image manager of the moment.
+             screen().fieldResources().reinitialize(context_);
              l.pushObject(std::make_shared<LuaScreenController>(&l.getMainThread()));
              return 1;
          })},

@@ -11,9 +11,9 @@
 // the display object type of "core.display"); otherwise the load raises the binding's
 // "invalid type" error and registers nothing.
 //
-// Not built yet: the controller's refresh of the image-backed field resources for the current
-// image manager when "CreateGameController" makes one (the controller lacks it), and the game
-// model's profile translator, so "TranslateNickname" answers the stored text.
+// "CreateGameController" refreshes the image-backed field resources for the current image
+// manager. Not built yet: the game model's profile translator, so "TranslateNickname" answers
+// the stored text.
 
 #include <functional>
 #include <memory>
