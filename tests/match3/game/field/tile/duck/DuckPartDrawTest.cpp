@@ -83,9 +83,11 @@ TEST(DuckPartDrawTest, ThePartMatrixIsTheTransformsBitForBit) {
         part.angle.setBase(c.angle);
         part.scaleX.setBase(c.scaleX);
         part.scaleY.setBase(c.scaleY);
+        // The layers go back to their pool once frozen and detached (by the reset below).
+        std::vector<kestrel::NumberLayer*> layers;
         if (c.animated) {
-            part.x.makeLayer(kestrel::NumberLayer::OP_ADD, 0.5, 1);
-            part.scaleX.makeLayer(kestrel::NumberLayer::OP_MUL, 2, 1);
+            layers.push_back(part.x.makeLayer(kestrel::NumberLayer::OP_ADD, 0.5, 1));
+            layers.push_back(part.scaleX.makeLayer(kestrel::NumberLayer::OP_MUL, 2, 1));
         }
         auto spy = kestrel::DisplayObject::Make<Spy>();
         spy->setAlpha(0.5);
@@ -103,6 +105,8 @@ TEST(DuckPartDrawTest, ThePartMatrixIsTheTransformsBitForBit) {
         EXPECT_EQ(spy->alphas[0], 0.25);
         EXPECT_EQ(render.matrixDepth(), 1);
         EXPECT_EQ(kestrel::ColorStack::Instance().depth(), 1u);
+        for (kestrel::NumberLayer* layer : layers)
+            layer->freeze();
         part.reset();
     }
     render.popMatrix();
