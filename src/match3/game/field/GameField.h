@@ -575,7 +575,7 @@ public:
 
     // Companions, in construction order.
     EventContext eventContext;
-    Hinter hinter;
+    Hinter hinter{*this};
     GamePlayRecord record{*this};
     WaveSpawner waveSpawner{*this};
     OrderTokenIssuer ordering;

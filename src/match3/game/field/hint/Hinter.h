@@ -5,12 +5,21 @@
 
 #include <cstdint>
 
+#include "random/JavaLCG.h"
+
 namespace match3 {
 
+class GameField;
 class HintType;
 
 class Hinter {
 public:
+    explicit Hinter(GameField& field) : field_(&field) {}
+
+    // What the providers use: the field presenter and the scheduler's own generator.
+    GameField& field() const { return *field_; }
+    kestrel::JavaLCG& rng() { return rng_; }
+
     void setInteractive(bool interactive) {
         interactive_ = interactive;
         reset();
@@ -35,6 +44,8 @@ public:
     bool tutorialSkipped() const { return tutorialSkipped_; }
 
 private:
+    GameField* field_;
+    kestrel::JavaLCG rng_;
     bool interactive_ = false;
     bool tutorialSkipped_ = false;
     bool allowHints_ = true;
