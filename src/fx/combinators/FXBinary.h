@@ -15,6 +15,11 @@ public:
 protected:
     // Counts both children.
     FXBinary(FX* lhs, FX* rhs) : lhs_(hold(lhs)), rhs_(hold(rhs)) {}
+    // Counts both children of a node taken again from its pool (whose dispose emptied both).
+    void holdChildren(FX* lhs, FX* rhs) {
+        lhs_ = hold(lhs);
+        rhs_ = hold(rhs);
+    }
     void dispose() override;
 
     FX* lhs_;

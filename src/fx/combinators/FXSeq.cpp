@@ -1,8 +1,28 @@
 #include "fx/combinators/FXSeq.h"
 
 #include "fx/combinators/FXRunContext.h"
+#include "utils/FreeList.h"
 
 namespace kestrel {
+namespace {
+
+// Never destroyed: trees released by static holders at exit still give their nodes back.
+FreeList<FXSeq>& Pool() {
+    return FreeList<FXSeq>::Immortal();
+}
+
+}  // namespace
+
+FXSeq* FXSeq::Make(FX* lhs, FX* rhs) {
+    FXSeq* seq = Pool().Take();
+    seq->revive();
+    seq->holdChildren(lhs, rhs);
+    return seq;
+}
+
+void FXSeq::reclaim() {
+    Pool().Give(this);
+}
 
 FX* FXSeq::advance(FXRunContext& ctx, double dt) {
     if (lhs_) {

@@ -1,8 +1,27 @@
 #include "fx/combinators/FXWait.h"
 
 #include "fx/combinators/FXRunContext.h"
+#include "utils/FreeList.h"
 
 namespace kestrel {
+namespace {
+
+FreeList<FXWait>& Pool() {
+    return FreeList<FXWait>::Immortal();
+}
+
+}  // namespace
+
+FXWait* FXWait::Make(double time) {
+    FXWait* wait = Pool().Take();
+    wait->revive();
+    wait->time_ = time;
+    return wait;
+}
+
+void FXWait::reclaim() {
+    Pool().Give(this);
+}
 
 FX* FXWait::advance(FXRunContext& ctx, double dt) {
     if (dt > time_) {

@@ -1,13 +1,17 @@
 #pragma once
 // Waits a number of seconds; a step longer than what is left ends it and passes the rest on.
+// Waits come from a free list, as sequences do: every delayed effect makes one.
 
 #include "fx/combinators/FX.h"
 
 namespace kestrel {
 
+template <class T>
+class FreeList;
+
 class FXWait final : public FX {
 public:
-    static FXWait* Make(double time) { return new FXWait(time); }
+    static FXWait* Make(double time);
 
     FX* advance(FXRunContext& ctx, double dt) override;
     // A wait for the remaining time.
@@ -15,10 +19,14 @@ public:
 
     double time() const { return time_; }
 
-private:
-    explicit FXWait(double time) : time_(time) {}
+protected:
+    void reclaim() override;
 
-    double time_;  // seconds still to wait
+private:
+    friend class FreeList<FXWait>;
+    FXWait() = default;
+
+    double time_ = 0;  // seconds still to wait
 };
 
 }  // namespace kestrel

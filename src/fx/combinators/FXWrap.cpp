@@ -4,8 +4,31 @@
 #include "fx/combinators/FXSeq.h"
 #include "fx/combinators/FXWait.h"
 #include "fx/list/FXList.h"
+#include "utils/FreeList.h"
 
 namespace kestrel {
+namespace {
+
+FreeList<FXWrap>& Pool() {
+    return FreeList<FXWrap>::Immortal();
+}
+
+}  // namespace
+
+FXWrap* FXWrap::Make(FXList& list, FX* fx) {
+    FXWrap* wrap = Pool().Take();
+    wrap->revive();
+    wrap->fx_ = hold(fx);
+    wrap->list_ = &list;
+    wrap->slot_ = 0;
+    wrap->advancing_ = false;
+    wrap->pendingEnd_ = End::None;
+    return wrap;
+}
+
+void FXWrap::reclaim() {
+    Pool().Give(this);
+}
 
 FXWrap* FXWrap::delay(double delay) {
     if (fx_)
@@ -48,11 +71,11 @@ void FXWrap::start(FXRunContext& ctx) {
 }
 
 void FXWrap::finishInList() {
-    list_.finish(this);
+    list_->finish(this);
 }
 
 void FXWrap::interruptInList() {
-    list_.interrupt(this);
+    list_->interrupt(this);
 }
 
 void FXWrap::dispose() {

@@ -2,7 +2,8 @@
 // Holds a running tree on behalf of the list that runs it, and is the owner's handle on that
 // animation: a delay can go in front of the tree, another node behind it, and the completion
 // function learns of the end. The list counts the wrap once, from the moment it accepts it;
-// the completion runs when the list drops the wrap, after which the tree is released.
+// the completion runs when the list drops the wrap, after which the tree is released. Every
+// running effect has a wrap, so wraps come from a free list.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +14,15 @@
 namespace kestrel {
 
 class FXList;
+template <class T>
+class FreeList;
 
 class FXWrap final : public FX {
 public:
     using Completion = std::function<void(FXWrap* wrap)>;
 
     // Counts fx.
-    static FXWrap* Make(FXList& list, FX* fx) { return new FXWrap(list, fx); }
+    static FXWrap* Make(FXList& list, FX* fx);
 
     // Puts a wait of delay seconds in front of the held tree; not started (it needs no start).
     FXWrap* delay(double delay);
@@ -40,18 +43,20 @@ public:
     void setCompletionCallback(Completion fn) { completion_ = std::move(fn); }
 
     FX* fx() const { return fx_; }
-    FXList& list() const { return list_; }
+    FXList& list() const { return *list_; }
 
 protected:
     // Calls the completion, if any, then releases the tree.
     void dispose() override;
+    void reclaim() override;
 
 private:
     friend class FXList;
-    FXWrap(FXList& list, FX* fx) : fx_(hold(fx)), list_(list) {}
+    friend class FreeList<FXWrap>;
+    FXWrap() = default;
 
-    FX* fx_;
-    FXList& list_;
+    FX* fx_ = nullptr;
+    FXList* list_ = nullptr;
     Completion completion_;
     // The list's own bookkeeping: where it keeps the wrap, whether the wrap is being advanced,
     // and the end (finish or interrupt) asked for meanwhile, carried out once the advance is over.

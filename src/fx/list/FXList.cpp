@@ -123,7 +123,7 @@ void FXList::interruptAll() {
 }
 
 bool FXList::holds(const FXWrap* wrap) const {
-    return wrap && &wrap->list_ == this && wrap->slot_ < fxes_.size() && fxes_[wrap->slot_] == wrap;
+    return wrap && wrap->list_ == this && wrap->slot_ < fxes_.size() && fxes_[wrap->slot_] == wrap;
 }
 
 void FXList::take(FXWrap* wrap) {

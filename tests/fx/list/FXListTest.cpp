@@ -190,5 +190,30 @@ TEST_F(FXListTest, DroppingTheListCompletesWhatItStillRuns) {
     EXPECT_EQ("local done", log.take());
 }
 
+// Wraps, sequences and waits come from free lists: the ones an ended animation gave back are
+// handed out again, living anew with nothing of their last use (no completion, no pending end,
+// the new list's slot), and a delayed run through them times as a fresh one does.
+TEST_F(FXListTest, AnEndedAnimationsNodesAreHandedOutAgainAsFreshOnes) {
+    FXWrap* first = run(fxb::timescale(1, interp("A")), "first");
+    first->delay(0.5);
+    list.update(0.25);
+    list.interrupt(first);
+    list.update(0);
+    EXPECT_EQ("A.start,first done", log.take());
+
+    FXList other;
+    FXWrap* again = other.run(fxb::timescale(1, interp("B")));
+    EXPECT_EQ(first, again);
+    EXPECT_TRUE(again->alive());
+    EXPECT_EQ(0, again->handles());
+    again->delay(0.5);
+    other.update(0.75);
+    EXPECT_EQ("B.start,B=0.25", log.take());
+    other.finish(again);
+    other.update(0);
+    EXPECT_EQ("B=1", log.take());
+    EXPECT_EQ(0u, other.size());
+}
+
 }  // namespace
 }  // namespace kestrel
