@@ -23,6 +23,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/lua/LuaMatchObjects.h"
 #include "match3/game/lua/LuaMatchValues.h"
+#include "match3/game/opponent/Match3Controllers.h"
 #include "match3/game/screen/GameScreenParts.h"
 #include "match3/game/undo/UndoProviders.h"
 #include "match3/game/wheel/FortuneWheel.h"
@@ -463,6 +464,24 @@ TEST_F(LuaGameModuleTest, ASinglePlayerMatchThroughTheScripts) {
     EXPECT_EQ(errorOf("m3.CreateEngineTaskView(W:getLevelInstance(), OLD)"),
               "the GoalTask has left its engine");
     run("C:tearDown() C:dispose()");
+}
+
+// The scene may hold a bot's field past the scripts' state (a run that ends mid-match): the
+// controller's drivers, which own the bots, go first and take them off the field.
+TEST_F(LuaGameModuleTest, AFieldOutlivingItsControllerLetsGoOfTheDriversBot) {
+    matchValues();
+    screenSetUp();
+    setObject("BOT", std::make_shared<Match3ControllerObject>(
+                         std::make_shared<SimpleBotController>(0.5)));
+    run("C:playMatch(LEVEL, PRESET, false, BOT) C:initialize() C:startPlay()");
+    kestrel::DisplayRef<GameFieldWidget> held(node<GameFieldWidget>("W"));
+    GameField& field = held->presenter();
+    ASSERT_NE(field.bot(), nullptr);
+    run("C, BOT = nil, nil");
+    lua->gc();
+    lua->gc();
+    EXPECT_EQ(field.bot(), nullptr);
+    held->destruct();
 }
 
 TEST_F(LuaGameModuleTest, ProgressOfGoalsWithoutTargetsIsTheirCountAndZero) {
