@@ -192,6 +192,13 @@ end
 
 local showMenu
 
+-- The player's replay of the match (the level's id and hash, the seed and the moves, in
+-- Base64): this screen controller keeps no list of submitted replays, so the log is where
+-- they are listed.
+local function printReplay(name, controller)
+    print(string.format("replay: %s %s", name, controller:encodeMyReplay()))
+end
+
 -- The result panel over a screen: its lines and the button back to the menu.
 local function resultPanel(lines)
     local root = screen.root
@@ -389,6 +396,7 @@ local function playSingle()
                 result:getTurnsLeft(), tostring(result:isCompleted()),
                 tostring(result:isLevelFinished()), tostring(s.undoTaken), undos,
                 table.concat(s.moves, ","), result:getTimePlayed()))
+            printReplay("single", s.controller)
             resultPanel({result:isCompleted() and "Level complete!" or "Out of moves",
                          string.format("Score %d / %d", result:getScore(),
                                        result:getTargetScore()),
@@ -446,6 +454,7 @@ local function playVersus()
                 result:getWinner(), result:getMineScore(), result:getTheirScore(),
                 tostring(result:isCompleted()), tostring(result:isShortGame()),
                 result:getTimePlayed()))
+            printReplay("versus", s.controller)
             local winner = result:getWinner()
             resultPanel({winner == "player" and "You win!" or
                              winner == "opponent" and "The bot wins" or "A draw",
@@ -555,6 +564,15 @@ effects.LineExplode = lasting(0.3)
 effects.ExplosionHitsCell = lasting(0.1)
 effects.ArrowHitsCell = lasting(0.1)
 effects.FishScoreHide = lasting(0.1)
+effects.ChipDestroyByBomb = lasting(0.15)
+effects.BombExplodeFirst = lasting(0.2)
+effects.BombExplodeSecond = lasting(0.2)
+effects.ActivateBombSecond = lasting(0.1)
+effects.OmniPassive = lasting(0.1)
+effects.OmniExplode = lasting(0.3)
+effects.ActivateWithOmni = lasting(0.1)
+effects.SuperchargeHighlight = lasting(0.1)
+effects.ChipSingularityDestroy = lasting(0.15)
 effects.PickupFly = flight
 effects.PickupTrail = flight
 """
@@ -663,12 +681,11 @@ def chunk(entries):
     return out + body
 
 
-# The single-player level's script: at the start a light speech bubble over the board, then
-# a modal one, then the move hint the tutorial asks for.
+# The single-player level's script: at the start a light speech bubble over the board (it
+# stays until a touch skips it, and blocks nothing), then the move hint the tutorial asks for.
 LEVEL_SCRIPT = """\
 OnStart(function()
-    Say("Match three gems of a colour!", "top")
-    SayModal("Blue gems fill the goal.", "top")
+    Say("Match three blue gems!", "top")
     RequestHint("move")
 end)
 """
@@ -693,7 +710,7 @@ def files():
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
     modules = ([("game/controller/app.lua", CONTROLLER),
                 ("game/match.lua",
-                 MATCH.replace("%SINGLE%", LEVEL_ID).replace("%VERSUS%", LEVEL_ID)),
+                 MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)),
                 ("game/config/engine.lua", engine_module()),
                 ("fx/effects.lua", effects_module()),
                 ("game/config/gamerender.lua", field_store.TUNABLES)] +
