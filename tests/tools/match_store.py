@@ -205,7 +205,7 @@ local function resultPanel(lines)
     local shade = fill(root, root:getRootBlock(), 0x000000)
     shade:setAlpha(0.6)
     local panel = fill(root, root:getRootBlock():align(440, 300), PANEL, 16)
-    local text, foot = panel:getRootBlock():pad(20):slice("bottom", 64)
+    local foot, text = panel:getRootBlock():pad(20):slice("bottom", 64)
     local rows = text:flex("top-to-bottom")
     for _, line in ipairs(lines) do
         label(panel, rows:pack({weight = 1}), line, 24)
@@ -319,6 +319,7 @@ local function playSingle()
     s.tasks = m3.CreateTaskWidget(function(slot, total)
         return 70 * slot - 35 * (total - 1), 0, 0.8
     end)
+    s.tasks:initialize(true)
     s.root:appendChild(ui.CreateSymbolAlignWidget(goalBlock, s.tasks, 0.5, 0.5))
 
     s.target = 0
@@ -397,7 +398,7 @@ local function playSingle()
                 tostring(result:isLevelFinished()), tostring(s.undoTaken), undos,
                 table.concat(s.moves, ","), result:getTimePlayed()))
             printReplay("single", s.controller)
-            resultPanel({result:isCompleted() and "Level complete!" or "Out of moves",
+            resultPanel({result:isLevelFinished() and "Level complete!" or "Out of moves",
                          string.format("Score %d / %d", result:getScore(),
                                        result:getTargetScore()),
                          string.format("Moves left %d", result:getTurnsLeft())})
@@ -417,7 +418,7 @@ local function playVersus()
     local title, bars = head:slice("top", 50)
     local titleRow = title:flex("left-to-right")
     label(s.root, titleRow:pack({weight = 1}), "Versus", 30, "left")
-    s.lead = label(s.root, titleRow:pack({weight = 1}), "Even", 24, "right")
+    s.lead = label(s.root, titleRow:pack({weight = 1}), "", 24, "right")
     local left, right = bars:divide("left-to-right", 1, 1)
     s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), "You", MINE)
     s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), "Bot", THEIRS)
@@ -433,9 +434,12 @@ local function playVersus()
     s.controller:attachInfo({
         mine = s.mineBar.table,
         their = s.theirBar.table,
+        -- The turn lead: how many turns the player has made more than the bot.
         set_ahead = function(ahead)
-            s.lead:setPlainText(ahead > 0 and string.format("You lead by %d", ahead) or
-                ahead < 0 and string.format("The bot leads by %d", -ahead) or "Even")
+            local turns = math.abs(ahead) == 1 and "turn" or "turns"
+            s.lead:setPlainText(ahead > 0 and string.format("You are %d %s ahead", ahead, turns) or
+                ahead < 0 and string.format("The bot is %d %s ahead", -ahead, turns) or
+                "Level on turns")
         end,
         set_moves_count = none,
         set_undo_status = none,
