@@ -78,8 +78,8 @@ MatchRun PlayTheStore() {
         std::string shown;
         for (; run.frames < 20000 && !done(); ++run.frames) {
             host.tick(33);
-            auto* scenes = dynamic_cast<kestrel::SceneContainer*>(
-                launcher.game().context().sceneContainer());
+            auto* scenes =
+                dynamic_cast<kestrel::SceneContainer*>(launcher.game().context().sceneContainer());
             GameField* field = scenes ? PlayersField(scenes->scene()) : nullptr;
             const std::string* said = field ? field->speech.shownText() : nullptr;
             if (said && *said != shown)
@@ -112,9 +112,9 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
-    EXPECT_EQ(first.taps, (std::vector<std::string>{"demo: taps Single", "demo: taps Undo",
-                                                    "demo: taps Menu", "demo: taps Versus",
-                                                    "demo: taps Menu"}));
+    EXPECT_EQ(first.taps,
+              (std::vector<std::string>{"demo: taps Single", "demo: taps Undo", "demo: taps Menu",
+                                        "demo: taps Versus", "demo: taps Menu"}));
     const auto single = Fields(first.results[0]);
     const auto versus = Fields(first.results[1]);
     EXPECT_EQ(first.results[0].rfind("single:", 0), 0u) << first.results[0];

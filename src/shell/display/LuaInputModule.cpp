@@ -18,8 +18,7 @@ int LuaInputModule::load(LuaState& lua) {
         // Asked at the call: the scene container is made after the module may be loaded.
         {"IsHeadless", LuaFunction::Make([context](LuaState& l) {
              auto* scene = dynamic_cast<SceneContainer*>(context->sceneContainer());
-             l.pushBoolean(scene &&
-                           dynamic_cast<platform::HeadlessStage*>(&scene->nativeStage()));
+             l.pushBoolean(scene && dynamic_cast<platform::HeadlessStage*>(&scene->nativeStage()));
              return 1;
          })},
     };

@@ -13,11 +13,11 @@
 #include "lua/modules/LuaModuleSupport.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/goal/task/GoalTask.h"
+#include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
-#include "match3/engine/goal/task/GoalTask.h"
-#include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/lua/LuaFieldActions.h"
@@ -249,8 +249,8 @@ Record FieldWidgetMethods() {
          })},
         {"tryUse", Fn([](LuaState& l) {
              GameField& field = NodeSelf<GameFieldWidget>(l, self).presenter();
-             EngineCell* cell = field.requireEngine().field().getActiveCell(
-                 ToInt32(l.toNumber(2)), ToInt32(l.toNumber(3)));
+             EngineCell* cell = field.requireEngine().field().getActiveCell(ToInt32(l.toNumber(2)),
+                                                                            ToInt32(l.toNumber(3)));
              if (!cell)
                  l.error("tryUse: no active cell there");
              l.pushBoolean(field.tryUse(*cell));

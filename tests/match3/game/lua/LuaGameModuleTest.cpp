@@ -498,8 +498,8 @@ TEST_F(LuaGameModuleTest, AScriptFindsTheBestMoveAndSwapsThroughTheField) {
 TEST_F(LuaGameModuleTest, AFieldOutlivingItsControllerLetsGoOfTheDriversBot) {
     matchValues();
     screenSetUp();
-    setObject("BOT", std::make_shared<Match3ControllerObject>(
-                         std::make_shared<SimpleBotController>(0.5)));
+    setObject("BOT",
+              std::make_shared<Match3ControllerObject>(std::make_shared<SimpleBotController>(0.5)));
     run("C:playMatch(LEVEL, PRESET, false, BOT) C:initialize() C:startPlay()");
     kestrel::DisplayRef<GameFieldWidget> held(node<GameFieldWidget>("W"));
     GameField& field = held->presenter();
