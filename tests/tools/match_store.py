@@ -1,23 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the content store of whole matches (tests/data/match-store): the board store of
-field_store.py (its bundle, atlas, effects recipes "fx.effects" and board tunables
-"game.config.gamerender", laid out by app_store.py's writers) with its own start script and
-script pack, the engine configuration "game.config.engine" (data/engine_constants.json as a
-Lua table) and a level collection holding one level.
+"""Writes the demo store (tests/data/match-store): the board store of field_store.py (its
+bundle, atlas, effects recipes "fx.effects" and board tunables "game.config.gamerender", laid
+out by app_store.py's writers) with its own start script and script pack, the engine
+configuration "game.config.engine" (data/engine_constants.json as a Lua table), a bundle of
+its own ("bundle/match.res" with the atlas "match": the goal icons' pictures, their count's
+text format and the pickups' sparks) and a level collection holding two levels.
 
 The level collection is what the application's level provider reads: the manifest
 "levels/level-manifest" ("LMAN", version 1, the root of a search tree of id ranges, each node
 its left and right links, the offsets of its two bounds and its chunk id) and the chunk
 "levels/chunks/main" ("LCHN", version 1, an open-addressing table of `SLOTS` slots probed by
-two string hashes, then the entries: id, content hash, length and bytes). Its one level "1" is
-tests/data/levels/play-plain.match3 with its move limit cut to `MOVES`, so a whole match stays
-short.
+two string hashes, then the entries: id, content hash, length and bytes). Both levels are
+tests/data/levels/play-plain.match3 with its move limit cut to `MOVES`, so a match stays
+short: "1" as it is, "2" with a level script that speaks and asks for the move hint.
 
-The start script loads the pack and the board bundle and hands over to "game.match", which
-plays, one after the other, a single-player match (the player's field has the interactive
-driver; the test submits its moves) with one undo, and a versus match of the same level
-against the simple bot. Each result is printed as one line ("single: ..." and "versus: ..."),
-and "matches: done" when both screens are closed.
+The start script loads the pack and the bundles and hands over to "game.match", the demo: a
+menu with "Single" (level "2", one undo) and "Versus" (level "1" against the simple bot), a
+screen for each match and a result panel leading back to the menu. Headless it plays by
+itself and prints each tap, each result ("single: ..." and "versus: ...") with its replay,
+and "matches: done" when both matches are over.
 
 Run: python3 tests/tools/match_store.py [output folder]   (default: tests/data/match-store)"""
 
@@ -29,7 +30,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from app_store import script_pack, write_store  # noqa: E402
+from app_store import atlas_table, particle_record, png, script_pack, write_store  # noqa: E402
 import field_store  # noqa: E402
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
@@ -49,6 +50,8 @@ end
 local bundle = require("core.bundle")
 bundle.LoadSync("/bundle/field.res")
 bundle.LoadTagSync("GameField")
+bundle.LoadSync("/bundle/match.res")
+bundle.LoadTagSync("UICommon")
 print("startup: the board is loaded")
 require("game.match").Start()
 """
@@ -588,6 +591,89 @@ def effects_module():
     return head + MATCH_EFFECTS + "return effects" + tail
 
 
+# The goal icons' pictures and the pickups' sparks, which the board store lacks, in a bundle
+# of the match store's own: an atlas "match" of 64-pixel pieces.
+PIECE = 64
+TASK_COLOURS = [("Purple", (150, 70, 200)), ("Blue", (50, 100, 220)), ("Green", (40, 170, 80)),
+                ("Orange", (240, 140, 30)), ("Red", (220, 50, 50)), ("Yellow", (230, 200, 40))]
+CLEAR = (0, 0, 0, 0)
+
+
+def label_circle(x, y):
+    """A dark disc in a light ring."""
+    d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
+    if d < 24:
+        return (40, 40, 60, 255)
+    if d < 30:
+        return (240, 240, 240, 255)
+    return CLEAR
+
+
+def infinity(x, y):
+    """Two rings side by side."""
+    for cx in (20.5, 43.5):
+        if 6 <= ((x - cx) ** 2 + (y - 31.5) ** 2) ** 0.5 < 11:
+            return (255, 255, 255, 255)
+    return CLEAR
+
+
+def check_mark(x, y):
+    """A thick green tick: a short stroke down to the right, then a long one up."""
+    short = abs((y - 34) - (x - 14)) < 6 and 14 <= x <= 28
+    long = abs((y - 48) + (x - 28)) < 6 and 28 <= x <= 54
+    return (60, 200, 90, 255) if short or long else CLEAR
+
+
+def chip(colour):
+    """A diamond of the colour with a light core."""
+    def pixel(x, y):
+        d = abs(x - 31.5) + abs(y - 31.5)
+        if d < 12:
+            return tuple(min(255, c + 90) for c in colour) + (255,)
+        if d < 28:
+            return colour + (255,)
+        return CLEAR
+    return pixel
+
+
+def spark(x, y):
+    return (255, 240, 160, 255) if ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5 < 10 else CLEAR
+
+
+def match_bundle():
+    """The bundle file and its atlas table and image."""
+    pieces = [("circle", label_circle), ("inf", infinity), ("check", check_mark),
+              ("spark", spark)] + [("chip" + name, chip(colour)) for name, colour in TASK_COLOURS]
+    b = field_store.FieldBundle()
+    atlas = b.atlas("match")
+
+    def sprite(name):
+        return b.sprite((-32, -32, 32, 32), (-32, -32, 32, 32), atlas, name)
+
+    b.symbol("UICommon", b.group([atlas]))
+    b.symbol("UICommon.TaskLabelCircle", sprite("circle"))
+    b.symbol("UICommon.TaskInf", sprite("inf"))
+    b.symbol("UICommon.CheckboxMark", sprite("check"))
+    for name, _ in TASK_COLOURS:
+        tag = "GameUI.TaskChip" + name
+        b.symbol(tag, b.group([atlas]))
+        b.symbol(tag + ".TaskChip" + name, sprite("chip" + name))
+    b.symbol("PickupSparks", b.particle_effect([b.particle_system(particle_record(), atlas,
+                                                                  "spark")]))
+    b.symbol("Text.Match3.Task", b.text_format(field_store.FONT, 26, 0xFFFFFF))
+
+    def pixel(x, y):
+        return pieces[x // PIECE][1](x % PIECE, y)
+
+    width = PIECE * len(pieces)
+    return {
+        "bundle/match.res": b.file(),
+        "bundle/match.atlas": atlas_table(width, PIECE, [
+            (name, k * PIECE, 0, (k + 1) * PIECE, PIECE) for k, (name, _) in enumerate(pieces)]),
+        "bundle/match.png": png(width, PIECE, pixel),
+    }
+
+
 def lua_value(value, indent=""):
     """The JSON value as a Lua constructor."""
     if isinstance(value, bool):
@@ -712,6 +798,7 @@ def level_bytes(script=None):
 def files():
     out = field_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
+    out.update(match_bundle())
     modules = ([("game/controller/app.lua", CONTROLLER),
                 ("game/match.lua",
                  MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)),
