@@ -148,5 +148,46 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(second.replays, first.replays);
 }
 
+// In a window the person's click on a menu button starts its match; the test's stage is the
+// headless host's, so the demo would tap "Single" itself half a second after the menu shows:
+// the click comes first and the demo's own tap, whose button is gone, never fires.
+TEST(MatchStoreTest, AClickOnSingleStartsTheSinglePlayerMatch) {
+    kestrel::platform::HeadlessHost host;
+    host.stage().resize(1280, 720);
+    testing_support::LogCapture log;
+    kestrel::HostDescription description;
+    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
+    description.screenWidth = 1280;
+    description.screenHeight = 720;
+    description.stage = &host.stage();
+    {
+        GameLauncher launcher(
+            GameAppSettings{
+                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/match-store"); },
+                {},
+                ""},
+            description);
+        host.setFrameHandler([&launcher] { launcher.frameTick(); });
+        const auto printed = [&log](const std::string& text) {
+            for (const auto& line : log.lines)
+                if (line.text == text)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 300 && !printed("\"match: levels loaded\""); ++i)
+            host.tick(16);
+        host.tick(16);
+        // The menu's "Single" button: 320 x 72 at the top of the middle of the screen's
+        // lower part.
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, 640, 366);
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, 640, 366);
+        for (int i = 0; i < 60; ++i)
+            host.tick(16);
+        EXPECT_TRUE(printed("Starting match3 game with nonblocking=false"));
+        EXPECT_FALSE(printed("\"demo: taps Single\""));
+    }
+    kestrel::shelltest::ResetProcessWide();
+}
+
 }  // namespace
 }  // namespace match3

@@ -190,6 +190,8 @@ local function closeScreen()
         controller:dispose()
     end
     kept = {}
+    -- The demo's taps due on the screen that closes are for its buttons, which are gone.
+    taps = {}
     screen = nil
 end
 
