@@ -71,16 +71,17 @@ MATCH = """\
 -- The demo: a menu with two buttons, "Single" and "Versus", and a screen for each match. The
 -- single-player screen shows the board, the goal, the score bar, the moves left, the undo and
 -- the booster buttons, and a result panel at the end; the versus screen both boards, both
--- score bars, who leads, the simple bot playing the opponent's board, and the winner. Each
--- result panel leads back to the menu.
+-- score bars, the turn lead, the simple bot playing the opponent's board, and the winner.
+-- Each result panel leads back to the menu.
 --
 -- In a window the person plays with the mouse. Headless (no person's input reaches the
 -- stage) the demo plays by itself: it taps "Single", swaps, taps the undo once that first turn
 -- has settled, swaps on to the end, taps "Menu", then "Versus", plays that match the same way
 -- against the bot and taps "Menu" again. Its swaps are the engine's best moves, made through
--- the field as a person's swipe is, a short while after the field is ready for one. Each result is printed
--- as one line ("single: ..." and "versus: ..."), and "matches: done" once the second result
--- panel is closed.
+-- the field as a person's swipe is, a short while after the field is ready for one. Each tap
+-- is printed ("demo: taps Single"), each result as one line ("single: ..." and
+-- "versus: ...") followed by its replay, and "matches: done" once the second result panel is
+-- closed.
 local display = require("core.display")
 local input = require("core.input")
 local layout = require("core.adaptive.layout")
@@ -103,6 +104,8 @@ local screen
 -- The demo's own taps: each waits its delay, then fires (headless only).
 local taps = {}
 local clock = 0
+-- How often the menu has shown: the demo's next tap follows from it.
+local menus = 0
 -- Kept while the screen lives: the button controllers live while their handles do.
 local kept = {}
 
@@ -469,7 +472,6 @@ local function playVersus()
                              winner == "opponent" and "The bot wins" or "A draw",
                          string.format("You %d : %d Bot", result:getMineScore(),
                                        result:getTheirScore())})
-            s.finished = true
         end)
     s.controller:initialize()
     s.controller:startPlay()
@@ -483,17 +485,12 @@ showMenu = function()
     local single, versus = rest:align(320, 180):slice("top", 72, "bottom", 72)
     local first = button(s.root, single, "Single", playSingle)
     local second = button(s.root, versus, "Versus", playVersus)
-    if match.played == nil then
-        match.played = {}
-    end
-    if not match.played.single then
-        match.played.single = true
+    menus = menus + 1
+    if menus == 1 then
         tap("Single", first.fire)
-    elseif not match.played.versus then
-        match.played.versus = true
+    elseif menus == 2 then
         tap("Versus", second.fire)
-    elseif HEADLESS and not match.played.done then
-        match.played.done = true
+    elseif menus == 3 and HEADLESS then
         print("matches: done")
     end
 end
