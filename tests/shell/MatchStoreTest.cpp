@@ -1,9 +1,8 @@
-// Whole matches played by the scripts of a content store the application starts on
-// (tests/data/match-store, written by tests/tools/match_store.py): a single-player match with
-// one undo, then a versus match against the simple bot, each to its result. The player's
-// field has the interactive driver, so the test stands in for the person: whenever that
-// field waits for a move, it hands the best move of the engine's move finder to the engine's
-// move processor, as a bot does (no swipe on the stage).
+// The demo a content store plays (tests/data/match-store, written by tests/tools/match_store.py):
+// headless, its scripts play by themselves, from the menu to a single-player match with one
+// undo on a level whose script speaks, back to the menu, then a versus match against the simple
+// bot, each to its result panel and back. The test only ticks the host and reads what the
+// scripts print, the log's errors and the speech bubbles of the player's field.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,17 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "lua/LuaContext.h"
+#include "display/scene/SceneContainer.h"
 #include "match3/app/GameLauncher.h"
-#include "match3/engine/Match3Engine.h"
-#include "match3/engine/hint/BestMoveFinder.h"
-#include "match3/engine/move/MoveProcessor.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/widget/GameFieldWidget.h"
 #include "platform/headless/HeadlessHost.h"
-#include "random/JavaLCG.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/display/LuaDisplayTypes.h"
 #include "support/LogCapture.h"
 
 namespace match3 {
@@ -30,28 +24,32 @@ namespace {
 
 struct MatchRun {
     std::vector<std::string> results;
+    std::vector<std::string> replays;
+    std::vector<std::string> taps;
     std::vector<std::string> errors;
+    // Each text a speech bubble of the player's field showed, in order, once for each showing.
+    std::vector<std::string> speech;
     int frames = 0;
 };
 
-// The field the scripts name as the one to play, or none.
-GameField* FieldToPlay(kestrel::LuaContext& lua) {
-    lua.getGlobal("MATCH_FIELD");
-    kestrel::DisplayObject* node = kestrel::LuaDisplayTypes::ToHandleNode(lua, -1);
-    lua.pop();
-    auto* widget = dynamic_cast<GameFieldWidget*>(node);
-    return widget ? &widget->presenter() : nullptr;
+// The player's field among the node's subtree, or none.
+GameField* PlayersField(kestrel::DisplayObject& node) {
+    if (auto* widget = dynamic_cast<GameFieldWidget*>(&node);
+        widget && widget->primary() && widget->gameField())
+        return widget->gameField();
+    for (kestrel::DisplayObject* child = node.firstChild(); child; child = child->nextSibling())
+        if (GameField* found = PlayersField(*child))
+            return found;
+    return nullptr;
 }
 
-// The person's move: the finder's best, its ties broken by the person's own generator (a bot
-// breaks them from a copy of the engine's, so the two sides choose differently).
-void PlayBestMove(GameField& field, kestrel::JavaLCG& rng) {
-    Match3Engine& engine = field.requireEngine();
-    BestMoveFinder finder;
-    finder.start(engine.field(), rng, engine.hint().suggestion);
-    finder.finish();
-    if (EngineMove* best = finder.hasMove() ? finder.getBestMove() : nullptr)
-        engine.moveProcessor().submitMove(*best);
+// A printed line of the prefix, without its quotes.
+bool Printed(const testing_support::CapturedLine& line, const std::string& prefix,
+             std::vector<std::string>& into) {
+    if (line.sender != "lua-print" || line.text.rfind("\"" + prefix, 0) != 0)
+        return false;
+    into.push_back(line.text.substr(1, line.text.size() - 2));
+    return true;
 }
 
 MatchRun PlayTheStore() {
@@ -71,36 +69,38 @@ MatchRun PlayTheStore() {
                 ""},
             description);
         host.setFrameHandler([&launcher] { launcher.frameTick(); });
-        kestrel::JavaLCG rng(0, 2027);
         const auto done = [&log] {
             for (const auto& line : log.lines)
                 if (line.text == "\"matches: done\"")
                     return true;
             return false;
         };
+        std::string shown;
         for (; run.frames < 20000 && !done(); ++run.frames) {
             host.tick(33);
-            std::shared_ptr<kestrel::LuaContext> lua = launcher.game().context().mainLua();
-            GameField* field = lua ? FieldToPlay(*lua) : nullptr;
-            if (field && field->isInteractive() && field->state() == GameField::StateReadyForMove)
-                PlayBestMove(*field, rng);
+            auto* scenes =
+                dynamic_cast<kestrel::SceneContainer*>(launcher.game().context().sceneContainer());
+            GameField* field = scenes ? PlayersField(scenes->scene()) : nullptr;
+            const std::string* said = field ? field->speech.shownText() : nullptr;
+            if (said && *said != shown)
+                run.speech.push_back(*said);
+            shown = said ? *said : std::string();
         }
     }
     kestrel::shelltest::ResetProcessWide();
     for (const auto& line : log.lines) {
-        if (line.sender == "lua-print" &&
-            (line.text.rfind("\"single:", 0) == 0 || line.text.rfind("\"versus:", 0) == 0))
-            run.results.push_back(line.text);
+        Printed(line, "single:", run.results) || Printed(line, "versus:", run.results) ||
+            Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
     }
     return run;
 }
 
-// The key=value words of a printed result line ("\"single: score=6 ...\"").
+// The key=value words of a printed result line ("single: score=6 ...").
 std::map<std::string, std::string> Fields(const std::string& line) {
     std::map<std::string, std::string> out;
-    std::istringstream words(line.substr(1, line.size() - 2));
+    std::istringstream words(line);
     std::string word;
     while (words >> word)
         if (const size_t at = word.find('='); at != std::string::npos)
@@ -108,13 +108,16 @@ std::map<std::string, std::string> Fields(const std::string& line) {
     return out;
 }
 
-TEST(MatchStoreTest, TheStoresScriptsPlayBothMatchesToTheSameResultsTwice) {
+TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
+    EXPECT_EQ(first.taps,
+              (std::vector<std::string>{"demo: taps Single", "demo: taps Undo", "demo: taps Menu",
+                                        "demo: taps Versus", "demo: taps Menu"}));
     const auto single = Fields(first.results[0]);
     const auto versus = Fields(first.results[1]);
-    EXPECT_EQ(first.results[0].rfind("\"single:", 0), 0u) << first.results[0];
+    EXPECT_EQ(first.results[0].rfind("single:", 0), 0u) << first.results[0];
     // The store's level allows six moves; the undo gave one back (6, 5, then 6 again), so the
     // player made seven and the engine counts six turns.
     EXPECT_EQ(single.at("turn"), "6");
@@ -124,10 +127,17 @@ TEST(MatchStoreTest, TheStoresScriptsPlayBothMatchesToTheSameResultsTwice) {
     EXPECT_EQ(single.at("undos"), "0");
     EXPECT_EQ(single.at("moves"), "6,5,6,5,4,3,2,1,0");
     EXPECT_EQ(single.at("target"), "20");
+    // The single-player level's script speaks at the start; nobody touches the board, so the
+    // bubble stays for the whole match.
+    EXPECT_EQ(first.speech, std::vector<std::string>{"Match three blue gems!"});
     // The winner agrees with the two scores.
     const int mine = std::stoi(versus.at("mine")), theirs = std::stoi(versus.at("theirs"));
     EXPECT_EQ(versus.at("winner"), mine > theirs ? "player" : mine < theirs ? "opponent" : "draw");
     EXPECT_EQ(versus.at("completed"), "true");
+    // Each match's replay follows its result.
+    ASSERT_EQ(first.replays.size(), 2u);
+    EXPECT_EQ(first.replays[0].rfind("replay: single ", 0), 0u);
+    EXPECT_EQ(first.replays[1].rfind("replay: versus ", 0), 0u);
 
     // Only the results are compared: in one process the frame counts differ by a few, as
     // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
@@ -135,6 +145,48 @@ TEST(MatchStoreTest, TheStoresScriptsPlayBothMatchesToTheSameResultsTwice) {
     const MatchRun second = PlayTheStore();
     EXPECT_EQ(second.errors, std::vector<std::string>{});
     EXPECT_EQ(second.results, first.results);
+    EXPECT_EQ(second.replays, first.replays);
+}
+
+// In a window the person's click on a menu button starts its match; the test's stage is the
+// headless host's, so the demo would tap "Single" itself half a second after the menu shows:
+// the click comes first and the demo's own tap, whose button is gone, never fires.
+TEST(MatchStoreTest, AClickOnSingleStartsTheSinglePlayerMatch) {
+    kestrel::platform::HeadlessHost host;
+    host.stage().resize(1280, 720);
+    testing_support::LogCapture log;
+    kestrel::HostDescription description;
+    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
+    description.screenWidth = 1280;
+    description.screenHeight = 720;
+    description.stage = &host.stage();
+    {
+        GameLauncher launcher(
+            GameAppSettings{
+                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/match-store"); },
+                {},
+                ""},
+            description);
+        host.setFrameHandler([&launcher] { launcher.frameTick(); });
+        const auto printed = [&log](const std::string& text) {
+            for (const auto& line : log.lines)
+                if (line.text == text)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 300 && !printed("\"match: levels loaded\""); ++i)
+            host.tick(16);
+        host.tick(16);
+        // The menu's "Single" button: 320 x 72 at the top of the middle of the screen's
+        // lower part.
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, 640, 366);
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, 640, 366);
+        for (int i = 0; i < 60; ++i)
+            host.tick(16);
+        EXPECT_TRUE(printed("Starting match3 game with nonblocking=false"));
+        EXPECT_FALSE(printed("\"demo: taps Single\""));
+    }
+    kestrel::shelltest::ResetProcessWide();
 }
 
 }  // namespace

@@ -1,26 +1,28 @@
 #!/usr/bin/env python3
-"""Writes the content store of whole matches (tests/data/match-store): the board store of
-field_store.py (its bundle, atlas, effects recipes "fx.effects" and board tunables
-"game.config.gamerender", laid out by app_store.py's writers) with its own start script and
-script pack, the engine configuration "game.config.engine" (data/engine_constants.json as a
-Lua table) and a level collection holding one level.
+"""Writes the demo store (tests/data/match-store): the board store of field_store.py (its
+bundle, atlas, effects recipes "fx.effects" and board tunables "game.config.gamerender", laid
+out by app_store.py's writers) with its own start script and script pack, the engine
+configuration "game.config.engine" (data/engine_constants.json as a Lua table), a bundle of
+its own ("bundle/match.res" with the atlas "match": the goal icons' pictures, their count's
+text format and the pickups' sparks) and a level collection holding two levels.
 
 The level collection is what the application's level provider reads: the manifest
 "levels/level-manifest" ("LMAN", version 1, the root of a search tree of id ranges, each node
 its left and right links, the offsets of its two bounds and its chunk id) and the chunk
 "levels/chunks/main" ("LCHN", version 1, an open-addressing table of `SLOTS` slots probed by
-two string hashes, then the entries: id, content hash, length and bytes). Its one level "1" is
-tests/data/levels/play-plain.match3 with its move limit cut to `MOVES`, so a whole match stays
-short.
+two string hashes, then the entries: id, content hash, length and bytes). Both levels are
+tests/data/levels/play-plain.match3 with its move limit cut to `MOVES`, so a match stays
+short: "1" as it is, "2" with a level script that speaks and asks for the move hint.
 
-The start script loads the pack and the board bundle and hands over to "game.match", which
-plays, one after the other, a single-player match (the player's field has the interactive
-driver; the test submits its moves) with one undo, and a versus match of the same level
-against the simple bot. Each result is printed as one line ("single: ..." and "versus: ..."),
-and "matches: done" when both screens are closed.
+The start script loads the pack and the bundles and hands over to "game.match", the demo: a
+menu with "Single" (level "2", one undo) and "Versus" (level "1" against the simple bot), a
+screen for each match and a result panel leading back to the menu. Headless it plays by
+itself and prints each tap, each result ("single: ..." and "versus: ...") with its replay,
+and "matches: done" when both matches are over.
 
 Run: python3 tests/tools/match_store.py [output folder]   (default: tests/data/match-store)"""
 
+import base64
 import hashlib
 import json
 import os
@@ -28,11 +30,12 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from app_store import script_pack, write_store  # noqa: E402
+from app_store import atlas_table, particle_record, png, script_pack, write_store  # noqa: E402
 import field_store  # noqa: E402
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 LEVEL_ID = "1"
+SCRIPTED_ID = "2"
 LEVEL_FILE = os.path.join(ROOT, "..", "data", "levels", "play-plain.match3")
 CONSTANTS_FILE = os.path.join(ROOT, "..", "..", "data", "engine_constants.json")
 MOVES = 6
@@ -47,6 +50,8 @@ end
 local bundle = require("core.bundle")
 bundle.LoadSync("/bundle/field.res")
 bundle.LoadTagSync("GameField")
+bundle.LoadSync("/bundle/match.res")
+bundle.LoadTagSync("UICommon")
 print("startup: the board is loaded")
 require("game.match").Start()
 """
@@ -56,34 +61,55 @@ CONTROLLER = """\
 local app = {}
 
 function app.tick(dt)
-    return require("game.match").Tick()
+    return require("game.match").Tick(dt)
 end
 
 return app
 """
 
 MATCH = """\
--- Two whole matches on one level, one after the other: single-player with one undo, then
--- versus against the simple bot. The player's field is driven by the interactive controller
--- in both; in a headless run the test submits the player's moves whenever that field waits
--- for one (MATCH_FIELD is the field to play). The opponent's bot has a negative average move
--- time, so it moves as soon as it may. Each result is printed as one line.
+-- The demo: a menu with two buttons, "Single" and "Versus", and a screen for each match. The
+-- single-player screen shows the board, the goal, the score bar, the moves left, the undo and
+-- the booster buttons, and a result panel at the end; the versus screen both boards, both
+-- score bars, the turn lead, the simple bot playing the opponent's board, and the winner.
+-- Each result panel leads back to the menu.
+--
+-- In a window the person plays with the mouse. Headless (no person's input reaches the
+-- stage) the demo plays by itself: it taps "Single", swaps, taps the undo once that first turn
+-- has settled, swaps on to the end, taps "Menu", then "Versus", plays that match the same way
+-- against the bot and taps "Menu" again. Its swaps are the engine's best moves, made through
+-- the field as a person's swipe is, a short while after the field is ready for one. Each tap
+-- is printed ("demo: taps Single"), each result as one line ("single: ..." and
+-- "versus: ...") followed by its replay, and "matches: done" once the second result panel is
+-- closed.
 local display = require("core.display")
--- The match module's widget types stand on the adaptive widgets'.
-require("core.adaptive.ui")
+local input = require("core.input")
+local layout = require("core.adaptive.layout")
+local ui = require("core.adaptive.ui")
 local model = require("core.game.model")
 local m3 = require("core.game.match3")
 
 local match = {}
 
-local level
-local screen
--- The undo: wanted once the player's first turn has settled, taken on the next tick.
-local undo = {wanted = false, taken = false}
--- The moves left the player's side showed, each change once: the undo shows as a step back.
-local moves = {}
+local HEADLESS = input.IsHeadless()
+-- How long the demo thinks before each of its own swaps and taps; the opponent's bot takes
+-- 1.5 s a move.
+local SWAP_DELAY, TAP_DELAY, BOT_MOVE_TIME = 0.4, 0.5, 1.5
+local FONT = "DejaVu Sans"
+local BACKDROP, PANEL, BUTTON, BUTTON_OFF = 0x1B2A3A, 0x2E4A66, 0x2E6FD8, 0x556677
+local MINE, THEIRS = 0x3FA34D, 0xD8542E
 
--- The player's undo account: one undo, spent by the undo.
+local levels = {}
+local screen
+-- The demo's own taps: each waits its delay, then fires (headless only).
+local taps = {}
+local clock = 0
+-- How often the menu has shown: the demo's next tap follows from it.
+local menus = 0
+-- Kept while the screen lives: the button controllers live while their handles do.
+local kept = {}
+
+-- The player's undo account: one undo a match, spent by the undo.
 local undos = 1
 function GetUndoCount() return undos end
 function HasUndo() return undos > 0 end
@@ -95,13 +121,118 @@ function OpenBuyUndo() end
 
 local function none() end
 
--- The field's callbacks: a headless match needs none of them to do anything.
+local function tap(name, action)
+    if HEADLESS then
+        taps[#taps + 1] = {at = clock + TAP_DELAY, name = name, action = action}
+    end
+end
+
+local function style(size, align)
+    return display.CreateTextStyle({
+        format = display.CreateTextFormat({font = FONT, size = size, color = 0xFFFFFF}),
+        halign = align or "center",
+        valign = "center",
+    })
+end
+
+-- A widget that stretches a round rectangle over its block; the rectangle comes back too.
+local function fill(parent, block, color, radius)
+    local shape = display.CreateRoundRect(color, radius or 0)
+    local widget = ui.CreateSymbolFillWidget(block, shape)
+    parent:appendChild(widget)
+    return widget, shape
+end
+
+local function label(parent, block, text, size, align)
+    local widget = ui.CreateTextWidget(block, style(size, align))
+    widget:setPlainText(text)
+    parent:appendChild(widget)
+    return widget
+end
+
+-- A button: a round rectangle with its text, lighter under the pointer, darker pressed.
+-- `enabled` (when given) is asked before each press.
+local function button(parent, block, text, fire, enabled)
+    local widget, shape = fill(parent, block, BUTTON, 12)
+    local caption = label(widget, widget:getRootBlock(), text, 22)
+    local b = {widget = widget, shape = shape, caption = caption}
+    function b.refresh()
+        shape:setFillColor((enabled == nil or enabled()) and BUTTON or BUTTON_OFF)
+    end
+    function b.fire()
+        if enabled == nil or enabled() then
+            fire()
+        end
+    end
+    kept[#kept + 1] = ui.CreateButtonController(widget, {
+        normal = function() shape:setFillAlpha(1) end,
+        hover = function() shape:setFillAlpha(0.8) end,
+        active = function() shape:setFillAlpha(0.5) end,
+        fire = b.fire,
+    })
+    return b
+end
+
+-- A screen's root over the whole screen block, on a backdrop.
+local function newRoot()
+    local root = ui.CreateWidget(layout.GetScreenBlock())
+    display.GetScene():appendChild(root)
+    fill(root, root:getRootBlock(), BACKDROP)
+    return root
+end
+
+local function closeScreen()
+    if not screen then
+        return
+    end
+    if screen.close then
+        screen.close()
+    end
+    screen.root:dispose()
+    for _, controller in ipairs(kept) do
+        controller:dispose()
+    end
+    kept = {}
+    -- The demo's taps due on the screen that closes are for its buttons, which are gone.
+    taps = {}
+    screen = nil
+end
+
+local showMenu
+
+-- The player's replay of the match (the level's id and hash, the seed and the moves, in
+-- Base64): this screen controller keeps no list of submitted replays, so the log is where
+-- they are listed.
+local function printReplay(name, controller)
+    print(string.format("replay: %s %s", name, controller:encodeMyReplay()))
+end
+
+-- The result panel over a screen: its lines and the button back to the menu.
+local function resultPanel(lines)
+    local root = screen.root
+    local shade = fill(root, root:getRootBlock(), 0x000000)
+    shade:setAlpha(0.6)
+    local panel = fill(root, root:getRootBlock():align(440, 300), PANEL, 16)
+    local foot, text = panel:getRootBlock():pad(20):slice("bottom", 64)
+    local rows = text:flex("top-to-bottom")
+    for _, line in ipairs(lines) do
+        label(panel, rows:pack({weight = 1}), line, 24)
+    end
+    local back = button(panel, foot:align(200, 56), "Menu", function()
+        closeScreen()
+        showMenu()
+    end)
+    tap("Menu", back.fire)
+end
+
+-- The field's callbacks: the field draws what it shows itself (speech bubbles, hints); the
+-- tutorial hint the level asks for is the soft one.
 local function callbacks()
     return {
         finish = none,
         global_effect = none,
         submit_timings = none,
-        get_tutorial_hint = none,
+        get_tutorial_hint = function() return "soft" end,
         record_swap_tutorial = none,
         play_sound = none,
         on_nonblocking_move = none,
@@ -112,69 +243,158 @@ local function callbacks()
     }
 end
 
-local function scoreBar()
-    return {add_score = none, reset_score = none}
-end
-
-local function info(single)
-    return {
-        mine = scoreBar(),
-        their = scoreBar(),
-        set_ahead = none,
-        set_moves_count = function(left)
-            if single and moves[#moves] ~= left then
-                moves[#moves + 1] = left
-            end
+-- A score bar: a track, its fill by the share of `target` reached (when there is one) and
+-- its text.
+local function scoreBar(parent, block, name, color, target)
+    local bar = {score = 0}
+    local track = fill(parent, block, 0x101820, 8)
+    local meter, meterShape = fill(track, track:getRootBlock(), color, 8)
+    local text = label(track, track:getRootBlock(), "", 20)
+    local function show()
+        local shown = target and string.format("%s %d / %d", name, bar.score, target()) or
+            string.format("%s %d", name, bar.score)
+        text:setPlainText(shown)
+        local share = target and target() > 0 and math.min(1, bar.score / target()) or 1
+        meter:setScale(math.max(share, 0.001), 1)
+        meterShape:setFillAlpha(target and 1 or 0.7)
+    end
+    bar.show = show
+    bar.table = {
+        add_score = function(score)
+            bar.score = bar.score + score
+            show()
         end,
-        set_undo_status = function(state)
-            if single and state == "ready" and not undo.taken then
-                undo.wanted = true
-            end
+        reset_score = function(score)
+            bar.score = score
+            show()
         end,
     }
+    show()
+    return bar
 end
 
--- A new screen: the player's field, the opponent's when versus, the controller and its
--- updater in the scene.
-local function build(versus)
-    local s = {}
-    s.mine = m3.CreateGameFieldWidget("primary", callbacks())
-    if versus then
-        s.their = m3.CreateGameFieldWidget("secondary", callbacks())
-    end
+-- The controller with its fields, their pickups and overlay, and its updater in the scene.
+local function controllerFor(s, versus)
     s.controller = m3.CreateGameController()
     s.controller:attach("primary", s.mine)
     if versus then
         s.controller:attach("secondary", s.their)
     end
-    s.controller:attachInfo(info(not versus))
     s.pickup = m3.CreateGameScreenPickupLayer()
+    s.root:appendChild(s.pickup)
     s.controller:attachPickup(s.pickup)
+    s.overlay = m3.CreateGameScreenOverlay()
+    s.root:appendChild(s.overlay)
+    s.mine:attachOverlay(s.overlay)
+    s.controller:setScreenCallback({
+        showTutorial = none,
+        showSkipTutorial = none,
+        showHint = none,
+        showBuyMoves = none,
+        shootPrelevelBoost = none,
+        hidePrelevelBoost = none,
+        onPrelevelBoostersStart = none,
+    })
     s.updater = s.controller:getUpdaterWidget()
     display.GetScene():appendChild(s.updater)
-    return s
-end
-
--- The controller's dispose disposes its updater too, so the updater leaves the scene first.
-local function close(s)
-    s.updater:removeFromParent()
-    s.controller:tearDown()
-    s.controller:dispose()
-    s.mine:destruct()
-    if s.their then
-        s.their:destruct()
+    -- The controller's dispose disposes its updater too, so the updater leaves the scene first.
+    s.close = function()
+        s.updater:removeFromParent()
+        s.controller:tearDown()
+        s.controller:dispose()
+        s.mine:destruct()
+        if s.their then
+            s.their:destruct()
+        end
     end
 end
 
-local startVersus
+local BOOSTERS = {{id = "hammer", name = "Hammer"}, {id = "cross", name = "Cross"},
+                  {id = "shuffle", name = "Shuffle"}}
 
 local function playSingle()
-    screen = build(false)
-    MATCH_FIELD = screen.mine
-    local driver = model.CreateMatch3InteractiveController()
+    closeScreen()
+    undos = 1
+    local s = {root = newRoot(), moves = {}, undoTaken = false}
+    screen = s
+    local side, board = s.root:getRootBlock():pad(16):slice("left", 280)
+    local column = side:pad(0, 0, 16, 0):flex("top-to-bottom")
+    label(s.root, column:pack({size = 40}), "Single", 30, "left")
+
+    -- The goal: the level's tasks in a row, each icon 70 units from the last.
+    local goalBlock = column:pack({size = 90})
+    fill(s.root, goalBlock, PANEL, 8)
+    s.tasks = m3.CreateTaskWidget(function(slot, total)
+        return 70 * slot - 35 * (total - 1), 0, 0.8
+    end)
+    s.tasks:initialize(true)
+    s.root:appendChild(ui.CreateSymbolAlignWidget(goalBlock, s.tasks, 0.5, 0.5))
+
+    s.target = 0
+    s.score = scoreBar(s.root, column:pack({size = 44}):pad(0, 8), "Score", MINE,
+                       function() return s.target end)
+    s.movesText = label(s.root, column:pack({size = 44}), "Moves", 24, "left")
+    s.undoState = "none"
+    s.undo = button(s.root, column:pack({size = 56}):pad(0, 6), "Undo", function()
+        s.undoTaken = true
+        s.controller:undo()
+    end, function() return s.undoState == "ready" end)
+    label(s.root, column:pack({size = 36}), "Boosters", 20, "left")
+    s.boosters = {}
+    for _, booster in ipairs(BOOSTERS) do
+        local b
+        b = button(s.root, column:pack({size = 52}):pad(0, 4), booster.name, function()
+            s.controller:clickBooster(booster.id)
+        end, function() return b.count > 0 end)
+        b.count, b.name = 1, booster.name
+        b.caption:setPlainText(string.format("%s (%d)", booster.name, b.count))
+        s.boosters[booster.id] = b
+    end
+
+    s.mine = m3.CreateGameFieldWidget("primary", callbacks())
+    s.mine:assignBlock(board)
+    s.root:appendChild(s.mine)
+    controllerFor(s, false)
+    s.controller:attachInfo({
+        mine = s.score.table,
+        tasks = s.tasks,
+        set_ahead = none,
+        set_moves_count = function(left)
+            s.movesText:setPlainText(string.format("Moves left: %d", left))
+            if s.moves[#s.moves] ~= left then
+                s.moves[#s.moves + 1] = left
+            end
+        end,
+        set_undo_status = function(state)
+            s.undoState = state
+            s.undo.refresh()
+            if state == "ready" and not s.undoTaken then
+                tap("Undo", s.undo.fire)
+            end
+        end,
+    })
+    s.controller:attachBoosters({
+        select_booster = function(id)
+            local b = id and s.boosters[id]
+            return b and b.widget or nil
+        end,
+        spend_booster = function(id)
+            local b = s.boosters[id]
+            if b then
+                b.count = b.count - 1
+                b.caption:setPlainText(string.format("%s (%d)", b.name, b.count))
+                b.refresh()
+            end
+        end,
+    })
+    for _, booster in ipairs(BOOSTERS) do
+        s.boosters[booster.id].refresh()
+    end
+
+    s.driver = model.CreateMatch3InteractiveController()
     local env = model.CreateSingleLevelEnv(0, false, false, nil, 0)
-    screen.controller:playMatch(level, model.GetDefaultEnginePreset(), false, driver, nil, env,
-        nil, nil, nil, function(event, result)
+    s.controller:playMatch(levels.single, model.GetDefaultEnginePreset(), false, s.driver, nil,
+        env, nil, nil, nil, function(event, result)
             if event ~= "finished" then
                 return
             end
@@ -183,22 +403,59 @@ local function playSingle()
                 "undo=%s undos=%d moves=%s time=%d",
                 result:getScore(), result:getTargetScore(), result:getTurn(),
                 result:getTurnsLeft(), tostring(result:isCompleted()),
-                tostring(result:isLevelFinished()), tostring(undo.taken), undos,
-                table.concat(moves, ","), result:getTimePlayed()))
-            match.next = startVersus
+                tostring(result:isLevelFinished()), tostring(s.undoTaken), undos,
+                table.concat(s.moves, ","), result:getTimePlayed()))
+            printReplay("single", s.controller)
+            resultPanel({result:isLevelFinished() and "Level complete!" or "Out of moves",
+                         string.format("Score %d / %d", result:getScore(),
+                                       result:getTargetScore()),
+                         string.format("Moves left %d", result:getTurnsLeft())})
         end)
-    -- The driver must outlive the match.
-    screen.driver = driver
-    screen.controller:initialize()
-    screen.controller:startPlay()
+    s.controller:initialize()
+    s.controller:startPlay()
+    local _, target = s.mine:getProgress()
+    s.target = target
+    s.score.show()
 end
 
 local function playVersus()
-    screen = build(true)
-    MATCH_FIELD = screen.mine
-    local driver = model.CreateMatch3InteractiveController()
-    local bot = model.CreateMatch3SimpleBot(-1)
-    screen.controller:playMatch(level, model.GetDefaultEnginePreset(), false, driver, bot,
+    closeScreen()
+    local s = {root = newRoot()}
+    screen = s
+    local head, boards = s.root:getRootBlock():pad(16):slice("top", 110)
+    local title, bars = head:slice("top", 50)
+    local titleRow = title:flex("left-to-right")
+    label(s.root, titleRow:pack({weight = 1}), "Versus", 30, "left")
+    s.lead = label(s.root, titleRow:pack({weight = 1}), "", 24, "right")
+    local left, right = bars:divide("left-to-right", 1, 1)
+    s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), "You", MINE)
+    s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), "Bot", THEIRS)
+    local mineBoard, theirBoard = boards:divide("left-to-right", 1, 1)
+
+    s.mine = m3.CreateGameFieldWidget("primary", callbacks())
+    s.mine:assignBlock(mineBoard:pad(0, 0, 8, 0))
+    s.root:appendChild(s.mine)
+    s.their = m3.CreateGameFieldWidget("secondary", callbacks())
+    s.their:assignBlock(theirBoard:pad(8, 0, 0, 0))
+    s.root:appendChild(s.their)
+    controllerFor(s, true)
+    s.controller:attachInfo({
+        mine = s.mineBar.table,
+        their = s.theirBar.table,
+        -- The turn lead: how many turns the player has made more than the bot.
+        set_ahead = function(ahead)
+            local turns = math.abs(ahead) == 1 and "turn" or "turns"
+            s.lead:setPlainText(ahead > 0 and string.format("You are %d %s ahead", ahead, turns) or
+                ahead < 0 and string.format("The bot is %d %s ahead", -ahead, turns) or
+                "Level on turns")
+        end,
+        set_moves_count = none,
+        set_undo_status = none,
+    })
+
+    s.driver = model.CreateMatch3InteractiveController()
+    s.bot = model.CreateMatch3SimpleBot(BOT_MOVE_TIME)
+    s.controller:playMatch(levels.versus, model.GetDefaultEnginePreset(), false, s.driver, s.bot,
         model.CreateMapPvPEnv(nil), model.CreateMapPvPEnv(nil), nil, nil,
         function(event, result)
             if event ~= "finished" then
@@ -209,48 +466,83 @@ local function playVersus()
                 result:getWinner(), result:getMineScore(), result:getTheirScore(),
                 tostring(result:isCompleted()), tostring(result:isShortGame()),
                 result:getTimePlayed()))
-            match.next = function()
-                close(screen)
-                screen = nil
-                MATCH_FIELD = nil
-                print("matches: done")
-            end
+            printReplay("versus", s.controller)
+            local winner = result:getWinner()
+            resultPanel({winner == "player" and "You win!" or
+                             winner == "opponent" and "The bot wins" or "A draw",
+                         string.format("You %d : %d Bot", result:getMineScore(),
+                                       result:getTheirScore())})
         end)
-    -- The drivers must outlive the match.
-    screen.driver, screen.bot = driver, bot
-    screen.controller:initialize()
-    screen.controller:startPlay()
+    s.controller:initialize()
+    s.controller:startPlay()
 end
 
-startVersus = function()
-    close(screen)
-    playVersus()
+showMenu = function()
+    local s = {root = newRoot()}
+    screen = s
+    local title, rest = s.root:getRootBlock():pad(40):slice("top", 120)
+    label(s.root, title, "Gemvale", 56)
+    local single, versus = rest:align(320, 180):slice("top", 72, "bottom", 72)
+    local first = button(s.root, single, "Single", playSingle)
+    local second = button(s.root, versus, "Versus", playVersus)
+    menus = menus + 1
+    if menus == 1 then
+        tap("Single", first.fire)
+    elseif menus == 2 then
+        tap("Versus", second.fire)
+    elseif menus == 3 and HEADLESS then
+        print("matches: done")
+    end
 end
 
--- The level comes from the content store through the level provider, which may answer later:
--- its load runs in a coroutine of the host's.
+-- The levels come from the content store through the level provider, which may answer later:
+-- their loads run in a coroutine of the host's.
 function match.Start()
     async(function()
-        level = model.Match3LevelByID("%LEVEL%")
-        if not level:loadSync() then
-            error("level %LEVEL% did not load")
+        for _, pick in ipairs({{"single", "%SINGLE%"}, {"versus", "%VERSUS%"}}) do
+            local name, id = pick[1], pick[2]
+            local level = model.Match3LevelByID(id)
+            if not level:loadSync() then
+                error("level " .. id .. " did not load")
+            end
+            level:setSeed(7)
+            levels[name] = level
         end
-        level:setSeed(7)
-        print("match: level loaded")
-        match.next = playSingle
+        print("match: levels loaded")
+        showMenu()
     end)
 end
 
-function match.Tick()
-    if match.next then
-        local step = match.next
-        match.next = nil
-        step()
+-- The demo's own swap on the player's field once it has waited for one for SWAP_DELAY,
+-- and never while one of its taps is due.
+local waited = 0
+local function selfPlay(dt)
+    local field = screen and screen.mine
+    if not field or #taps > 0 or not field:isReadyForMove() then
+        waited = 0
+        return
     end
-    if undo.wanted and not undo.taken then
-        undo.wanted = false
-        undo.taken = true
-        screen.controller:undo()
+    waited = waited + dt
+    if waited < SWAP_DELAY then
+        return
+    end
+    waited = 0
+    local kind, row, column, toRow, toColumn = field:findMove()
+    if kind == "swap" then
+        field:trySwap(row, column, toRow, toColumn)
+    elseif kind == "use" then
+        field:tryUse(row, column)
+    end
+end
+
+function match.Tick(dt)
+    clock = clock + dt
+    if #taps > 0 and taps[1].at <= clock then
+        local next = table.remove(taps, 1)
+        print("demo: taps " .. next.name)
+        next.action()
+    elseif HEADLESS then
+        selfPlay(dt)
     end
     return false
 end
@@ -278,6 +570,15 @@ effects.LineExplode = lasting(0.3)
 effects.ExplosionHitsCell = lasting(0.1)
 effects.ArrowHitsCell = lasting(0.1)
 effects.FishScoreHide = lasting(0.1)
+effects.ChipDestroyByBomb = lasting(0.15)
+effects.BombExplodeFirst = lasting(0.2)
+effects.BombExplodeSecond = lasting(0.2)
+effects.ActivateBombSecond = lasting(0.1)
+effects.OmniPassive = lasting(0.1)
+effects.OmniExplode = lasting(0.3)
+effects.ActivateWithOmni = lasting(0.1)
+effects.SuperchargeHighlight = lasting(0.1)
+effects.ChipSingularityDestroy = lasting(0.15)
 effects.PickupFly = flight
 effects.PickupTrail = flight
 """
@@ -287,6 +588,89 @@ def effects_module():
     """The board store's effects with the match's recipes added before its return."""
     head, tail = field_store.EFFECTS.rsplit("return effects", 1)
     return head + MATCH_EFFECTS + "return effects" + tail
+
+
+# The goal icons' pictures and the pickups' sparks, which the board store lacks, in a bundle
+# of the match store's own: an atlas "match" of 64-pixel pieces.
+PIECE = 64
+TASK_COLOURS = [("Purple", (150, 70, 200)), ("Blue", (50, 100, 220)), ("Green", (40, 170, 80)),
+                ("Orange", (240, 140, 30)), ("Red", (220, 50, 50)), ("Yellow", (230, 200, 40))]
+CLEAR = (0, 0, 0, 0)
+
+
+def label_circle(x, y):
+    """A dark disc in a light ring."""
+    d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
+    if d < 24:
+        return (40, 40, 60, 255)
+    if d < 30:
+        return (240, 240, 240, 255)
+    return CLEAR
+
+
+def infinity(x, y):
+    """Two rings side by side."""
+    for cx in (20.5, 43.5):
+        if 6 <= ((x - cx) ** 2 + (y - 31.5) ** 2) ** 0.5 < 11:
+            return (255, 255, 255, 255)
+    return CLEAR
+
+
+def check_mark(x, y):
+    """A thick green tick: a short stroke down to the right, then a long one up."""
+    short = abs((y - 34) - (x - 14)) < 6 and 14 <= x <= 28
+    long = abs((y - 48) + (x - 28)) < 6 and 28 <= x <= 54
+    return (60, 200, 90, 255) if short or long else CLEAR
+
+
+def chip(colour):
+    """A diamond of the colour with a light core."""
+    def pixel(x, y):
+        d = abs(x - 31.5) + abs(y - 31.5)
+        if d < 12:
+            return tuple(min(255, c + 90) for c in colour) + (255,)
+        if d < 28:
+            return colour + (255,)
+        return CLEAR
+    return pixel
+
+
+def spark(x, y):
+    return (255, 240, 160, 255) if ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5 < 10 else CLEAR
+
+
+def match_bundle():
+    """The bundle file and its atlas table and image."""
+    pieces = [("circle", label_circle), ("inf", infinity), ("check", check_mark),
+              ("spark", spark)] + [("chip" + name, chip(colour)) for name, colour in TASK_COLOURS]
+    b = field_store.FieldBundle()
+    atlas = b.atlas("match")
+
+    def sprite(name):
+        return b.sprite((-32, -32, 32, 32), (-32, -32, 32, 32), atlas, name)
+
+    b.symbol("UICommon", b.group([atlas]))
+    b.symbol("UICommon.TaskLabelCircle", sprite("circle"))
+    b.symbol("UICommon.TaskInf", sprite("inf"))
+    b.symbol("UICommon.CheckboxMark", sprite("check"))
+    for name, _ in TASK_COLOURS:
+        tag = "GameUI.TaskChip" + name
+        b.symbol(tag, b.group([atlas]))
+        b.symbol(tag + ".TaskChip" + name, sprite("chip" + name))
+    b.symbol("PickupSparks", b.particle_effect([b.particle_system(particle_record(), atlas,
+                                                                  "spark")]))
+    b.symbol("Text.Match3.Task", b.text_format(field_store.FONT, 26, 0xFFFFFF))
+
+    def pixel(x, y):
+        return pieces[x // PIECE][1](x % PIECE, y)
+
+    width = PIECE * len(pieces)
+    return {
+        "bundle/match.res": b.file(),
+        "bundle/match.atlas": atlas_table(width, PIECE, [
+            (name, k * PIECE, 0, (k + 1) * PIECE, PIECE) for k, (name, _) in enumerate(pieces)]),
+        "bundle/match.png": png(width, PIECE, pixel),
+    }
 
 
 def lua_value(value, indent=""):
@@ -386,28 +770,48 @@ def chunk(entries):
     return out + body
 
 
-def level_bytes():
-    """The level with its move limit cut to MOVES."""
+# The single-player level's script: at the start a light speech bubble over the board (it
+# stays until a touch skips it, and blocks nothing), then the move hint the tutorial asks for.
+LEVEL_SCRIPT = """\
+OnStart(function()
+    Say("Match three blue gems!", "top")
+    RequestHint("move")
+end)
+"""
+
+
+def level_bytes(script=None):
+    """The level with its move limit cut to MOVES and, when given, the level script as its
+    main chunk."""
     with open(LEVEL_FILE, encoding="utf-8") as f:
         level = json.load(f)
     level["info"]["limit"] = MOVES
+    if script:
+        name = "levels/demo/main"
+        level["script"] = {"main": name, "chunks": [{
+            "name": name, "type": 1,
+            "content": base64.b64encode(script.encode("utf-8")).decode("ascii")}]}
     return json.dumps(level, indent="\t", separators=(",", ":")).encode("utf-8")
 
 
 def files():
     out = field_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
+    out.update(match_bundle())
     modules = ([("game/controller/app.lua", CONTROLLER),
-                ("game/match.lua", MATCH.replace("%LEVEL%", LEVEL_ID)),
+                ("game/match.lua",
+                 MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)),
                 ("game/config/engine.lua", engine_module()),
                 ("fx/effects.lua", effects_module()),
                 ("game/config/gamerender.lua", field_store.TUNABLES)] +
                [(name.replace(".", "/") + ".lua", source)
                 for name, source in field_store.EXTRAS.modules])
     out["scripts/game.luap"] = script_pack(["game.controller.app"], modules)
-    data = level_bytes()
+    plain, scripted = level_bytes(), level_bytes(LEVEL_SCRIPT)
     out["levels/level-manifest"] = manifest([(LEVEL_ID, "9", "main")])
-    out["levels/chunks/main"] = chunk([(LEVEL_ID, hashlib.sha1(data).hexdigest(), data)])
+    out["levels/chunks/main"] = chunk([
+        (LEVEL_ID, hashlib.sha1(plain).hexdigest(), plain),
+        (SCRIPTED_ID, hashlib.sha1(scripted).hexdigest(), scripted)])
     return out
 
 

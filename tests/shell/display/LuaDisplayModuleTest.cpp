@@ -429,5 +429,15 @@ TEST_F(LuaDisplayModuleTest, ShiftDownIsReadFromTheGlobalKeyState) {
     EXPECT_EQ(eval("return input.IsShiftDown()"), Value(false));
 }
 
+// The scripts play by themselves where no person's input can reach the stage.
+TEST_F(LuaDisplayModuleTest, ARunIsHeadlessOnTheHeadlessHostsStageOnly) {
+    EXPECT_EQ(eval("return require('core.input').IsHeadless()"), Value(true));
+    displaytest::MemoryContext bare;
+    bare.initialize(nullptr);
+    EXPECT_EQ(luatest::Eval(*bare.mainLua(), "return require('core.input').IsHeadless()"),
+              Value(false));
+    bare.reset();
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -12,8 +12,12 @@
 #include "lua/LuaState.h"
 #include "lua/modules/LuaModuleSupport.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/field/Field.h"
 #include "match3/engine/goal/task/GoalTask.h"
 #include "match3/engine/goal/task/GoalTaskList.h"
+#include "match3/engine/hint/BestMoveFinder.h"
+#include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/lua/LuaFieldActions.h"
@@ -36,6 +40,7 @@
 #include "match3/level/LevelInstance.h"
 #include "match3/level/LevelTask.h"
 #include "match3/lua/LuaLevelValues.h"
+#include "random/JavaLCG.h"
 #include "shell/adaptive/LuaAdaptiveUI.h"
 #include "shell/display/LuaDisplayTypes.h"
 #include "shell/fx/LuaFX.h"
@@ -199,6 +204,57 @@ Record FieldWidgetMethods() {
              l.pushNumber(tasks.getTotalScore());
              l.pushNumber(tasks.getTotalTarget());
              return 2;
+         })},
+        // The scripts that play by themselves (a headless demo) choose a move as a person
+        // would from the engine's best-move finder, its ties broken by a generator seeded
+        // with the turn, and make it through the field as a person's swipe or tap does.
+        {"findMove", Fn([](LuaState& l) {
+             GameField& field = NodeSelf<GameFieldWidget>(l, self).presenter();
+             Match3Engine& engine = field.requireEngine();
+             kestrel::JavaLCG rng(0, engine.turn() + 1);
+             BestMoveFinder finder;
+             finder.start(engine.field(), rng, engine.hint().suggestion);
+             finder.finish();
+             EngineMove* best = finder.hasMove() ? finder.getBestMove() : nullptr;
+             if (auto* swap = dynamic_cast<InteractMoveSwap*>(best)) {
+                 l.pushString("swap");
+                 for (int32_t at : {swap->fromRow, swap->fromColumn, swap->toRow, swap->toColumn})
+                     l.pushNumber(at);
+                 return 5;
+             }
+             if (auto* use = dynamic_cast<InteractMoveUse*>(best)) {
+                 l.pushString("use");
+                 l.pushNumber(use->fromRow);
+                 l.pushNumber(use->fromColumn);
+                 return 3;
+             }
+             l.pushNil();
+             return 1;
+         })},
+        {"isReadyForMove", Fn([](LuaState& l) {
+             GameField* field = NodeSelf<GameFieldWidget>(l, self).gameField();
+             l.pushBoolean(field && field->engine && field->isInteractive() &&
+                           field->state() == GameField::StateReadyForMove);
+             return 1;
+         })},
+        {"trySwap", Fn([](LuaState& l) {
+             GameField& field = NodeSelf<GameFieldWidget>(l, self).presenter();
+             Field& cells = field.requireEngine().field();
+             EngineCell* from = cells.getActiveCell(ToInt32(l.toNumber(2)), ToInt32(l.toNumber(3)));
+             EngineCell* to = cells.getActiveCell(ToInt32(l.toNumber(4)), ToInt32(l.toNumber(5)));
+             if (!from || !to)
+                 l.error("trySwap: no active cell there");
+             l.pushBoolean(field.trySwap(*from, *to));
+             return 1;
+         })},
+        {"tryUse", Fn([](LuaState& l) {
+             GameField& field = NodeSelf<GameFieldWidget>(l, self).presenter();
+             EngineCell* cell = field.requireEngine().field().getActiveCell(ToInt32(l.toNumber(2)),
+                                                                            ToInt32(l.toNumber(3)));
+             if (!cell)
+                 l.error("tryUse: no active cell there");
+             l.pushBoolean(field.tryUse(*cell));
+             return 1;
          })},
         {"skipHint", Fn([](LuaState& l) {
              NodeSelf<GameFieldWidget>(l, self).skipHint();

@@ -1,10 +1,25 @@
 #include "match3/game/lua/LuaMatchObjects.h"
 
 #include "match3/engine/goal/task/GoalTask.h"
+#include "match3/game/field/GameField.h"
 #include "match3/game/lua/LuaGameModule.h"
+#include "match3/game/opponent/Match3Controllers.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
+
+LuaScreenController::~LuaScreenController() {
+    for (const auto& driver : {mineDriver, theirDriver}) {
+        auto* bots = dynamic_cast<BotMatch3Controller*>(driver.get());
+        if (!bots || !bots->bot())
+            continue;
+        for (GameFieldWidget* widget : {primary.get(), secondary.get()}) {
+            GameField* field = widget ? widget->gameField() : nullptr;
+            if (field && field->bot() == bots->bot())
+                field->setBot(nullptr);
+        }
+    }
+}
 
 std::string LuaScreenController::className() const {
     return LuaGameModule::GameScreenControllerType;

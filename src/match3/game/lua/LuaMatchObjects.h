@@ -28,6 +28,10 @@ class Match3EnginePreset;
 class LuaScreenController final : public kestrel::Object {
 public:
     explicit LuaScreenController(kestrel::LuaState* main) : controller(main) {}
+    // A bot lives in its driver while the field only points at it: a field that outlives
+    // this object (still in the scene when the scripts' state closes) lets go of the bots of
+    // these drivers first.
+    ~LuaScreenController() override;
     std::string className() const override;
 
     // Declared first so that the controller, which refers to them, goes before them.

@@ -23,6 +23,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/lua/LuaMatchObjects.h"
 #include "match3/game/lua/LuaMatchValues.h"
+#include "match3/game/opponent/Match3Controllers.h"
 #include "match3/game/screen/GameScreenParts.h"
 #include "match3/game/undo/UndoProviders.h"
 #include "match3/game/wheel/FortuneWheel.h"
@@ -463,6 +464,51 @@ TEST_F(LuaGameModuleTest, ASinglePlayerMatchThroughTheScripts) {
     EXPECT_EQ(errorOf("m3.CreateEngineTaskView(W:getLevelInstance(), OLD)"),
               "the GoalTask has left its engine");
     run("C:tearDown() C:dispose()");
+}
+
+// A script playing by itself asks whether the field waits for a move, takes the finder's best
+// and makes it as a person's swipe would.
+TEST_F(LuaGameModuleTest, AScriptFindsTheBestMoveAndSwapsThroughTheField) {
+    matchValues();
+    screenSetUp();
+    EXPECT_EQ(eval("return tostring(W:isReadyForMove())"), "false");
+    run("C:playMatch(LEVEL, PRESET, false, DRIVER) C:initialize() C:startPlay()");
+    ASSERT_TRUE(untilReady());
+    GameField& field = node<GameFieldWidget>("W")->presenter();
+    EXPECT_EQ(eval("return tostring(W:isReadyForMove())"), "true");
+    run("kind, r1, c1, r2, c2 = W:findMove()");
+    ASSERT_EQ(eval("return kind"), "swap");
+    // The same board and turn give the same move.
+    EXPECT_EQ(eval("local k, a, b, c, d = W:findMove() "
+                   "return tostring(a == r1 and b == c1 and c == r2 and d == c2)"),
+              "true");
+    EXPECT_EQ(eval("return math.abs(r1 - r2) + math.abs(c1 - c2)"), "1");
+    EXPECT_EQ(errorOf("W:trySwap(-5, -5, r2, c2)"), "trySwap: no active cell there");
+    EXPECT_EQ(errorOf("W:tryUse(-5, -5)"), "tryUse: no active cell there");
+    EXPECT_EQ(eval("return tostring(W:trySwap(r1, c1, r2, c2))"), "true");
+    EXPECT_NE(field.state(), GameField::StateReadyForMove);
+    EXPECT_EQ(eval("return tostring(W:isReadyForMove())"), "false");
+    ASSERT_TRUE(untilReady());
+    EXPECT_EQ(field.requireEngine().turn(), 1);
+    run("C:tearDown() C:dispose()");
+}
+
+// The scene may hold a bot's field past the scripts' state (a run that ends mid-match): the
+// controller's drivers, which own the bots, go first and take them off the field.
+TEST_F(LuaGameModuleTest, AFieldOutlivingItsControllerLetsGoOfTheDriversBot) {
+    matchValues();
+    screenSetUp();
+    setObject("BOT",
+              std::make_shared<Match3ControllerObject>(std::make_shared<SimpleBotController>(0.5)));
+    run("C:playMatch(LEVEL, PRESET, false, BOT) C:initialize() C:startPlay()");
+    kestrel::DisplayRef<GameFieldWidget> held(node<GameFieldWidget>("W"));
+    GameField& field = held->presenter();
+    ASSERT_NE(field.bot(), nullptr);
+    run("C, BOT = nil, nil");
+    lua->gc();
+    lua->gc();
+    EXPECT_EQ(field.bot(), nullptr);
+    held->destruct();
 }
 
 TEST_F(LuaGameModuleTest, ProgressOfGoalsWithoutTargetsIsTheirCountAndZero) {
