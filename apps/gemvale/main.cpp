@@ -1,7 +1,9 @@
 // The application: starts the game on a content store folder (the index "index/list" and the
 // files under "index/"), runs the start script "/scripts/startup.lua" and ticks the scripts'
 // application controller. Headless when no display is present or with --headless (a fake
-// clock, 16 ms a frame, for --frames frames); otherwise in an SDL window until it is closed.
+// clock, 16 ms a frame, for --frames frames, else until the scripts close the run through
+// "core.input".RequestClose, at most 36000 frames); otherwise in an SDL window until it is
+// closed (by the player or the scripts).
 //
 //   gemvale [--headless] [--frames N] [--param key=value]... STORE
 //   gemvale --help
@@ -68,7 +70,8 @@ constexpr const char* kHelp =
     "files under \"index/\" and the settings record \"settings.json\").\n"
     "\n"
     "  --headless          run without a window (also when no display is present)\n"
-    "  --frames N          stop after N frames (headless: 120 unless given)\n"
+    "  --frames N          stop after N frames (headless: when the scripts close the run,\n"
+    "                      at most 36000 frames, unless given)\n"
     "  --param key=value   a page parameter for the game; may be repeated\n"
     "  --help              print this help and exit\n"
     "\n"
@@ -117,6 +120,9 @@ void EndRun(kestrel::AIRApplication& activity) {
     activity.onExiting();
 }
 
+// Ten minutes of 16 ms frames: a headless run whose scripts never close it still ends.
+constexpr int64_t HeadlessFrameLimit = 36000;
+
 int RunHeadless(const Options& options, const kestrel::EnvironmentConfig& config, StdoutLog& out) {
     kestrel::platform::HeadlessHost host;
     host.stage().resize(960, 640);
@@ -126,8 +132,8 @@ int RunHeadless(const Options& options, const kestrel::EnvironmentConfig& config
     match3::GameLauncher launcher(Settings(options, config),
                                   Describe(options, host.stage(), 960, 640));
     host.setFrameHandler([&] { launcher.frameTick(); });
-    const int64_t frames = options.frames < 0 ? 120 : options.frames;
-    for (int64_t i = 0; i < frames; ++i)
+    const int64_t frames = options.frames < 0 ? HeadlessFrameLimit : options.frames;
+    for (int64_t i = 0; i < frames && !host.stage().closeRequested(); ++i)
         host.tick(16);
     EndRun(activity);
     return out.startupFailed ? 1 : 0;

@@ -110,6 +110,11 @@ public:
     // The text-entry overlay above the GPU layer; none when the host has no way to type.
     virtual ITextEntryOverlay* textEntryOverlay() { return nullptr; }
 
+    // The scripts ask for the end of the run (a self-playing demo that has played itself out):
+    // the host's loop ends after the frame in which it was asked, as when the window closes.
+    void requestClose() { closeRequested_ = true; }
+    bool closeRequested() const { return closeRequested_; }
+
     // A listener added twice is held once.
     void addListener(IStageListener* listener);
     void removeListener(IStageListener* listener);
@@ -132,6 +137,7 @@ private:
 
     std::vector<IStageListener*> listeners_;
     std::function<void(std::exception_ptr)> errorHandler_;
+    bool closeRequested_ = false;
 };
 
 }  // namespace kestrel::platform

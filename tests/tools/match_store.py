@@ -18,7 +18,7 @@ The start script loads the pack and the bundles and hands over to "game.match", 
 menu with "Single" (level "2", one undo) and "Versus" (level "1" against the simple bot), a
 screen for each match and a result panel leading back to the menu. Headless it plays by
 itself and prints each tap, each result ("single: ..." and "versus: ...") with its replay,
-and "matches: done" when both matches are over.
+and "matches: done" when both matches are over, then closes the run.
 
 Run: python3 tests/tools/match_store.py [output folder]   (default: tests/data/match-store)"""
 
@@ -492,6 +492,8 @@ showMenu = function()
         tap("Versus", second.fire)
     elseif menus == 3 and HEADLESS then
         print("matches: done")
+        -- Played out: the headless run ends here rather than at its frame limit.
+        input.RequestClose()
     end
 end
 

@@ -132,7 +132,7 @@ void SdlHost::pumpEvents() {
 
 int64_t SdlHost::run(int64_t maxFrames) {
     int64_t frames = 0;
-    while (!quit_ && (maxFrames <= 0 || frames < maxFrames)) {
+    while (!quit_ && !stage_->closeRequested() && (maxFrames <= 0 || frames < maxFrames)) {
         const int64_t start = clock_.nowMs();
         pumpEvents();
         if (quit_)

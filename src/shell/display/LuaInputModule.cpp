@@ -21,6 +21,14 @@ int LuaInputModule::load(LuaState& lua) {
              l.pushBoolean(scene && dynamic_cast<platform::HeadlessStage*>(&scene->nativeStage()));
              return 1;
          })},
+        // Ends the run after this frame, headless or in a window.
+        {"RequestClose", LuaFunction::Make([context](LuaState&) {
+             auto* scene = dynamic_cast<SceneContainer*>(context->sceneContainer());
+             if (!scene)
+                 throw Error("core.input.RequestClose: there is no stage to close");
+             scene->nativeStage().requestClose();
+             return 0;
+         })},
     };
     lua.pushTable(table);
     return 1;

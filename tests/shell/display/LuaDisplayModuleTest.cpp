@@ -439,5 +439,20 @@ TEST_F(LuaDisplayModuleTest, ARunIsHeadlessOnTheHeadlessHostsStageOnly) {
     bare.reset();
 }
 
+// A self-playing run ends itself: the request reaches the host's stage, whose loop stops; a
+// context without a stage refuses it by name.
+TEST_F(LuaDisplayModuleTest, ARequestToCloseReachesTheStageAndIsRefusedWithoutOne) {
+    EXPECT_FALSE(host.stage().closeRequested());
+    run("require('core.input').RequestClose()");
+    EXPECT_TRUE(host.stage().closeRequested());
+    displaytest::MemoryContext bare;
+    bare.initialize(nullptr);
+    const Value error = luatest::Eval(
+        *bare.mainLua(), "local ok, e = pcall(require('core.input').RequestClose) return e");
+    EXPECT_EQ(error.isString() ? error.asString() : "",
+              "Error: core.input.RequestClose: there is no stage to close");
+    bare.reset();
+}
+
 }  // namespace
 }  // namespace kestrel
