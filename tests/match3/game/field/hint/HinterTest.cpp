@@ -229,5 +229,21 @@ TEST(HinterTest, SkipsReachTheMoveHintOnlyAndADisposedSchedulerDoesNothing) {
     EXPECT_EQ(hinter.currentHinter(), &hinter.goalHint);
 }
 
+TEST(HinterTest, ThePresenterRunsTheSchedulerWhileItWaitsForAMove) {
+    testsupport::FieldHarness harness;
+    harness.start();
+    harness.loadGame(GEMVALE_TEST_DATA "/../../data/levels/demo.match3", 1);
+    harness.field().setInteractive(true);
+    Hinter& hinter = harness.field().hinter;
+    ASSERT_TRUE(harness.stepUntil([&] { return hinter.currentHinter() != nullptr; }));
+    EXPECT_TRUE(hinter.allowHints());
+    EXPECT_TRUE(hinter.initialized());
+    // A move ends the wait.
+    ASSERT_TRUE(harness.submitBestMove());
+    harness.step(1.0 / 60);
+    EXPECT_FALSE(hinter.initialized());
+    EXPECT_EQ(hinter.currentHinter(), nullptr);
+}
+
 }  // namespace
 }  // namespace match3
