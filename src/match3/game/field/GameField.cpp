@@ -695,7 +695,7 @@ void GameField::becomesReadyForMove() {
     }
     playerSleepTime_ = 0;
     if (engine)
-        hinter.setHintRequest(engine->hint().hintRequest);
+        hinter.requestHint(engine->hint().hintRequest);
     allowTutorialHint_ = true;
 }
 

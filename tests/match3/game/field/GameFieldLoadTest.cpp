@@ -20,6 +20,7 @@
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/plate/PlateBlocker.h"
+#include "match3/engine/hint/HintType.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
@@ -52,10 +53,10 @@ std::string Snapshot(GameField& f) {
     char text[256];
     std::snprintf(text, sizeof text,
                   "ff=%g torn=%d shout=%d speech=%zu chip=%d | state=%d ready=%d cause=%d "
-                  "skipped=%d | anchors=%zu | camera=%d triggers=%zu hold=%g",
+                  "request=%d | anchors=%zu | camera=%d triggers=%zu hold=%g",
                   f.fastForwardSpeed(), f.isTornDown(), f.shoutouts.isBlocking(), f.speech.queued(),
                   f.chipEventTarget() != nullptr, f.state(), f.interaction.readyForMove(),
-                  f.eventContext.current(), f.hinter.tutorialSkipped(),
+                  f.eventContext.current(), f.hinter.requestedHint() != nullptr,
                   f.cellMappings().anchorCount(), f.camera.isActive(), f.delayedTriggerCount(),
                   f.engineDelay());
     return text;
@@ -175,7 +176,7 @@ TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObj
     field().speech.queue({"Hello", 1, true});
     field().onChipTriggersEventBegin(reinterpret_cast<Chip*>(0x10), nullptr);
     field().onExplosionPropagateBegin(nullptr, nullptr);
-    field().hinter.skipTutorial();
+    field().hinter.requestHint(&HintType::Move);
     field().startProcessing();
     field().addDelay(0.5);
     field().run_delayed(1, [] {});
@@ -186,18 +187,18 @@ TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObj
     const std::string before = Snapshot(field());
     EXPECT_EQ(before, "ff=1.16667 torn=1 shout=1 speech=1 chip=1 | state=3 ready=1 cause=" +
                           std::to_string(EventContext::EXPLOSION) +
-                          " skipped=1 | anchors=81 | camera=1 triggers=1 hold=0.5");
+                          " request=1 | anchors=81 | camera=1 triggers=1 hold=0.5");
 
     field().reset();
     const std::string cause = std::to_string(EventContext::EXPLOSION);
     EXPECT_EQ(spy.told,
               (Lines{"overlay reset: ff=1 torn=0 shout=0 speech=0 chip=0 | state=3 ready=1 "
                      "cause=" +
-                         cause + " skipped=1 | anchors=81 | camera=1 triggers=1 hold=0.5",
+                         cause + " request=1 | anchors=81 | camera=1 triggers=1 hold=0.5",
                      "object removed: ff=1 torn=0 shout=0 speech=0 chip=0 | state=0 ready=0 "
-                     "cause=0 skipped=0 | anchors=0 | camera=1 triggers=1 hold=0.5"}));
+                     "cause=0 request=0 | anchors=0 | camera=1 triggers=1 hold=0.5"}));
     EXPECT_EQ(Snapshot(field()),
-              "ff=1 torn=0 shout=0 speech=0 chip=0 | state=0 ready=0 cause=0 skipped=0 | "
+              "ff=1 torn=0 shout=0 speech=0 chip=0 | state=0 ready=0 cause=0 request=0 | "
               "anchors=0 | camera=0 triggers=0 hold=0");
     EXPECT_EQ(field().objectCount(), 0u);
     EXPECT_TRUE(field().camera.loadedFrame().isEmpty());
@@ -212,7 +213,7 @@ TEST_F(GameFieldLoadTest, AReloadBuildsTheBoardAndStateBeforeTellingTheScreen) {
     };
     // Board and state are in place when the screen hears of them, and stay so.
     const std::string loaded =
-        "ff=1 torn=0 shout=0 speech=0 chip=0 | state=1 ready=1 cause=0 skipped=0 | anchors=81 | "
+        "ff=1 torn=0 shout=0 speech=0 chip=0 | state=1 ready=1 cause=0 request=0 | anchors=81 | "
         "camera=1 triggers=0 hold=0";
     for (const Case& c : {Case{true, {"highlight 1000: " + loaded, "tasks", "reloaded"}},
                           Case{false, {"tasks", "reloaded"}}}) {
@@ -474,7 +475,7 @@ TEST(GameFieldLoadBoardTest, AReloadRemovesTheBoardsObjectsUnmappedAndLoadsThemO
     field.addObject(spy);
     field.reloadFromEngine();
     EXPECT_EQ(lines, (Lines{"object removed: ff=1 torn=0 shout=0 speech=0 chip=0 | state=0 "
-                            "ready=0 cause=0 skipped=0 | anchors=0 | camera=1 triggers=0 hold=0"}));
+                            "ready=0 cause=0 request=0 | anchors=0 | camera=1 triggers=0 hold=0"}));
     EXPECT_EQ(field.objectCount(), loaded) << "nothing doubled, nothing left behind";
     EXPECT_EQ(field.cellMappings().anchorCount(), 6u);
     EXPECT_NE(field.plates.objectOf(*plate), nullptr);

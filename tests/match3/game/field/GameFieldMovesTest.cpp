@@ -645,7 +645,6 @@ TEST_F(GameFieldMovesTest, SkippingTheTutorialStopsItsHints) {
     ASSERT_TRUE(field().allowTutorialHint());
     field().submitSkipTutorial();
     EXPECT_FALSE(field().allowTutorialHint());
-    EXPECT_TRUE(field().hinter.tutorialSkipped());
 }
 
 // The demo with a bomb boost and a boost that changes no chip.

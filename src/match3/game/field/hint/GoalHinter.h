@@ -1,0 +1,53 @@
+#pragma once
+// The goal provider of the hint scheduler: the goal pieces still on the board (diamonds,
+// fishy chips and golden tiles that count for the level's goals) pulse in a wave from the
+// top-left corner, one group number per diagonal. A piece under a cover that keeps actions
+// out runs the covered variant of its effect. The hint lasts at least GoalHintMinShowTime and
+// as long as a pulse still runs.
+
+#include <set>
+#include <vector>
+
+#include "match3/game/field/hint/HintProvider.h"
+
+namespace kestrel {
+class FXWrap;
+}
+
+namespace match3 {
+
+class GoalElement;
+
+class GoalHinter final : public HintProvider {
+public:
+    explicit GoalHinter(Hinter& owner) : HintProvider(owner) {}
+    ~GoalHinter() override;
+    GoalHinter(const GoalHinter&) = delete;
+    GoalHinter& operator=(const GoalHinter&) = delete;
+
+    // Collects the counting goal pieces of the active cells, in display order. The scheduler
+    // always discards before it initialises again.
+    void initialize() override;
+    bool hasHint() const override { return !elements_.empty(); }
+    double getFirstDelay() const override;
+    double getPostDelay() const override;
+    void start(bool first) override;
+    bool update(double dt) override;
+    // The running pulses play to their end; the pieces go back to the pool.
+    void discard() override;
+    // Finishes the running pulses at once, then discards.
+    void reset() override;
+
+    const std::vector<GoalElement*>& elements() const { return elements_; }
+    size_t runningPulses() const { return hintFXes_.size(); }
+
+private:
+    // Lets go of the pulses: their ends no longer reach this provider.
+    void forgetPulses();
+
+    double delay_ = 0;
+    std::vector<GoalElement*> elements_;
+    std::set<kestrel::FXWrap*> hintFXes_;
+};
+
+}  // namespace match3
