@@ -10,11 +10,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/FieldRegion.h"
+#include "match3/engine/field/chip/BombChip.h"
+#include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/hint/HintType.h"
@@ -118,8 +121,9 @@ public:
 // One field over an ASCII board, waiting for a move, with a move provider of its own.
 class Rig {
 public:
-    explicit Rig(const char* board, const std::string& answer = "")
-        : harness(Content()), board_(std::make_unique<AsciiBoard>(board, 7)) {
+    explicit Rig(const char* board, const std::string& answer = "",
+                 AsciiBoard::ChipFactory chips = AsciiBoard::RegularChips())
+        : harness(Content()), board_(std::make_unique<AsciiBoard>(board, 7, std::move(chips))) {
         harness.callbackSource = Callbacks(answer);
         harness.start();
         GameField& f = field();
@@ -434,6 +438,46 @@ TEST(MoveHinterTest, ASkipRecordsTheTutorialIdAndEndsTheHintAfterItsEffect) {
     rig.hinter->start(false);
     rig.hinter->skipTutorial();
     EXPECT_TRUE(rig.harness.takeCalls().empty());
+}
+
+// Bombs at (0,0) and (0,1): their swap is a combo.
+AsciiBoard::ChipFactory TwoBombs() {
+    return [](Field& field, EngineCell& cell, int32_t slot) -> Chip* {
+        const EngineColor* color = slot >= 0 ? field.colorSet().atIndex(slot) : nullptr;
+        if (cell.row == 0 && cell.column < 2)
+            return BombChip::Make(field)->withColor(color);
+        return NormalChip::Make(field)->withColor(color);
+    };
+}
+
+// A combo's tutorial hint: the chip of the from-cell slides, the other shakes, both are
+// outlined, and the screen gets "bonus_combo" with pictures of both chips.
+TEST(MoveHinterTest, AComboTutorialHintShowsBothChipsToTheScreen) {
+    Rig rig(R"(
+        a b c a
+        c a b c
+    )",
+            "soft", TwoBombs());
+    rig.engine().hint().hintRequest = &HintType::Move;
+    StartWait(rig);
+    const auto* swap = dynamic_cast<const InteractMoveSwap*>(rig.finder->getBestMove());
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(At(rig.hinter->moveCell()),
+              std::to_string(swap->fromRow) + "," + std::to_string(swap->fromColumn));
+    EXPECT_EQ(Cells(rig.hinter->outlineCells()),
+              At(rig.hinter->moveCell()) + " " + At(rig.hinter->stayCell()));
+    EXPECT_EQ(Cells(rig.hinter->shakeCells()), At(rig.hinter->stayCell()));
+    EXPECT_EQ(rig.hinter->outlineCells().size(), 2u);
+    EXPECT_EQ(rig.hinter->hintId().value_or(""), "bonus_combo");
+    EXPECT_NE(rig.hinter->hintChip1(), nullptr);
+    EXPECT_NE(rig.hinter->hintChip2(), nullptr);
+    rig.hinter->update(Frame);
+    EXPECT_EQ(rig.spy.told, (Lines{"show 'bonus_combo' chip chip plain"}));
+    rig.harness.takeCalls();
+    rig.hinter->skipTutorial();
+    EXPECT_EQ(rig.harness.takeCalls(),
+              (Lines{"record_swap_tutorial(" + rig.hinter->hintType().value_or("") + ")"}));
+    EXPECT_NE(rig.hinter->hintType().value_or("match3"), "match3");
 }
 
 TEST(MoveHinterTest, TheScreenGetsTheHintIdOfTheTable) {
