@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -30,6 +29,7 @@
 #include "match3/game/field/hint/MoveHinter.h"
 #include "match3/game/field/hint/TutorialHintResult.h"
 #include "match3/game/field/object/PropTransform2DObject.h"
+#include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/view/GameFieldView.h"
@@ -564,6 +564,19 @@ TEST(MoveHinterTest, TheHandStandsInTheOverlaysFieldLayerUntilTheHintHides) {
     rig.hinter->discard();
     EXPECT_EQ(rig.hinter->handEffect(), nullptr);
     EXPECT_EQ(rig.overlay.primaryFieldObject().firstChild(), nullptr);
+
+    // The moving chip is below its neighbour: the hand pointing up, and only that one.
+    GameFieldResources& resources = rig.harness.resources();
+    for (const bool up : {false, true}) {
+        kestrel::DisplayTemplatePtr& kept = up ? resources.handUp : resources.handDown;
+        const kestrel::DisplayTemplatePtr held = kept;
+        kept = nullptr;
+        rig.hinter->start(false);
+        rig.hinter->update(Frame);
+        EXPECT_EQ(rig.hinter->handEffect() != nullptr, !up) << up;
+        rig.hinter->discard();
+        kept = held;
+    }
 }
 
 TEST(MoveHinterTest, FindKnowsTheFiveIdsAndGivesNoneForAnyOtherText) {
