@@ -8,7 +8,7 @@
 // field view's drawing.
 // BM_MoveHintsIdleFrames/<hints>: the counted function CountedIdleWait is one wait (0: hints
 // off, 1: on); the counter "steps" is the most finder steps of one frame's background search
-// and "shown" whether the hint's effect was made. The outline pieces are the store's plain
+// and "shown" whether the hint's effect was made. The outline pictures are the store's plain
 // fallback picture (every effect of the store is a particle system). Run under callgrind with
 // --toggle-collect='*CountedIdleWait*' (benchmarks/field/measure.sh).
 
@@ -94,7 +94,7 @@ struct Rig {
         c.BaseHintDelay = StartAfter;
         c.LongHintDelay = 2 * StartAfter;
         c.FirstHintShowTime = 60;
-        // The store's effects are all particle systems; an outline piece is a picture.
+        // The store's effects are all particle systems; an outline border is a picture.
         harness.resources().hintBorderEffect = harness.resources().missingTemplate;
         harness.loadGame(Demo, 1);
         match3::GameField& field = harness.field();

@@ -38,7 +38,7 @@ namespace match3 {
 
 namespace {
 
-// The four sides of an outlined cell: the neighbour's offset and the border piece's rotation.
+// The four sides of an outlined cell: the neighbour's offset and the border's rotation.
 struct OutlineSide {
     int32_t row;
     int32_t column;

@@ -395,7 +395,7 @@ TEST(MoveHinterTest, BordersGoOnlyOnOuterSides) {
         std::vector<Border> found;
         size_t cells = 0;
         for (EffectObject* effect : made) {
-            // Cell effects stand on the cells, border pieces half a cell off.
+            // Cell effects stand on the cells, borders half a cell off.
             if (std::fmod(effect->x(), 114) == 0 && std::fmod(effect->y(), 114) == 0) {
                 ++cells;
                 continue;
