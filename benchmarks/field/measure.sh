@@ -62,7 +62,9 @@
 # and 3 more draw calls than without); the frames of the views that move on their own once
 # warm: the liquid bubbles at their cap, a shown trap pointer and four dig markers sliding to
 # the next zone (no heap allocation); and the whole simulation of a fortune wheel's longest
-# spin (limit 3,000,000 instructions). Exits 1
+# spin (limit 3,000,000 instructions); and the idle demo field's frame with the move hints
+# searching and showing a hint against the same frames without them (at most 1.2 times), with
+# at most ceil(324 x 1.25 / 60) + 1 = 8 finder steps in a frame's background search. Exits 1
 # when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
@@ -469,4 +471,17 @@ awk -v c="$(collected '*CountedWheelSpin*' "BM_WheelSpin/iterations:$iterations"
     printf "%-34s %10.0f instructions per spin (limit 3000000), %d frames\n", \
         "fortune wheel spin", per, f
     exit f + 0 == 0 || per > 3000000 }' || status=1
+
+# The move hints in an idle field: a wait of 120 frames with the move provider searching and
+# showing its hint against the same wait without hints.
+hints_row=$("$program" --benchmark_format=json \
+    --benchmark_filter="^BM_MoveHintsIdleFrames/1/iterations:$iterations\$" 2>/dev/null)
+awk -v off="$(collected '*CountedIdleWait*' "BM_MoveHintsIdleFrames/0/iterations:$iterations")" \
+    -v on="$(collected '*CountedIdleWait*' "BM_MoveHintsIdleFrames/1/iterations:$iterations")" \
+    -v steps="$(counter_of steps "$hints_row")" -v shown="$(counter_of shown "$hints_row")" \
+    -v n=$((iterations * 120)) 'BEGIN {
+    printf "%-34s %8.1f instructions per frame\n", "idle field frame, hints off", off / n
+    printf "%-34s %8.1f instructions per frame (%.3f times, limit 1.2), %d finder steps a frame (limit 8)\n", \
+        "idle field frame, hints on", on / n, on / off, steps
+    exit off + 0 == 0 || shown + 0 != 1 || on / off > 1.2 || steps > 8 }' || status=1
 exit $status

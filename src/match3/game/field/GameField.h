@@ -329,6 +329,8 @@ public:
     void setObserver(GameFieldObserver* observer);
     GameFieldObserver& observer() const { return *observer_; }
     void setOverlay(GameScreenOverlay* overlay) { overlay_ = overlay; }
+    // The screen's highlight layer; null outside a match screen.
+    GameScreenOverlay* overlay() const { return overlay_; }
     void setPickup(IPickupController* pickup) { pickup_ = pickup; }
     void setTaskObserver(ITaskObserver* observer) { taskObserver_ = observer; }
     void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }

@@ -61,8 +61,8 @@ void GameFieldCallback::submitTimings(const std::vector<int32_t>& timings) {
     });
 }
 
-std::optional<TutorialHintResult> GameFieldCallback::getTutorialHint(const std::string& id) {
-    std::optional<TutorialHintResult> result;
+const TutorialHintResult& GameFieldCallback::getTutorialHint(const std::string& id) {
+    const TutorialHintResult* result = &TutorialHintResult::None;
     call(
         "get_tutorial_hint", "get_tutorial_hint",
         [&id](kestrel::LuaState& lua) {
@@ -71,9 +71,9 @@ std::optional<TutorialHintResult> GameFieldCallback::getTutorialHint(const std::
         },
         [&result](kestrel::LuaState& lua) {
             if (lua.isString(-1))
-                result = FindTutorialHintResult(lua.toString(-1).value_or(""));
+                result = &TutorialHintResult::Find(lua.toString(-1).value_or(""));
         });
-    return result;
+    return *result;
 }
 
 void GameFieldCallback::recordSwapTutorial(const std::string& id) {

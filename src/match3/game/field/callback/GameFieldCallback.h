@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,9 @@ public:
     void showGlobalEffect(const std::string& id);
     // Think times in units of 10 ms, sent as one array.
     void submitTimings(const std::vector<int32_t>& timings);
-    std::optional<TutorialHintResult> getTutorialHint(const std::string& id);
+    // The answer read with Find: None also for a missing key, an error or a result that is
+    // not a text.
+    const TutorialHintResult& getTutorialHint(const std::string& id);
     // Nothing for an empty id.
     void recordSwapTutorial(const std::string& id);
     std::shared_ptr<kestrel::AudioPlayback> playSound(const std::string& name);

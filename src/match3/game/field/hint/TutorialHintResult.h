@@ -1,25 +1,43 @@
 #pragma once
-// The game scripts' answer to a possible tutorial hint.
-// Issue 71 builds the rest.
+// The game scripts' answer to a possible tutorial move hint: an ordinary hint, none this time,
+// or a tutorial hint (soft, soft and fast, hard). A closed set compared by identity.
 
-#include <optional>
+#include <initializer_list>
 #include <string_view>
 
 namespace match3 {
 
-enum class TutorialHintResult { Suppress, Soft, SoftFast, Hard };
+class TutorialHintResult {
+public:
+    static const TutorialHintResult None;
+    static const TutorialHintResult Suppress;
+    static const TutorialHintResult Soft;
+    static const TutorialHintResult SoftFast;
+    static const TutorialHintResult Hard;
 
-// "suppress", "soft", "soft_fast" or "hard"; any other text gives none.
-inline std::optional<TutorialHintResult> FindTutorialHintResult(std::string_view text) {
-    if (text == "suppress")
-        return TutorialHintResult::Suppress;
-    if (text == "soft")
-        return TutorialHintResult::Soft;
-    if (text == "soft_fast")
-        return TutorialHintResult::SoftFast;
-    if (text == "hard")
-        return TutorialHintResult::Hard;
-    return std::nullopt;
-}
+    // The value whose id is exactly the text; None for any other text.
+    static const TutorialHintResult& Find(std::string_view text) {
+        for (const TutorialHintResult* result : {&Suppress, &Soft, &SoftFast, &Hard}) {
+            if (result->id() == text)
+                return *result;
+        }
+        return None;
+    }
+
+    TutorialHintResult(const TutorialHintResult&) = delete;
+    TutorialHintResult& operator=(const TutorialHintResult&) = delete;
+    constexpr explicit TutorialHintResult(std::string_view id) : id_(id) {}
+
+    std::string_view id() const { return id_; }
+
+private:
+    std::string_view id_;
+};
+
+inline constexpr TutorialHintResult TutorialHintResult::None{"none"};
+inline constexpr TutorialHintResult TutorialHintResult::Suppress{"suppress"};
+inline constexpr TutorialHintResult TutorialHintResult::Soft{"soft"};
+inline constexpr TutorialHintResult TutorialHintResult::SoftFast{"soft_fast"};
+inline constexpr TutorialHintResult TutorialHintResult::Hard{"hard"};
 
 }  // namespace match3

@@ -24,8 +24,8 @@
 #include "config/DeveloperData.h"
 #include "display/events/KeyEvent.h"
 #include "match3/engine/EngineState.h"
-#include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/hint/HintConfig.h"
+#include "match3/game/field/hint/MoveHinter.h"
 #endif
 
 namespace match3 {
@@ -409,10 +409,9 @@ void GameFieldInteraction::onKey(kestrel::UIEvent& event) {
 
 EngineMove* GameFieldInteraction::findBestMove() {
     Match3Engine& engine = *field_.engine;
-    // The developers' heuristic finder lives with the bots, above this library: the engine's
-    // best-move finder stands in for it.
+    // The same finder as the move hints'.
     if (!moveFinder_)
-        moveFinder_ = std::make_unique<BestMoveFinder>();
+        moveFinder_ = MoveHinter::CreateFinder();
     // A copy of the engine generator's state: the engine's own draws stay as they were.
     rng_.scrambleFrom(engine.rng().rng());
     moveFinder_->start(engine.field(), rng_, engine.hint().suggestion);

@@ -105,7 +105,7 @@ TEST_F(GameFieldCallbackTest, EachKeyIsOneCallWithItsArgumentsAndTheStackStaysAs
     callback().recordSwapTutorial("");
     callback().recordSwapTutorial("tut_swap");
     callback().onNonblockingMove();
-    EXPECT_EQ(callback().getTutorialHint("tut_swap"), std::nullopt);
+    EXPECT_EQ(&callback().getTutorialHint("tut_swap"), &TutorialHintResult::None);
     EXPECT_EQ(callback().playSound("pop"), nullptr);
     EXPECT_EQ(lua().getTop(), top);
     EXPECT_EQ(harness.takeCalls(), (Lines{"finish(2.5)", "global_effect(booster_hammer)",
@@ -126,13 +126,14 @@ TEST_F(GameFieldCallbackTest, TutorialHintAnswersMapToTheirResultAndAnythingElse
     )lua");
     struct Case {
         const char* id;
-        std::optional<TutorialHintResult> result;
+        const TutorialHintResult* result;
     };
     for (const Case& c :
-         {Case{"a", TutorialHintResult::Suppress}, Case{"b", TutorialHintResult::Soft},
-          Case{"c", TutorialHintResult::SoftFast}, Case{"d", TutorialHintResult::Hard},
-          Case{"e", std::nullopt}, Case{"f", std::nullopt}, Case{"none", std::nullopt}})
-        EXPECT_EQ(callback().getTutorialHint(c.id), c.result) << c.id;
+         {Case{"a", &TutorialHintResult::Suppress}, Case{"b", &TutorialHintResult::Soft},
+          Case{"c", &TutorialHintResult::SoftFast}, Case{"d", &TutorialHintResult::Hard},
+          Case{"e", &TutorialHintResult::None}, Case{"f", &TutorialHintResult::None},
+          Case{"none", &TutorialHintResult::None}})
+        EXPECT_EQ(&callback().getTutorialHint(c.id), c.result) << c.id;
 }
 
 TEST_F(GameFieldCallbackTest, ATableWithoutTheKeysOnlyLogsEachCall) {
@@ -140,7 +141,7 @@ TEST_F(GameFieldCallbackTest, ATableWithoutTheKeysOnlyLogsEachCall) {
     testing_support::LogCapture capture;
     const int top = lua().getTop();
     callback().finish(0);
-    EXPECT_EQ(callback().getTutorialHint("x"), std::nullopt);
+    EXPECT_EQ(&callback().getTutorialHint("x"), &TutorialHintResult::None);
     GameField& field = harness.field();
     field.setInteractive(true);
     field.quests.startTurn();
