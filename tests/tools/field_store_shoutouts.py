@@ -18,8 +18,8 @@ No pictures: a new one would change the atlas under the earlier golden images.
 
 Not run on its own: python3 tests/tools/field_store.py writes the store."""
 
-TEXT_FORMATS = [("Text.Match3.WellDoneTitle", 64, 0xF0A020),
-                ("Text.Match3.WellDoneScore", 40, 0x2060C0),
+TEXT_FORMATS = [("Text.Match3.WellDoneTitle", 40, 0xF0A020),
+                ("Text.Match3.WellDoneScore", 28, 0x2060C0),
                 ("Text.Match3.NoReshuffle", 30, 0xC03020),
                 ("Text.Match3.NoMoves", 30, 0xC03020),
                 ("Text.Match3.Moves1", 30, 0x208040),

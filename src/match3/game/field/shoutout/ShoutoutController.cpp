@@ -56,7 +56,7 @@ void ShoutoutController::run(Shoutout& shoutout) {
 void ShoutoutController::update(double dt) {
     for (Shoutout* shoutout : running_)
         shoutout->update(dt);
-    for (Shoutout* shoutout : running_) {
+    for (Shoutout*& shoutout : running_) {
         if (shoutout->isBlocking() && shoutout->isAlive() &&
             shoutout->elapsed() > MaxModalSeconds) {
             kestrel::Log.error(LogSender,
