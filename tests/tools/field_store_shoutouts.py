@@ -33,9 +33,9 @@ local function holdAt(y, seconds)
         return over(seconds, fx.interp_prop(transform:y(), ADD, linear(y, y)))
     end
 end
-effects.ShoutoutHold = holdAt(0, 1)
-effects.ShoutoutTitle = holdAt(-110, 1)
-effects.ShoutoutScore = holdAt(70, 1)
+effects.ShoutoutHold = holdAt(0, 0.98)
+effects.ShoutoutTitle = holdAt(-110, 0.98)
+effects.ShoutoutScore = holdAt(70, 0.98)
 effects.ShoutoutEndless = holdAt(0, 600)
 effects.ShoutoutRaises = function(transform)
     error("the shoutout effect fails")

@@ -2,7 +2,7 @@
 // level in the field widget: the built-in title ("Well done!") above the built-in score
 // ("Your score: 0", through put_game_score), each a label over its shadow with a white glow,
 // drawn at 1.6875 times their size around the middle of the widget, a few frames into the
-// shoutout. Compared with tests/data/shoutouts/well-done.png; GEMVALE_WRITE_GOLDEN=1 writes it
+// shoutout, the platform random source a fixed sequence. Compared with tests/data/shoutouts/well-done.png; GEMVALE_WRITE_GOLDEN=1 writes it
 // anew (look at it before committing).
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "match3/game/field/shoutout/ShoutoutTexts.h"
 #include "render/Bitmap.h"
 #include "support/FieldHarness.h"
+#include "support/SequenceRandom.h"
 
 namespace match3 {
 namespace {
@@ -22,6 +23,8 @@ constexpr const char* Level = GEMVALE_TEST_DATA "/levels/field-board.match3";
 
 TEST(ShoutoutGpuTest, WellDoneShowsTheTitleAndTheScoreOverTheBoard) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // The board's sparkles draw from the platform random source.
+    const kestrel::testing::SequenceRandom random(kestrel::testing::SequenceRandom::Golden(61));
     testsupport::FieldHarness harness(testsupport::FieldHarness::Gpu::Egl);
     harness.setStageSize(540, 960);
     harness.start();
