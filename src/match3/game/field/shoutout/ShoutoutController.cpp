@@ -59,9 +59,9 @@ void ShoutoutController::update(double dt) {
     for (Shoutout*& shoutout : running_) {
         if (shoutout->isBlocking() && shoutout->isAlive() &&
             shoutout->elapsed() > MaxModalSeconds) {
-            kestrel::Log.error(LogSender,
-                               "Shoutout $(id) was modal for longer than $(seconds) s: it is ended",
-                               kestrel::Record{{"id", shoutout->id()}, {"seconds", MaxModalSeconds}});
+            kestrel::Log.error(
+                LogSender, "Shoutout $(id) was modal for longer than $(seconds) s: it is ended",
+                kestrel::Record{{"id", shoutout->id()}, {"seconds", MaxModalSeconds}});
             shoutout->dispose();
             shoutout = nullptr;
         } else if (!shoutout->isAlive()) {

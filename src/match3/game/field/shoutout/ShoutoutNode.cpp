@@ -5,6 +5,7 @@
 
 #include "display/atlas/DisplayCollection.h"
 #include "display/text/Text.h"
+#include "error/Error.h"
 #include "fx/combinators/FXWrap.h"
 #include "fx/list/FXList.h"
 #include "log/Logger.h"
@@ -13,7 +14,6 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/shoutout/ShoutoutResources.h"
-#include "error/Error.h"
 #include "math/Transform2D.h"
 #include "shell/fx/LuaFXTypes.h"
 #include "text/TextManager.h"
@@ -92,8 +92,8 @@ kestrel::DisplayObjectRef MakeContent(const ShoutoutTemplateNode& node,
     if (!resources.display)
         return kestrel::DisplayObject::Make();
     if (!node.library.empty() && node.library.front() == '@')
-        return resources.display->create(node.library.substr(1) +
-                                         ShoutoutNode::LibraryLanguage() + "." + node.symbol);
+        return resources.display->create(node.library.substr(1) + ShoutoutNode::LibraryLanguage() +
+                                         "." + node.symbol);
     return resources.display->create(node.library + "." + node.symbol);
 }
 
@@ -125,8 +125,8 @@ std::string ShoutoutNode::LibraryLanguage() {
     return "en-US";
 }
 
-ShoutoutNode* ShoutoutNode::Make(Shoutout& shoutout, GameField& field,
-                                 ShoutoutResources& resources, const ShoutoutTemplateNode& node) {
+ShoutoutNode* ShoutoutNode::Make(Shoutout& shoutout, GameField& field, ShoutoutResources& resources,
+                                 const ShoutoutTemplateNode& node) {
     kestrel::DisplayObjectRef content = MakeContent(node, resources);
     content->transform().setUniformScale(Scale);
     content->setOwnPrescale(Scale);
@@ -164,8 +164,8 @@ kestrel::FX* ShoutoutNode::runEffect(GameField& field) {
             lua->pushObjectAs(std::make_shared<kestrel::LuaPropTransform>(
                                   &transform_,
                                   [self, generation] {
-                                      return kestrel::FreeList<ShoutoutNode>::generationOf(
-                                                 self) == generation;
+                                      return kestrel::FreeList<ShoutoutNode>::generationOf(self) ==
+                                             generation;
                                   },
                                   kestrel::luafx::PropTransform2DType),
                               kestrel::luafx::PropTransform2DType);

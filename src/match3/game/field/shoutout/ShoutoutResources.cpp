@@ -141,12 +141,12 @@ void ShoutoutResources::initialize(GameFieldResources& resources,
                              "refused",
                              kestrel::Record{{"module", Module}});
     }
-    for (auto [style, name] : {std::pair{&wellDoneTitle, WellDoneTitleFormat},
-                               std::pair{&wellDoneScore, WellDoneScoreFormat},
-                               std::pair{&noReshuffle, NoReshuffleFormat},
-                               std::pair{&noMoves, NoMovesFormat},
-                               std::pair{&moves1, Moves1Format}, std::pair{&moves2, Moves2Format},
-                               std::pair{&moves5, Moves5Format}}) {
+    for (auto [style, name] :
+         {std::pair{&wellDoneTitle, WellDoneTitleFormat},
+          std::pair{&wellDoneScore, WellDoneScoreFormat},
+          std::pair{&noReshuffle, NoReshuffleFormat}, std::pair{&noMoves, NoMovesFormat},
+          std::pair{&moves1, Moves1Format}, std::pair{&moves2, Moves2Format},
+          std::pair{&moves5, Moves5Format}}) {
         *style = std::make_shared<kestrel::TextStyle>();
         kestrel::TextStyle::CopyFormatTo(*display->getTextFormat(name), *(*style)->format);
     }

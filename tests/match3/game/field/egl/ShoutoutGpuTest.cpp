@@ -2,8 +2,9 @@
 // level in the field widget: the built-in title ("Well done!") above the built-in score
 // ("Your score: 0", through put_game_score), each a label over its shadow with a white glow,
 // drawn at 1.6875 times their size around the middle of the widget, a few frames into the
-// shoutout, the platform random source a fixed sequence. Compared with tests/data/shoutouts/well-done.png; GEMVALE_WRITE_GOLDEN=1 writes it
-// anew (look at it before committing).
+// shoutout, the platform random source a fixed sequence. Compared with
+// tests/data/shoutouts/well-done.png; GEMVALE_WRITE_GOLDEN=1 writes it anew (look at it before
+// committing).
 
 #include <gtest/gtest.h>
 

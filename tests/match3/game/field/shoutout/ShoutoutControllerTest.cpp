@@ -72,17 +72,46 @@ TEST_F(ShoutoutControllerTest, ModalShoutoutsMakeLaterOnesWaitUntilTheirLastAnim
         bool blockingAfterOne;
     };
     for (const Case& c : {
-             Case{"a note while a modal one runs waits", {"Modal", "Note"}, {"Modal"}, 1,
-                  {"Modal"}, {"Note"}, {}, false},
-             Case{"a modal one while a note runs starts", {"Note", "Modal"}, {"Note", "Modal"},
-                  0, {"Note", "Modal"}, {}, {}, false},
-             Case{"two modal ones run one after the other", {"Modal", "Modal"}, {"Modal"}, 1,
-                  {"Modal"}, {"Modal"}, {}, true},
+             Case{"a note while a modal one runs waits",
+                  {"Modal", "Note"},
+                  {"Modal"},
+                  1,
+                  {"Modal"},
+                  {"Note"},
+                  {},
+                  false},
+             Case{"a modal one while a note runs starts",
+                  {"Note", "Modal"},
+                  {"Note", "Modal"},
+                  0,
+                  {"Note", "Modal"},
+                  {},
+                  {},
+                  false},
+             Case{"two modal ones run one after the other",
+                  {"Modal", "Modal"},
+                  {"Modal"},
+                  1,
+                  {"Modal"},
+                  {"Modal"},
+                  {},
+                  true},
              Case{"a modal one without symbols holds until the next update",
-                  {"Empty", "Note"}, {"Empty"}, 1, {"Note"}, {}, {}, false},
+                  {"Empty", "Note"},
+                  {"Empty"},
+                  1,
+                  {"Note"},
+                  {},
+                  {},
+                  false},
              Case{"the queue drains up to and including the next modal one",
-                  {"Modal", "Note", "Modal", "Note"}, {"Modal"}, 3, {"Modal"}, {"Note", "Modal"},
-                  {"Note"}, true},
+                  {"Modal", "Note", "Modal", "Note"},
+                  {"Modal"},
+                  3,
+                  {"Modal"},
+                  {"Note", "Modal"},
+                  {"Note"},
+                  true},
          }) {
         SCOPED_TRACE(c.name);
         shoutouts().reset();
@@ -156,9 +185,11 @@ TEST_F(ShoutoutControllerTest, AModalShoutoutHoldsTheEngineWhileTheFieldProcesse
 
 TEST_F(ShoutoutControllerTest, WellDoneShowsTheTitleAndTheScoreOfThePlayersOrTheOpponentsField) {
     harness.loadGame(Demo, 1);
-    ASSERT_TRUE(harness.stepUntil([this] { return field().state() == GameField::StateReadyForMove; }));
+    ASSERT_TRUE(
+        harness.stepUntil([this] { return field().state() == GameField::StateReadyForMove; }));
     ASSERT_TRUE(harness.submitBestMove());
-    ASSERT_TRUE(harness.stepUntil([this] { return field().state() == GameField::StateReadyForMove; }));
+    ASSERT_TRUE(
+        harness.stepUntil([this] { return field().state() == GameField::StateReadyForMove; }));
     const std::string score = std::to_string(harness.engine().score());
     ASSERT_NE(score, "0");
     testsupport::ShoutoutTexts texts;
@@ -241,9 +272,9 @@ TEST_F(ShoutoutControllerTest, TheBuiltInTextsTakeTheirKeysStylesAndAreas) {
         const char* text;
         double width, height;
     };
-    for (const Case& c : {Case{"MovesFive", "5 moves left", 500, 60},
-                          Case{"Modal", "No moves", 500, 60},
-                          Case{"NoReshuffle", "%match3.shoutout.no_reshuffle%", 500, 120}}) {
+    for (const Case& c :
+         {Case{"MovesFive", "5 moves left", 500, 60}, Case{"Modal", "No moves", 500, 60},
+          Case{"NoReshuffle", "%match3.shoutout.no_reshuffle%", 500, 120}}) {
         SCOPED_TRACE(c.id);
         shoutouts().reset();
         ASSERT_TRUE(shoutouts().startShoutout(c.id));
@@ -279,8 +310,7 @@ TEST_F(ShoutoutControllerTest, PerLanguageLibrariesTakeTheLocaleOrEnglish) {
             if (std::string(other) != c.symbol) {
                 EXPECT_EQ(own.context().display()->findTemplate(other), nullptr) << other;
             }
-        EXPECT_EQ(own.field().shoutouts.running()[0]->nodes()[0]->content()->firstChild(),
-                  nullptr);
+        EXPECT_EQ(own.field().shoutouts.running()[0]->nodes()[0]->content()->firstChild(), nullptr);
     }
 }
 

@@ -88,8 +88,9 @@ TEST(ShoutoutResourcesTest, ATemplateOfTheWrongShapeIsRefusedWithTheTypedGetters
                   "invalid value for 'library': expected String"},
              Case{"symbol", Record{{"symbols", ValueArray{Record{{"library", "l"}, {"fx", "f"}}}}},
                   "invalid value for 'symbol': expected String"},
-             Case{"fx", Record{{"symbols", ValueArray{Record{{"library", "l"}, {"symbol", "s"},
-                                                             {"fx", true}}}}},
+             Case{"fx",
+                  Record{{"symbols",
+                          ValueArray{Record{{"library", "l"}, {"symbol", "s"}, {"fx", true}}}}},
                   "invalid value for 'fx': expected String"},
              Case{"fx missing",
                   Record{{"symbols", ValueArray{Record{{"library", "l"}, {"symbol", "s"}}}}},
@@ -105,21 +106,21 @@ TEST(ShoutoutResourcesTest, ATemplateOfTheWrongShapeIsRefusedWithTheTypedGetters
                   Record{{"symbols", ValueArray{Node("builtin", "1Move", "f", ValueArray{3})}}},
                   "do not know how to apply extra 3"},
              Case{"put_text without its key",
-                  Record{{"symbols",
-                          ValueArray{Node("builtin", "1Move", "f",
-                                          ValueArray{Record{{"script", "put_text"},
-                                                            {"target", "label"}}})}}},
+                  Record{{"symbols", ValueArray{Node("builtin", "1Move", "f",
+                                                     ValueArray{Record{{"script", "put_text"},
+                                                                       {"target", "label"}}})}}},
                   "invalid value for 'id': expected String"},
          }) {
         SCOPED_TRACE(c.name);
         std::string message;
         EXPECT_EQ(Refusal(Value(Record{{"Broken", c.shoutout}}), &message), c.reason);
-        EXPECT_EQ(message, "bad_config: Bad config 'game.config.shoutouts', shoutout 'Broken': " +
-                               c.reason);
+        EXPECT_EQ(message,
+                  "bad_config: Bad config 'game.config.shoutouts', shoutout 'Broken': " + c.reason);
     }
     std::string message;
     Refusal(Value("text"), &message);
-    EXPECT_EQ(message, "bad_config: Bad config 'game.config.shoutouts': expected a table of shoutouts");
+    EXPECT_EQ(message,
+              "bad_config: Bad config 'game.config.shoutouts': expected a table of shoutouts");
 }
 
 TEST(ShoutoutResourcesTest, TheFieldResourcesReadTheStoresShoutoutsAndTextStyles) {

@@ -12,8 +12,7 @@ namespace match3::testsupport {
 
 class ShoutoutTexts {
 public:
-    explicit ShoutoutTexts(const std::string& tag = "en-US",
-                           const std::string& locale = "en-US") {
+    explicit ShoutoutTexts(const std::string& tag = "en-US", const std::string& locale = "en-US") {
         kestrel::TextManager& texts = kestrel::TextManager::Instance();
         texts.reset();
         texts.addLocalization(tag, kestrel::Locale::Get(locale));
