@@ -31,7 +31,8 @@ name (drawn_picture: a colour from the name's hash, an asymmetric mark so that t
 mirrors show, the numbers in the name as rows of dots) in the same atlas, or a small particle
 effect for an "Effects." name; extras.recorded(name, seconds, sends) adds a recording effect
 that sends tags to its first argument's object at set times; extras.lua(source) adds lines to
-the effects module; extras.module(name, source) adds a module to the script pack;
+the effects module; extras.module(name, source) adds a module to the script pack; extras.text_format(name, size,
+colour) adds a text format after the store's own;
 extras.shape(name, pixel) draws a name the store holds with the area's own pixel function
 (for pieces drawn over one another, which numbered tiles would hide); extras.atlas(atlas,
 [(name, pixel), ...]) puts new sprites in an atlas of their own (a name the screen's load asks
@@ -66,6 +67,7 @@ class Extras:
     def __init__(self):
         self.names, self.effects, self.sources, self.modules = [], [], [], []
         self.textures = []
+        self.formats = []
         self.shapes = {}
         self.atlases = {}
 
@@ -105,6 +107,11 @@ class Extras:
         if all(entry[0] != name for entry in self.textures):
             self.textures.append((name, file_name, width, height, pixels))
 
+    def text_format(self, name, size, color):
+        """A text format of the bundle (the store's font), after the store's own."""
+        if all(entry[0] != name for entry in self.formats):
+            self.formats.append((name, size, color))
+
     def module(self, name, source):
         """A module of the script pack, by its dotted name."""
         if all(entry[0] != name for entry in self.modules):
@@ -128,6 +135,7 @@ contribute("field_store_layered")
 contribute("field_store_nests")
 contribute("field_store_dogs")
 contribute("field_store_mechanisms")
+contribute("field_store_shoutouts")
 
 STARTUP = """\
 print("startup: loading the script pack")
@@ -290,7 +298,7 @@ TUNABLES = tunables_fixture.field_module()
 
 TEXT_FORMATS = [("Text.Match3.SpeechBubble", 22, 0x3A2A1A),
                 ("Text.GameField.AquariumLevel", 28, 0xFFFFFF),
-                ("Text.GameField.DrillCount", 26, 0xFFF2C0)]
+                ("Text.GameField.DrillCount", 26, 0xFFF2C0)] + EXTRAS.formats
 LIQUID_TEXTURES = [("GameField.LiquidGradient1", "liquid_gradient1.png"),
                    ("GameField.LiquidGradient2", "liquid_gradient2.png"),
                    ("GameField.LiquidRefraction", "liquid_refraction.png")]

@@ -132,7 +132,6 @@ void GameField::setInteractive(bool interactive) {
     interactive_ = interactive;
     hinter.setInteractive(interactive);
     quests.setInteractive(interactive);
-    shoutouts.setInteractive(interactive);
     interaction.setInteractive(interactive);
 }
 

@@ -585,7 +585,7 @@ public:
     CameraWindow window;
     ViewContainer viewContainer;
     FieldSpeechManager speech;
-    ShoutoutController shoutouts;
+    ShoutoutController shoutouts{*this};
     GameFieldCallback gameCallback;
     QuestEvents quests;
     GameFieldResources& resources;

@@ -147,28 +147,16 @@ TEST_F(GameFieldClockTest, AddDelayKeepsTheLongerHold) {
     EXPECT_DOUBLE_EQ(field->engineDelay(), 0.5);
 }
 
-TEST_F(GameFieldClockTest, WhileProcessingAHoldElapsesTwiceAFrameUnlessAShoutoutHoldsTheEngine) {
-    struct Case {
-        const char* name;
-        bool shoutout;
-        std::vector<double> holds;
-    };
-    for (const Case& c : {Case{"nothing else holds", false, {0.25, 0, -0.125}},
-                          Case{"a modal shoutout runs", true, {0.375, 0.25, 0.125}}}) {
-        SCOPED_TRACE(c.name);
-        field->reset();
-        field->setInteractive(true);
-        field->shoutouts.configure("Long", {10, true, false});
-        if (c.shoutout) {
-            ASSERT_TRUE(field->shoutouts.startShoutout("Long"));
-        }
-        field->startProcessing();
-        field->addDelay(0.5);
-        EXPECT_TRUE(field->isProcessingBlocked());
-        for (double hold : c.holds) {
-            field->update(0.125);
-            EXPECT_DOUBLE_EQ(field->engineDelay(), hold);
-        }
+// (A modal shoutout's hold is shown with the shoutouts, whose animations need the store.)
+TEST_F(GameFieldClockTest, WhileProcessingAHoldElapsesTwiceAFrame) {
+    field->reset();
+    field->setInteractive(true);
+    field->startProcessing();
+    field->addDelay(0.5);
+    EXPECT_TRUE(field->isProcessingBlocked());
+    for (double hold : {0.25, 0.0, -0.125}) {
+        field->update(0.125);
+        EXPECT_DOUBLE_EQ(field->engineDelay(), hold);
     }
 }
 

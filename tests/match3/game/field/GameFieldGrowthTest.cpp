@@ -237,6 +237,10 @@ TEST_F(GameFieldGrowthTest, OnlyATurnsFirstReshuffleOnThePrimaryFieldShoutsAndHo
     constants.ReshuffleTime = 0.7;
     FieldHarness secondary{Content(), FieldHarness::Gpu::Headless, false};
     secondary.start();
+    // The own content configures no shoutouts: the reshuffle's is given here.
+    for (FieldHarness* h : {&harness, &secondary})
+        h->resources().shoutouts.shoutouts["Reshuffling"] =
+            ShoutoutTemplate{"Reshuffling", true, false, {}};
     secondary.field().engine = &board->engine;
     secondary.field().reset();
     secondary.field().setInteractive(true);
