@@ -83,14 +83,7 @@ protected:
     }
 
     FieldHarness harness{Content()};
-    std::unique_ptr<testing::AsciiBoard> board = std::make_unique<testing::AsciiBoard>(R"(
-        a b c d e f
-        b c d e f a
-        c d e f a b
-        d e f a b c
-        e f a b c d
-        f a b c d e
-    )");
+    std::unique_ptr<testing::AsciiBoard> board = std::make_unique<testing::AsciiBoard>(FieldHarness::DiagonalBoard);
 };
 
 TEST_F(DogSausageObjectTest, TheEndsFollowTheNeighboursAsTheTableSays) {
