@@ -34,12 +34,7 @@ class DogSausageObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.start();
-        field().engine = &board->engine;
-        field().reset();
-        for (int32_t r = 0; r < 5; ++r)
-            for (int32_t c = 0; c < 5; ++c)
-                field().loadCell(r, c);
-        field().update(0);
+        harness.showCorner(board->engine, 5, 5, false);
     }
     void TearDown() override {
         field().reset();
