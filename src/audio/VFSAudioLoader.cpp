@@ -19,19 +19,22 @@ PromisePtr VFSAudioLoader::load(const std::string& id) {
     if (!vfs)
         throw KestrelError("vfs_not_available", "No file system to load sound $(id) from",
                            std::make_shared<Record>(Record{{"id", id}}));
-    return VFSReadFilePromise::Read(*vfs, path)->then([](const Value& bytes) -> Value {
-        PromisePtr decoded = Promise::Create();
-        std::shared_ptr<ByteArray> data = bytes.asBytes();
-        GreenThread::Start(Runnable::Make([decoded, data] {
-            try {
-                decoded->resolve(Value(std::make_shared<CachedAudioSample>(
-                    platform::Audio::DecodeMp3(data->data(), data->length()))));
-            } catch (...) {
-                decoded->reject(Value(std::current_exception()));
-            }
-        }));
-        return Value(decoded);
+    return VFSReadFilePromise::Read(*vfs, path)->then([](const Value& bytes) {
+        return Value(Decode(bytes.asBytes()));
     });
+}
+
+PromisePtr VFSAudioLoader::Decode(std::shared_ptr<ByteArray> data) {
+    PromisePtr decoded = Promise::Create();
+    GreenThread::Start(Runnable::Make([decoded, data] {
+        try {
+            decoded->resolve(Value(std::make_shared<CachedAudioSample>(
+                platform::Audio::DecodeMp3(data->data(), data->length()))));
+        } catch (...) {
+            decoded->reject(Value(std::current_exception()));
+        }
+    }));
+    return decoded;
 }
 
 }  // namespace kestrel

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "audio/IAudioSource.h"
+#include "utils/ByteArray.h"
 #include "vfs/IVirtualFileSystem.h"
 
 namespace kestrel {
@@ -23,6 +24,9 @@ public:
     PromisePtr load(const std::string& id) override;
 
     static Path PathOf(const std::string& id);
+    // A cached sample of the MP3 bytes, decoded in one step of a green thread; rejects with
+    // the decoder's error.
+    static PromisePtr Decode(std::shared_ptr<ByteArray> data);
 
 private:
     FileSystemSource fileSystem_;

@@ -24,13 +24,6 @@ std::string errorText(const Value& v) {
     }
 }
 
-template <class Word>
-Word loadWord(const char* p) {
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
 // The text so far is the first end_ bytes of buffer_, whose size is the room allocated: each
 // piece asks for its room once and is written in place, rather than appended piece by piece.
 class Writer {
@@ -76,8 +69,8 @@ void Writer::quoted(std::string_view text) {
     // Eight to sixteen bytes, as ids and many keys are: two overlapping words, checked and
     // written at once.
     if (n - 8 <= 8) {
-        const auto head = loadWord<uint64_t>(s);
-        const auto tail = loadWord<uint64_t>(s + n - 8);
+        const auto head = JsonText::loadWord<uint64_t>(s);
+        const auto tail = JsonText::loadWord<uint64_t>(s + n - 8);
         if (JsonText::isPlainWord(head) && JsonText::isPlainWord(tail)) [[likely]] {
             char* p = room(n + 2);
             p[0] = '"';
@@ -91,25 +84,8 @@ void Writer::quoted(std::string_view text) {
     // Room for the quotes and every byte as it is; an escape asks for more.
     char* p = room(n + 2);
     *p++ = '"';
-    size_t i = 0;
-    // Whole words of plain bytes are checked and copied at once, the last one overlapping the
-    // one before; texts shorter than a word take two overlapping half words. A word with a
-    // byte to escape, and what is left, go byte by byte.
-    if (n >= 8) {
-        for (; i + 8 <= n && JsonText::isPlainWord(loadWord<uint64_t>(s + i)); i += 8, p += 8)
-            std::memcpy(p, s + i, 8);
-        if (i < n && i + 8 > n && JsonText::isPlainWord(loadWord<uint64_t>(s + n - 8))) {
-            std::memcpy(p - (i + 8 - n), s + n - 8, 8);
-            p += n - i;
-            i = n;
-        }
-    } else if (n >= 4 && JsonText::isPlainWord(loadWord<uint32_t>(s)) &&
-               JsonText::isPlainWord(loadWord<uint32_t>(s + n - 4))) {
-        std::memcpy(p, s, 4);
-        std::memcpy(p + n - 4, s + n - 4, 4);
-        p += n;
-        i = n;
-    }
+    size_t i = JsonText::copyPlainWords(p, s, n);
+    p += i;
     for (; i < n; ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (JsonText::isPlain(c)) [[likely]] {

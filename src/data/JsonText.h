@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,34 @@ struct JsonText {
         const Word backslash = x ^ (ones * '\\');
         const Word zero = static_cast<Word>((backslash - ones) & ~backslash);
         return ((below | zero) & high) == 0;
+    }
+    // A word of text, loaded from any alignment.
+    template <class Word>
+    static Word loadWord(const char* p) {
+        Word w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    // Copies the plain bytes at the start of the n bytes at s to out, as far as whole words
+    // vouch for them, and answers how many: whole words are checked and copied at once, the
+    // last one overlapping the one before; texts shorter than a word take two overlapping half
+    // words. The word with a byte to escape, and what is left, are the caller's, byte by byte.
+    static size_t copyPlainWords(char* out, const char* s, size_t n) {
+        size_t i = 0;
+        if (n >= 8) {
+            for (; i + 8 <= n && isPlainWord(loadWord<uint64_t>(s + i)); i += 8)
+                std::memcpy(out + i, s + i, 8);
+            if (i < n && i + 8 > n && isPlainWord(loadWord<uint64_t>(s + n - 8))) {
+                std::memcpy(out + n - 8, s + n - 8, 8);
+                i = n;
+            }
+        } else if (n >= 4 && isPlainWord(loadWord<uint32_t>(s)) &&
+                   isPlainWord(loadWord<uint32_t>(s + n - 4))) {
+            std::memcpy(out, s, 4);
+            std::memcpy(out + n - 4, s + n - 4, 4);
+            i = n;
+        }
+        return i;
     }
     // The longest escape of one byte ("\\u001f").
     static constexpr size_t MAX_ESCAPE = 6;

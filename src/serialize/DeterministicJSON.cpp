@@ -24,13 +24,6 @@ constexpr size_t KEY_COPY = 16;
 // Keys of a kept shape up to this length are compared as two words.
 constexpr size_t SHORT_KEY = 16;
 
-template <class Word>
-inline Word loadWord(const char* p) {
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
 // Whether key a sorts before key b: by UTF-16 code units, and texts that read the same (only
 // malformed UTF-8 can) by their bytes. Where the texts first differ in ASCII after an ASCII
 // byte, or at their start, both are still decoded in step, so the bytes decide at once;
@@ -191,25 +184,8 @@ void DeterministicJSON::writeText(std::string_view text) {
     // Room for the quotes and every byte as it is; an escape asks for more.
     char* p = room(n + 2);
     *p++ = '"';
-    size_t i = 0;
-    // Whole words of plain bytes are checked and copied at once, the last one overlapping
-    // the one before; texts shorter than a word take two overlapping half words. A word with
-    // a byte to escape, and what is left, go byte by byte.
-    if (n >= 8) {
-        for (; i + 8 <= n && JsonText::isPlainWord(loadWord<uint64_t>(s + i)); i += 8, p += 8)
-            std::memcpy(p, s + i, 8);
-        if (i < n && i + 8 > n && JsonText::isPlainWord(loadWord<uint64_t>(s + n - 8))) {
-            std::memcpy(p - (i + 8 - n), s + n - 8, 8);
-            p += n - i;
-            i = n;
-        }
-    } else if (n >= 4 && JsonText::isPlainWord(loadWord<uint32_t>(s)) &&
-               JsonText::isPlainWord(loadWord<uint32_t>(s + n - 4))) {
-        std::memcpy(p, s, 4);
-        std::memcpy(p + n - 4, s + n - 4, 4);
-        p += n;
-        i = n;
-    }
+    size_t i = JsonText::copyPlainWords(p, s, n);
+    p += i;
     for (; i < n; ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (JsonText::isPlain(c)) [[likely]] {
@@ -254,11 +230,11 @@ namespace {
 // the key is shorter than two words: equal keys of one length have equal words.
 inline std::pair<uint64_t, uint64_t> shortKeyWords(const char* p, size_t n) {
     if (n >= 8)
-        return {loadWord<uint64_t>(p), loadWord<uint64_t>(p + n - 8)};
+        return {JsonText::loadWord<uint64_t>(p), JsonText::loadWord<uint64_t>(p + n - 8)};
     if (n >= 4)
-        return {loadWord<uint32_t>(p), loadWord<uint32_t>(p + n - 4)};
+        return {JsonText::loadWord<uint32_t>(p), JsonText::loadWord<uint32_t>(p + n - 4)};
     if (n >= 2)
-        return {loadWord<uint16_t>(p), static_cast<unsigned char>(p[n - 1])};
+        return {JsonText::loadWord<uint16_t>(p), static_cast<unsigned char>(p[n - 1])};
     return {n == 1 ? static_cast<unsigned char>(p[0]) : 0u, 0};
 }
 

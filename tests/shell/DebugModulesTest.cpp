@@ -33,22 +33,8 @@ class DebugModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kestrel::HostDescription description;
-        description.stage = &host.stage();
         description.applicationDirectory = "/opt/gemvale";
-        launcher = std::make_unique<GameLauncher>(
-            GameAppSettings{[] {
-                                auto fs = std::make_shared<kestrel::luatest::MemoryFileSystem>();
-                                fs->files["/scripts/startup.lua"] = kestrel::ByteArray::fromString(
-                                    "package.loaded['game.controller.app'] = {tick = function() "
-                                    "end}");
-                                return fs;
-                            },
-                            {},
-                            ""},
-            description);
-        host.setFrameHandler([this] { launcher->frameTick(); });
-        for (int i = 0; i < 10; ++i)
-            host.tick(16);
+        launcher = kestrel::shelltest::LaunchBareGame(host, description);
         ASSERT_NE(lua(), nullptr);
     }
     void TearDown() override {

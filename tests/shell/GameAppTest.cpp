@@ -33,24 +33,7 @@ TEST(GameAppBuild, LocalLuaFilesHaveAnEntryOnlyInDeveloperBuilds) {
 
 class GameAppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        kestrel::HostDescription description;
-        description.stage = &host.stage();
-        launcher = std::make_unique<GameLauncher>(
-            GameAppSettings{[] {
-                                auto fs = std::make_shared<kestrel::luatest::MemoryFileSystem>();
-                                fs->files["/scripts/startup.lua"] = kestrel::ByteArray::fromString(
-                                    "package.loaded['game.controller.app'] = {tick = function() "
-                                    "end}");
-                                return fs;
-                            },
-                            {},
-                            ""},
-            description);
-        host.setFrameHandler([this] { launcher->frameTick(); });
-        for (int i = 0; i < 10; ++i)
-            host.tick(16);
-    }
+    void SetUp() override { launcher = kestrel::shelltest::LaunchBareGame(host); }
     void TearDown() override {
         if (kestrel::DeveloperData::DeveloperBuild)
             kestrel::DeveloperData::Instance().write("developer", Value(nullptr));

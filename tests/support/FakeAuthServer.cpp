@@ -47,10 +47,6 @@ const std::string* textArg(const Record& args, const char* key) {
     return v && v->isString() ? &v->asString() : nullptr;
 }
 
-Value code(const char* text) {
-    return Record{{"code", text}};
-}
-
 }  // namespace
 
 FakeAuthServer::FakeAuthServer() {
@@ -59,8 +55,7 @@ FakeAuthServer::FakeAuthServer() {
 
 FakeAuthServer::~FakeAuthServer() {
     std::lock_guard<std::mutex> lock(mutex_);
-    ending_ = true;
-    released_.notify_all();
+    end();
 }
 
 void FakeAuthServer::addAccount(const std::string& uid, const std::string& pkey,
@@ -124,31 +119,6 @@ std::string FakeAuthServer::FirstSegment(const std::string& uid, double expiresA
     return text;
 }
 
-void FakeAuthServer::answerNull(const std::string& method, int times) {
-    answer(method, nullptr, times);
-}
-
-void FakeAuthServer::refuse(const std::string& method, const Value& error, int times) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (int i = 0; i < times; ++i)
-        scripts_[method].push_back({true, error});
-}
-
-void FakeAuthServer::refuseToken(const std::string& method, int times) {
-    refuse(method, code("bad_token"), times);
-}
-
-void FakeAuthServer::answer(const std::string& method, const Value& result, int times) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (int i = 0; i < times; ++i)
-        scripts_[method].push_back({false, result});
-}
-
-void FakeAuthServer::stall(const std::string& method) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stalls_[method] = true;
-}
-
 void FakeAuthServer::hold(const std::string& method) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++holds_[method];
@@ -160,21 +130,6 @@ void FakeAuthServer::release() {
     released_.notify_all();
 }
 
-std::vector<FakeAuthServer::Call> FakeAuthServer::calls() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
-}
-
-std::vector<std::string> FakeAuthServer::methods() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return FakeGameServer::Methods(calls_);
-}
-
-size_t FakeAuthServer::count(const std::string& method) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return FakeGameServer::Count(calls_, method);
-}
-
 LoopbackHttpServer::Response FakeAuthServer::reply(const FakeGameServer::Batch& batch) {
     std::unique_lock<std::mutex> lock(mutex_);
     ValueArray entries;
@@ -184,7 +139,7 @@ LoopbackHttpServer::Response FakeAuthServer::reply(const FakeGameServer::Batch& 
         const std::string* method = textArg(request, "method");
         const Value* args = request.find("args");
         if (!method || !args || !args->isRecord()) {
-            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), code("bad_request")));
+            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), Code("bad_request")));
             continue;
         }
         calls_.push_back({*method, *args->asRecord()});
@@ -198,17 +153,8 @@ LoopbackHttpServer::Response FakeAuthServer::reply(const FakeGameServer::Batch& 
         }
         std::optional<Value> refusal;
         Value result;
-        auto& script = scripts_[*method];
-        if (!script.empty()) {
-            Scripted next = script.front();
-            script.pop_front();
-            if (next.refused)
-                refusal = next.value;
-            else
-                result = next.value;
-        } else {
+        if (!takeScripted(*method, result, refusal))
             result = serve(*method, *args->asRecord(), refusal);
-        }
         entries.push_back(refusal ? FakeGameServer::Refusal(id ? *id : Value(), *refusal)
                                   : FakeGameServer::Result(id ? *id : Value(), result));
     }
@@ -236,7 +182,7 @@ Value FakeAuthServer::serve(const std::string& method, const Record& args,
     if (method == "login_pkey" || method == "refresh_auth_token") {
         const std::string* uid = keyedAccount();
         if (!uid) {
-            refusal = code("bad_pkey");
+            refusal = Code("bad_pkey");
             return Value();
         }
         return method == "login_pkey" ? loginAnswer(*uid, accounts_[*uid].sendKey)
@@ -279,11 +225,11 @@ Value FakeAuthServer::serve(const std::string& method, const Record& args,
         const auto consumed = tokenUid(args, "consumed_token");
         const auto target = tokenUid(args, "target_token");
         if (!consumed || !target) {
-            refusal = code("bad_token");
+            refusal = Code("bad_token");
             return Value();
         }
         if (*consumed == *target) {
-            refusal = code("same_account");
+            refusal = Code("same_account");
             return Value();
         }
         for (const Value& p : accounts_[*consumed].providers)
@@ -294,7 +240,7 @@ Value FakeAuthServer::serve(const std::string& method, const Record& args,
     // Every other method carries the account's token.
     const auto uid = tokenUid(args, "token");
     if (!uid) {
-        refusal = code("bad_token");
+        refusal = Code("bad_token");
         return Value();
     }
     if (method == "login_token")
@@ -312,7 +258,7 @@ Value FakeAuthServer::serve(const std::string& method, const Record& args,
         return true;
     if (method.rfind("connect_", 0) == 0 || method == "overwrite_fb")
         return Record{{"code", "ok"}, {"user", userObject(*uid)}, {"auth_token", issue(*uid)}};
-    refusal = code("unknown_method");
+    refusal = Code("unknown_method");
     return Value();
 }
 

@@ -6,15 +6,9 @@
 // revoked, is refused with {"code": "bad_token"}. A device account (uid the lower-case SHA-1
 // of its key text) is created by its first "login_pkey".
 //
-// Per method, tests script the next answers: a null result, a refusal with an error value
-// ("bad_token" included), a fixed result, or a stall that never answers (until the server
-// ends). Scripted answers are used up in order; then the method behaves as the service does.
-// Every call received is kept with its method and arguments. Replies run on the server's
-// threads; the helper locks its own state.
+// Per method, tests script the next answers (ScriptedService); a stall never answers until the
+// server ends. Replies run on the server's threads; the helper locks its own state.
 
-#include <condition_variable>
-#include <cstddef>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -23,14 +17,13 @@
 
 #include "data/Value.h"
 #include "support/FakeGameServer.h"
+#include "support/ScriptedService.h"
 
 namespace testing_support {
 
-class FakeAuthServer {
+class FakeAuthServer : public ScriptedService {
 public:
     static constexpr const char* Path = "/api/auth";
-
-    using Call = FakeGameServer::Call;
 
     FakeAuthServer();
     ~FakeAuthServer();
@@ -64,20 +57,9 @@ public:
     // The first segment the server writes for the uid and expiry.
     static std::string FirstSegment(const std::string& uid, double expiresAt);
 
-    // Scripted next answers of a method.
-    void answerNull(const std::string& method, int times = 1);
-    void refuse(const std::string& method, const kestrel::Value& error, int times = 1);
-    void refuseToken(const std::string& method, int times = 1);
-    void answer(const std::string& method, const kestrel::Value& result, int times = 1);
-    // Every later call of the method waits until the server ends.
-    void stall(const std::string& method);
     // The next call of the method gets its answer as usual, but sent only at release().
     void hold(const std::string& method);
     void release();
-
-    std::vector<Call> calls() const;
-    std::vector<std::string> methods() const;
-    size_t count(const std::string& method) const;
 
     FakeGameServer game;
 
@@ -86,10 +68,6 @@ private:
         std::string pkey;
         kestrel::ValueArray providers;
         bool sendKey = false;
-    };
-    struct Scripted {
-        bool refused = false;
-        kestrel::Value value;
     };
 
     LoopbackHttpServer::Response reply(const FakeGameServer::Batch& batch);
@@ -101,18 +79,12 @@ private:
     std::optional<std::string> tokenUid(const kestrel::Record& args, const char* key) const;
     std::string issue(const std::string& uid);
 
-    mutable std::mutex mutex_;
-    std::condition_variable released_;
-    bool ending_ = false;
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::string> identities_;
     std::map<std::string, std::string> issued_;
     std::map<std::string, std::string> tempkeys_;
-    std::map<std::string, std::deque<Scripted>> scripts_;
-    std::map<std::string, bool> stalls_;
     std::map<std::string, int> holds_;
     int releases_ = 0;
-    std::vector<Call> calls_;
     double now_ = 1800000000;
     double lifetime_ = 3600;
     int serial_ = 0;

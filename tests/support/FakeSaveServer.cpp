@@ -36,10 +36,6 @@ std::optional<std::string> digestOf(const std::string& base64) {
     }
 }
 
-Value code(const char* text) {
-    return Record{{"code", text}};
-}
-
 }  // namespace
 
 FakeSaveServer::FakeSaveServer() {
@@ -48,8 +44,7 @@ FakeSaveServer::FakeSaveServer() {
 
 FakeSaveServer::~FakeSaveServer() {
     std::lock_guard<std::mutex> lock(mutex_);
-    ending_ = true;
-    released_.notify_all();
+    end();
 }
 
 std::vector<FakeSaveServer::Commit> FakeSaveServer::chain(const std::string& uid) const {
@@ -80,50 +75,10 @@ size_t FakeSaveServer::patchCount(const std::string& uid) const {
     return found != accounts_.end() ? found->second.patches.size() : 0;
 }
 
-void FakeSaveServer::answerNull(const std::string& method, int times) {
-    answer(method, nullptr, times);
-}
-
-void FakeSaveServer::refuse(const std::string& method, const Value& error, int times) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (int i = 0; i < times; ++i)
-        scripts_[method].push_back({true, error});
-}
-
-void FakeSaveServer::refuseToken(const std::string& method, int times) {
-    refuse(method, code("bad_token"), times);
-}
-
-void FakeSaveServer::answer(const std::string& method, const Value& result, int times) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (int i = 0; i < times; ++i)
-        scripts_[method].push_back({false, result});
-}
-
-void FakeSaveServer::stall(const std::string& method) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stalls_[method] = true;
-}
-
 void FakeSaveServer::release(const std::string& method) {
     std::lock_guard<std::mutex> lock(mutex_);
     stalls_.erase(method);
     released_.notify_all();
-}
-
-std::vector<FakeSaveServer::Call> FakeSaveServer::calls() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
-}
-
-std::vector<std::string> FakeSaveServer::methods() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return FakeGameServer::Methods(calls_);
-}
-
-size_t FakeSaveServer::count(const std::string& method) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return FakeGameServer::Count(calls_, method);
 }
 
 LoopbackHttpServer::Response FakeSaveServer::reply(const FakeGameServer::Batch& batch) {
@@ -134,7 +89,7 @@ LoopbackHttpServer::Response FakeSaveServer::reply(const FakeGameServer::Batch& 
         const std::string* method = textArg(request, "method");
         const Value* args = request.find("args");
         if (!method || !args || !args->isRecord()) {
-            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), code("bad_request")));
+            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), Code("bad_request")));
             continue;
         }
         calls_.push_back({*method, *args->asRecord()});
@@ -143,17 +98,8 @@ LoopbackHttpServer::Response FakeSaveServer::reply(const FakeGameServer::Batch& 
             return {503, "ending", {}};
         std::optional<Value> refusal;
         Value result;
-        auto& script = scripts_[*method];
-        if (!script.empty()) {
-            Scripted next = script.front();
-            script.pop_front();
-            if (next.refused)
-                refusal = next.value;
-            else
-                result = next.value;
-        } else {
+        if (!takeScripted(*method, result, refusal))
             result = serve(*method, *args->asRecord(), refusal);
-        }
         entries.push_back(refusal ? FakeGameServer::Refusal(id ? *id : Value(), *refusal)
                                   : FakeGameServer::Result(id ? *id : Value(), result));
     }
@@ -178,7 +124,7 @@ Value FakeSaveServer::serve(const std::string& method, const Record& args,
     const std::string* token = textArg(args, "token");
     const auto uid = token ? auth.uidOfToken(*token) : std::nullopt;
     if (!uid) {
-        refusal = code("bad_token");
+        refusal = Code("bad_token");
         return Value();
     }
     Account& account = accounts_[*uid];
@@ -190,7 +136,7 @@ Value FakeSaveServer::serve(const std::string& method, const Record& args,
         const std::string* hash = textArg(args, "hash");
         const std::string* data = textArg(args, "data");
         if (!hash || !data || !digestOf(*data) || *digestOf(*data) != *hash) {
-            refusal = code("bad_hash");
+            refusal = Code("bad_hash");
             return Value();
         }
         account.publicData = *data;
@@ -213,7 +159,7 @@ Value FakeSaveServer::serve(const std::string& method, const Record& args,
             }
         return true;
     }
-    refusal = code("unknown_method");
+    refusal = Code("unknown_method");
     return Value();
 }
 
@@ -241,7 +187,7 @@ Value FakeSaveServer::commit(Account& account, const Record& args, std::optional
     const std::string* device = textArg(args, "device_id");
     const std::string* data = textArg(args, "data");
     if (!parent || !hash || !device || !data) {
-        refusal = code("bad_request");
+        refusal = Code("bad_request");
         return Value();
     }
     const std::string current = account.chain.empty() ? "" : account.chain.back().hash;

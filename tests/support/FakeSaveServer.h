@@ -18,15 +18,12 @@
 // {"hash", "data": Base64 of its JSON text} or null; "consume_patch" drops the patch of the
 // "hash".
 //
-// Per method, tests script the next answers as on the auth service (null, a refusal, a fixed
-// result, a stall); scripted answers are used up in order before the service's own. Every
-// call is kept with its method and arguments. Replies run on the server's threads.
+// Per method, tests script the next answers (ScriptedService); a stall waits until release()
+// or the server ends. Replies run on the server's threads.
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,10 +31,11 @@
 #include "data/Value.h"
 #include "support/FakeAuthServer.h"
 #include "support/FakeGameServer.h"
+#include "support/ScriptedService.h"
 
 namespace testing_support {
 
-class FakeSaveServer {
+class FakeSaveServer : public ScriptedService {
 public:
     static constexpr const char* Path = "/api/save";
 
@@ -48,8 +46,6 @@ public:
         std::string deviceId;
         std::string data;
     };
-    using Call = FakeGameServer::Call;
-
     FakeSaveServer();
     ~FakeSaveServer();
     FakeSaveServer(const FakeSaveServer&) = delete;
@@ -68,24 +64,10 @@ public:
     void addPatch(const std::string& uid, const std::string& hash, const kestrel::Value& data);
     size_t patchCount(const std::string& uid) const;
 
-    // Scripted next answers of a method.
-    void answerNull(const std::string& method, int times = 1);
-    void refuse(const std::string& method, const kestrel::Value& error, int times = 1);
-    void refuseToken(const std::string& method, int times = 1);
-    void answer(const std::string& method, const kestrel::Value& result, int times = 1);
-    // Every later call of the method waits until the server ends (or release()).
-    void stall(const std::string& method);
+    // A stalled method answers again.
     void release(const std::string& method);
 
-    std::vector<Call> calls() const;
-    std::vector<std::string> methods() const;
-    size_t count(const std::string& method) const;
-
 private:
-    struct Scripted {
-        bool refused = false;
-        kestrel::Value value;
-    };
     struct Account {
         std::vector<Commit> chain;
         std::optional<std::string> publicData;
@@ -100,13 +82,7 @@ private:
     kestrel::Value commit(Account& account, const kestrel::Record& args,
                           std::optional<kestrel::Value>& refusal);
 
-    mutable std::mutex mutex_;
-    std::condition_variable released_;
-    bool ending_ = false;
     std::map<std::string, Account> accounts_;
-    std::map<std::string, std::deque<Scripted>> scripts_;
-    std::map<std::string, bool> stalls_;
-    std::vector<Call> calls_;
 
 public:
     // Declared last, so that the server's threads stop before the state they use goes.

@@ -22,9 +22,9 @@
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/liquid/LiquidBubbleRenderer.h"
 #include "match3/game/field/liquid/LiquidRenderer.h"
-#include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/BorderTileRenderer.h"
 #include "match3/game/field/tile/TileRenderer.h"
@@ -287,6 +287,27 @@ std::vector<std::string> FieldHarness::takeCalls() {
     }
     lua.setTop(top);
     return calls;
+}
+
+std::vector<std::string> FieldHarness::takeQuestTypes() {
+    std::vector<std::string> types;
+    for (const std::string& call : takeCalls())
+        if (call.rfind("quest_raise(", 0) == 0)
+            types.push_back(call.substr(12, call.find(',') - 12));
+    return types;
+}
+
+void FieldHarness::showCorner(Match3Engine& engine, int32_t rows, int32_t columns,
+                              bool interactive) {
+    field().engine = &engine;
+    field().reset();
+    field().setInteractive(interactive);
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c)
+            field().loadCell(r, c);
+    field().update(0);
+    takeRecordedEffects();
+    takeCalls();
 }
 
 const char* FieldHarness::RecordingCallbacks = R"lua(

@@ -190,6 +190,9 @@ public:
     kestrel::testing::RecordingPictures& pictures() { return pictures_; }
     // The calls the recording table noted since the last call, and forgets them.
     std::vector<std::string> takeCalls();
+    // The types of the quest events among those calls (the first argument of each
+    // "quest_raise"); every call is forgotten.
+    std::vector<std::string> takeQuestTypes();
     // The lines a recording effects module put in the global list FieldEffectCalls since the
     // last call; the list starts again empty.
     std::vector<std::string> takeEffectCalls();
@@ -216,6 +219,21 @@ public:
     kestrel::ApplicationContext& context() { return context_; }
     kestrel::platform::HeadlessHost& host() { return host_; }
     kestrel::SceneContainer& scene() { return *context_.container(); }
+
+    // A 6 × 6 board text (AsciiBoard) whose colours run in diagonals: no row or column holds a
+    // colour twice, so nothing matches before the test puts its pieces.
+    static constexpr const char* DiagonalBoard = R"(
+        a b c d e f
+        b c d e f a
+        c d e f a b
+        d e f a b c
+        e f a b c d
+        f a b c d e
+    )";
+    // After start: gives the field the engine (the field's objects go first), loads the cells
+    // of the upper left rows × columns, runs a pass of 0 and forgets the effects and the calls
+    // the load made.
+    void showCorner(Match3Engine& engine, int32_t rows, int32_t columns, bool interactive = true);
 
     // One field pass with the frame time; the camera first unless the field processes (its
     // state machine then advances the camera itself).

@@ -19,9 +19,9 @@
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/level/Match3Level.h"
+#include "match3/level/collection/LevelProvider.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/lua/LuaLevelValues.h"
-#include "match3/model/LevelResolution.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/replay/GameReplay.h"
 
@@ -131,19 +131,19 @@ int LoadSync(LuaState& lua, const LuaGameModelModule::MatchServices& services) {
     if (!provider)
         lua.error(Qualified("Match3Level:loadSync") + ": this context has no level provider");
     auto resumer = std::make_shared<LuaMatchResolverResumer>(*match);
-    const std::shared_ptr<const LevelReference>& reference = match->reference;
+    // A match level without a reference is asked for as one naming nothing.
+    std::shared_ptr<const LevelReference> reference =
+        match->reference ? match->reference
+                         : std::make_shared<const LevelReference>(std::nullopt, std::nullopt);
     // The callback holds the match level, which the resumer only refers to.
-    LevelResolution::Resolve(
-        *provider, reference ? reference->id() : std::nullopt,
-        reference ? reference->hash() : std::nullopt,
-        [match, resumer](std::shared_ptr<kestrel::ByteArray> bytes, std::optional<std::string> id,
-                         std::optional<std::string> hash) {
-            std::optional<kestrel::ByteArray> data;
-            if (bytes)
-                data.emplace(std::move(*bytes));
-            resumer->onDataReady(
-                data, std::make_shared<const LevelReference>(std::move(id), std::move(hash)));
-        });
+    provider->resolveLevel(std::move(reference),
+                           [match, resumer](std::shared_ptr<kestrel::ByteArray> bytes,
+                                            std::shared_ptr<const LevelReference> given) {
+                               std::optional<kestrel::ByteArray> data;
+                               if (bytes)
+                                   data.emplace(std::move(*bytes));
+                               resumer->onDataReady(data, std::move(given));
+                           });
     if (resumer->called()) {
         lua.pushBoolean(resumer->ready());
         return 1;

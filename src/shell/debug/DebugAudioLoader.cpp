@@ -2,11 +2,9 @@
 
 #if defined(GEMVALE_DEVELOPER)
 
-#include "async/GreenThread.h"
-#include "async/Runnable.h"
+#include "audio/VFSAudioLoader.h"
 #include "platform/LocalFiles.h"
 #include "promise/Promise.h"
-#include "utils/ByteArray.h"
 #include "vfs/Path.h"
 #include "vfs/file/LoadFile.h"
 
@@ -20,18 +18,8 @@ std::string DebugAudioLoader::fileOf(const std::string& id) const {
 }
 
 PromisePtr DebugAudioLoader::load(const std::string& id) {
-    return LoadFile::RunWithPromise(fileOf(id))->then([](const Value& bytes) -> Value {
-        PromisePtr decoded = Promise::Create();
-        std::shared_ptr<ByteArray> data = bytes.asBytes();
-        GreenThread::Start(Runnable::Make([decoded, data] {
-            try {
-                decoded->resolve(Value(std::make_shared<CachedAudioSample>(
-                    platform::Audio::DecodeMp3(data->data(), data->length()))));
-            } catch (...) {
-                decoded->reject(Value(std::current_exception()));
-            }
-        }));
-        return Value(decoded);
+    return LoadFile::RunWithPromise(fileOf(id))->then([](const Value& bytes) {
+        return Value(VFSAudioLoader::Decode(bytes.asBytes()));
     });
 }
 

@@ -27,7 +27,11 @@ PromisePtr SaveFile::RunPromise(std::string path, const ByteArray& bytes) {
 
 void SaveFile::begin() {
     try {
-        stream_ = platform::LocalFiles::current().openReplace(path_, *this);
+        platform::ILocalFiles& files = platform::LocalFiles::current();
+        const size_t slash = path_.rfind('/');
+        if (slash != std::string::npos && slash > 0)
+            files.createFolders(path_.substr(0, slash));
+        stream_ = files.openReplace(path_, *this);
         writeChunk(0);
     } catch (const std::exception& e) {
         fail("exception", Value(std::string(e.what())));

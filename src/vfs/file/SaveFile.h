@@ -1,6 +1,7 @@
 #pragma once
-// Writes a whole buffer to a local file. The bytes go to a new file beside the target, at most
-// CHUNK_SIZE of them waiting in the platform stream at a time; once every byte has gone out,
+// Writes a whole buffer to a local file, making its folder and the folder's missing parents
+// first (a file in their way fails the write). The bytes go to a new file beside the target, at
+// most CHUNK_SIZE of them waiting in the platform stream at a time; once every byte has gone out,
 // the new file is made durable and put in place of the old one, and only then is the write
 // reported a success. Until that moment the old file is untouched, and a late failure (a full
 // disk, a rename that fails) is reported as "io_error" with the old file kept.

@@ -8,6 +8,7 @@
 
 #include "../service/user/FakeUserModel.h"
 #include "lua/LuaContext.h"
+#include "lua/LuaTestSupport.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/network/LuaMY.h"
@@ -66,14 +67,7 @@ protected:
         HostSession::Instance() = HostSession{};
         LocalRecords::install(previousRecords_);
     }
-    Value eval(const std::string& source) {
-        const int top = lua->getTop();
-        lua->loadNamedString("=test", source);
-        lua->call(0, 1);
-        Value v = lua->toValue(-1);
-        lua->setTop(top);
-        return v;
-    }
+    Value eval(const std::string& source) { return kestrel::luatest::Eval(*lua, source); }
     // Resolves the global profile `p` with the call; the outcome as text.
     std::string resolve(const std::string& call) {
         eval("result = nil\nasync(function()\n  local ok, user = " + call +

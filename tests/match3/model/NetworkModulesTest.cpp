@@ -13,6 +13,7 @@
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaPreload.h"
+#include "lua/LuaTestSupport.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
@@ -145,25 +146,9 @@ public:
             lua->setGlobal(global);
         }
     }
-    Value eval(const std::string& source) {
-        const int top = lua->getTop();
-        lua->loadNamedString("=test", source);
-        lua->call(0, 1);
-        Value v = lua->toValue(-1);
-        lua->setTop(top);
-        return v;
-    }
+    Value eval(const std::string& source) { return kestrel::luatest::Eval(*lua, source); }
     std::string errorOf(const std::string& source) {
-        const int top = lua->getTop();
-        try {
-            lua->loadNamedString("=test", source);
-            lua->call(0, 0);
-        } catch (const std::exception& e) {
-            lua->setTop(top);
-            return e.what();
-        }
-        lua->setTop(top);
-        return "no error";
+        return kestrel::luatest::ErrorOf(*lua, source);
     }
     // Runs the call in a coroutine; `result` becomes "<ok> <value>" once it resumes.
     void start(const std::string& call) {

@@ -11,17 +11,17 @@ namespace match3::testsupport {
 
 class ScriptedLevels::Provider final : public LevelProvider {
 public:
-    void resolveLevel(const LevelReference& reference, Callback callback) override {
-        requests.push_back(reference.id.value_or("") + "#" + reference.hash.value_or(""));
+    void resolveLevel(std::shared_ptr<const LevelReference> reference, Callback callback) override {
+        requests.push_back(reference->id().value_or("") + "#" + reference->hash().value_or(""));
         std::function<void()> answer = [this, reference, callback = std::move(callback)] {
-            auto found = reference.id ? levels.find(*reference.id) : levels.end();
+            auto found = reference->id() ? levels.find(*reference->id()) : levels.end();
             if (found == levels.end()) {
                 callback(nullptr, reference);
                 return;
             }
             callback(std::make_shared<kestrel::ByteArray>(
                          kestrel::ByteArray::fromString(found->second.first)),
-                     reference.resolved(found->second.second));
+                     LevelReference::resolved(reference, found->second.second));
         };
         if (deferred)
             pending.push_back(std::move(answer));

@@ -6,6 +6,7 @@
 
 #include "../service/facebook/FacebookTestSupport.h"
 #include "lua/LuaContext.h"
+#include "lua/LuaTestSupport.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
@@ -51,25 +52,9 @@ protected:
         JSApi::SetInstance(nullptr);
         LocalRecords::install(previousRecords_);
     }
-    Value eval(const std::string& source) {
-        const int top = lua->getTop();
-        lua->loadNamedString("=test", source);
-        lua->call(0, 1);
-        Value v = lua->toValue(-1);
-        lua->setTop(top);
-        return v;
-    }
+    Value eval(const std::string& source) { return kestrel::luatest::Eval(*lua, source); }
     std::string errorOf(const std::string& source) {
-        const int top = lua->getTop();
-        try {
-            lua->loadNamedString("=test", source);
-            lua->call(0, 0);
-        } catch (const std::exception& e) {
-            lua->setTop(top);
-            return e.what();
-        }
-        lua->setTop(top);
-        return "no error";
+        return kestrel::luatest::ErrorOf(*lua, source);
     }
     void global(const char* name, const std::shared_ptr<kestrel::Object>& object) {
         lua->pushObject(object);

@@ -110,22 +110,7 @@ protected:
     void SetUp() override {
         const HostSession& h = HostSession::Instance();
         saved = {h.target, h.embedder, h.skin, h.locale, h.referrer};
-        kestrel::HostDescription description;
-        description.stage = &host.stage();
-        launcher = std::make_unique<GameLauncher>(
-            GameAppSettings{[] {
-                                auto fs = std::make_shared<kestrel::luatest::MemoryFileSystem>();
-                                fs->files["/scripts/startup.lua"] = kestrel::ByteArray::fromString(
-                                    "package.loaded['game.controller.app'] = {tick = function() "
-                                    "end}");
-                                return fs;
-                            },
-                            {},
-                            ""},
-            description);
-        host.setFrameHandler([this] { launcher->frameTick(); });
-        for (int i = 0; i < 10; ++i)
-            host.tick(16);
+        launcher = kestrel::shelltest::LaunchBareGame(host);
         ASSERT_NE(lua(), nullptr);
         eval("utils = require('core.game.utils')");
         LuaGameUtils::Configure(TestSettings());

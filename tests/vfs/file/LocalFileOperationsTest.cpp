@@ -157,13 +157,22 @@ TEST_F(FileOpsTest, AFailedReplaceFailsTheWriteAndKeepsTheOldFile) {
     EXPECT_EQ(disk.text("/save.bin"), "old");
 }
 
-TEST_F(FileOpsTest, AWriteIntoAMissingFolderFailsWithException) {
-    auto t = std::make_shared<Transcript>();
-    SaveFile::Run("/nowhere/f", Bytes(3), std::make_shared<RecordingSave>(t));
+// The missing folders of the path are made; a file standing in for one fails the write.
+TEST_F(FileOpsTest, AWriteMakesItsMissingFoldersAndAFileInTheirWayFailsIt) {
+    auto made = std::make_shared<Transcript>();
+    SaveFile::Run("/nowhere/deeper/f", Bytes(3), std::make_shared<RecordingSave>(made));
+    frames(3);
+    EXPECT_EQ(made->joined(), "success | completed ok");
+    EXPECT_EQ(disk.text("/nowhere/deeper/f"), "xxx");
+
+    disk.addFile("/blocked", "a file");
+    auto blocked = std::make_shared<Transcript>();
+    SaveFile::Run("/blocked/f", Bytes(3), std::make_shared<RecordingSave>(blocked));
     frame();
-    EXPECT_EQ(t->joined(),
-              "error exception cannot create a file beside '/nowhere/f': No such file or "
-              "directory | completed error");
+    EXPECT_EQ(blocked->joined(),
+              "error exception cannot create the folder '/blocked': '/blocked' is a file | "
+              "completed error");
+    EXPECT_EQ(disk.text("/blocked"), "a file");
 }
 
 // Cancelling reports at once with each operation's own spelling, before or after the slot is

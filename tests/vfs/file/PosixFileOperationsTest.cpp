@@ -89,15 +89,21 @@ TEST_F(PosixFileOpsTest, MissingFilesAndFolders) {
     auto write = std::make_shared<Transcript>();
     kestrel::LoadFile::Run(path("none"), std::make_shared<RecordingLoad>(read));
     kestrel::ReadDirectory::Run(path("none"), std::make_shared<RecordingList>(list));
-    kestrel::SaveFile::Run(path("none/f"), ByteArray::fromString("x"),
+    auto made = std::make_shared<Transcript>();
+    { std::ofstream(path("plain")) << "x"; }
+    kestrel::SaveFile::Run(path("plain/f"), ByteArray::fromString("x"),
                            std::make_shared<RecordingSave>(write));
+    kestrel::SaveFile::Run(path("new/deeper/f"), ByteArray::fromString("y"),
+                           std::make_shared<RecordingSave>(made));
     frames(3);
     EXPECT_EQ(read->lines.front().rfind("error exception cannot read the size of", 0), 0u)
         << read->joined();
     EXPECT_EQ(list->lines.front().rfind("error exception cannot list", 0), 0u) << list->joined();
-    EXPECT_EQ(write->lines.front().rfind("error exception cannot create a file beside", 0), 0u)
+    EXPECT_EQ(write->lines.front().rfind("error exception cannot create the folder", 0), 0u)
         << write->joined();
     EXPECT_EQ(read->lines.back(), "completed error");
+    EXPECT_EQ(made->joined(), "success | completed ok") << "missing folders are made";
+    EXPECT_EQ(contents(path("new/deeper/f")), "y");
 }
 
 TEST_F(PosixFileOpsTest, ListingNamesEveryEntry) {

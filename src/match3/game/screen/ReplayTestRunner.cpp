@@ -12,6 +12,7 @@
 #include "data/Base64.h"
 #include "error/Error.h"
 #include "error/KestrelError.h"
+#include "log/DebugFormat.h"
 #include "lua/LuaContext.h"
 #include "match3/game/screen/GameScreenController.h"
 #include "match3/replay/GameReplay.h"
@@ -42,6 +43,22 @@ std::string ErrorText(const std::exception& e) {
 void LogFailure(const char* tmpl, const std::exception& e) {
     Log.error(ReplayTestRunner::LogSender, tmpl, Record{{"error", ErrorText(e)}});
 }
+
+// Logs a copy that did not reach its test file (the clipboard has it all the same).
+class TestFileSaveListener final : public kestrel::ISaveFileListener {
+public:
+    explicit TestFileSaveListener(std::string path) : path_(std::move(path)) {}
+    void onCompleted(const std::string&) override {}
+    void onError(const std::string& code, const kestrel::Value& error) override {
+        Log.error(
+            ReplayTestRunner::LogSender, "Can't save replay to $(path): $(error)",
+            Record{{"path", path_}, {"error", code + ": " + kestrel::DebugFormat::Format(error)}});
+    }
+    void onSuccess() override {}
+
+private:
+    std::string path_;
+};
 
 // Gathers the file's bytes for the runner; a failed read ends without a word.
 class TestFileListener final : public kestrel::ILoadFileListener {
@@ -108,9 +125,11 @@ void ReplayTestRunner::CopyReplay(const GameScreenController& controller,
     kestrel::ByteArray bytes;
     replay.serialize(bytes);
     const std::string folder = kestrel::DeveloperData::GetStringOrDefault(TestPathFlag, "");
-    if (!folder.empty())
-        kestrel::SaveFile::Run(TestFilePath(folder, kestrel::platform::Platform::date().now()),
-                               bytes, nullptr);
+    if (!folder.empty()) {
+        std::string path = TestFilePath(folder, kestrel::platform::Platform::date().now());
+        auto listener = std::make_shared<TestFileSaveListener>(path);
+        kestrel::SaveFile::Run(std::move(path), bytes, std::move(listener));
+    }
     try {
         clipboard.setText(kestrel::Base64::encode(bytes));
     } catch (const std::exception& e) {

@@ -56,8 +56,9 @@ public:
 
     // The controller's self-contained replay as Base64 text on the clipboard, and its bytes in
     // the folder of "GameTestPath" + "/temp/" + the local date text (every ":" made ".") +
-    // ".test" when the flag is set; the write's result is not reported. A clipboard that
-    // refuses the text is logged.
+    // ".test" when the flag is set (the save makes a missing folder). A write that fails is
+    // logged as "Can't save replay to $(path): $(error)", a clipboard that refuses the text as
+    // "Can't copy replay: $(error)".
     static void CopyReplay(const GameScreenController& controller,
                            kestrel::platform::IClipboard& clipboard);
     // The clipboard's text as RunFromString plays it; "No text in clipboard" when it holds none.

@@ -148,12 +148,13 @@ bool ChunkedLevelProvider::IsTransient(const Value& reason) {
     return !(status.isNumber() && status.asNumber() == 404);
 }
 
-void ChunkedLevelProvider::resolveLevel(const LevelReference& reference, Callback callback) {
-    if (!reference.id) {
+void ChunkedLevelProvider::resolveLevel(std::shared_ptr<const LevelReference> reference,
+                                        Callback callback) {
+    if (!reference || !reference->id()) {
         callback(nullptr, reference);
         return;
     }
-    s_->loadLevel(*reference.id)
+    s_->loadLevel(*reference->id())
         ->then(
             [reference, callback](const Value& v) {
                 const auto entry = v.objectAs<LevelEntry>();
@@ -163,7 +164,7 @@ void ChunkedLevelProvider::resolveLevel(const LevelReference& reference, Callbac
                 }
                 auto bytes = std::make_shared<kestrel::ByteArray>(
                     entry->chunk->getLevelData(entry->level.get()));
-                callback(bytes, reference.resolved(entry->level->hash));
+                callback(bytes, LevelReference::resolved(reference, entry->level->hash));
                 return Value();
             },
             [reference, callback](const Value&) {

@@ -23,7 +23,7 @@ public:
 
     explicit ChunkedLevelProvider(std::shared_ptr<kestrel::DataRegistry> registry);
 
-    void resolveLevel(const LevelReference& reference, Callback callback) override;
+    void resolveLevel(std::shared_ptr<const LevelReference> reference, Callback callback) override;
     kestrel::PromisePtr resolveLevelHash(const std::string& id) override;
 
     // Whether a rejection is a passing one (an I/O failure other than "not found", a timeout).

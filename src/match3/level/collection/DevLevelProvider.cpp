@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crypto/SHA1.h"
+#include "error/KestrelError.h"
 #include "log/Logger.h"
 #include "platform/LocalFiles.h"
 
@@ -24,34 +25,35 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 class Answer : public ILevelCompileCallback {
 public:
-    Answer(LevelReference reference, LevelProvider::Callback callback)
+    Answer(std::shared_ptr<const LevelReference> reference, LevelProvider::Callback callback)
         : reference_(std::move(reference)), callback_(std::move(callback)) {}
 
     void onCompilationSucceeded(LevelCompileTask&, const kestrel::ByteArray& bytes,
                                 const std::vector<std::string>& diagnostics) override {
-        const std::string level = reference_.id.value_or("");
+        const std::string level = reference_->id().value_or("");
         if (!diagnostics.empty())
             kestrel::Log.error("level-provider", "Error preparing level $(level):\n$(errors)",
                                Record{{"level", level}, {"errors", Joined(diagnostics)}});
         const std::string hash = kestrel::SHA1::hexDigest(bytes.view());
-        if (reference_.hash && *reference_.hash != hash) {
+        if (reference_->hash() && *reference_->hash() != hash) {
             callback_(nullptr, reference_);
             return;
         }
-        callback_(std::make_shared<kestrel::ByteArray>(bytes.bytes()), reference_.resolved(hash));
+        callback_(std::make_shared<kestrel::ByteArray>(bytes.bytes()),
+                  LevelReference::resolved(reference_, hash));
     }
     void onCompilationFailed(LevelCompileTask&, const std::string& reason,
                              const std::vector<std::string>& diagnostics) override {
         kestrel::Log.error("level-provider",
                            "Fatal error preparing level $(level): $(error)\n$(errors)",
                            Record{{"error", reason},
-                                  {"level", reference_.id.value_or("")},
+                                  {"level", reference_->id().value_or("")},
                                   {"errors", Joined(diagnostics)}});
         callback_(nullptr, reference_);
     }
 
 private:
-    LevelReference reference_;
+    std::shared_ptr<const LevelReference> reference_;
     LevelProvider::Callback callback_;
 };
 
@@ -95,12 +97,15 @@ void DevLevelProvider::buildIndex() {
     }
 }
 
-void DevLevelProvider::resolveLevel(const LevelReference& reference, Callback callback) {
-    if (!reference.id)
+void DevLevelProvider::resolveLevel(std::shared_ptr<const LevelReference> reference,
+                                    Callback callback) {
+    if (!reference)
+        throw kestrel::KestrelError("level-provider", "invalid level reference");
+    if (!reference->id())
         kestrel::Log.error("level-provider", "Hashes not yet supported on dev provider");
     if (!indexed_)
         buildIndex();
-    const std::string id = reference.id.value_or("");
+    const std::string id = reference->id().value_or("");
     auto it = levelsIndex_.find(id);
     if (it == levelsIndex_.end()) {
         kestrel::Log.error("level-provider", "Fatal error preparing level $(level): path not found",
@@ -113,17 +118,17 @@ void DevLevelProvider::resolveLevel(const LevelReference& reference, Callback ca
     compiler->compile(it->second,
                       std::make_shared<Answer>(
                           reference, [compiler, callback](std::shared_ptr<kestrel::ByteArray> b,
-                                                          const LevelReference& r) {
-                              callback(std::move(b), r);
+                                                          std::shared_ptr<const LevelReference> r) {
+                              callback(std::move(b), std::move(r));
                           }));
 }
 
 kestrel::PromisePtr DevLevelProvider::resolveLevelHash(const std::string& id) {
     kestrel::PromisePtr p = kestrel::Promise::Create();
-    resolveLevel({id, std::nullopt},
-                 [p](std::shared_ptr<kestrel::ByteArray>, const LevelReference& r) {
-                     if (r.hash)
-                         p->resolve(*r.hash);
+    resolveLevel(std::make_shared<const LevelReference>(id, std::nullopt),
+                 [p](std::shared_ptr<kestrel::ByteArray>, std::shared_ptr<const LevelReference> r) {
+                     if (r->hash())
+                         p->resolve(*r->hash());
                      else
                          p->reject("no_such_level");
                  });

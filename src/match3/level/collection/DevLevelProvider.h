@@ -19,9 +19,10 @@ class DevLevelProvider : public LevelProvider {
 public:
     explicit DevLevelProvider(CompilerBuilder builder) : builder_(std::move(builder)) {}
 
-    // A reference without an id logs "Hashes not yet supported on dev provider" and is asked
-    // like any other; an id not in the index is answered before this returns.
-    void resolveLevel(const LevelReference& reference, Callback callback) override;
+    // No reference raises KestrelError "level-provider" "invalid level reference"; one without
+    // an id logs "Hashes not yet supported on dev provider" and is asked like any other; an id
+    // not in the index is answered before this returns.
+    void resolveLevel(std::shared_ptr<const LevelReference> reference, Callback callback) override;
     kestrel::PromisePtr resolveLevelHash(const std::string& id) override;
 
     // Folders deeper than this below the levels folder are not walked.

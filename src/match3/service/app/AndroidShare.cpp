@@ -45,10 +45,8 @@ PromisePtr AndroidShare::shareImage(kestrel::IVirtualFileSystem& vfs, const std:
     auto file = std::make_shared<std::string>();
     return read
         ->then([support, file](const Value& bytes) {
+            // A new device has no share folder yet: the save makes it.
             *file = kestrel::platform::LocalFiles::Join(support->getFilesPath(), ShareFile);
-            // A new device has no share folder yet.
-            kestrel::platform::LocalFiles::current().createFolders(
-                file->substr(0, file->rfind('/')));
             return Value(kestrel::SaveFile::RunPromise(*file, *bytes.asBytes()));
         })
         ->then([support, file](const Value&) {

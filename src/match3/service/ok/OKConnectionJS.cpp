@@ -5,7 +5,9 @@
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/service/inapp/InappService.h"
+#include "match3/service/inapp/PurchaseLookup.h"
 #include "match3/service/jsapi/JSApi.h"
+#include "match3/service/jsapi/PageAnswer.h"
 #include "match3/service/ok/OKAppInfo.h"
 #include "match3/service/ok/OKOwnProfile.h"
 #include "match3/service/push/PushSettings.h"
@@ -17,60 +19,6 @@ using kestrel::PromisePtr;
 using kestrel::Record;
 using kestrel::Value;
 using kestrel::ValueArray;
-
-namespace {
-
-kestrel::Error pageFault(const std::string& call, const std::string& what) {
-    return kestrel::Error(call + ": " + what);
-}
-
-std::string requiredText(const std::string& call, const Record& record, const char* key,
-                         const std::string& where = "") {
-    const Value* value = record.find(key);
-    if (!value || !value->isString())
-        throw pageFault(call, where + "\"" + key + "\" is missing");
-    return value->asString();
-}
-
-std::string optionalText(const Record& record, const char* key) {
-    const Value* value = record.find(key);
-    return value && value->isString() ? value->asString() : std::string();
-}
-
-double optionalNumber(const Record& record, const char* key) {
-    const Value* value = record.find(key);
-    return value && value->isNumber() ? value->asNumber() : 0;
-}
-
-// Tries of the lookup from the index on: the first unconsumed purchase of the product, or null
-// once the waits are used up.
-PromisePtr poll(InappService* service, std::optional<std::string> auth, std::string productId,
-                size_t index) {
-    const auto next = [service, auth, productId, index]() -> Value {
-        if (index >= std::size(OKConnectionJS::LookupWaits))
-            return Value(nullptr);
-        return Value(Promise::WallClockDelay(OKConnectionJS::LookupWaits[index])
-                         ->then([service, auth, productId, index](const Value&) {
-                             return Value(poll(service, auth, productId, index + 1));
-                         }));
-    };
-    return service->ok_get_purchases(auth)->then(
-        [next, productId](const Value& list) {
-            if (list.isArray())
-                for (const Value& item : *list.asArray()) {
-                    const auto purchase = item.objectAs<InappPurchase>();
-                    if (purchase && purchase->productId == productId && !purchase->consumed)
-                        return item;
-                }
-            return next();
-        },
-        [next](const Value& reason) {
-            kestrel::Log.warning("okiap", "Inapp resolve failed: $(err)", Record{{"err", reason}});
-            return next();
-        });
-}
-
-}  // namespace
 
 OKConnectionJS::OKConnectionJS(JSApi& page, InappService& purchases)
     : page_(page), purchases_(purchases) {
@@ -93,19 +41,17 @@ PromisePtr OKConnectionJS::login() {
 
 std::shared_ptr<OKOwnProfile> OKConnectionJS::ReadProfile(const Value& answer) {
     const std::string call = "ok_query_profile";
-    if (!answer.isRecord())
-        throw pageFault(call, "the answer is " + answer.typeName() + ", not an object");
+    const Record& record = PageAnswer::Object(call, answer);
     const OKAppInfo* app = OKAppInfo::Instance();
     if (!app)
-        throw pageFault(call, "the OK application settings are not initialised");
-    const Record& record = *answer.asRecord();
+        throw PageAnswer::Fault(call, "the OK application settings are not initialised");
     auto profile = std::make_shared<OKOwnProfile>();
-    profile->user_id = requiredText(call, record, "user_id");
-    const std::string session = requiredText(call, record, "session_key");
-    const std::string signature = requiredText(call, record, "auth_sig");
+    profile->user_id = PageAnswer::RequiredText(call, record, "user_id");
+    const std::string session = PageAnswer::RequiredText(call, record, "session_key");
+    const std::string signature = PageAnswer::RequiredText(call, record, "auth_sig");
     profile->auth_token = app->app_id + "$" + profile->user_id + "$" + session + "$" + signature;
-    profile->name = optionalText(record, "name");
-    profile->photo = optionalText(record, "photo");
+    profile->name = PageAnswer::OptionalText(record, "name");
+    profile->photo = PageAnswer::OptionalText(record, "photo");
     return profile;
 }
 
@@ -144,8 +90,8 @@ PromisePtr OKConnectionJS::invite_friends(const ValueArray&) {
 PromisePtr OKConnectionJS::query_friends() {
     return page_.invokeAsync("ok_query_friends")->then([](const Value& answer) {
         if (!answer.isArray())
-            throw pageFault("ok_query_friends",
-                            "the answer is " + answer.typeName() + ", not a list");
+            throw PageAnswer::Fault("ok_query_friends",
+                                    "the answer is " + answer.typeName() + ", not a list");
         return answer;
     });
 }
@@ -176,20 +122,21 @@ void OKConnectionJS::sharePost(const std::string& postId) {
 Value OKConnectionJS::ReadProducts(const Value& answer) {
     const std::string call = "ok_query_products";
     if (!answer.isArray())
-        throw pageFault(call, "the answer is " + answer.typeName() + ", not a list");
+        throw PageAnswer::Fault(call, "the answer is " + answer.typeName() + ", not a list");
     ValueArray products;
     products.reserve(answer.asArray()->size());
     size_t index = 0;
     for (const Value& entry : *answer.asArray()) {
         const std::string where = "[" + std::to_string(index++) + "] ";
         if (!entry.isRecord())
-            throw pageFault(call, where + "is " + entry.typeName() + ", not an object");
+            throw PageAnswer::Fault(call, where + "is " + entry.typeName() + ", not an object");
         const Record& record = *entry.asRecord();
-        auto product = std::make_shared<InappProduct>(requiredText(call, record, "id", where));
-        product->withPrice(optionalNumber(record, "pay_amount"),
-                           optionalNumber(record, "price_oks"), "ОК",
-                           optionalText(record, "price_string"));
-        if (std::string offer = optionalText(record, "offer_id"); !offer.empty())
+        auto product =
+            std::make_shared<InappProduct>(PageAnswer::RequiredText(call, record, "id", where));
+        product->withPrice(PageAnswer::OptionalNumber(record, "pay_amount"),
+                           PageAnswer::OptionalNumber(record, "price_oks"), "ОК",
+                           PageAnswer::OptionalText(record, "price_string"));
+        if (std::string offer = PageAnswer::OptionalText(record, "offer_id"); !offer.empty())
             product->withOfferID(std::move(offer));
         products.emplace_back(product);
     }
@@ -220,11 +167,17 @@ PromisePtr OKConnectionJS::purchase(const InappProduct::Ptr& product) {
     const std::string productId = product->id;
     return page_.invokeAsync("ok_purchase", ValueArray{Value(product->offer_id)})
         ->then([service, auth, productId](const Value&) {
-            return Value(poll(service, auth, productId, 0)->then([](const Value& found) {
-                if (!found.objectAs<InappPurchase>())
-                    throw kestrel::Error("resolve_failed");
-                return found;
-            }));
+            const PurchaseLookup::Try byProduct = [service, auth, productId]() {
+                return service->ok_get_purchases(auth)->then([productId](const Value& list) {
+                    return PurchaseLookup::FirstUnconsumed(list, productId);
+                });
+            };
+            return Value(PurchaseLookup::Run(byProduct, OKConnectionJS::LookupWaits, "okiap")
+                             ->then([](const Value& found) {
+                                 if (!found.objectAs<InappPurchase>())
+                                     throw kestrel::Error("resolve_failed");
+                                 return found;
+                             }));
         });
 }
 

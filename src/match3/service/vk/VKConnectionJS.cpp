@@ -5,7 +5,9 @@
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/service/inapp/InappService.h"
+#include "match3/service/inapp/PurchaseLookup.h"
 #include "match3/service/jsapi/JSApi.h"
+#include "match3/service/jsapi/PageAnswer.h"
 #include "match3/service/push/PushSettings.h"
 #include "match3/service/vk/VKAppInfo.h"
 #include "match3/service/vk/VKOwnProfile.h"
@@ -21,65 +23,9 @@ using kestrel::ValueArray;
 
 namespace {
 
-kestrel::Error pageFault(const std::string& call, const std::string& what) {
-    return kestrel::Error(call + ": " + what);
-}
-
-const Record& answerObject(const std::string& call, const Value& answer) {
-    if (!answer.isRecord())
-        throw pageFault(call, "the answer is " + answer.typeName() + ", not an object");
-    return *answer.asRecord();
-}
-
-std::string requiredText(const std::string& call, const Record& record, const char* key,
-                         const std::string& where = "") {
-    const Value* value = record.find(key);
-    if (!value || !value->isString())
-        throw pageFault(call, where + "\"" + key + "\" is missing");
-    return value->asString();
-}
-
-std::string optionalText(const Record& record, const char* key) {
-    const Value* value = record.find(key);
-    return value && value->isString() ? value->asString() : std::string();
-}
-
-double optionalNumber(const Record& record, const char* key) {
-    const Value* value = record.find(key);
-    return value && value->isNumber() ? value->asNumber() : 0;
-}
-
-// One try of a lookup: a purchase, or null for none found.
-using LookupTry = std::function<PromisePtr()>;
-
-PromisePtr lookup(LookupTry attempt, size_t index) {
-    const auto next = [attempt, index]() -> Value {
-        constexpr size_t waits = std::size(VKConnectionJS::LookupWaits);
-        if (index >= waits)
-            return Value(nullptr);
-        return Value(Promise::WallClockDelay(VKConnectionJS::LookupWaits[index])
-                         ->then([attempt, index](const Value&) {
-                             return Value(lookup(attempt, index + 1));
-                         }));
-    };
-    return attempt()->then(
-        [next](const Value& found) { return found.objectAs<InappPurchase>() ? found : next(); },
-        [next](const Value& reason) {
-            kestrel::Log.warning("vkiap", "Inapp resolve failed: $(err)", Record{{"err", reason}});
-            return next();
-        });
-}
-
-// The first unconsumed purchase of the product in the list, or null.
-Value firstUnconsumed(const Value& list, const std::string& productId) {
-    if (!list.isArray())
-        return Value(nullptr);
-    for (const Value& item : *list.asArray()) {
-        const auto purchase = item.objectAs<InappPurchase>();
-        if (purchase && purchase->productId == productId && !purchase->consumed)
-            return item;
-    }
-    return Value(nullptr);
+// The first purchase the try finds, with the class's waits between tries.
+PromisePtr lookup(PurchaseLookup::Try attempt) {
+    return PurchaseLookup::Run(std::move(attempt), VKConnectionJS::LookupWaits, "vkiap");
 }
 
 }  // namespace
@@ -97,14 +43,14 @@ VKConnectionJS::VKConnectionJS(JSApi& page, InappService& purchases, VKSocialSer
 
 std::shared_ptr<VKOwnProfile> VKConnectionJS::ReadProfile(const Value& answer) {
     const std::string call = "vk_query_profile";
-    const Record& record = answerObject(call, answer);
+    const Record& record = PageAnswer::Object(call, answer);
     auto profile = std::make_shared<VKOwnProfile>();
-    profile->app_id = requiredText(call, record, "app_id");
-    profile->user_id = requiredText(call, record, "user_id");
-    const std::string key = requiredText(call, record, "auth_key");
+    profile->app_id = PageAnswer::RequiredText(call, record, "app_id");
+    profile->user_id = PageAnswer::RequiredText(call, record, "user_id");
+    const std::string key = PageAnswer::RequiredText(call, record, "auth_key");
     profile->auth_token = profile->app_id + "$" + profile->user_id + "$" + key;
-    profile->name = optionalText(record, "name");
-    profile->photo = optionalText(record, "photo");
+    profile->name = PageAnswer::OptionalText(record, "name");
+    profile->photo = PageAnswer::OptionalText(record, "photo");
     if (const Value* permissions = record.find("permissions");
         permissions && permissions->isRecord())
         for (const auto& [name, granted] : *permissions->asRecord())
@@ -135,8 +81,8 @@ PromisePtr VKConnectionJS::invite_friends(const ValueArray&) {
 PromisePtr VKConnectionJS::query_friends() {
     return page_.invokeAsync("vk_query_friends")->then([](const Value& answer) {
         if (!answer.isArray())
-            throw pageFault("vk_query_friends",
-                            "the answer is " + answer.typeName() + ", not a list");
+            throw PageAnswer::Fault("vk_query_friends",
+                                    "the answer is " + answer.typeName() + ", not a list");
         return answer;
     });
 }
@@ -148,19 +94,20 @@ PromisePtr VKConnectionJS::request_permission(const std::string& name) {
 Value VKConnectionJS::ReadProducts(const Value& answer) {
     const std::string call = "vk_query_products";
     if (!answer.isArray())
-        throw pageFault(call, "the answer is " + answer.typeName() + ", not a list");
+        throw PageAnswer::Fault(call, "the answer is " + answer.typeName() + ", not a list");
     ValueArray products;
     products.reserve(answer.asArray()->size());
     size_t index = 0;
     for (const Value& entry : *answer.asArray()) {
         const std::string where = "[" + std::to_string(index++) + "] ";
         if (!entry.isRecord())
-            throw pageFault(call, where + "is " + entry.typeName() + ", not an object");
+            throw PageAnswer::Fault(call, where + "is " + entry.typeName() + ", not an object");
         const Record& record = *entry.asRecord();
-        auto product = std::make_shared<InappProduct>(requiredText(call, record, "id", where));
-        product->withPrice(optionalNumber(record, "pay_amount"),
-                           optionalNumber(record, "price_votes"), "голосов",
-                           optionalText(record, "price_string"));
+        auto product =
+            std::make_shared<InappProduct>(PageAnswer::RequiredText(call, record, "id", where));
+        product->withPrice(PageAnswer::OptionalNumber(record, "pay_amount"),
+                           PageAnswer::OptionalNumber(record, "price_votes"), "голосов",
+                           PageAnswer::OptionalText(record, "price_string"));
         products.emplace_back(product);
     }
     return Value(std::move(products));
@@ -189,9 +136,10 @@ PromisePtr VKConnectionJS::purchase(const InappProduct::Ptr& product) {
     const std::optional<std::string> auth = auth_;
     const std::string productId = product->id;
     const bool testOrders = VKAppInfo::Instance() && VKAppInfo::Instance()->test_mode;
-    const LookupTry byProduct = [service, auth, productId]() {
-        return service->vk_get_purchases(auth)->then(
-            [productId](const Value& list) { return firstUnconsumed(list, productId); });
+    const PurchaseLookup::Try byProduct = [service, auth, productId]() {
+        return service->vk_get_purchases(auth)->then([productId](const Value& list) {
+            return PurchaseLookup::FirstUnconsumed(list, productId);
+        });
     };
     return page_.invokeAsync("vk_purchase", ValueArray{Value(productId)})
         ->then([service, auth, testOrders, byProduct](const Value& order) {
@@ -199,14 +147,12 @@ PromisePtr VKConnectionJS::purchase(const InappProduct::Ptr& product) {
             PromisePtr found = Promise::Resolve(Value(nullptr));
             if (known) {
                 const std::string orderId = order.asString();
-                found = lookup(
-                    [service, auth, orderId, testOrders]() {
-                        return service->vk_get_purchase(auth, orderId, testOrders);
-                    },
-                    0);
+                found = lookup([service, auth, orderId, testOrders]() {
+                    return service->vk_get_purchase(auth, orderId, testOrders);
+                });
             }
             return Value(found->then([byProduct](const Value& purchase) {
-                return purchase.objectAs<InappPurchase>() ? purchase : Value(lookup(byProduct, 0));
+                return purchase.objectAs<InappPurchase>() ? purchase : Value(lookup(byProduct));
             }));
         })
         ->then([](const Value& purchase) {

@@ -162,6 +162,20 @@ struct PieceRig {
     }
     // The listener's lines without tick and turn-end reports, with the goal events merged in.
     std::vector<std::string> transcript() const { return mergedTranscript(listener, goals); }
+
+    // Four pieces made by `make(piece index)` in the 2 x 2 block whose top-left cell is
+    // (row, column), the index running down each column first; answers piece 0.
+    template <class Kind, class Make>
+    Kind* block(int32_t row, int32_t column, Make make) {
+        Kind* main = nullptr;
+        for (int32_t piece = 0; piece < 4; ++piece) {
+            Kind* cover = make(piece);
+            cell(row + piece % 2, column + piece / 2).putCover(field, cover);
+            if (piece == 0)
+                main = cover;
+        }
+        return main;
+    }
 };
 
 }  // namespace match3::testing

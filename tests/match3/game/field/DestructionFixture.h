@@ -200,15 +200,7 @@ protected:
     void SetUp() override {
         harness.start();
         CrashHandler::clear();
-        field().engine = &board->engine;
-        field().reset();
-        field().setInteractive(true);
-        for (int32_t r = 0; r < 3; ++r)
-            for (int32_t c = 0; c < 3; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        takeEffects();
-        harness.takeCalls();
+        harness.showCorner(board->engine, 3, 3);
     }
     void TearDown() override {
         field().reset();
@@ -288,14 +280,7 @@ protected:
 
     // The effects run since the last call.
     Lines takeEffects() { return harness.takeRecordedEffects(); }
-    // The quest events raised since the last call, by type only.
-    Lines questTypes() {
-        Lines types;
-        for (const std::string& call : harness.takeCalls())
-            if (call.rfind("quest_raise(", 0) == 0)
-                types.push_back(call.substr(12, call.find(',') - 12));
-        return types;
-    }
+    Lines questTypes() { return harness.takeQuestTypes(); }
     // Opens the cause (a chip event with its chip for CHIP_EVENT), runs `body`, closes it.
     void within(int32_t cause, const ChipEvent* event, Chip* eventChip,
                 const std::function<void()>& body) {

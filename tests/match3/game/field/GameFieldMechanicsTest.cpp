@@ -115,14 +115,7 @@ protected:
         CrashHandler::clear();
         board->field.portals().addLink("normal", 0, 2, Side::Right, 2, 0, Side::Left);
         board->field.portals().addLink("belt", 2, 2, Side::Right, 0, 0, Side::Left);
-        field().engine = &board->engine;
-        field().reset();
-        field().setInteractive(true);
-        for (int32_t r = 0; r < 3; ++r)
-            for (int32_t c = 0; c < 3; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        takeEffects();
+        harness.showCorner(board->engine, 3, 3);
     }
     void TearDown() override {
         field().reset();

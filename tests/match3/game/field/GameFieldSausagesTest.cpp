@@ -54,15 +54,7 @@ class GameFieldSausagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.start();
-        field().engine = &board->engine;
-        field().reset();
-        field().setInteractive(true);
-        for (int32_t r = 0; r < 5; ++r)
-            for (int32_t c = 0; c < 5; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        harness.takeRecordedEffects();
-        harness.takeCalls();
+        harness.showCorner(board->engine, 5, 5);
     }
     void TearDown() override {
         field().reset();
@@ -125,24 +117,10 @@ protected:
         return made;
     }
     Lines effects() { return harness.takeRecordedEffects(); }
-    Lines quests() {
-        Lines types;
-        for (const std::string& call : harness.takeCalls())
-            if (call.rfind("quest_raise(", 0) == 0)
-                types.push_back(call.substr(12, call.find(',') - 12));
-        return types;
-    }
 
     FieldHarness harness{Content()};
     // Row 5 and column 5 stay unloaded.
-    std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(R"(
-        a b c d e f
-        b c d e f a
-        c d e f a b
-        d e f a b c
-        e f a b c d
-        f a b c d e
-    )");
+    std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(FieldHarness::DiagonalBoard);
     CoverDog* dog = nullptr;
     std::vector<HitSource*> hits;
     std::set<EffectObject*> seen;
@@ -204,7 +182,7 @@ TEST_F(GameFieldSausagesTest, ALoneLinkIsEatenWithBothCapsAndTheDogStartsItsMeal
     const std::vector<CoverSausage*> chain = dogWithChain(1, 1, Side::Left, 1);
     DogSausageObject* eaten = objectOf(*chain[0]);
     field().onCoverDogEatsSausageChain(dog, chain, true, 5000);
-    EXPECT_EQ(quests(), (Lines{"sausage_collected"}));
+    EXPECT_EQ(harness.takeQuestTypes(), (Lines{"sausage_collected"}));
     EXPECT_EQ(effects(), (Lines{"SausageConsumed(114,114,0,0,0.5)"}));
     EXPECT_TRUE(eaten->backEndForced());
     EXPECT_EQ(eaten->backEnd(), DogSausageObject::EndDangling);
@@ -281,7 +259,7 @@ TEST_F(GameFieldSausagesTest, ALinkLeavingTheLoadedAreaIsCutShiftedOutAndDropped
     DogSausageObject* behind = objectOf(*chain[1]);
     field().onCoverDogEatsSausageChain(dog, chain, true, 5000);
     EXPECT_EQ(effects(), (Lines{"SausageShift(114,570,0,0,0.5)", "SausageShift(114,456,0,0,0.5)"}));
-    EXPECT_EQ(quests(), (Lines{"sausage_collected"}));
+    EXPECT_EQ(harness.takeQuestTypes(), (Lines{"sausage_collected"}));
     EXPECT_EQ(objectOf(*chain[0]), behind);
     EXPECT_EQ(objectOf(*chain[1]), nullptr);
     // Cut at the bottom edge of its own cell, the shift its death.

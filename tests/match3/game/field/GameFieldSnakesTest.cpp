@@ -79,15 +79,7 @@ protected:
     void SetUp() override {
         harness.start();
         CrashHandler::clear();
-        field().engine = &board->engine;
-        field().reset();
-        field().setInteractive(true);
-        for (int32_t r = 0; r < 5; ++r)
-            for (int32_t c = 0; c < 5; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        takeEffects();
-        harness.takeCalls();
+        harness.showCorner(board->engine, 5, 5);
     }
     void TearDown() override {
         field().reset();
@@ -169,24 +161,10 @@ protected:
         return made;
     }
     Lines takeEffects() { return harness.takeRecordedEffects(); }
-    Lines quests() {
-        Lines types;
-        for (const std::string& call : harness.takeCalls())
-            if (call.rfind("quest_raise(", 0) == 0)
-                types.push_back(call.substr(12, call.find(',') - 12));
-        return types;
-    }
 
     FieldHarness harness{Content()};
     // Row 5 and column 5 stay unloaded.
-    std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(R"(
-        a b c d e f
-        b c d e f a
-        c d e f a b
-        d e f a b c
-        e f a b c d
-        f a b c d e
-    )");
+    std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(FieldHarness::DiagonalBoard);
     std::vector<HitSource*> hits;
     std::vector<Snake*> madeSnakes;
     std::set<EffectObject*> seen;
@@ -371,7 +349,7 @@ TEST_F(GameFieldSnakesTest, ALitStripeAppearsWithThePartsEffectAndLightsUp) {
 TEST_F(GameFieldSnakesTest, AnActivatedSnakeCountsAsDestroyed) {
     Snake& s = snake(0, 0, 2, Direction::Horizontal);
     field().onSnakeActivated(&s);
-    EXPECT_EQ(quests(), (Lines{"snake_destroy"}));
+    EXPECT_EQ(harness.takeQuestTypes(), (Lines{"snake_destroy"}));
 }
 
 TEST_F(GameFieldSnakesTest, AnAquariumShakesOnEveryHitAndOnlyACountedOneSendsAFish) {
@@ -398,7 +376,7 @@ TEST_F(GameFieldSnakesTest, AnAquariumShakesOnEveryHitAndOnlyACountedOneSendsAFi
             field().onAquariumHitBegin(cover);
             field().onAquariumHitEnd(cover);
             EXPECT_EQ(takeEffects(), c.effects);
-            EXPECT_EQ(quests(), (Lines{"aquarium_collected"}));
+            EXPECT_EQ(harness.takeQuestTypes(), (Lines{"aquarium_collected"}));
         }
     }
 }
@@ -464,7 +442,7 @@ TEST_F(GameFieldSnakesTest, AFlowerShowsWhetherItsPickupFlewAndCountsEvenWithout
         if (tiled) {
             EXPECT_EQ(tiled->level(), 0);
         }
-        EXPECT_EQ(quests(), (Lines{"gardenflower_collected"}));
+        EXPECT_EQ(harness.takeQuestTypes(), (Lines{"gardenflower_collected"}));
         field().onCoverGardenShake(garden);
         EXPECT_EQ(takeEffects(), c.shown ? Lines{"CoverGardenShake()"} : Lines{});
     }
@@ -543,7 +521,7 @@ TEST_F(GameFieldSnakesTest, ReportsOfBigCoversWithoutTheirObjectsCountOnlyWhereT
         c.call();
         EXPECT_EQ(log.lines.size(), 0u);
         log.lines.clear();
-        EXPECT_EQ(quests(), c.quests);
+        EXPECT_EQ(harness.takeQuestTypes(), c.quests);
         EXPECT_EQ(takeEffects(), Lines{});
         EXPECT_EQ(field().objectCount(), objects);
     }

@@ -119,15 +119,7 @@ protected:
         CrashHandler::clear();
         board->field.generators().find(0, 1, Side::Top)->setValve(GeneratorValve::Make(false));
         board->field.portals().addLink("normal", 0, 2, Side::Bottom, 2, 2, Side::Top);
-        field().engine = &board->engine;
-        field().reset();
-        field().setInteractive(true);
-        for (int32_t r = 0; r < 3; ++r)
-            for (int32_t c = 0; c < 3; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        takeEffects();
-        harness.takeCalls();
+        harness.showCorner(board->engine, 3, 3);
     }
     void TearDown() override {
         field().reset();

@@ -263,20 +263,49 @@ TEST(ReplayTestRunner, ACopiedReplayPlaysBackWithItsSeedLevelAndCommands) {
     ASSERT_EQ(played->commands.size(), 2u);
 }
 
+// The "temp" folder is made when the test folder has none; a file in its way is logged, and the
+// clipboard has the copy all the same.
 TEST(ReplayTestRunner, WithATestFolderTheCopyIsWrittenUnderTheDateText) {
     MatchRig rig(false);
     rig.harness.host().date().set("Sat Dec 26 04:22:16 GMT+0100 2026");
     rig.play(rig.level());
-    Disk disk;
-    disk.files.addFolder("/dev/tests/temp");
-    Flag folder("GameTestPath", kestrel::Value("/dev/tests"));
-    MemoryClipboard clipboard;
-    ReplayTestRunner::CopyReplay(rig.controller, clipboard);
-    Pump(rig.harness.host());
     const std::string path = "/dev/tests/temp/Sat Dec 26 04.22.16 GMT+0100 2026.test";
-    ASSERT_TRUE(disk.files.has(path));
-    ASSERT_TRUE(clipboard.getText().has_value());
-    EXPECT_EQ(disk.files.text(path), kestrel::Base64::decode(*clipboard.getText()).toString());
+    struct Case {
+        const char* name;
+        bool tempFolder;
+        bool fileInTheWay;
+        Lines log;
+    };
+    const Case cases[] = {
+        {"with its temp folder", true, false, {}},
+        {"without one", false, false, {}},
+        {"a file in its place",
+         false,
+         true,
+         {"error Can't save replay to " + path +
+          ": exception: cannot create the folder '/dev/tests/temp': '/dev/tests/temp' is a "
+          "file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Disk disk;
+        disk.files.addFolder("/dev/tests");
+        if (c.tempFolder)
+            disk.files.addFolder("/dev/tests/temp");
+        if (c.fileInTheWay)
+            disk.files.addFile("/dev/tests/temp", "not a folder");
+        Flag folder("GameTestPath", kestrel::Value("/dev/tests"));
+        MemoryClipboard clipboard;
+        LogCapture log;
+        ReplayTestRunner::CopyReplay(rig.controller, clipboard);
+        Pump(rig.harness.host());
+        EXPECT_EQ(Texts(log.lines, "game"), c.log);
+        ASSERT_TRUE(clipboard.getText().has_value());
+        if (c.fileInTheWay)
+            continue;
+        ASSERT_TRUE(disk.files.has(path));
+        EXPECT_EQ(disk.files.text(path), kestrel::Base64::decode(*clipboard.getText()).toString());
+    }
 }
 
 TEST(ReplayTestRunner, ARefusingClipboardIsLogged) {

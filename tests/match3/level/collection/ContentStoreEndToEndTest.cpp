@@ -74,17 +74,18 @@ TEST_F(ContentStoreEndToEndTest, LevelFromTheContentStorePlaysLikeTheFile) {
     ChunkedLevelProvider provider(std::make_shared<kestrel::DataRegistry>(root));
 
     std::shared_ptr<kestrel::ByteArray> bytes;
-    LevelReference reference;
+    std::shared_ptr<const LevelReference> reference;
     bool answered = false;
-    provider.resolveLevel({"7", std::nullopt},
-                          [&](std::shared_ptr<kestrel::ByteArray> b, const LevelReference& r) {
-                              answered = true;
-                              bytes = b;
-                              reference = r;
-                          });
+    provider.resolveLevel(
+        std::make_shared<const LevelReference>("7", std::nullopt),
+        [&](std::shared_ptr<kestrel::ByteArray> b, std::shared_ptr<const LevelReference> r) {
+            answered = true;
+            bytes = b;
+            reference = r;
+        });
     ASSERT_TRUE(runUntil([&] { return answered; }));
     ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(reference, (LevelReference{"7", levelHash}));
+    EXPECT_EQ(*reference, (LevelReference{"7", levelHash}));
     EXPECT_EQ(bytes->toString(), levelBytes);
     EXPECT_EQ(server->requestCount("/store" + ContentStoreBuilder::ContentPath(levelHash)), 0u)
         << "levels are not stored on their own";

@@ -239,17 +239,20 @@ protected:
     }
 
     struct Answer {
+        std::shared_ptr<const LevelReference> asked;
         bool called = false;
         std::string bytes = "<none>";
-        LevelReference reference;
+        std::shared_ptr<const LevelReference> reference;
     };
     std::shared_ptr<Answer> ask(LevelProvider& provider, LevelReference ref) {
         auto a = std::make_shared<Answer>();
-        provider.resolveLevel(ref, [a](std::shared_ptr<ByteArray> bytes, const LevelReference& r) {
+        a->asked = std::make_shared<const LevelReference>(std::move(ref));
+        provider.resolveLevel(a->asked, [a](std::shared_ptr<ByteArray> bytes,
+                                            std::shared_ptr<const LevelReference> r) {
             a->called = true;
             if (bytes)
                 a->bytes = bytes->toString();
-            a->reference = r;
+            a->reference = std::move(r);
         });
         return a;
     }
@@ -271,10 +274,10 @@ TEST_F(ChunkedLevelProviderTest, TwoAsksMakeOneContentRequest) {
     auto c = ask(provider, {"2", "hash-2"});
     drain();
     EXPECT_EQ(a->bytes, "LEVEL ONE");
-    EXPECT_EQ(a->reference, (LevelReference{"1", "hash-1"}));
+    EXPECT_EQ(*a->reference, (LevelReference{"1", "hash-1"}));
     EXPECT_EQ(b->bytes, "LEVEL ONE") << "the collection's version is delivered";
-    EXPECT_EQ(b->reference, (LevelReference{"1", "hash-1"}));
-    EXPECT_EQ(c->reference, (LevelReference{"2", "hash-2"}));
+    EXPECT_EQ(*b->reference, (LevelReference{"1", "hash-1"}));
+    EXPECT_EQ(c->reference, c->asked) << "a reference that has the hash already comes back";
     EXPECT_EQ(vfs->reads["/levels/level-manifest"], 1);
     EXPECT_EQ(vfs->reads["/levels/chunks/low"], 1);
 
@@ -298,7 +301,14 @@ TEST_F(ChunkedLevelProviderTest, MissingLevelsAndChunks) {
         EXPECT_TRUE(a->called);
         EXPECT_EQ(a->bytes, "<none>");
     }
-    EXPECT_EQ(again->reference, (LevelReference{"13", std::nullopt}));
+    for (const auto& a : {outside, inMissingChunk, again, hashOnly})
+        EXPECT_EQ(a->reference, a->asked) << "the reference comes back unchanged";
+    auto nothing = std::make_shared<Answer>();
+    provider.resolveLevel(nullptr, [nothing](std::shared_ptr<ByteArray> bytes,
+                                             std::shared_ptr<const LevelReference> r) {
+        nothing->called = !bytes && !r;
+    });
+    EXPECT_TRUE(nothing->called) << "no reference is answered at once with nothing";
     EXPECT_EQ(vfs->reads["/levels/chunks/high"], 1) << "a permanent failure stays cached";
 }
 

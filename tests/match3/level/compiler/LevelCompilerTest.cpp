@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "crypto/SHA1.h"
+#include "error/KestrelError.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelGenericParser.h"
 #include "match3/level/ScriptChunk.h"
@@ -237,30 +238,42 @@ TEST_F(LevelCompilerTest, DevelopmentProviderIndexesCompilesAndHashes) {
     level("data/levels/w1/4.MATCH3", std::nullopt);
     DevLevelProvider provider(CompilerBuilder(root.string()));
 
+    using Reference = std::shared_ptr<const LevelReference>;
+    auto ref = [](std::optional<std::string> id, std::optional<std::string> hash) {
+        return std::make_shared<const LevelReference>(std::move(id), std::move(hash));
+    };
     bool missingAnswered = false;
-    provider.resolveLevel({"3", std::nullopt},
-                          [&](std::shared_ptr<kestrel::ByteArray> b, const LevelReference& r) {
-                              missingAnswered = !b && r == LevelReference{"3", std::nullopt};
-                          });
+    const Reference missingRef = ref("3", std::nullopt);
+    provider.resolveLevel(missingRef, [&](std::shared_ptr<kestrel::ByteArray> b, Reference r) {
+        missingAnswered = !b && r == missingRef;
+    });
     EXPECT_TRUE(missingAnswered) << "an id not in the index is answered at once";
+    try {
+        provider.resolveLevel(nullptr, [](std::shared_ptr<kestrel::ByteArray>, Reference) {
+            ADD_FAILURE() << "no reference is not answered";
+        });
+        ADD_FAILURE() << "no reference is refused";
+    } catch (const kestrel::KestrelError& e) {
+        EXPECT_EQ(e.toString(), "level-provider: invalid level reference");
+    }
 
     std::shared_ptr<kestrel::ByteArray> bytes;
-    LevelReference got;
-    provider.resolveLevel({"1", std::nullopt},
-                          [&](std::shared_ptr<kestrel::ByteArray> b, const LevelReference& r) {
+    Reference got;
+    provider.resolveLevel(ref("1", std::nullopt),
+                          [&](std::shared_ptr<kestrel::ByteArray> b, Reference r) {
                               bytes = b;
                               got = r;
                           });
     for (int i = 0; i < 100 && !bytes; ++i)
         frame(0);
     ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(got, (LevelReference{"1", kestrel::SHA1::hexDigest(bytes->view())}));
+    EXPECT_EQ(*got, (LevelReference{"1", kestrel::SHA1::hexDigest(bytes->view())}));
 
     bool stale = false;
-    provider.resolveLevel({"2", "not-its-hash"},
-                          [&](std::shared_ptr<kestrel::ByteArray> b, const LevelReference& r) {
-                              stale = !b && r == LevelReference{"2", "not-its-hash"};
-                          });
+    const Reference staleRef = ref("2", "not-its-hash");
+    provider.resolveLevel(staleRef, [&](std::shared_ptr<kestrel::ByteArray> b, Reference r) {
+        stale = !b && r == staleRef;
+    });
     auto missing = watch(provider.resolveLevelHash("4"));
     for (int i = 0; i < 100 && !stale; ++i)
         frame(0);

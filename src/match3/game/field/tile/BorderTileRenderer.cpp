@@ -5,11 +5,11 @@
 #include "display/atlas/SpriteTemplate.h"
 #include "display/render/Render2D.h"
 #include "error/Error.h"
-#include "error/KestrelError.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/TilesetResources.h"
 #include "match3/game/field/tile/BorderTileNode.h"
+#include "match3/game/field/tile/TileNodeMap.h"
 #include "match3/level/Side.h"
 #include "math/MathExt.h"
 
@@ -28,35 +28,16 @@ BorderTileRenderer::~BorderTileRenderer() {
 }
 
 BorderTileNode& BorderTileRenderer::acquireNode(int32_t row, int32_t column) {
-    const int32_t key = kestrel::MathExt::NormalToSpiral(row, column);
-    BorderTileNode*& node = nodes_[key];
-    if (node == nullptr) {
-        try {
-            node = BorderTileNode::Make(*this, row, column);
-        } catch (...) {
-            nodes_.erase(key);
-            throw;
-        }
+    const auto [node, made] = TileNodeMap::Acquire(
+        nodes_, row, column, [&] { return BorderTileNode::Make(*this, row, column); });
+    if (made)
         keysValid_ = false;
-    }
-    node->addRef();
     return *node;
 }
 
 void BorderTileRenderer::releaseNode(int32_t row, int32_t column, BorderTileNode* node) {
-    auto found = kestrel::MathExt::IsInSpiralRange(row, column)
-                     ? nodes_.find(kestrel::MathExt::NormalToSpiral(row, column))
-                     : nodes_.end();
-    if (node == nullptr || found == nodes_.end() || found->second != node)
-        throw kestrel::KestrelError("bad_tiling",
-                                    "Invalid release of tile node at $(row)x$(column)")
-            .withParam("row", row)
-            .withParam("column", column);
-    if (node->removeRef()) {
-        nodes_.erase(found);
-        node->dispose();
+    if (TileNodeMap::Release(nodes_, row, column, node))
         keysValid_ = false;
-    }
 }
 
 const BorderTileNode* BorderTileRenderer::findNode(int32_t row, int32_t column) const {

@@ -5,10 +5,10 @@
 #include "display/atlas/SpriteTemplate.h"
 #include "display/render/ColorStack.h"
 #include "display/render/Render2D.h"
-#include "error/KestrelError.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/TilesetResources.h"
+#include "match3/game/field/tile/TileNodeMap.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "math/MathExt.h"
 #include "random/JavaLCG.h"
@@ -78,34 +78,16 @@ double TileRenderer::cellSize() const {
 }
 
 TileRendererNode& TileRenderer::acquireTile(int32_t row, int32_t column) {
-    const int32_t key = kestrel::MathExt::NormalToSpiral(row, column);
-    TileRendererNode*& node = nodes_[key];
-    if (node == nullptr) {
-        try {
-            node = TileRendererNode::Make(*this, row, column, TileNodeInfo(row, column));
-        } catch (...) {
-            nodes_.erase(key);
-            throw;
-        }
+    const auto [node, made] = TileNodeMap::Acquire(nodes_, row, column, [&] {
+        return TileRendererNode::Make(*this, row, column, TileNodeInfo(row, column));
+    });
+    if (made)
         invalidate();
-    }
-    node->addRef();
     return *node;
 }
 
 void TileRenderer::releaseTile(int32_t row, int32_t column, TileRendererNode* node) {
-    auto found = kestrel::MathExt::IsInSpiralRange(row, column)
-                     ? nodes_.find(kestrel::MathExt::NormalToSpiral(row, column))
-                     : nodes_.end();
-    if (node == nullptr || found == nodes_.end() || found->second != node)
-        throw kestrel::KestrelError("bad_tiling",
-                                    "Invalid release of tile node at $(row)x$(column)")
-            .withParam("row", row)
-            .withParam("column", column);
-    if (node->removeRef()) {
-        nodes_.erase(found);
-        node->dispose();
-    }
+    TileNodeMap::Release(nodes_, row, column, node);
     invalidate();
 }
 

@@ -26,20 +26,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-template <class Kind, class Make>
-Kind* block(PieceRig& rig, int32_t row, int32_t column, Make make) {
-    Kind* main = nullptr;
-    for (int32_t piece = 0; piece < 4; ++piece) {
-        Kind* cover = make(piece);
-        rig.cell(row + piece % 2, column + piece / 2).putCover(rig.field, cover);
-        if (piece == 0)
-            main = cover;
-    }
-    return main;
-}
-
 CoverBoomberryPiece* berries(PieceRig& rig, int32_t active, int32_t row = 0, int32_t column = 0) {
-    return block<CoverBoomberryPiece>(rig, row, column, [&](int32_t p) {
+    return rig.block<CoverBoomberryPiece>(row, column, [&](int32_t p) {
         return CoverBoomberryPiece::Make(rig.field, p, p == 0 ? active : 0);
     });
 }
@@ -51,7 +39,7 @@ EngineColor* slot(PieceRig& rig, int32_t i) {
 // Balls by piece index (-1: none); the top-left door shut when `closed`.
 CoverIceCreamPiece* iceCream(PieceRig& rig, std::array<int32_t, 4> balls, bool closed,
                              int32_t row = 0, int32_t column = 0) {
-    return block<CoverIceCreamPiece>(rig, row, column, [&](int32_t p) {
+    return rig.block<CoverIceCreamPiece>(row, column, [&](int32_t p) {
         return CoverIceCreamPiece::Make(rig.field, p % 2, p / 2,
                                         balls[p] < 0 ? nullptr : slot(rig, balls[p]),
                                         closed && p == 0);
@@ -128,7 +116,7 @@ TEST(TwoByTwoCollectorsTest, AnotherBoomberrysBlastActivatesOneBerryWhereverItRe
 TEST(TwoByTwoCollectorsTest, ABookshelfOpensItsDoorThenLosesABookPerHitAndGoesWithTheLast) {
     PieceRig rig(2, 2);
     const EngineConstants& k = rig.constants;
-    CoverBookshelfPiece* shelf = block<CoverBookshelfPiece>(rig, 0, 0, [&](int32_t p) {
+    CoverBookshelfPiece* shelf = rig.block<CoverBookshelfPiece>(0, 0, [&](int32_t p) {
         return CoverBookshelfPiece::Make(rig.field, p, p == 0 ? 2 : 0, p == 0);
     });
     EXPECT_EQ(shelf->getLevels(rig.field), 3);

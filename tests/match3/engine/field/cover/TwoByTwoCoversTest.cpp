@@ -32,36 +32,23 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Four pieces made by `make(piece index)` in the block whose top-left cell is (row, column).
-template <class Kind, class Make>
-Kind* block(PieceRig& rig, int32_t row, int32_t column, Make make) {
-    Kind* main = nullptr;
-    for (int32_t piece = 0; piece < 4; ++piece) {
-        Kind* cover = make(piece);
-        rig.cell(row + piece % 2, column + piece / 2).putCover(rig.field, cover);
-        if (piece == 0)
-            main = cover;
-    }
-    return main;
-}
-
 CoverDucksPiece* ducks(PieceRig& rig, int32_t n, int32_t row = 0, int32_t column = 0) {
-    return block<CoverDucksPiece>(rig, row, column, [&](int32_t p) {
+    return rig.block<CoverDucksPiece>(row, column, [&](int32_t p) {
         return CoverDucksPiece::Make(rig.field, p, p == 0 ? n : 0, p == 0 ? n : 0);
     });
 }
 CoverCagePiece* cage(PieceRig& rig, int32_t level, int32_t row = 0, int32_t column = 0) {
-    return block<CoverCagePiece>(rig, row, column, [&](int32_t p) {
+    return rig.block<CoverCagePiece>(row, column, [&](int32_t p) {
         return CoverCagePiece::Make(rig.field, p, p == 0 ? level : 0);
     });
 }
 CoverBushPiece* bush(PieceRig& rig, int32_t level, int32_t row = 0, int32_t column = 0) {
-    return block<CoverBushPiece>(rig, row, column, [&](int32_t p) {
+    return rig.block<CoverBushPiece>(row, column, [&](int32_t p) {
         return CoverBushPiece::Make(rig.field, p, p == 0 ? level : 0);
     });
 }
 CoverBloopletPiece* blooplets(PieceRig& rig, int32_t count, int32_t row = 0, int32_t column = 0) {
-    return block<CoverBloopletPiece>(rig, row, column, [&](int32_t p) {
+    return rig.block<CoverBloopletPiece>(row, column, [&](int32_t p) {
         return CoverBloopletPiece::Make(rig.field, p, p == 0 ? count : 0);
     });
 }

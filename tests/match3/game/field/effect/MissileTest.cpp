@@ -57,12 +57,7 @@ class MissileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.start();
-        field().engine = &board->engine;
-        field().reset();
-        for (int32_t r = 0; r < 5; ++r)
-            for (int32_t c = 0; c < 5; ++c)
-                field().loadCell(r, c);
-        field().update(0);
+        harness.showCorner(board->engine, 5, 5, false);
         GameConstants& c = harness.resources().gameConstants;
         c.MissileStartDelay = 0.1;
         c.MissileReadyTime = 0.2;

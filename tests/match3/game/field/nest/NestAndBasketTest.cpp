@@ -131,13 +131,6 @@ protected:
     }
 
     Lines takeEffects() { return harness.takeRecordedEffects(); }
-    Lines questTypes() {
-        Lines types;
-        for (const std::string& call : harness.takeCalls())
-            if (call.rfind("quest_raise(", 0) == 0)
-                types.push_back(call.substr(12, call.find(',') - 12));
-        return types;
-    }
 
     testing_support::LogCapture capture;
     FieldHarness harness{Content()};
@@ -314,7 +307,7 @@ TEST_F(NestAndBasketTest, HitCatsFlyOutAndTheOthersJumpWithNumbersCountingOverTh
     field().onCoverCatsBusketCatDestroyedVisit(&basket, 1);
     EXPECT_EQ(object.detache_cat_color(), board->engine.colors().atIndex(0));
     EXPECT_FALSE(object.cat_mirrored());
-    EXPECT_EQ(questTypes(), (Lines{"cat_collected", "cat_collected"}));
+    EXPECT_EQ(harness.takeQuestTypes(), (Lines{"cat_collected", "cat_collected"}));
     field().onCoverCatsBusketCatsDestroyedEnd(&basket, {3, 0});
     EXPECT_TRUE(object.scoreCats().empty());
 

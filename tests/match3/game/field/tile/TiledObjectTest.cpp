@@ -52,13 +52,7 @@ class TiledObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.start();
-        field().engine = &board->engine;
-        field().reset();
-        for (int32_t r = 0; r < 3; ++r)
-            for (int32_t c = 0; c < 3; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        takeEffects();
+        harness.showCorner(board->engine, 3, 3, false);
     }
     void TearDown() override {
         field().reset();

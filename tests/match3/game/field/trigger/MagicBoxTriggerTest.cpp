@@ -54,14 +54,7 @@ protected:
     void SetUp() override {
         harness.start();
         CrashHandler::clear();
-        field().engine = &board->engine;
-        field().reset();
-        field().setInteractive(true);
-        for (int32_t r = 0; r < 5; ++r)
-            for (int32_t c = 0; c < 5; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        takeEffects();
+        harness.showCorner(board->engine, 5, 5);
     }
     void TearDown() override {
         field().reset();
@@ -97,14 +90,7 @@ protected:
 
     FieldHarness harness{Content()};
     // Row 5 and column 5 stay unloaded.
-    std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(R"(
-        a b c d e f
-        b c d e f a
-        c d e f a b
-        d e f a b c
-        e f a b c d
-        f a b c d e
-    )");
+    std::unique_ptr<AsciiBoard> board = std::make_unique<AsciiBoard>(FieldHarness::DiagonalBoard);
     std::vector<MagicBoxTrigger*> shots;
     std::vector<Chip*> chips;
 };

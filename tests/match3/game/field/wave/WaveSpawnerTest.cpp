@@ -124,14 +124,7 @@ class WaveSpawnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.start();
-        field().engine = &board->engine;
-        field().reset();
-        field().setInteractive(true);
-        for (int32_t r = 0; r < 4; ++r)
-            for (int32_t c = 0; c < 4; ++c)
-                field().loadCell(r, c);
-        field().update(0);
-        harness.takeCalls();
+        harness.showCorner(board->engine, 4, 4);
     }
     void TearDown() override {
         field().reset();

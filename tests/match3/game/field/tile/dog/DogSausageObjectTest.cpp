@@ -34,12 +34,7 @@ class DogSausageObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.start();
-        field().engine = &board->engine;
-        field().reset();
-        for (int32_t r = 0; r < 5; ++r)
-            for (int32_t c = 0; c < 5; ++c)
-                field().loadCell(r, c);
-        field().update(0);
+        harness.showCorner(board->engine, 5, 5, false);
     }
     void TearDown() override {
         field().reset();
@@ -83,14 +78,7 @@ protected:
     }
 
     FieldHarness harness{Content()};
-    std::unique_ptr<testing::AsciiBoard> board = std::make_unique<testing::AsciiBoard>(R"(
-        a b c d e f
-        b c d e f a
-        c d e f a b
-        d e f a b c
-        e f a b c d
-        f a b c d e
-    )");
+    std::unique_ptr<testing::AsciiBoard> board = std::make_unique<testing::AsciiBoard>(FieldHarness::DiagonalBoard);
 };
 
 TEST_F(DogSausageObjectTest, TheEndsFollowTheNeighboursAsTheTableSays) {

@@ -1,0 +1,65 @@
+#pragma once
+// Test helper: what the fake services of the game server share. Per method, tests script the
+// next answers: a null result, a refusal with an error value ("bad_token" included), a fixed
+// result, or a stall; scripted answers are used up in order, before the service's own. Every
+// call received is kept with its method and arguments. The state is under mutex_, as replies
+// run on the server's threads; a service sets ending_ and wakes released_ as it ends.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/Value.h"
+#include "support/FakeGameServer.h"
+
+namespace testing_support {
+
+class ScriptedService {
+public:
+    using Call = FakeGameServer::Call;
+
+    void answerNull(const std::string& method, int times = 1);
+    void refuse(const std::string& method, const kestrel::Value& error, int times = 1);
+    void refuseToken(const std::string& method, int times = 1);
+    void answer(const std::string& method, const kestrel::Value& result, int times = 1);
+    // Every later call of the method waits (until the service ends, or as the service says).
+    void stall(const std::string& method);
+
+    std::vector<Call> calls() const;
+    std::vector<std::string> methods() const;
+    size_t count(const std::string& method) const;
+
+    // The refusal {"code": text}.
+    static kestrel::Value Code(const char* text);
+
+protected:
+    ScriptedService() = default;
+    ~ScriptedService() = default;
+
+    // Under the lock: when the method has a scripted answer left, uses it up into the result
+    // or the refusal and answers true.
+    bool takeScripted(const std::string& method, kestrel::Value& result,
+                      std::optional<kestrel::Value>& refusal);
+    // Under the lock: ends the service, waking whatever waits.
+    void end();
+
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool ending_ = false;
+    std::map<std::string, bool> stalls_;
+    std::vector<Call> calls_;
+
+private:
+    struct Scripted {
+        bool refused = false;
+        kestrel::Value value;
+    };
+    std::map<std::string, std::deque<Scripted>> scripts_;
+};
+
+}  // namespace testing_support
