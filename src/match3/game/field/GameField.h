@@ -329,6 +329,7 @@ public:
     void setObserver(GameFieldObserver* observer);
     GameFieldObserver& observer() const { return *observer_; }
     void setOverlay(GameScreenOverlay* overlay) { overlay_ = overlay; }
+    GameScreenOverlay* overlay() const { return overlay_; }
     void setPickup(IPickupController* pickup) { pickup_ = pickup; }
     void setTaskObserver(ITaskObserver* observer) { taskObserver_ = observer; }
     void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }
@@ -582,7 +583,7 @@ public:
     // The shown part of the board; the camera sets it.
     CameraWindow window;
     ViewContainer viewContainer;
-    FieldSpeechManager speech;
+    FieldSpeechManager speech{*this};
     ShoutoutController shoutouts;
     GameFieldCallback gameCallback;
     QuestEvents quests;
@@ -691,7 +692,8 @@ public:
     // eaten mark and the consume particle are skipped.
     void characterEats(CharacterChip& character, FoodChip& food, int32_t consumeTime);
     // Only on the interactive field: the speech bubbles, the overlay's highlight at
-    // HighlightPriority and the hint arrow; each speech and highlight yields the engine.
+    // HighlightPriority and the hint arrow; each speech and highlight yields the engine. A
+    // speech on a field without an overlay or view is dropped with a warning and holds nothing.
     void levelSpeech(const SpeechType* type, SpeechInfo* info);
     void levelHighlight(bool active, const FieldRegion* region);
     static constexpr int32_t HighlightPriority = 1000;

@@ -1,0 +1,317 @@
+// The field's speech bubbles over the match screen in small (the 9 x 9 play level under a
+// highlight overlay): the queue, the sticky bubble and the block of modal ones, the fades and
+// skips of a shown bubble, its place in the band and its message's key lookup.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "match3/engine/script/SpeechInfo.h"
+#include "match3/game/GameConstants.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/screen/GameScreenOverlay.h"
+#include "match3/game/field/screen/OverlayRig.h"
+#include "match3/game/field/speech/FieldSpeechManager.h"
+#include "match3/game/field/view/GameFieldView.h"
+#include "text/TextManager.h"
+#include "utils/ByteArray.h"
+
+namespace match3 {
+namespace {
+
+// Sums of frames that are exact in binary.
+constexpr double Appear = 0.25;
+constexpr double Disappear = 0.5;
+constexpr double Frame = 0.0625;
+
+class FieldSpeechManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.play();
+        GameConstants& c = field().resources.gameConstants;
+        c.SpeechAppearTime = Appear;
+        c.SpeechDisappearTime = Disappear;
+        c.SpeechPadding = 10;
+        c.SpeechOffset = 20;
+        texts.reset();
+        texts.addLocalization("en-US", kestrel::Locale::Get("en-US"));
+        kestrel::ByteArray table =
+            kestrel::ByteArray::fromString("id,en-US\nspeech.hello,\"Hello, <b>you</b>\"\n");
+        texts.parseCSV(table);
+        texts.select("en-US");
+    }
+    void TearDown() override {
+        speech().reset();
+        texts.reset();
+    }
+
+    GameField& field() { return rig.widget->presenter(); }
+    FieldSpeechManager& speech() { return field().speech; }
+    // The manager's step, then the tree's, where the shown bubble fades.
+    void frames(double seconds) {
+        for (double t = 0; t < seconds; t += Frame) {
+            speech().update(Frame);
+            rig.frame(Frame);
+        }
+    }
+    std::string shown() {
+        const SpeechObject* object = speech().shown();
+        return object ? object->text() : "(none)";
+    }
+    int32_t status() {
+        const SpeechObject* object = speech().shown();
+        return object ? object->status() : -1;
+    }
+    // A speech request as the engine makes it; the manager takes its own reference.
+    void add(void (FieldSpeechManager::*adder)(const SpeechInfo&), const std::string& message,
+             SpeechPositionBase* position = nullptr) {
+        SpeechInfo* info = SpeechInfo::Make(message, position);
+        (speech().*adder)(*info);
+        info->dispose();
+    }
+    void light(const std::string& message) { add(&FieldSpeechManager::addLight, message); }
+    void modal(const std::string& message) { add(&FieldSpeechManager::addModal, message); }
+    void sticky(const std::string& message) { add(&FieldSpeechManager::addSticky, message); }
+
+    testsupport::OverlayRig rig;
+    kestrel::TextManager& texts = kestrel::TextManager::Instance();
+};
+
+TEST_F(FieldSpeechManagerTest, EdgeCases) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a modal bubble behind a light one blocks at once",
+         [&] {
+             light("first");
+             modal("second");
+             EXPECT_TRUE(speech().isBlocking());
+             EXPECT_EQ(shown(), "first");
+             EXPECT_EQ(speech().queued(), 2u);
+         }},
+        {"two modal bubbles block until the second has faded out",
+         [&] {
+             modal("one");
+             modal("two");
+             frames(Appear);
+             EXPECT_FALSE(speech().onTouched());
+             frames(Disappear + Frame);
+             EXPECT_EQ(shown(), "two");
+             EXPECT_TRUE(speech().isBlocking()) << "the one left is modal";
+             frames(Appear);
+             EXPECT_FALSE(speech().onTouched());
+             frames(Disappear);
+             EXPECT_TRUE(speech().isBlocking()) << "dead, not yet gone";
+             frames(Frame);
+             EXPECT_FALSE(speech().isBlocking());
+             EXPECT_EQ(shown(), "(none)");
+             EXPECT_TRUE(speech().onTouched());
+         }},
+        {"a touch in a light bubble's fade-in changes nothing and reaches the board",
+         [&] {
+             light("hi");
+             frames(Appear / 2);
+             EXPECT_TRUE(speech().onTouched());
+             EXPECT_EQ(status(), SpeechObject::StatusAppear);
+             EXPECT_DOUBLE_EQ(speech().shown()->opacity(), 0.5);
+             frames(Appear / 2);
+             EXPECT_EQ(status(), SpeechObject::StatusStay);
+             EXPECT_DOUBLE_EQ(speech().shown()->opacity(), 1);
+         }},
+        {"a touch in a modal bubble's fade-in fades it out from there and is swallowed",
+         [&] {
+             modal("stop");
+             frames(Appear / 2);
+             EXPECT_FALSE(speech().onTouched());
+             const SpeechObject& object = *speech().shown();
+             EXPECT_EQ(object.status(), SpeechObject::StatusDisappear);
+             EXPECT_DOUBLE_EQ(object.timer(), Disappear / 2);
+             EXPECT_FALSE(object.takesTouches());
+             frames(Frame);
+             EXPECT_DOUBLE_EQ(object.opacity(), 1 - (Disappear / 2 + Frame) / Disappear);
+         }},
+        {"a sticky bubble gives way to a light one and comes back as a new bubble",
+         [&] {
+             sticky("always");
+             frames(Appear);
+             const SpeechObject* first = speech().shown();
+             EXPECT_TRUE(speech().shownIsSticky());
+             EXPECT_TRUE(speech().onTouched());
+             EXPECT_EQ(status(), SpeechObject::StatusStay) << "touches never skip it";
+             light("news");
+             EXPECT_EQ(status(), SpeechObject::StatusDisappear);
+             EXPECT_FALSE(first->sticky);
+             frames(Disappear + Frame);
+             EXPECT_EQ(shown(), "news");
+             frames(Appear);
+             speech().onTouched();
+             frames(Disappear + Frame);
+             EXPECT_EQ(shown(), "always");
+             EXPECT_TRUE(speech().shownIsSticky());
+             EXPECT_TRUE(speech().shown()->sticky);
+             EXPECT_EQ(status(), SpeechObject::StatusAppear);
+         }},
+        {"clearAll leaves a light bubble in its fade-in, shown until touched",
+         [&] {
+             light("hold on");
+             frames(Appear / 2);
+             speech().clearAll();
+             frames(2);
+             EXPECT_EQ(shown(), "hold on");
+             EXPECT_EQ(status(), SpeechObject::StatusStay);
+             speech().onTouched();
+             EXPECT_EQ(status(), SpeechObject::StatusDisappear);
+         }},
+        {"clearAll keeps the shown bubble; the block lifts when it has died",
+         [&] {
+             light("a");
+             modal("b");
+             light("c");
+             frames(Appear);
+             speech().clearAll();
+             EXPECT_EQ(speech().queued(), 1u);
+             EXPECT_TRUE(speech().isBlocking());
+             EXPECT_EQ(status(), SpeechObject::StatusDisappear) << "a shown one is skipped";
+             frames(Disappear);
+             EXPECT_TRUE(speech().isBlocking());
+             frames(Frame);
+             EXPECT_FALSE(speech().isBlocking());
+             EXPECT_EQ(shown(), "(none)");
+         }},
+        {"clearAll takes a sticky bubble away",
+         [&] {
+             sticky("s");
+             frames(Appear);
+             speech().clearAll();
+             EXPECT_EQ(speech().stickyBubble(), nullptr);
+             frames(Disappear + Frame);
+             EXPECT_EQ(shown(), "(none)");
+         }},
+        {"a text key is looked up; a missing one shows between percent signs",
+         [&] {
+             light("#speech.hello");
+             EXPECT_EQ(shown(), "Hello, <b>you</b>");
+             speech().reset();
+             light("#speech.none");
+             EXPECT_EQ(shown(), "%speech.none%");
+             speech().reset();
+             light("Plain <b>markup</b> #1");
+             EXPECT_EQ(shown(), "Plain <b>markup</b> #1");
+         }},
+        {"reset drops everything at once",
+         [&] {
+             sticky("s");
+             modal("m");
+             speech().reset();
+             EXPECT_FALSE(speech().isBlocking());
+             EXPECT_EQ(speech().queued(), 0u);
+             EXPECT_EQ(speech().stickyBubble(), nullptr);
+             EXPECT_EQ(rig.overlay->primaryFieldObject().firstChild(), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        speech().reset();
+        c.run();
+    }
+}
+
+TEST_F(FieldSpeechManagerTest, ABubbleHoldsItsPositionFromRequestToDisposal) {
+    SpeechAbsPosition* position = SpeechAbsPosition::Make(1, 1);
+    position->addRef();
+    add(&FieldSpeechManager::addLight, "a", position);
+    add(&FieldSpeechManager::addModal, "b", position);
+    EXPECT_EQ(position->refs(), 3);
+    frames(Appear);
+    speech().onTouched();
+    frames(Disappear + Frame);
+    EXPECT_EQ(position->refs(), 2) << "the first bubble has gone";
+    speech().reset();
+    EXPECT_EQ(position->refs(), 1);
+    position->removeRef();
+}
+
+TEST_F(FieldSpeechManagerTest, ShownBubblesStandInTheOverlaysFieldLayer) {
+    light("Hello");
+    const SpeechObject& object = *speech().shown();
+    EXPECT_EQ(object.node().parent(), &rig.overlay->primaryFieldObject());
+    EXPECT_EQ(object.node().transform().x(), 0);
+    // Field point 0, speech point 0 (a request without a position too): the band's middle.
+    EXPECT_EQ(object.node().transform().y(), 0);
+    EXPECT_GT(object.bubbleHeight(), SpeechObject::BackgroundPadding + SpeechObject::TextPadding);
+}
+
+TEST_F(FieldSpeechManagerTest, AbsolutePlacesAreHeldInsideTheBand) {
+    struct Case {
+        double h, fieldPoint, speechPoint, y;
+    };
+    for (const Case& c : {
+             Case{100, 1, 1, 490},     // bottom on the band's bottom edge: 540 - H/2
+             Case{100, 0, 0, 0},       // middle on the middle
+             Case{100, -1, -1, -490},  // top on the top edge
+             Case{100, -1, 1, -490},   // would stick out above: held at the top
+             Case{100, 1, -1, 490},    // would stick out below: held at the bottom
+             Case{100, 0.5, -1, 320},  // top at 270
+             Case{1200, 0, 0, 0},      // taller than the band: the overflows cancel
+             Case{1200, 1, 1, 60},     // taller, only its top stuck out
+         }) {
+        SCOPED_TRACE(testing::Message() << c.h << " " << c.fieldPoint << " " << c.speechPoint);
+        EXPECT_DOUBLE_EQ(SpeechObject::PlaceAbsolute(c.h, c.fieldPoint, c.speechPoint), c.y);
+    }
+    // Through a shown bubble: field point 1, speech point 1.
+    SpeechAbsPosition* position = SpeechAbsPosition::Make(1, 1);
+    add(&FieldSpeechManager::addLight, "Bottom", position);
+    const SpeechObject& object = *speech().shown();
+    EXPECT_DOUBLE_EQ(object.node().transform().y(), 540 - object.bubbleHeight() / 2);
+}
+
+TEST_F(FieldSpeechManagerTest, AnchoredPlacesTakeTheSideThatFits) {
+    struct Case {
+        const char* name;
+        double h, top, bottom;
+        int32_t align;
+        double y;
+    };
+    // Margin 10, largest gap 20.
+    for (const Case& c : {
+             // A = 40: 40 + 20 <= 100, so below (U = 940) whatever the align.
+             Case{"only below fits, over", 100, -500, -400, SpeechAnchor::AlignOver, -330},
+             Case{"only below fits, auto", 100, -500, -400, SpeechAnchor::AlignAuto, -330},
+             // U = 40: only above (A = 940) fits.
+             Case{"only above fits, under", 100, 400, 500, SpeechAnchor::AlignUnder, 330},
+             // A = 540, U = 440: both fit.
+             Case{"both fit, auto takes the upper", 100, 0, 100, SpeechAnchor::AlignAuto, -70},
+             Case{"both fit, under", 100, 0, 100, SpeechAnchor::AlignUnder, 170},
+             Case{"both fit, over", 100, 0, 100, SpeechAnchor::AlignOver, -70},
+             Case{"both fit, another align goes below", 100, 0, 100, 7, 170},
+             // A = 439.5, U = 440: within 1 the upper side is still the better one.
+             Case{"near tie, auto", 100, -100.5, 100, SpeechAnchor::AlignAuto, -170.5},
+             // A = 50, U = 40: neither fits (70 <= 200, 60 <= 200); the gap goes negative.
+             Case{"neither fits", 200, -490, 500, SpeechAnchor::AlignUnder, -430},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(SpeechObject::PlaceAnchored(c.h, c.top, c.bottom, c.align, 10, 20), c.y);
+    }
+    // Through a shown bubble of eleven lines over the board's top row, asked to stand over it:
+    // the space above is too small, so it goes below the row.
+    SpeechAnchor* anchor = SpeechAnchor::Make(SpeechAnchor::AlignOver);
+    add(&FieldSpeechManager::addLight, "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11", anchor);
+    const SpeechObject& object = *speech().shown();
+    GameFieldView& view = *field().view;
+    const double centre = view.center().transform().y();
+    const double top = view.getCellTop(0) - centre, bottom = view.getCellBottom(0) - centre;
+    const double h = object.bubbleHeight();
+    ASSERT_LE(top + 540 + 2 * 10, h) << "the fixture's row leaves no room above";
+    const double gap = 20 * view.content().transform().scaleY();
+    EXPECT_DOUBLE_EQ(object.node().transform().y(),
+                     bottom + std::min(540 - bottom - 10 - h, gap) + h / 2);
+}
+
+}  // namespace
+}  // namespace match3
