@@ -113,8 +113,9 @@ void GameField::levelSpeech(const SpeechType* type, SpeechInfo* info) {
         return;
     // A bubble with nowhere to show would hold the engine for ever.
     if (!overlay_ || !view) {
-        kestrel::Log.warning("match3", "a speech is dropped: the field has no overlay or view "
-                                        "to show it in");
+        kestrel::Log.warning("match3",
+                             "a speech is dropped: the field has no overlay or view "
+                             "to show it in");
         return;
     }
     if (type == &SpeechType::Sticky) {
