@@ -9,13 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "display/events/EventDispatcher.h"
+#include "display/events/UIEvent.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/script/SpeechInfo.h"
+#include "match3/engine/script/SpeechManager.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/OverlayRig.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
+#include "match3/game/field/speech/SpeechPlaceGolden.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "text/TextManager.h"
 #include "utils/ByteArray.h"
@@ -57,6 +62,16 @@ protected:
             speech().update(Frame);
             rig.frame(Frame);
         }
+    }
+    // A touch start dispatched at the shown bubble's box.
+    void touchBubble() {
+        kestrel::DisplayObject& node = speech().shown()->node();
+        kestrel::UIEvent* event = kestrel::UIEvent::Make(kestrel::UIEvent::TouchBegin, true);
+        event->addRef();
+        const kestrel::EventDispatcherPtr dispatcher(kestrel::EventDispatcher::Take());
+        event->prepareDispatch(node.firstChild(), 0, 0, 3);
+        dispatcher->dispatch(*event, rig.root.get());
+        event->removeRef();
     }
     std::string shown() {
         const SpeechObject* object = speech().shown();
@@ -204,6 +219,26 @@ TEST_F(FieldSpeechManagerTest, EdgeCases) {
              light("Plain <b>markup</b> #1");
              EXPECT_EQ(shown(), "Plain <b>markup</b> #1");
          }},
+        {"a touch start on a light bubble itself dismisses it once it is fully shown",
+         [&] {
+             light("tap me");
+             touchBubble();
+             EXPECT_EQ(status(), SpeechObject::StatusAppear);
+             frames(Appear);
+             touchBubble();
+             EXPECT_EQ(status(), SpeechObject::StatusDisappear);
+         }},
+        {"a reload brings back the engine's sticky speech alone",
+         [&] {
+             modal("gone");
+             field().engine->speech().changeSticky(SpeechInfo::Make("kept", nullptr));
+             speech().reloadFromEngine();
+             EXPECT_FALSE(speech().isBlocking());
+             EXPECT_EQ(speech().queued(), 0u);
+             EXPECT_EQ(shown(), "kept");
+             EXPECT_TRUE(speech().shownIsSticky());
+             field().engine->speech().changeSticky(nullptr);
+         }},
         {"reset drops everything at once",
          [&] {
              sticky("s");
@@ -248,21 +283,9 @@ TEST_F(FieldSpeechManagerTest, ShownBubblesStandInTheOverlaysFieldLayer) {
 }
 
 TEST_F(FieldSpeechManagerTest, AbsolutePlacesAreHeldInsideTheBand) {
-    struct Case {
-        double h, fieldPoint, speechPoint, y;
-    };
-    for (const Case& c : {
-             Case{100, 1, 1, 490},     // bottom on the band's bottom edge: 540 - H/2
-             Case{100, 0, 0, 0},       // middle on the middle
-             Case{100, -1, -1, -490},  // top on the top edge
-             Case{100, -1, 1, -490},   // would stick out above: held at the top
-             Case{100, 1, -1, 490},    // would stick out below: held at the bottom
-             Case{100, 0.5, -1, 320},  // top at 270
-             Case{1200, 0, 0, 0},      // taller than the band: the overflows cancel
-             Case{1200, 1, 1, 60},     // taller, only its top stuck out
-         }) {
-        SCOPED_TRACE(testing::Message() << c.h << " " << c.fieldPoint << " " << c.speechPoint);
-        EXPECT_DOUBLE_EQ(SpeechObject::PlaceAbsolute(c.h, c.fieldPoint, c.speechPoint), c.y);
+    for (const golden::SpeechAbsolutePlace& c : golden::SpeechAbsolutePlaces) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(SpeechObject::PlaceAbsolute(c.height, c.fieldPoint, c.speechPoint), c.y);
     }
     // Through a shown bubble: field point 1, speech point 1.
     SpeechAbsPosition* position = SpeechAbsPosition::Make(1, 1);
@@ -272,31 +295,10 @@ TEST_F(FieldSpeechManagerTest, AbsolutePlacesAreHeldInsideTheBand) {
 }
 
 TEST_F(FieldSpeechManagerTest, AnchoredPlacesTakeTheSideThatFits) {
-    struct Case {
-        const char* name;
-        double h, top, bottom;
-        int32_t align;
-        double y;
-    };
-    // Margin 10, largest gap 20.
-    for (const Case& c : {
-             // A = 40: 40 + 20 <= 100, so below (U = 940) whatever the align.
-             Case{"only below fits, over", 100, -500, -400, SpeechAnchor::AlignOver, -330},
-             Case{"only below fits, auto", 100, -500, -400, SpeechAnchor::AlignAuto, -330},
-             // U = 40: only above (A = 940) fits.
-             Case{"only above fits, under", 100, 400, 500, SpeechAnchor::AlignUnder, 330},
-             // A = 540, U = 440: both fit.
-             Case{"both fit, auto takes the upper", 100, 0, 100, SpeechAnchor::AlignAuto, -70},
-             Case{"both fit, under", 100, 0, 100, SpeechAnchor::AlignUnder, 170},
-             Case{"both fit, over", 100, 0, 100, SpeechAnchor::AlignOver, -70},
-             Case{"both fit, another align goes below", 100, 0, 100, 7, 170},
-             // A = 439.5, U = 440: within 1 the upper side is still the better one.
-             Case{"near tie, auto", 100, -100.5, 100, SpeechAnchor::AlignAuto, -170.5},
-             // A = 50, U = 40: neither fits (70 <= 200, 60 <= 200); the gap goes negative.
-             Case{"neither fits", 200, -490, 500, SpeechAnchor::AlignUnder, -430},
-         }) {
+    for (const golden::SpeechAnchoredPlace& c : golden::SpeechAnchoredPlaces) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(SpeechObject::PlaceAnchored(c.h, c.top, c.bottom, c.align, 10, 20), c.y);
+        EXPECT_DOUBLE_EQ(
+            SpeechObject::PlaceAnchored(c.height, c.top, c.bottom, c.align, c.margin, c.gap), c.y);
     }
     // Through a shown bubble of eleven lines over the board's top row, asked to stand over it:
     // the space above is too small, so it goes below the row.
