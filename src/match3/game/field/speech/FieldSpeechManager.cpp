@@ -181,7 +181,8 @@ void SpeechObject::forceSkip() {
 
 void SpeechObject::skip() {
     if (status_ == StatusAppear)
-        timer_ = (1 - timer_ / appearTime_) * disappearTime_;
+        // An appear time of 0 counts as fully shown: 0 / 0 would leave the bubble undying.
+        timer_ = (1 - (appearTime_ > 0 ? timer_ / appearTime_ : 1)) * disappearTime_;
     else if (status_ == StatusStay)
         timer_ = 0;
     else

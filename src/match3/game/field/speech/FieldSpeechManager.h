@@ -7,7 +7,9 @@
 // and the board refuses touches. The bubble on screen is a SpeechObject in the overlay's field
 // layer, so it stands above the highlight shadow and follows the board; a dead one leaves at
 // the manager's next update, at most one bubble changing per frame, and only then does the
-// block lift, so the touch that dismisses a modal bubble is swallowed too.
+// block lift, so the touch that dismisses a modal bubble is swallowed too. Bubbles that have
+// no overlay or view to show in (the overlay went with its screen) are dropped with a warning
+// at the next update rather than holding the engine.
 
 #include <cstddef>
 #include <cstdint>

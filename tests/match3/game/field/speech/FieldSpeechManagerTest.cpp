@@ -22,6 +22,7 @@
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/speech/SpeechPlaceGolden.h"
 #include "match3/game/field/view/GameFieldView.h"
+#include "support/LogCapture.h"
 #include "text/TextManager.h"
 #include "utils/ByteArray.h"
 
@@ -238,6 +239,33 @@ TEST_F(FieldSpeechManagerTest, EdgeCases) {
              EXPECT_EQ(shown(), "kept");
              EXPECT_TRUE(speech().shownIsSticky());
              field().engine->speech().changeSticky(nullptr);
+         }},
+        {"a modal bubble skipped at once with no appear time still fades out and goes",
+         [&] {
+             field().resources.gameConstants.SpeechAppearTime = 0;
+             modal("quick");
+             field().resources.gameConstants.SpeechAppearTime = Appear;
+             EXPECT_FALSE(speech().onTouched());
+             EXPECT_EQ(status(), SpeechObject::StatusDisappear);
+             EXPECT_EQ(speech().shown()->timer(), 0);
+             frames(Disappear + Frame);
+             EXPECT_FALSE(speech().isBlocking());
+         }},
+        {"bubbles left without an overlay are dropped rather than holding the engine",
+         [&] {
+             sticky("s");
+             modal("m");
+             field().setOverlay(nullptr);
+             testing_support::LogCapture log;
+             speech().update(Frame);
+             field().setOverlay(rig.overlay.get());
+             EXPECT_FALSE(speech().isBlocking());
+             EXPECT_EQ(speech().queued(), 0u);
+             EXPECT_EQ(shown(), "(none)");
+             ASSERT_EQ(log.at("warning").size(), 1u);
+             EXPECT_EQ(log.at("warning")[0].text,
+                       "the speech bubbles are dropped: the field has no overlay or view to "
+                       "show them in");
          }},
         {"reset drops everything at once",
          [&] {
