@@ -289,6 +289,8 @@ void GameField::reloadFromEngine() {
                                  &engine->hint().highlight);
     if (taskObserver_)
         taskObserver_->loadTasks(*engine, engine->taskList());
+    if (interactive_ && overlay_ && view)
+        speech.reloadFromEngine();
     aquariumManager.reloadFromEngine();
     magicBoxManager.reloadFromEngine();
     observer_->onReloaded(*this);

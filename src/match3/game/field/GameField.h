@@ -584,7 +584,7 @@ public:
     // The shown part of the board; the camera sets it.
     CameraWindow window;
     ViewContainer viewContainer;
-    FieldSpeechManager speech;
+    FieldSpeechManager speech{*this};
     ShoutoutController shoutouts{*this};
     GameFieldCallback gameCallback;
     QuestEvents quests;
@@ -693,7 +693,8 @@ public:
     // eaten mark and the consume particle are skipped.
     void characterEats(CharacterChip& character, FoodChip& food, int32_t consumeTime);
     // Only on the interactive field: the speech bubbles, the overlay's highlight at
-    // HighlightPriority and the hint arrow; each speech and highlight yields the engine.
+    // HighlightPriority and the hint arrow; each speech and highlight yields the engine. A
+    // speech on a field without an overlay or view is dropped with a warning and holds nothing.
     void levelSpeech(const SpeechType* type, SpeechInfo* info);
     void levelHighlight(bool active, const FieldRegion* region);
     static constexpr int32_t HighlightPriority = 1000;

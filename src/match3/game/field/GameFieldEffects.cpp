@@ -111,6 +111,13 @@ void GameField::characterEats(CharacterChip& character, FoodChip& food, int32_t 
 void GameField::levelSpeech(const SpeechType* type, SpeechInfo* info) {
     if (!interactive_)
         return;
+    // A bubble with nowhere to show would hold the engine for ever.
+    if (!overlay_ || !view) {
+        kestrel::Log.warning("match3",
+                             "a speech is dropped: the field has no overlay or view "
+                             "to show it in");
+        return;
+    }
     if (type == &SpeechType::Sticky) {
         if (info)
             speech.addSticky(*info);

@@ -22,6 +22,7 @@
 #include "match3/engine/field/plate/PlateBlocker.h"
 #include "match3/engine/hint/HintType.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
+#include "match3/engine/script/SpeechInfo.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/object/FieldObject.h"
@@ -173,7 +174,9 @@ TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObj
     field().update(1, false);
     field().tearDown();
     ASSERT_TRUE(field().shoutouts.startShoutout("WellDone"));
-    field().speech.queue({"Hello", 1, true});
+    SpeechInfo* modal = SpeechInfo::Make("Hello", nullptr);
+    field().speech.addModal(*modal);
+    modal->dispose();
     field().onChipTriggersEventBegin(reinterpret_cast<Chip*>(0x10), nullptr);
     field().onExplosionPropagateBegin(nullptr, nullptr);
     field().hinter.requestHint(&HintType::Move);
@@ -415,10 +418,15 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
     instance.level = SampleLevels::Scripted();
     instance.seed = 3;
     int framesToReady[2] = {0, 0};
+    // Where the player's field shows the script's Say, which holds its engine for the rest of
+    // the frame.
+    const kestrel::DisplayRef<GameScreenOverlay> overlay =
+        kestrel::DisplayObject::Make<GameScreenOverlay>();
     for (bool interactive : {true, false}) {
         SCOPED_TRACE(interactive);
         harness.loadGame(instance, *constants);
         field().setInteractive(interactive);
+        field().setOverlay(overlay.get());
         harness.step(Frame);
         // On the player's field the engine's clearing of the highlight, before the script
         // starts, holds the engine for the rest of the first frame.
@@ -444,6 +452,7 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
     // processing: 30 and 15 frames of 1/60 s more, after the frame of the highlight's hold.
     EXPECT_LT(framesToReady[1], 5000);
     EXPECT_EQ(framesToReady[0] - framesToReady[1], 1 + (1 + 30) + (1 + 15));
+    field().setOverlay(nullptr);
 }
 
 // A lent engine mid-turn on a small board with a plate: its cells' anchors and the plate's

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/tree/DisplayObjectUpdateList.h"
 #include "lua/LuaScriptRegistry.h"
 #include "lua/LuaState.h"
 #include "match3/engine/Match3Engine.h"
@@ -49,6 +50,7 @@
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/level/Direction.h"
 #include "match3/level/fossil/FossilRotation.h"
 #include "match3/level/fossil/FossilType.h"
@@ -458,35 +460,63 @@ TEST_F(GameFieldTasksTest, TwoHintArrowsLeaveOneAtTheLastZonesCentre) {
 }
 
 TEST_F(GameFieldTasksTest, AModalBubbleSwallowsTouchesUntilItHasClosed) {
+    HighlightSpy overlay;
+    field().setOverlay(&overlay);
+    harness.resources().gameConstants.SpeechAppearTime = 0.2;
+    harness.resources().gameConstants.SpeechDisappearTime = 0.2;
+    // The field's frames and the overlay's, where the bubbles fade.
+    const auto frames = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 0.05) {
+            field().update(0.05);
+            kestrel::DisplayObjectUpdateList::Update(&overlay.primaryFieldObject(), 0.05);
+        }
+    };
+    const auto shown = [&] {
+        const SpeechObject* object = field().speech.shown();
+        return object ? object->text() : std::string("(none)");
+    };
     SpeechInfo* modal = SpeechInfo::Make("Listen", nullptr);
     SpeechInfo* light = SpeechInfo::Make("Psst", nullptr);
     EXPECT_TRUE(field().onTouched()) << "no bubble";
     field().onSpeech(&SpeechType::Light, light);
     EXPECT_TRUE(field().onTouched()) << "a light bubble lets the touch through";
-    field().update(0.05);
+    frames(0.5);
     field().onSpeech(&SpeechType::Modal, modal);
     ASSERT_TRUE(field().speech.isBlocking());
-    ASSERT_NE(field().speech.shownText(), nullptr);
-    EXPECT_EQ(*field().speech.shownText(), "Listen");
-    // Frames pass; the bubble stays until it is touched, and that touch is swallowed too.
-    updateFor(5);
+    EXPECT_EQ(shown(), "Psst") << "the modal bubble waits for the light one";
+    EXPECT_FALSE(field().onTouched()) << "the touch dismisses the light bubble, not the board";
+    frames(0.5);
+    EXPECT_EQ(shown(), "Listen");
+    // The bubble stays until it is touched, and that touch is swallowed too.
+    frames(5);
     EXPECT_TRUE(field().speech.isBlocking());
     EXPECT_FALSE(field().onTouched());
     EXPECT_FALSE(field().onTouched()) << "still closing";
-    field().update(0.05);
+    frames(0.5);
     EXPECT_FALSE(field().speech.isBlocking());
     EXPECT_TRUE(field().onTouched());
     // A sticky speech shows while no other bubble does, and its clearing takes it away.
     field().onSpeech(&SpeechType::Sticky, light);
-    ASSERT_NE(field().speech.shownText(), nullptr);
-    EXPECT_EQ(*field().speech.shownText(), "Psst");
+    EXPECT_EQ(shown(), "Psst");
+    EXPECT_TRUE(field().speech.shownIsSticky());
     field().onSpeech(&SpeechType::Sticky, nullptr);
-    EXPECT_EQ(field().speech.shownText(), nullptr);
+    frames(0.5);
+    EXPECT_EQ(shown(), "(none)");
     // The opponent's field ignores them.
     field().setInteractive(false);
     field().onSpeech(&SpeechType::Modal, modal);
     EXPECT_FALSE(field().speech.isBlocking());
     EXPECT_TRUE(field().onTouched());
+    // The player's field without an overlay drops them: they would hold the engine for ever.
+    field().setInteractive(true);
+    field().setOverlay(nullptr);
+    testing_support::LogCapture log;
+    field().onSpeech(&SpeechType::Modal, modal);
+    EXPECT_FALSE(field().speech.isBlocking());
+    EXPECT_EQ(field().speech.queued(), 0u);
+    ASSERT_EQ(log.at("warning").size(), 1u);
+    EXPECT_EQ(log.at("warning")[0].text,
+              "a speech is dropped: the field has no overlay or view to show it in");
     modal->dispose();
     light->dispose();
 }
