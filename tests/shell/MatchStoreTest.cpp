@@ -81,7 +81,8 @@ MatchRun PlayTheStore() {
             auto* scenes =
                 dynamic_cast<kestrel::SceneContainer*>(launcher.game().context().sceneContainer());
             GameField* field = scenes ? PlayersField(scenes->scene()) : nullptr;
-            const std::string* said = field ? field->speech.shownText() : nullptr;
+            const match3::SpeechObject* bubble = field ? field->speech.shown() : nullptr;
+            const std::string* said = bubble ? &bubble->text() : nullptr;
             if (said && *said != shown)
                 run.speech.push_back(*said);
             shown = said ? *said : std::string();

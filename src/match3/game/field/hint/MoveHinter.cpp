@@ -102,6 +102,8 @@ std::optional<std::string> MoveHinter::HintIdOf(bool combo, std::string_view tut
     return std::nullopt;
 }
 
+MoveHinter::MoveHinter(Hinter& owner) : MoveHinter(owner, CreateFinder()) {}
+
 MoveHinter::MoveHinter(Hinter& owner, std::unique_ptr<IMoveFinder> finder)
     : HintProvider(owner), hintFinder_(std::move(finder)), tutorial_(&TutorialHintResult::None) {}
 

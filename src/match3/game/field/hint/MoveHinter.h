@@ -52,7 +52,7 @@ public:
     // tutorial id of the swap; none for an id the table does not name.
     static std::optional<std::string> HintIdOf(bool combo, std::string_view tutorialId);
 
-    explicit MoveHinter(Hinter& owner) : MoveHinter(owner, CreateFinder()) {}
+    explicit MoveHinter(Hinter& owner);
     // With a finder of the caller's (not null).
     MoveHinter(Hinter& owner, std::unique_ptr<IMoveFinder> finder);
     ~MoveHinter() override;
