@@ -391,23 +391,54 @@ void MoveHinter::hide() {
         field.observer().onShowHint(field, "", nullptr, nullptr, false);
     }
     finishRunning(moveFX_);
-    for (Running& running : shakeFXes_)
-        finishRunning(running);
+    // Taken out first: a finished shake may dispose its object, which erases from the list.
+    std::vector<Running> shakes = std::move(shakeFXes_);
     shakeFXes_.clear();
+    for (Running& running : shakes)
+        finishRunning(running);
     removeHand();
     stopBorders();
     forgetWatched();
 }
 
+MoveHinter::Running::Running(FieldObject* object, kestrel::FXWrap* fx) : object_(object), fx_(fx) {
+    if (fx_) {
+        generation_ = fx_->generation();
+        fx_->addHandle();
+    }
+}
+
+MoveHinter::Running::Running(Running&& other) noexcept
+    : object_(std::exchange(other.object_, nullptr)),
+      fx_(std::exchange(other.fx_, nullptr)),
+      generation_(other.generation_) {}
+
+MoveHinter::Running& MoveHinter::Running::operator=(Running&& other) noexcept {
+    if (this != &other) {
+        release();
+        object_ = std::exchange(other.object_, nullptr);
+        fx_ = std::exchange(other.fx_, nullptr);
+        generation_ = other.generation_;
+    }
+    return *this;
+}
+
+kestrel::FXWrap* MoveHinter::Running::live() const {
+    return fx_ && fx_->alive() && fx_->generation() == generation_ ? fx_ : nullptr;
+}
+
+void MoveHinter::Running::release() {
+    object_ = nullptr;
+    if (kestrel::FXWrap* fx = std::exchange(fx_, nullptr))
+        fx->removeHandle(generation_);
+}
+
 void MoveHinter::finishRunning(Running& running) {
-    FieldObject* object = std::exchange(running.object, nullptr);
-    kestrel::FXWrap* fx = std::exchange(running.fx, nullptr);
-    if (!object || !fx)
-        return;
-    // An animation that ended by itself is no longer among the object's.
-    const std::vector<kestrel::FXWrap*>& live = object->fxes();
-    if (std::find(live.begin(), live.end(), fx) != live.end())
+    // An animation that ended by itself (its wrap dead, or running another animation by now)
+    // is left alone.
+    if (kestrel::FXWrap* fx = running.live())
         fx->finishInList();
+    running.release();
 }
 
 void MoveHinter::stopBorders() {
@@ -478,10 +509,10 @@ void MoveHinter::watch(FieldObject& object) {
 void MoveHinter::onDisposed(FieldObject& object) {
     std::erase(watched_, &object);
     std::erase(borders_, &object);
-    if (moveFX_.object == &object)
+    if (moveFX_.object() == &object)
         moveFX_ = {};
     std::erase_if(shakeFXes_,
-                  [&object](const Running& running) { return running.object == &object; });
+                  [&object](const Running& running) { return running.object() == &object; });
     object.unlisten(*this);
 }
 

@@ -102,10 +102,26 @@ public:
     IMoveFinder& finder() const { return *hintFinder_; }
 
 private:
-    // A running animation and the object it runs on.
-    struct Running {
-        FieldObject* object = nullptr;
-        kestrel::FXWrap* fx = nullptr;
+    // An animation started on an object, held by a handle: the handle keeps the wrap's memory
+    // and its generation tells the animation started here from a later one that the wrap's
+    // free list handed out again after this one ended.
+    class Running {
+    public:
+        Running() = default;
+        Running(FieldObject* object, kestrel::FXWrap* fx);
+        Running(Running&& other) noexcept;
+        Running& operator=(Running&& other) noexcept;
+        ~Running() { release(); }
+
+        FieldObject* object() const { return object_; }
+        // The animation while it still runs, else null.
+        kestrel::FXWrap* live() const;
+        void release();
+
+    private:
+        FieldObject* object_ = nullptr;
+        kestrel::FXWrap* fx_ = nullptr;
+        uint32_t generation_ = 0;
     };
 
     void hide();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "fx/combinators/FXWrap.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/FieldRegion.h"
@@ -130,6 +132,8 @@ public:
         f.setObserver(&spy);
         f.setOverlay(&overlay);
         f.setInteractive(true);
+        // The field's own scheduler stays quiet: the test drives a provider of its own.
+        f.hinter.setInteractive(false);
         f.engine = &board_->engine;
         // The board's engine is mid-turn: its turn ends in the field's first frames.
         f.reloadFromEngine();
@@ -340,6 +344,27 @@ TEST(MoveHinterTest, ARequestMakesTheEffectInTheStartingFrame) {
             EXPECT_EQ(rig.effects().size(), 3u);
         }
     }
+}
+
+// The hint finishes only the slide it started: once that one has ended, the chip's next
+// animation is left be when the hint ends (the hint's handle keeps the ended wrap from being
+// handed out again meanwhile).
+TEST(MoveHinterTest, HidingLeavesAnotherAnimationInTheEndedSlidesWrapAlone) {
+    Rig rig(OneMove);
+    rig.engine().hint().hintRequest = &HintType::Move;
+    StartWait(rig);
+    rig.hinter->update(Frame);
+    ASSERT_EQ(rig.effects().front(), "ChipMoveHint(228,114,228,0)");
+    FieldObject* mover = rig.field().getObjectMapping(*rig.cell(1, 2)->currentChip);
+    ASSERT_NE(mover, nullptr);
+    kestrel::FXWrap* slide = mover->fxes().back();
+    slide->finishInList();
+    rig.harness.step(Frame);
+    kestrel::FXWrap* next = mover->runFX("ChipShakeHint");
+    EXPECT_NE(next, slide);
+    rig.hinter->discard();
+    const std::vector<kestrel::FXWrap*>& live = mover->fxes();
+    EXPECT_NE(std::find(live.begin(), live.end(), next), live.end());
 }
 
 // A hard hint darkens all but the move's and the outline's cells and keeps swaps inside them
