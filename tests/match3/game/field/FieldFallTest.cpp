@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +13,12 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/chip/Chip.h"
+#include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "support/FieldHarness.h"
-#include "support/ResourceBundleWriter.h"
 
 namespace match3 {
 namespace {
@@ -30,23 +27,19 @@ using testsupport::FieldHarness;
 
 constexpr const char* Level = GEMVALE_TEST_DATA "/levels/field-play.match3";
 
-// The board store's tunables with the motion of a played board: a short squash, a rebound at
-// a quarter of the landing speed and a slight stretch (lengths in cells, times in seconds).
-std::string PlayedTunables() {
-    std::ifstream in(FieldHarness::TunablesFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string module = text.str();
-    const std::vector<std::pair<std::string, std::string>> played = {
-        {"BounceMin", "1.5"},          {"BounceAccel", "60"},     {"BounceFactor", "0.25"},
-        {"ChipSizeForStretch", "0.5"}, {"StretchFactor", "0.02"}, {"StretchExp", "1"},
-        {"SquashTime", "0.06"}};
-    for (const auto& [key, value] : played) {
-        const std::regex line("\n(\\s*)" + key + " = [^,\n]*,");
-        EXPECT_TRUE(std::regex_search(module, line)) << key;
-        module = std::regex_replace(module, line, "\n$1" + key + " = " + value + ",");
-    }
-    return module;
+// The board store's tunables give the motion stand-in numbers (a stretch to the power of 4,
+// rebounds faster than the landing, a squash of 4.25 s) that draw a falling chip thousands of
+// times its length; these are a played board's: a short squash, a quarter of the speed back
+// and a slight stretch.
+void SetPlayedMotion(GameConstants& c) {
+    constexpr double Cell = GameConstants::DefaultCellSize;
+    c.BounceMin = 1.5 * Cell;
+    c.BounceAccel = 60 * Cell;
+    c.BounceFactor = 0.25;
+    c.ChipSizeForStretch = 0.5 * Cell;
+    c.StretchFactor = 0.02 / Cell;
+    c.StretchExp = 1;
+    c.SquashTime = 0.06;
 }
 
 struct Drawn {
@@ -60,15 +53,10 @@ struct Drawn {
 
 class FieldFallTest : public ::testing::Test {
 protected:
-    static FieldHarness::OwnContent Content() {
-        kestrel::testing::ResourceBundleWriter writer;
-        writer.symbol("GameField.MissingObject", writer.compound({}));
-        return {writer.content(), "return {}", PlayedTunables()};
-    }
-
     void SetUp() override {
         CrashHandler::clear();
         harness.start();
+        SetPlayedMotion(harness.resources().gameConstants);
         harness.loadGame(Level, 3);
         ASSERT_TRUE(harness.stepUntil([this] { return ready(); }));
     }
@@ -105,7 +93,7 @@ protected:
         return out;
     }
 
-    FieldHarness harness{Content()};
+    FieldHarness harness;
 };
 
 TEST_F(FieldFallTest, TheFallenChipsAndTheRefillsAreDrawnOnTheirWayAndAtTheirCells) {
