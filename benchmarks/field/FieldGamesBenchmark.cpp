@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "field/QuietScripts.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
@@ -60,32 +61,6 @@ GameSet FirstSeeds(const char* file) {
     return set;
 }
 
-// Every effect the field runs answers the one shared empty animation.
-constexpr const char* EmptyEffects = R"lua(
-    local fx = require("core.fx")
-    local empty = fx.nothing()
-    local function none() return empty end
-    local effects = {}
-    for _, id in ipairs({ "Match", "TurnBegin", "Swap", "SwapFail", "Reshuffle",
-                          "ValveGenerates" }) do
-        effects[id] = none
-    end
-    return effects
-)lua";
-
-// The field's callbacks do nothing (the harness's recording table formats and keeps every call,
-// the test's cost, not the field's).
-constexpr const char* EmptyCallbacks = R"lua(
-    local t = {}
-    for _, key in ipairs({ "finish", "global_effect", "submit_timings", "get_tutorial_hint",
-                           "record_swap_tutorial", "play_sound", "on_nonblocking_move",
-                           "quest_raise", "quest_start_turn", "quest_commit_turn",
-                           "quest_undo_turn" }) do
-        t[key] = function() end
-    end
-    return t
-)lua";
-
 struct Rig {
     std::unique_ptr<match3::EngineConstants> constants =
         match3::PlayFiles::ReadConstants(FieldHarness::ConstantsFile);
@@ -104,8 +79,9 @@ struct Rig {
         }
         level.level = match3::PlayFiles::ReadLevel(set.file);
         player.setLevel(match3::PlayFiles::ReadLevel(set.file));
-        harness.effectsSource = EmptyEffects;
-        harness.callbackSource = EmptyCallbacks;
+        harness.effectsSource = gemvale_bench::EmptyEffects(
+            {"Match", "TurnBegin", "Swap", "SwapFail", "Reshuffle", "ValveGenerates"});
+        harness.callbackSource = gemvale_bench::EmptyCallbacks;
         harness.start();
         const match3::PlayOptions options;
         harness.environment.allowFinish = options.allowFinish;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "field/QuietScripts.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/hint/IMoveFinder.h"
 #include "match3/game/GameConstants.h"
@@ -35,29 +36,6 @@ constexpr int FramesPerWait = 120;
 constexpr double StartAfter = 0.5;
 constexpr const char* Demo = GEMVALE_TEST_DATA "/../../data/levels/demo.match3";
 constexpr const char* BenchStore = GEMVALE_TEST_DATA "/field-bench-store";
-
-constexpr const char* EmptyEffects = R"lua(
-    local fx = require("core.fx")
-    local empty = fx.nothing()
-    local function none() return empty end
-    local effects = {}
-    for _, id in ipairs({ "Match", "TurnBegin", "Swap", "SwapFail", "ChipMoveHint",
-                          "ChipShakeHint" }) do
-        effects[id] = none
-    end
-    return effects
-)lua";
-
-constexpr const char* EmptyCallbacks = R"lua(
-    local t = {}
-    for _, key in ipairs({ "finish", "global_effect", "submit_timings", "get_tutorial_hint",
-                           "record_swap_tutorial", "play_sound", "on_nonblocking_move",
-                           "quest_raise", "quest_start_turn", "quest_commit_turn",
-                           "quest_undo_turn" }) do
-        t[key] = function() end
-    end
-    return t
-)lua";
 
 // The engine's finder, with the steps of the current frame counted.
 class CountingFinder final : public match3::IMoveFinder {
@@ -87,8 +65,9 @@ struct Rig {
     int mostSteps = 0;
 
     Rig() {
-        harness.effectsSource = EmptyEffects;
-        harness.callbackSource = EmptyCallbacks;
+        harness.effectsSource = gemvale_bench::EmptyEffects(
+            {"Match", "TurnBegin", "Swap", "SwapFail", "ChipMoveHint", "ChipShakeHint"});
+        harness.callbackSource = gemvale_bench::EmptyCallbacks;
         harness.start();
         match3::GameConstants& c = harness.resources().gameConstants;
         c.BaseHintDelay = StartAfter;
