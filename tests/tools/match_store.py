@@ -563,8 +563,37 @@ local function lasting(seconds)
     return function() return fx.CreateTimescaleFX(seconds) end
 end
 local function flight(_, seconds) return fx.CreateTimescaleFX(seconds) end
-effects.SwapTop = lasting(0.2)
-effects.SwapBottom = lasting(0.2)
+-- A swapped chip slides straight to its partner's cell in 0.2 s; one swapped back waits that
+-- long first, then slides home.
+local straight = fx.easing_bezier({0, 0, 1 / 3, 1 / 3, 2 / 3, 2 / 3, 1, 1})
+local function slide(container, x, y)
+    local move = fx.CreateTimescaleFX(0.2)
+    move:addInterp(fx.interp_prop(container:x(), 1, fx.easing_const(x), straight))
+    move:addInterp(fx.interp_prop(container:y(), 1, fx.easing_const(y), straight))
+    return move
+end
+local function swapOut(container, _, x, y) return slide(container, x, y) end
+local function swapBack(container, _, x, y) return fx.wait(0.2) .. slide(container, x, y) end
+effects.SwapTop = swapOut
+effects.SwapBottom = swapOut
+effects.RevSwapTop = swapBack
+effects.RevSwapBottom = swapBack
+-- The move hint: the chip that should move leans a third of the way toward its neighbour and
+-- back, the rest of the match hops, over and over until the hint hides.
+local bump = fx.easing_bezier({0, 0, 1 / 3, 1, 2 / 3, 1, 1, 0})
+local ADD = 0
+local function nudge(container, dx, dy, seconds)
+    local move = fx.CreateTimescaleFX(seconds)
+    move:addInterp(fx.interp_prop(container:x(), ADD, fx.easing_const(dx), bump))
+    move:addInterp(fx.interp_prop(container:y(), ADD, fx.easing_const(dy), bump))
+    return move
+end
+effects.ChipMoveHint = function(container, _, x1, y1, x2, y2)
+    return fx.loop(nudge(container, (x2 - x1) / 3, (y2 - y1) / 3, 0.6) .. fx.wait(0.3))
+end
+effects.ChipShakeHint = function(container)
+    return fx.loop(nudge(container, 0, -8, 0.3) .. fx.wait(0.6))
+end
 effects.ChipFall = lasting(0.1)
 effects.ChipDestroyByMatch = lasting(0.15)
 effects.ChipDestroyByLine = lasting(0.15)
