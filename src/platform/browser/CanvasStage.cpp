@@ -109,6 +109,11 @@ EM_BOOL OnAnimationFrame(double now, void* data) {
         delete loop;
         return EM_FALSE;
     }
+    // A page cannot close itself: a closed run stops its frames and leaves the last one shown.
+    if (loop->stage->closeRequested()) {
+        loop->ended = true;
+        return EM_FALSE;
+    }
     loop->stage->animationFrame(now);
     return EM_TRUE;
 }
@@ -158,8 +163,12 @@ CanvasStage::CanvasStage(std::string canvas, IClock& clock)
 }
 
 CanvasStage::~CanvasStage() {
-    // The loop's next animation frame sees the stage gone and frees its record.
-    loop_->stage = nullptr;
+    // The loop's next animation frame sees the stage gone and frees its record; an ended loop
+    // has no next frame.
+    if (loop_->ended)
+        delete loop_;
+    else
+        loop_->stage = nullptr;
     const char* target = canvas_.c_str();
     const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
     emscripten_set_mousedown_callback(target, nullptr, EM_FALSE, nullptr);

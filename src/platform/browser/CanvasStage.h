@@ -52,9 +52,11 @@ public:
     void animationFrame(double now);
     bool perTouchPoint() const { return perTouchPoint_; }
 
-    // What the browser's frame loop holds; outlives the stage until the loop's next frame.
+    // What the browser's frame loop holds; outlives the stage until the loop's next frame. A
+    // loop the scripts closed (requestClose) has ended; the stage then frees it itself.
     struct FrameLoop {
         CanvasStage* stage;
+        bool ended = false;
     };
 
 private:
