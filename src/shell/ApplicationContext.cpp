@@ -41,6 +41,10 @@ std::shared_ptr<ILuaCModule> ProcessWide(Args... args) {
 ApplicationContext::~ApplicationContext() {
     if (lua_)
         lua_->disposeContext();
+    // The scene's widgets (a match still running at exit) use what the modules own: the owned
+    // scene is emptied while the module table is still there.
+    if (container_)
+        container_->reset();
 }
 
 std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
