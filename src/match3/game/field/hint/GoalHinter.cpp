@@ -100,13 +100,32 @@ void GoalHinter::start(bool /*first*/) {
         kestrel::FXWrap* pulse = object->runFXWithNumber(EffectOf(element.type, covered), group);
         if (!pulse)
             continue;
-        hintFXes_.insert(pulse);
-        pulse->setCompletionCallback([this](kestrel::FXWrap* done) { hintFXes_.erase(done); });
+        pulse->addHandle();
+        hintFXes_.push_back({pulse, pulse->generation()});
     }
+}
+
+bool GoalHinter::Pulse::running() const {
+    return fx->alive() && fx->generation() == generation;
+}
+
+size_t GoalHinter::runningPulses() const {
+    return static_cast<size_t>(std::count_if(hintFXes_.begin(), hintFXes_.end(),
+                                             [](const Pulse& p) { return p.running(); }));
+}
+
+void GoalHinter::pruneEnded() {
+    std::erase_if(hintFXes_, [](const Pulse& p) {
+        if (p.running())
+            return false;
+        p.fx->removeHandle(p.generation);
+        return true;
+    });
 }
 
 bool GoalHinter::update(double dt) {
     delay_ -= dt;
+    pruneEnded();
     return !hintFXes_.empty() || delay_ > 0;
 }
 
@@ -118,19 +137,20 @@ void GoalHinter::discard() {
 }
 
 void GoalHinter::reset() {
-    // Finishing a pulse ends it at once, which takes it out of the set.
-    while (!hintFXes_.empty()) {
-        kestrel::FXWrap* pulse = *hintFXes_.begin();
-        hintFXes_.erase(hintFXes_.begin());
-        pulse->setCompletionCallback(nullptr);
-        pulse->finishInList();
+    // Finishing a pulse ends it at once; the handle keeps the wrap until it is let go.
+    std::vector<Pulse> pulses = std::move(hintFXes_);
+    hintFXes_.clear();
+    for (const Pulse& pulse : pulses) {
+        if (pulse.running())
+            pulse.fx->finishInList();
+        pulse.fx->removeHandle(pulse.generation);
     }
     discard();
 }
 
 void GoalHinter::forgetPulses() {
-    for (kestrel::FXWrap* pulse : hintFXes_)
-        pulse->setCompletionCallback(nullptr);
+    for (const Pulse& pulse : hintFXes_)
+        pulse.fx->removeHandle(pulse.generation);
     hintFXes_.clear();
 }
 

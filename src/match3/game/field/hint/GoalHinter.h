@@ -5,7 +5,7 @@
 // out runs the covered variant of its effect. The hint lasts at least GoalHintMinShowTime and
 // as long as a pulse still runs.
 
-#include <set>
+#include <cstdint>
 #include <vector>
 
 #include "match3/game/field/hint/HintProvider.h"
@@ -39,15 +39,26 @@ public:
     void reset() override;
 
     const std::vector<GoalElement*>& elements() const { return elements_; }
-    size_t runningPulses() const { return hintFXes_.size(); }
+    // The pulses still running.
+    size_t runningPulses() const;
 
 private:
-    // Lets go of the pulses: their ends no longer reach this provider.
+    // A pulse held by a handle: the piece's object keeps the wrap's completion for its own
+    // bookkeeping, so the provider tells a running pulse by the wrap's generation instead.
+    struct Pulse {
+        kestrel::FXWrap* fx;
+        uint32_t generation;
+        bool running() const;
+    };
+
+    // Lets go of the pulses (their handles); they play on by themselves.
     void forgetPulses();
+    // Drops the pulses that have ended.
+    void pruneEnded();
 
     double delay_ = 0;
     std::vector<GoalElement*> elements_;
-    std::set<kestrel::FXWrap*> hintFXes_;
+    std::vector<Pulse> hintFXes_;
 };
 
 }  // namespace match3

@@ -156,6 +156,11 @@ void Hinter::discard() {
 }
 
 void Hinter::reset() {
+    // A disposed scheduler has no field to take its providers' effects off.
+    if (!field_) {
+        requestedHint_ = nullptr;
+        return;
+    }
     goalHint.reset();
     moveHint.reset();
     gravityHint.reset();
