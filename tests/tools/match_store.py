@@ -25,6 +25,7 @@ Run: python3 tests/tools/match_store.py [output folder]   (default: tests/data/m
 import base64
 import hashlib
 import json
+import math
 import os
 import struct
 import sys
@@ -81,7 +82,8 @@ MATCH = """\
 -- has settled, swaps on to the end, taps "Menu", then "Versus", plays that match the same way
 -- against the bot and taps "Menu" again. Its swaps are the engine's best moves, made through
 -- the field as a person's swipe is, a short while after the field is ready for one. Each tap
--- is printed ("demo: taps Single"), each result as one line ("single: ..." and
+-- is printed ("demo: taps Single"), as is each swap ("demo: swaps 3,4 with 3,5": row and
+-- column of both cells), each result as one line ("single: ..." and
 -- "versus: ...") followed by its replay, and "matches: done" once the second result panel is
 -- closed.
 local display = require("core.display")
@@ -179,8 +181,8 @@ end
 local function newRoot()
     local root = ui.CreateWidget(layout.GetScreenBlock())
     display.GetScene():appendChild(root)
-    fill(root, root:getRootBlock(), BACKDROP)
-    return root
+    local _, backdrop = fill(root, root:getRootBlock(), BACKDROP)
+    return root, backdrop
 end
 
 local function closeScreen()
@@ -278,6 +280,8 @@ end
 -- The controller with its fields, their pickups and overlay, and its updater in the scene.
 local function controllerFor(s, versus)
     s.controller = m3.CreateGameController()
+    -- The boards draw over the screen's backdrop (without one they clear to white).
+    s.controller:attachBackground(s.backdrop)
     s.controller:attach("primary", s.mine)
     if versus then
         s.controller:attach("secondary", s.their)
@@ -317,7 +321,8 @@ local BOOSTERS = {{id = "hammer", name = "Hammer"}, {id = "cross", name = "Cross
 local function playSingle()
     closeScreen()
     undos = 1
-    local s = {root = newRoot(), moves = {}, undoTaken = false}
+    local s = {moves = {}, undoTaken = false}
+    s.root, s.backdrop = newRoot()
     screen = s
     local side, board = s.root:getRootBlock():pad(16):slice("left", 280)
     local column = side:pad(0, 0, 16, 0):flex("top-to-bottom")
@@ -422,7 +427,8 @@ end
 
 local function playVersus()
     closeScreen()
-    local s = {root = newRoot()}
+    local s = {}
+    s.root, s.backdrop = newRoot()
     screen = s
     local head, boards = s.root:getRootBlock():pad(16):slice("top", 110)
     local title, bars = head:slice("top", 50)
@@ -533,8 +539,10 @@ local function selfPlay(dt)
     waited = 0
     local kind, row, column, toRow, toColumn = field:findMove()
     if kind == "swap" then
+        print(string.format("demo: swaps %d,%d with %d,%d", row, column, toRow, toColumn))
         field:trySwap(row, column, toRow, toColumn)
     elseif kind == "use" then
+        print(string.format("demo: uses %d,%d", row, column))
         field:tryUse(row, column)
     end
 end
@@ -706,6 +714,157 @@ def match_bundle():
     }
 
 
+# The board's pictures in the demo: the board store's atlas "field" drawn again in 48-pixel
+# pieces, the chips as gems of their colours (a shape of its own for each colour, so that
+# they tell apart without colour), the cells as light and dark squares and the frame as a
+# plain border; every other piece is the board store's numbered tile, enlarged.
+BOARD_PIECE, BOARD_COLUMNS = 48, 32
+GEM_COLOURS = dict(TASK_COLOURS)
+CELL_LIGHT, CELL_DARK, BORDER = (214, 200, 170), (190, 174, 142), (96, 66, 44)
+
+
+def gem_inside(shape, u, v):
+    """Whether (u, v), both -1 to 1 from the piece's centre, lies in the colour's gem."""
+    if shape == "Purple":
+        return abs(u) + abs(v) <= 0.8
+    if shape == "Blue":
+        return u * u + v * v <= 0.62
+    if shape == "Green":
+        return max(abs(u), abs(v)) <= 0.62
+    if shape == "Orange":
+        return -0.7 <= v <= 0.62 and abs(u) <= (v + 0.7) * 0.6
+    if shape == "Red":
+        return max(abs(u), abs(v)) <= 0.7 and abs(u) + abs(v) <= 0.98
+    return abs(v) <= 0.68 and abs(u) * 0.866 + abs(v) * 0.5 <= 0.68
+
+
+def gem(colour, mark=None):
+    """The pixel function of a gem of the colour, lit at its upper left, with an optional
+    mark of a special chip: "lineh" or "linev" a white stripe, "bomb" a dark core, "mine" a
+    white cross, "tint" a white ring."""
+    base = GEM_COLOURS[colour]
+
+    def pixel(px, py):
+        u, v = (px + 0.5) / BOARD_PIECE * 2 - 1, (py + 0.5) / BOARD_PIECE * 2 - 1
+        if not gem_inside(colour, u, v):
+            return CLEAR
+        if mark == "lineh" and abs(v) < 0.12 or mark == "linev" and abs(u) < 0.12:
+            return (255, 255, 255, 255)
+        if mark == "bomb" and u * u + v * v < 0.09:
+            return (30, 30, 40, 255)
+        if mark == "mine" and (abs(u) < 0.08 or abs(v) < 0.08) and abs(u) + abs(v) < 0.45:
+            return (255, 255, 255, 255)
+        if mark == "tint" and 0.2 < u * u + v * v < 0.3:
+            return (255, 255, 255, 255)
+        light = max(0.0, 1 - ((u + 0.3) ** 2 + (v + 0.3) ** 2) * 2.5)
+        return tuple(min(255, int(c + (255 - c) * 0.6 * light)) for c in base) + (255,)
+    return pixel
+
+
+def rainbow(px, py):
+    """The super chip: a disc of six colour sectors around a white core."""
+    u, v = (px + 0.5) / BOARD_PIECE * 2 - 1, (py + 0.5) / BOARD_PIECE * 2 - 1
+    r = u * u + v * v
+    if r > 0.64:
+        return CLEAR
+    if r < 0.06:
+        return (255, 255, 255, 255)
+    sector = int((math.atan2(v, u) + math.pi) / (2 * math.pi) * 6) % 6
+    return TASK_COLOURS[sector][1] + (255,)
+
+
+def framed_plain(colour):
+    edge = tuple(c * 3 // 4 for c in colour) + (255,)
+    return lambda px, py: (edge if min(px, py, BOARD_PIECE - 1 - px, BOARD_PIECE - 1 - py) < 2
+                           else colour + (255,))
+
+
+MARKS = {"Regular": None, "LineH": "lineh", "LineV": "linev", "Bomb": "bomb", "Mine": "mine",
+         "Tint": "tint"}
+
+
+def board_picture(name):
+    """The demo's own pixel function for a board picture, or None for the store's tile."""
+    plain_name = name.replace("ChipSpecial", "Chip")
+    for kind, mark in MARKS.items():
+        for colour in GEM_COLOURS:
+            if plain_name in ("Chip%s_%s" % (kind, colour), "Chip%s_%s_Open" % (kind, colour)):
+                return gem(colour, mark)
+    if plain_name in ("ChipSuper", "ChipOmni"):
+        return rainbow
+    if name == "CellLight":
+        return framed_plain(CELL_LIGHT)
+    if name == "CellDark":
+        return framed_plain(CELL_DARK)
+    if name.startswith("CellCorner"):
+        return lambda px, py: CLEAR
+    if name.startswith("Border_Tile_"):
+        return border(int(name[len("Border_Tile_"):]))
+    return None
+
+
+# The quadrants of a border piece, which stands on a corner point of the cells, by mask bit:
+# top left, top right, bottom left, bottom right.
+QUADRANTS = {1: (-1, -1), 2: (0, -1), 4: (-1, 0), 8: (0, 0)}
+
+
+def border(mask):
+    """A border piece: clear over the quadrants of the mask (its cells), a band of the frame's
+    colour around them, darker along its outer edge."""
+    inside = [QUADRANTS[bit] for bit in QUADRANTS if mask & bit]
+
+    def pixel(px, py):
+        u, v = (px + 0.5) / BOARD_PIECE * 2 - 1, (py + 0.5) / BOARD_PIECE * 2 - 1
+        far = 9.0
+        for qx, qy in inside:
+            dx = max(qx - u, 0, u - (qx + 1))
+            dy = max(qy - v, 0, v - (qy + 1))
+            far = min(far, math.hypot(dx, dy))
+        if far == 0 or far > 0.42:
+            return CLEAR
+        if far > 0.34:
+            return tuple(c * 2 // 3 for c in BORDER) + (255,)
+        return BORDER + (255,)
+    return pixel
+
+
+def board_atlas():
+    """The board store's atlas "field" again, with the demo's pictures: its table and image.
+    Pieces keep their names (the bundle finds them by name), so the store's bundle file
+    stands as it is."""
+    symbols = field_store.board_symbols()
+    sprites = [(i, name) for i, (name, kind) in enumerate(symbols) if kind == "sprite"]
+    spark_at = 1 + sprites[-1][0]
+    count = spark_at + 1
+    stores = field_store.picture_pixel(count, field_store.shaped_pictures(symbols))
+    painters = {}
+    for i, name in sprites:
+        own = board_picture(name)
+        if own is None:
+            x0, y0 = ((i % field_store.COLUMNS) * field_store.PIECE_W,
+                      (i // field_store.COLUMNS) * field_store.PIECE_H)
+            own = (lambda x0, y0: lambda px, py: stores(
+                x0 + px * field_store.PIECE_W // BOARD_PIECE,
+                y0 + py * field_store.PIECE_H // BOARD_PIECE))(x0, y0)
+        painters[i] = own
+    painters[spark_at] = lambda px, py: ((255, 255, 255, 255) if (px - 23.5) ** 2 + (py - 23.5) ** 2
+                                         <= 100 else CLEAR)
+    named = dict(sprites)
+    named[spark_at] = "spark"
+    pieces = []
+    for i in sorted(named):
+        x, y = (i % BOARD_COLUMNS) * BOARD_PIECE, (i // BOARD_COLUMNS) * BOARD_PIECE
+        pieces.append((named[i], x + 1, y + 1, x + BOARD_PIECE - 1, y + BOARD_PIECE - 1))
+    rows = spark_at // BOARD_COLUMNS + 1
+    width, height = BOARD_COLUMNS * BOARD_PIECE, rows * BOARD_PIECE
+
+    def pixel(x, y):
+        painter = painters.get((y // BOARD_PIECE) * BOARD_COLUMNS + x // BOARD_PIECE)
+        return painter(x % BOARD_PIECE, y % BOARD_PIECE) if painter else CLEAR
+    return {"bundle/field.atlas": atlas_table(width, height, pieces),
+            "bundle/field.png": png(width, height, pixel)}
+
+
 def lua_value(value, indent=""):
     """The JSON value as a Lua constructor."""
     if isinstance(value, bool):
@@ -807,7 +966,7 @@ def chunk(entries):
 # stays until a touch skips it, and blocks nothing), then the move hint the tutorial asks for.
 LEVEL_SCRIPT = """\
 OnStart(function()
-    Say("Match three blue gems!", "top")
+    Say("Match three blue gems!", "center")
     RequestHint("move")
 end)
 """
@@ -835,12 +994,23 @@ def played_tunables():
     values = dict(tunables_fixture.FIELD_VALUES)
     values.update(field_bench_store.PLAYED)
     values["PortalTeleportOffset"] = 0.5
+    values.update(GUIDANCE)
     return tunables_fixture.lua_module(tunables_fixture.MINIMAL_BLASTS, None, values)
+
+
+# The player guidance's timing as a person meets it (seconds): bubbles fade in and out in a
+# quarter of a second, an idle player is shown a move after five seconds.
+GUIDANCE = {"SpeechAppearTime": 0.25, "SpeechDisappearTime": 0.25, "SpeechTapHintTime": 2,
+            "BaseHintDelay": 5, "ShortHintDelay": 3, "LongHintDelay": 8, "FirstHintShowTime": 3,
+            "OtherHintShowTime": 2, "HintChangeTime": 0.5, "FirstGoalHintDelay": 3,
+            "GoalHintMinShowTime": 1.5, "GoalHintChangeTime": 0.5, "GravityHintTravelTime": 1,
+            "GravityHintChangeTime": 0.5}
 
 def files():
     out = field_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
     out.update(match_bundle())
+    out.update(board_atlas())
     modules = ([("game/controller/app.lua", CONTROLLER),
                 ("game/match.lua",
                  MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)),
