@@ -51,12 +51,27 @@ if not ok then
     error("script pack failed: " .. tostring(err))
 end
 local bundle = require("core.bundle")
+require("core.resmgr").LoadTexts("/data/texts.csv")
+require("core.game.utils").SetLocale("en-US")
 bundle.LoadSync("/bundle/field.res")
 bundle.LoadTagSync("GameField")
 bundle.LoadSync("/bundle/match.res")
 bundle.LoadTagSync("UICommon")
 print("startup: the board is loaded")
 require("game.match").Start()
+"""
+
+# The texts the board's shoutouts show ("#score" is the score put in).
+TEXTS = """\
+id,en-US
+match3.shoutout.no_moves,Reshuffle!
+match3.shoutout.no_reshuffle,No moves!
+match3.shoutout.1_move,1 move left!
+match3.shoutout.2_moves,2 moves left!
+match3.shoutout.5_moves,5 moves left!
+game.shoutout.well_done,Well done!
+game.shoutout.your_game_result,Your score: #score
+game.shoutout.their_game_result,The bot's score: #score
 """
 
 CONTROLLER = """\
@@ -1009,6 +1024,7 @@ GUIDANCE = {"SpeechAppearTime": 0.25, "SpeechDisappearTime": 0.25, "SpeechTapHin
 def files():
     out = field_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
+    out["data/texts.csv"] = TEXTS.encode("utf-8")
     out.update(match_bundle())
     out.update(board_atlas())
     modules = ([("game/controller/app.lua", CONTROLLER),

@@ -19,6 +19,35 @@
 
 namespace match3 {
 
+// The application on a content store of the test data ("/app-store"), on the host's stage
+// at the given size, its frames driven by the host's.
+inline std::unique_ptr<GameLauncher> LaunchStore(kestrel::platform::HeadlessHost& host,
+                                                 const std::string& store, int width, int height) {
+    host.stage().resize(width, height);
+    kestrel::HostDescription description;
+    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
+    description.screenWidth = width;
+    description.screenHeight = height;
+    description.applicationDirectory = "/opt/gemvale";
+    description.stage = &host.stage();
+    auto launcher = std::make_unique<GameLauncher>(
+        GameAppSettings{
+            [store] { return GameLauncher::PackageStore(std::string(GEMVALE_TEST_DATA) + store); },
+            {},
+            ""},
+        description);
+    host.setFrameHandler([game = launcher.get()] { game->frameTick(); });
+    return launcher;
+}
+
+// The last frame the launcher's scene drew: an empty frame reads the back buffer it left (the
+// EGL back buffer is offscreen, and presenting keeps it).
+inline kestrel::Bitmap LastFrame(GameLauncher& launcher) {
+    kestrel::RenderDevice& device = launcher.game().context().render_device();
+    device.begin();
+    return device.present_for_screenshot();
+}
+
 class AppStoreGpuRig : public ::testing::Test {
 protected:
     AppStoreGpuRig(int width, int height) : width_(width), height_(height) {}
@@ -26,18 +55,7 @@ protected:
     void SetUp() override {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         previous_ = kestrel::platform::IRenderHost::install(&gpu);
-        host.stage().resize(width_, height_);
-        kestrel::HostDescription description;
-        description.system = {"Desktop", "Linux 6.1", "1.0", 96};
-        description.screenWidth = width_;
-        description.screenHeight = height_;
-        description.applicationDirectory = "/opt/gemvale";
-        description.stage = &host.stage();
-        launcher = std::make_unique<GameLauncher>(
-            GameAppSettings{
-                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/app-store"); }, {}, ""},
-            description);
-        host.setFrameHandler([this] { launcher->frameTick(); });
+        launcher = LaunchStore(host, "/app-store", width_, height_);
     }
     void TearDown() override {
         launcher.reset();
@@ -51,13 +69,7 @@ protected:
                 return true;
         return false;
     }
-    // The last frame the scene drew: an empty frame reads the back buffer it left (the EGL
-    // back buffer is offscreen, and presenting keeps it).
-    kestrel::Bitmap frame() {
-        kestrel::RenderDevice& device = launcher->game().context().render_device();
-        device.begin();
-        return device.present_for_screenshot();
-    }
+    kestrel::Bitmap frame() { return LastFrame(*launcher); }
 
     kestrel::platform::HeadlessHost host;
     kestrel::testing::SequenceRandom random{kestrel::testing::SequenceRandom::Golden(4096)};

@@ -1,0 +1,134 @@
+// The demo of the match store (tests/data/match-store, written by tests/tools/match_store.py)
+// on screen, headless over OpenGL ES on llvmpipe: its scripts play by themselves (the menu,
+// "Single" tapped, a swap, the undo, swaps to the end with the moves-left shoutouts and
+// "Well done!", the result panel; then "Versus" against the bot, the turn lead, a reshuffle and
+// the winner). Frames a set number of frames after the lines the demo prints are compared with
+// golden images (rendered/match-store-*), and a second run in the same process draws the same
+// frames to the pixel and prints the same results and replays.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/support/GoldenImage.h"
+#include "shell/egl/AppStoreGpuRig.h"
+
+namespace match3 {
+namespace {
+
+// A frame to keep: `frames` frames after the `occurrence`-th printed line (from 1) that begins
+// with `after`.
+struct Shot {
+    const char* name;
+    const char* after;
+    int occurrence;
+    int frames;
+};
+
+// Each frame is 33 ms.
+constexpr Shot Shots[] = {
+    {"menu", "match: levels loaded", 1, 10},
+    // The board, the goal icon's count, the level script's bubble and its move hint.
+    {"single-start", "demo: taps Single", 1, 14},
+    {"single-swap", "demo: swaps", 1, 5},
+    {"single-undo", "demo: taps Undo", 1, 8},
+    // The goal icon counts down; specials on the board.
+    {"single-turns", "demo: swaps", 4, 40},
+    {"single-two-moves-left", "demo: swaps", 5, 110},
+    {"single-well-done", "demo: swaps", 7, 48},
+    {"single-result", "single:", 1, 12},
+    {"versus-start", "demo: taps Versus", 1, 12},
+    // The player's board refilling after a cascade.
+    {"versus-cascade", "demo: swaps", 11, 98},
+    {"versus-lead-and-reshuffle", "demo: swaps", 13, 49},
+    {"versus-result", "versus:", 1, 12},
+};
+
+struct DemoRun {
+    std::map<std::string, kestrel::Bitmap> frames;
+    // The demo's printed lines, and the log's warnings and errors.
+    std::vector<std::string> printed;
+    std::vector<std::string> problems;
+    int frameCount = 0;
+};
+
+class MatchStoreGpuTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1); }
+
+    DemoRun play() {
+        DemoRun run;
+        {
+            kestrel::platform::HeadlessHost host;
+            kestrel::platform::IRenderHost* previous =
+                kestrel::platform::IRenderHost::install(&gpu);
+            kestrel::testing::SequenceRandom random{kestrel::testing::SequenceRandom::Golden(4096)};
+            testing_support::LogCapture log;
+            std::unique_ptr<GameLauncher> launcher = LaunchStore(host, "/match-store", 960, 540);
+            std::map<int, std::vector<std::string>> due;
+            std::map<std::string, int> seen;
+            size_t read = 0;
+            bool done = false;
+            for (; run.frameCount < 3000 && !done; ++run.frameCount) {
+                gpu.deliverDue();
+                host.tick(33);
+                for (; read < log.lines.size(); ++read) {
+                    const testing_support::CapturedLine& line = log.lines[read];
+                    if (line.level == "warning" || line.level == "error")
+                        run.problems.push_back(line.sender + ": " + line.text);
+                    if (line.sender != "lua-print" || line.text.size() < 2)
+                        continue;
+                    const std::string text = line.text.substr(1, line.text.size() - 2);
+                    run.printed.push_back(text);
+                    done = done || text == "matches: done";
+                    for (const Shot& shot : Shots)
+                        if (text.rfind(shot.after, 0) == 0 &&
+                            ++seen[shot.name + std::string("/") + shot.after] == shot.occurrence)
+                            due[run.frameCount + shot.frames].push_back(shot.name);
+                }
+                if (auto at = due.find(run.frameCount); at != due.end())
+                    for (const std::string& name : at->second)
+                        run.frames[name] = LastFrame(*launcher);
+            }
+            launcher.reset();
+            kestrel::platform::IRenderHost::install(previous);
+        }
+        kestrel::TextManager::Instance().reset();
+        kestrel::shelltest::ResetProcessWide();
+        return run;
+    }
+
+    kestrel::platform::EglRenderHost gpu;
+};
+
+TEST_F(MatchStoreGpuTest, TheDemoPlaysBothMatchesOnScreenAndAgainTheSame) {
+    const DemoRun first = play();
+    EXPECT_EQ(first.problems, std::vector<std::string>{});
+    ASSERT_FALSE(first.printed.empty());
+    EXPECT_EQ(first.printed.back(), "matches: done") << first.frameCount << " frames";
+    for (const Shot& shot : Shots) {
+        auto frame = first.frames.find(shot.name);
+        ASSERT_NE(frame, first.frames.end()) << shot.name << " was never drawn";
+        EXPECT_TRUE(kestrel::testsupport::MatchesGolden(
+            frame->second, std::string("rendered/match-store-") + shot.name));
+    }
+
+    const DemoRun second = play();
+    EXPECT_EQ(second.printed, first.printed);
+    EXPECT_EQ(second.frameCount, first.frameCount);
+    for (const auto& [name, frame] : first.frames) {
+        auto again = second.frames.find(name);
+        ASSERT_NE(again, second.frames.end()) << name;
+        const kestrel::testsupport::ImageDifference d =
+            kestrel::testsupport::CompareImages(again->second, frame);
+        EXPECT_TRUE(d.sameSize && d.worst == 0)
+            << name << ": " << d.beyondTwo << " pixels beyond 2, the worst " << d.worst << " at "
+            << d.worstX << "," << d.worstY;
+    }
+}
+
+}  // namespace
+}  // namespace match3
