@@ -10,14 +10,31 @@
 #include <string>
 
 #include "match3/app/GameLauncher.h"
-#include "platform/egl/EglGpuContext.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/SequenceRandom.h"
 #include "text/TextManager.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/gles/BrowserGpuContext.h"
+#include "support/BrowserCanvas.h"
+#else
+#include "platform/egl/EglGpuContext.h"
+#endif
+
 namespace match3 {
+
+// The GPU of the store's tests: EGL (llvmpipe) natively, the page's canvas "#canvas" in the
+// web build's pages.
+#if defined(__EMSCRIPTEN__)
+class StoreRenderHost : public kestrel::platform::BrowserRenderHost {
+public:
+    StoreRenderHost() : BrowserRenderHost("#canvas") {}
+};
+#else
+using StoreRenderHost = kestrel::platform::EglRenderHost;
+#endif
 
 // The application on a content store of the test data ("/app-store"), on the host's stage
 // at the given size, its frames driven by the host's.
@@ -73,7 +90,7 @@ protected:
 
     kestrel::platform::HeadlessHost host;
     kestrel::testing::SequenceRandom random{kestrel::testing::SequenceRandom::Golden(4096)};
-    kestrel::platform::EglRenderHost gpu;
+    StoreRenderHost gpu;
     kestrel::platform::IRenderHost* previous_ = nullptr;
     testing_support::LogCapture log;
     std::unique_ptr<GameLauncher> launcher;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,27 @@ constexpr Shot Shots[] = {
     {"versus-result", "versus:", 1, 12},
 };
 
+// The frame against its golden image, rendered/match-store-<name>. In the browser it is
+// compared with rendered/match-store-<name>.web where one is kept: SwiftShader lights edge
+// pixels of the round rectangles that llvmpipe leaves dark and gives ties on the edges of scaled
+// pictures to the other side, in more pixels than the tolerance allows. With
+// GEMVALE_PRINT_FRAMES=1 a frame that differs is printed for browser_golden.py --keep-frames.
+::testing::AssertionResult MatchesStoreGolden(const kestrel::Bitmap& frame,
+                                              const std::string& name) {
+    std::string golden = "rendered/match-store-" + name;
+#if defined(__EMSCRIPTEN__)
+    if (std::filesystem::exists("/render/" + golden + ".web.png"))
+        golden += ".web";
+    ::testing::AssertionResult result = kestrel::testsupport::MatchesGolden(frame, golden);
+    if (const char* print = std::getenv("GEMVALE_PRINT_FRAMES");
+        !result && print && std::string(print) == "1")
+        kestrel::testsupport::PrintFrame("match-store-" + name, frame);
+    return result;
+#else
+    return kestrel::testsupport::MatchesGolden(frame, golden);
+#endif
+}
+
 struct DemoRun {
     std::map<std::string, kestrel::Bitmap> frames;
     // The demo's printed lines, and the log's warnings and errors.
@@ -57,7 +79,12 @@ struct DemoRun {
 
 class MatchStoreGpuTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1); }
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+#if defined(__EMSCRIPTEN__)
+        kestrel::testsupport::ReplaceCanvas(960, 540);
+#endif
+    }
 
     DemoRun play() {
         DemoRun run;
@@ -104,7 +131,7 @@ protected:
         return run;
     }
 
-    kestrel::platform::EglRenderHost gpu;
+    StoreRenderHost gpu;
 };
 
 TEST_F(MatchStoreGpuTest, TheDemoPlaysBothMatchesOnScreenAndAgainTheSame) {
@@ -115,8 +142,7 @@ TEST_F(MatchStoreGpuTest, TheDemoPlaysBothMatchesOnScreenAndAgainTheSame) {
     for (const Shot& shot : Shots) {
         auto frame = first.frames.find(shot.name);
         ASSERT_NE(frame, first.frames.end()) << shot.name << " was never drawn";
-        EXPECT_TRUE(kestrel::testsupport::MatchesGolden(
-            frame->second, std::string("rendered/match-store-") + shot.name));
+        EXPECT_TRUE(MatchesStoreGolden(frame->second, shot.name));
     }
 
     const DemoRun second = play();
