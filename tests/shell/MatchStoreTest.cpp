@@ -130,7 +130,7 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(single.at("target"), "20");
     // The single-player level's script speaks at the start; nobody touches the board, so the
     // bubble stays for the whole match.
-    EXPECT_EQ(first.speech, std::vector<std::string>{"Match three blue gems!"});
+    EXPECT_EQ(first.speech, std::vector<std::string>{"Collect the yellow gems!"});
     // The winner agrees with the two scores.
     const int mine = std::stoi(versus.at("mine")), theirs = std::stoi(versus.at("theirs"));
     EXPECT_EQ(versus.at("winner"), mine > theirs ? "player" : mine < theirs ? "opponent" : "draw");

@@ -679,18 +679,6 @@ def check_mark(x, y):
     return (60, 200, 90, 255) if short or long else CLEAR
 
 
-def chip(colour):
-    """A diamond of the colour with a light core."""
-    def pixel(x, y):
-        d = abs(x - 31.5) + abs(y - 31.5)
-        if d < 12:
-            return tuple(min(255, c + 90) for c in colour) + (255,)
-        if d < 28:
-            return colour + (255,)
-        return CLEAR
-    return pixel
-
-
 def spark(x, y):
     return (255, 240, 160, 255) if ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5 < 10 else CLEAR
 
@@ -698,7 +686,7 @@ def spark(x, y):
 def match_bundle():
     """The bundle file and its atlas table and image."""
     pieces = [("circle", label_circle), ("inf", infinity), ("check", check_mark),
-              ("spark", spark)] + [("chip" + name, chip(colour)) for name, colour in TASK_COLOURS]
+              ("spark", spark)] + [("chip" + name, gem(name, size=PIECE)) for name, _ in TASK_COLOURS]
     b = field_store.FieldBundle()
     atlas = b.atlas("match")
 
@@ -753,14 +741,16 @@ def gem_inside(shape, u, v):
     return abs(v) <= 0.68 and abs(u) * 0.866 + abs(v) * 0.5 <= 0.68
 
 
-def gem(colour, mark=None):
-    """The pixel function of a gem of the colour, lit at its upper left, with an optional
-    mark of a special chip: "lineh" or "linev" a white stripe, "bomb" a dark core, "mine" a
-    white cross, "tint" a white ring."""
+def gem(colour, mark=None, size=None):
+    """The pixel function of a gem of the colour in a piece of `size` pixels (the board's by
+    default), lit at its upper left, with an optional mark of a special chip: "lineh" or
+    "linev" a white stripe, "bomb" a dark core, "mine" a white cross, "tint" a white ring. The
+    goal icons are the same gems."""
     base = GEM_COLOURS[colour]
+    size = size or BOARD_PIECE
 
     def pixel(px, py):
-        u, v = (px + 0.5) / BOARD_PIECE * 2 - 1, (py + 0.5) / BOARD_PIECE * 2 - 1
+        u, v = (px + 0.5) / size * 2 - 1, (py + 0.5) / size * 2 - 1
         if not gem_inside(colour, u, v):
             return CLEAR
         if mark == "lineh" and abs(v) < 0.12 or mark == "linev" and abs(u) < 0.12:
@@ -981,7 +971,7 @@ def chunk(entries):
 # stays until a touch skips it, and blocks nothing), then the move hint the tutorial asks for.
 LEVEL_SCRIPT = """\
 OnStart(function()
-    Say("Match three blue gems!", "center")
+    Say("Collect the yellow gems!", "center")
     RequestHint("move")
 end)
 """
