@@ -100,27 +100,18 @@ void GoalHinter::start(bool /*first*/) {
         kestrel::FXWrap* pulse = object->runFXWithNumber(EffectOf(element.type, covered), group);
         if (!pulse)
             continue;
-        pulse->addHandle();
-        hintFXes_.push_back({pulse, pulse->generation()});
+        hintFXes_.emplace_back(pulse);
     }
 }
 
-bool GoalHinter::Pulse::running() const {
-    return fx->alive() && fx->generation() == generation;
-}
-
 size_t GoalHinter::runningPulses() const {
-    return static_cast<size_t>(std::count_if(hintFXes_.begin(), hintFXes_.end(),
-                                             [](const Pulse& p) { return p.running(); }));
+    return static_cast<size_t>(
+        std::count_if(hintFXes_.begin(), hintFXes_.end(),
+                      [](const auto& pulse) { return pulse.live() != nullptr; }));
 }
 
 void GoalHinter::pruneEnded() {
-    std::erase_if(hintFXes_, [](const Pulse& p) {
-        if (p.running())
-            return false;
-        p.fx->removeHandle(p.generation);
-        return true;
-    });
+    std::erase_if(hintFXes_, [](const auto& pulse) { return pulse.live() == nullptr; });
 }
 
 bool GoalHinter::update(double dt) {
@@ -138,19 +129,16 @@ void GoalHinter::discard() {
 
 void GoalHinter::reset() {
     // Finishing a pulse ends it at once; the handle keeps the wrap until it is let go.
-    std::vector<Pulse> pulses = std::move(hintFXes_);
+    std::vector<kestrel::FXHold<kestrel::FXWrap>> pulses = std::move(hintFXes_);
     hintFXes_.clear();
-    for (const Pulse& pulse : pulses) {
-        if (pulse.running())
-            pulse.fx->finishInList();
-        pulse.fx->removeHandle(pulse.generation);
-    }
+    for (auto& pulse : pulses)
+        if (kestrel::FXWrap* fx = pulse.live())
+            fx->finishInList();
+    pulses.clear();
     discard();
 }
 
 void GoalHinter::forgetPulses() {
-    for (const Pulse& pulse : hintFXes_)
-        pulse.fx->removeHandle(pulse.generation);
     hintFXes_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fx/FXHold.h"
 #include "match3/game/field/hint/HintProvider.h"
 
 namespace kestrel {
@@ -43,14 +44,6 @@ public:
     size_t runningPulses() const;
 
 private:
-    // A pulse held by a handle: the piece's object keeps the wrap's completion for its own
-    // bookkeeping, so the provider tells a running pulse by the wrap's generation instead.
-    struct Pulse {
-        kestrel::FXWrap* fx;
-        uint32_t generation;
-        bool running() const;
-    };
-
     // Lets go of the pulses (their handles); they play on by themselves.
     void forgetPulses();
     // Drops the pulses that have ended.
@@ -58,7 +51,9 @@ private:
 
     double delay_ = 0;
     std::vector<GoalElement*> elements_;
-    std::vector<Pulse> hintFXes_;
+    // The pulses, held by handles: the piece's object keeps the wrap's completion for its own
+    // bookkeeping, so the provider tells a running pulse by the wrap's generation instead.
+    std::vector<kestrel::FXHold<kestrel::FXWrap>> hintFXes_;
 };
 
 }  // namespace match3

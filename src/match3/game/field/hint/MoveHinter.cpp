@@ -283,7 +283,8 @@ void MoveHinter::makeEffect() {
     FieldObject* mover = chipObject(moving);
     if (mover) {
         watch(*mover);
-        moveFX_ = {mover, mover->runFXWithTwoPos("ChipMoveHint", mx, my, sx, sy)};
+        moveFX_ = {mover, kestrel::FXHold<kestrel::FXWrap>(
+                              mover->runFXWithTwoPos("ChipMoveHint", mx, my, sx, sy))};
     }
     if (engine().hint().handEnabled)
         makeHand(moving, staying);
@@ -294,7 +295,8 @@ void MoveHinter::makeEffect() {
             continue;
         watch(*object);
         object->bringToFront();
-        shakeFXes_.push_back({object, object->runFX("ChipShakeHint")});
+        shakeFXes_.push_back(
+            {object, kestrel::FXHold<kestrel::FXWrap>(object->runFX("ChipShakeHint"))});
     }
     if (highlight_) {
         region_.add(moving.row, moving.column);
@@ -401,44 +403,13 @@ void MoveHinter::hide() {
     forgetWatched();
 }
 
-MoveHinter::Running::Running(FieldObject* object, kestrel::FXWrap* fx) : object_(object), fx_(fx) {
-    if (fx_) {
-        generation_ = fx_->generation();
-        fx_->addHandle();
-    }
-}
-
-MoveHinter::Running::Running(Running&& other) noexcept
-    : object_(std::exchange(other.object_, nullptr)),
-      fx_(std::exchange(other.fx_, nullptr)),
-      generation_(other.generation_) {}
-
-MoveHinter::Running& MoveHinter::Running::operator=(Running&& other) noexcept {
-    if (this != &other) {
-        release();
-        object_ = std::exchange(other.object_, nullptr);
-        fx_ = std::exchange(other.fx_, nullptr);
-        generation_ = other.generation_;
-    }
-    return *this;
-}
-
-kestrel::FXWrap* MoveHinter::Running::live() const {
-    return fx_ && fx_->alive() && fx_->generation() == generation_ ? fx_ : nullptr;
-}
-
-void MoveHinter::Running::release() {
-    object_ = nullptr;
-    if (kestrel::FXWrap* fx = std::exchange(fx_, nullptr))
-        fx->removeHandle(generation_);
-}
-
 void MoveHinter::finishRunning(Running& running) {
     // An animation that ended by itself (its wrap dead, or running another animation by now)
     // is left alone.
-    if (kestrel::FXWrap* fx = running.live())
+    if (kestrel::FXWrap* fx = running.fx.live())
         fx->finishInList();
-    running.release();
+    running.object = nullptr;
+    running.fx.release();
 }
 
 void MoveHinter::stopBorders() {
@@ -509,10 +480,10 @@ void MoveHinter::watch(FieldObject& object) {
 void MoveHinter::onDisposed(FieldObject& object) {
     std::erase(watched_, &object);
     std::erase(borders_, &object);
-    if (moveFX_.object() == &object)
+    if (moveFX_.object == &object)
         moveFX_ = {};
     std::erase_if(shakeFXes_,
-                  [&object](const Running& running) { return running.object() == &object; });
+                  [&object](const Running& running) { return running.object == &object; });
     object.unlisten(*this);
 }
 

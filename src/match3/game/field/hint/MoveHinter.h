@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/tree/DisplayObject.h"
+#include "fx/FXHold.h"
 #include "match3/engine/field/FieldRegion.h"
 #include "match3/engine/move/InteractEvaluation.h"
 #include "match3/game/field/hint/HintProvider.h"
@@ -102,26 +103,11 @@ public:
     IMoveFinder& finder() const { return *hintFinder_; }
 
 private:
-    // An animation started on an object, held by a handle: the handle keeps the wrap's memory
-    // and its generation tells the animation started here from a later one that the wrap's
-    // free list handed out again after this one ended.
-    class Running {
-    public:
-        Running() = default;
-        Running(FieldObject* object, kestrel::FXWrap* fx);
-        Running(Running&& other) noexcept;
-        Running& operator=(Running&& other) noexcept;
-        ~Running() { release(); }
-
-        FieldObject* object() const { return object_; }
-        // The animation while it still runs, else null.
-        kestrel::FXWrap* live() const;
-        void release();
-
-    private:
-        FieldObject* object_ = nullptr;
-        kestrel::FXWrap* fx_ = nullptr;
-        uint32_t generation_ = 0;
+    // An animation started on an object, held by a handle (the wrap's free list may hand the
+    // wrap out again for a later animation once this one ended).
+    struct Running {
+        FieldObject* object = nullptr;
+        kestrel::FXHold<kestrel::FXWrap> fx;
     };
 
     void hide();
