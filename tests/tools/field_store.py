@@ -10,7 +10,7 @@ It holds:
 - the script pack "scripts/game.luap" with the application controller "game.controller.app",
   the board effects "fx.effects" (a few functions and theme tables; each answers the text
   "<table>.<name>" of where it was defined) and the board tunables
-  "game.config.gamerender" with every key the board reads;
+  "game.config.gamerender" with every key the board reads, at the values of a played board;
 - the board bundle "bundle/field.res" with the atlas "field" ("bundle/field.atlas" and
   "bundle/field.png"): a sprite under "GameField." + name for every name a screen's resource
   load asks for with a warning (the field resource naming rules of
@@ -293,8 +293,8 @@ def sending_effects(entries):
 
 EFFECTS = EFFECTS.replace("{recording}", recording_effects())
 
-# Lengths in cells, times in seconds, the lurking chance a probability.
-TUNABLES = tunables_fixture.field_module()
+# The motion and timing of a played board, so that chips fall and land as they do in play.
+TUNABLES = tunables_fixture.played_module()
 
 TEXT_FORMATS = [("Text.Match3.SpeechBubble", 22, 0x3A2A1A),
                 ("Text.GameField.AquariumLevel", 28, 0xFFFFFF),

@@ -31,7 +31,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import atlas_table, particle_record, png, script_pack, write_store  # noqa: E402
-import field_bench_store  # noqa: E402
 import field_store  # noqa: E402
 import tunables_fixture  # noqa: E402
 
@@ -827,16 +826,6 @@ def level_bytes(script=None):
     return json.dumps(level, indent="\t", separators=(",", ":")).encode("utf-8")
 
 
-
-def played_tunables():
-    """The board store's tunables with the motion and timing of a played board: the store's
-    own are the tunables fixture's stand-in numbers, under which a falling chip stretches
-    beyond the screen and a landed one rebounds faster than it fell."""
-    values = dict(tunables_fixture.FIELD_VALUES)
-    values.update(field_bench_store.PLAYED)
-    values["PortalTeleportOffset"] = 0.5
-    return tunables_fixture.lua_module(tunables_fixture.MINIMAL_BLASTS, None, values)
-
 def files():
     out = field_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
@@ -846,7 +835,7 @@ def files():
                  MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)),
                 ("game/config/engine.lua", engine_module()),
                 ("fx/effects.lua", effects_module()),
-                ("game/config/gamerender.lua", played_tunables())] +
+                ("game/config/gamerender.lua", tunables_fixture.played_module())] +
                [(name.replace(".", "/") + ".lua", source)
                 for name, source in field_store.EXTRAS.modules])
     out["scripts/game.luap"] = script_pack(["game.controller.app"], modules)
