@@ -35,8 +35,8 @@ the effects module; extras.module(name, source) adds a module to the script pack
 colour) adds a text format after the store's own;
 extras.shape(name, pixel) draws a name the store holds with the area's own pixel function
 (for pieces drawn over one another, which numbered tiles would hide); extras.span(name, cells)
-draws a sprite over a square of cells (a block cover's picture) instead of one cell; extras.atlas(atlas,
-[(name, pixel), ...]) puts new sprites in an atlas of their own (a name the screen's load asks
+draws a sprite over a square of cells (a block cover's picture) instead of one cell;
+extras.atlas(atlas, [(name, pixel), ...]) puts new sprites in an atlas of their own (a name the screen's load asks
 for goes there when its group is left out of the trace below, as the dog group is). Names the store already
 holds keep their numbered tiles otherwise, so the images of earlier tests stay as they are.
 

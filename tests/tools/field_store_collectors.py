@@ -110,7 +110,9 @@ def jewel(rgb, size):
 
 
 def jewel_boxes(extras):
-    for kind, cells, count, size, shadow in (("CoverJewel", 3, 9, 0.5, 0.4), ("CoverJewelSmall", 2, 7, 0.35, 0.3)):
+    # (name, cells spanned, slots, jewel size, shadow width)
+    kinds = [("CoverJewel", 3, 9, 0.5, 0.4), ("CoverJewelSmall", 2, 7, 0.35, 0.3)]
+    for kind, cells, count, size, shadow in kinds:
         extras.shape(kind + "_Box", box)
         extras.span(kind + "_Box", cells)
         for colour in rules.COLOURS:
@@ -150,8 +152,6 @@ def quadrant(i):
 
 def blooplet_box(px, py):
     u, v = centred(px, py)
-    if abs(u) > 0.95:
-        return CLEAR
     for i in range(4):
         cx, cy = quadrant(i)
         if inside(u, v, cx, cy + 0.05, 0.35, 0.35):
@@ -295,8 +295,6 @@ def ice_cream_pictures():
 
 def cabinet(px, py):
     u, v = centred(px, py)
-    if abs(u) > 0.95:
-        return CLEAR
     return (110, 65, 30, 255) if abs(u) > 0.85 or abs(v) > 0.85 else (60, 35, 20, 255)
 
 
