@@ -116,7 +116,8 @@ public:
     static const char* RecordingCallbacks;
 
     static constexpr const char* StoreFolder = GEMVALE_TEST_DATA "/field-store";
-    // The board store's tunables module (tests/tools/tunables_fixture.py).
+    // The tunables module of a test's own content (tests/tools/tunables_fixture.py); the board
+    // store has the played motion over it.
     static constexpr const char* TunablesFile = GEMVALE_TEST_DATA "/tunables/field.lua";
     // The tree's engine configuration.
     static constexpr const char* ConstantsFile =

@@ -10,7 +10,7 @@ It holds:
 - the script pack "scripts/game.luap" with the application controller "game.controller.app",
   the board effects "fx.effects" (a few functions and theme tables; each answers the text
   "<table>.<name>" of where it was defined) and the board tunables
-  "game.config.gamerender" with every key the board reads;
+  "game.config.gamerender" with every key the board reads, at the values of a played board;
 - the board bundle "bundle/field.res" with the atlas "field" ("bundle/field.atlas" and
   "bundle/field.png"): a sprite under "GameField." + name for every name a screen's resource
   load asks for with a warning (the field resource naming rules of
@@ -34,8 +34,9 @@ that sends tags to its first argument's object at set times; extras.lua(source) 
 the effects module; extras.module(name, source) adds a module to the script pack; extras.text_format(name, size,
 colour) adds a text format after the store's own;
 extras.shape(name, pixel) draws a name the store holds with the area's own pixel function
-(for pieces drawn over one another, which numbered tiles would hide); extras.atlas(atlas,
-[(name, pixel), ...]) puts new sprites in an atlas of their own (a name the screen's load asks
+(for pieces drawn over one another, which numbered tiles would hide); extras.span(name, cells)
+draws a sprite over a square of cells (a block cover's picture) instead of one cell;
+extras.atlas(atlas, [(name, pixel), ...]) puts new sprites in an atlas of their own (a name the screen's load asks
 for goes there when its group is left out of the trace below, as the dog group is). Names the store already
 holds keep their numbered tiles otherwise, so the images of earlier tests stay as they are.
 
@@ -70,12 +71,18 @@ class Extras:
         self.formats = []
         self.shapes = {}
         self.atlases = {}
+        self.spans = {}
 
     def shape(self, name, pixel):
         """A held sprite drawn by pixel(px, py) over its piece (PIECE_W x PIECE_H) instead of
         its numbered tile, within the tile's frame; the piece is cut two pixels inside the tile,
         so only pixels 2 to PIECE_W - 3 and 2 to PIECE_H - 3 are drawn."""
         self.shapes.setdefault(name, pixel)
+
+    def span(self, name, cells):
+        """A sprite drawn over a square of `cells` cells around its place instead of one cell
+        (the picture of a cover that spans a block); its piece in the atlas is the same."""
+        self.spans.setdefault(name, cells)
 
     def pictures(self, names):
         """Short names of sprites (or particle effects, for "Effects." names)."""
@@ -136,6 +143,7 @@ contribute("field_store_nests")
 contribute("field_store_dogs")
 contribute("field_store_mechanisms")
 contribute("field_store_shoutouts")
+contribute("field_store_collectors")
 
 STARTUP = """\
 print("startup: loading the script pack")
@@ -293,8 +301,8 @@ def sending_effects(entries):
 
 EFFECTS = EFFECTS.replace("{recording}", recording_effects())
 
-# Lengths in cells, times in seconds, the lurking chance a probability.
-TUNABLES = tunables_fixture.field_module()
+# The motion and timing of a played board, so that chips fall and land as they do in play.
+TUNABLES = tunables_fixture.played_module()
 
 TEXT_FORMATS = [("Text.Match3.SpeechBubble", 22, 0x3A2A1A),
                 ("Text.GameField.AquariumLevel", 28, 0xFFFFFF),
@@ -517,6 +525,13 @@ def own_atlas_pixel(entries):
     return pixel
 
 
+def sprite_rect(name):
+    """A sprite's rectangle around its place: a cell (114 pixels), or the square of cells an
+    area gave it."""
+    half = 57 * EXTRAS.spans.get(name, 1)
+    return (-half, -half, half, half)
+
+
 def board_bundle(symbols):
     """The bundle file and the atlas table and image."""
     b = FieldBundle()
@@ -538,7 +553,7 @@ def board_bundle(symbols):
     system = b.particle_system(particle_record(), atlas, "spark")
     for name, kind in symbols:
         if kind == "sprite":
-            item = b.sprite((-57, -57, 57, 57), (-57, -57, 57, 57), atlas, name)
+            item = b.sprite(sprite_rect(name), sprite_rect(name), atlas, name)
         else:
             item = b.particle_effect([system])
         b.symbol("GameField." + name, item)
@@ -549,7 +564,7 @@ def board_bundle(symbols):
         for k, (name, _) in enumerate(entries):
             own_pieces.append((name, k * PIECE_W + 2, 2, (k + 1) * PIECE_W - 2, PIECE_H - 2))
             b.symbol("GameField." + name,
-                     b.sprite((-57, -57, 57, 57), (-57, -57, 57, 57), own[-1], name))
+                     b.sprite(sprite_rect(name), sprite_rect(name), own[-1], name))
         width = len(entries) * PIECE_W
         files["bundle/%s.atlas" % reference] = atlas_table(width, PIECE_H, own_pieces)
         files["bundle/%s.png" % reference] = png(width, PIECE_H, own_atlas_pixel(entries))

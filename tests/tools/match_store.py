@@ -32,7 +32,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import atlas_table, particle_record, png, script_pack, write_store  # noqa: E402
-import field_bench_store  # noqa: E402
 import field_store  # noqa: E402
 import tunables_fixture  # noqa: E402
 
@@ -992,24 +991,15 @@ def level_bytes(script=None):
 
 
 
-def played_tunables():
-    """The board store's tunables with the motion and timing of a played board: the store's
-    own are the tunables fixture's stand-in numbers, under which a falling chip stretches
-    beyond the screen and a landed one rebounds faster than it fell."""
-    values = dict(tunables_fixture.FIELD_VALUES)
-    values.update(field_bench_store.PLAYED)
-    values["PortalTeleportOffset"] = 0.5
-    values.update(GUIDANCE)
-    return tunables_fixture.lua_module(tunables_fixture.MINIMAL_BLASTS, None, values)
-
-
-# The player guidance's timing as a person meets it (seconds): bubbles fade in and out in a
-# quarter of a second, an idle player is shown a move after five seconds.
+# The player guidance's timing as a person meets it (seconds), over the played board's:
+# bubbles fade in and out in a quarter of a second, an idle player is shown a move after five
+# seconds.
 GUIDANCE = {"SpeechAppearTime": 0.25, "SpeechDisappearTime": 0.25, "SpeechTapHintTime": 2,
             "BaseHintDelay": 5, "ShortHintDelay": 3, "LongHintDelay": 8, "FirstHintShowTime": 3,
             "OtherHintShowTime": 2, "HintChangeTime": 0.5, "FirstGoalHintDelay": 3,
             "GoalHintMinShowTime": 1.5, "GoalHintChangeTime": 0.5, "GravityHintTravelTime": 1,
             "GravityHintChangeTime": 0.5}
+
 
 def files():
     out = field_store.files()
@@ -1022,7 +1012,7 @@ def files():
                  MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)),
                 ("game/config/engine.lua", engine_module()),
                 ("fx/effects.lua", effects_module()),
-                ("game/config/gamerender.lua", played_tunables())] +
+                ("game/config/gamerender.lua", tunables_fixture.played_module(GUIDANCE))] +
                [(name.replace(".", "/") + ".lua", source)
                 for name, source in field_store.EXTRAS.modules])
     out["scripts/game.luap"] = script_pack(["game.controller.app"], modules)

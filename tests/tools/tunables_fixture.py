@@ -3,8 +3,9 @@
 
 gamerender.lua is a complete "game.config.gamerender" module: every declared key with its own
 value, blast entries and colour lists. minimal.lua has every key, only the "Line", "Omni" and
-"Tint" blasts and no colours; field.lua is minimal.lua with the field scene's motion values
-(the board store's and the field harness's module); gamerender.json is gamerender.lua as
+"Tint" blasts and no colours; field.lua is minimal.lua with the field scene's values (the
+module of the field harness over a test's own content; the stores a board plays from add the
+played motion of played_module() to them); gamerender.json is gamerender.lua as
 JSON, a seed of the fuzz target. expected.txt (and minimal-expected.txt) lists, computed here from the rules of the record
 and independent of the code, every stored value: "key <name> <value>", then per pattern
 "blast <field> <row> <column> <delay> <time> <distance> <jump> <x> <y> <scale>" in order, then
@@ -169,7 +170,7 @@ def expected(blasts, colors):
     return "\n".join(lines) + "\n"
 
 
-# The field scene's own motion values (the board store and the field harness).
+# The field scene's own values (the field harness over a test's own content).
 FIELD_VALUES = {"MaxOffset": 0.12, "MaxHeight": 0.3, "BorderSize": 0.5, "CameraAccel": 20,
                 "CameraMaxSpeed": 12, "BirdLurkingChance": 0.2, "BirdLurkingDelay": 4,
                 "ObjectNudgeDelay": 81}
@@ -177,6 +178,31 @@ FIELD_VALUES = {"MaxOffset": 0.12, "MaxHeight": 0.3, "BorderSize": 0.5, "CameraA
 
 def field_module():
     return lua_module(MINIMAL_BLASTS, None, FIELD_VALUES)
+
+
+# The motion and timing of a played board, over the field values: with configured()'s stand-in
+# numbers (0.5 + 0.25 per key) a falling chip stretches beyond the screen, a landing squashes
+# for seconds and rebounds faster than it landed, and a chip passing a portal slides 4.5 cells
+# before it leaves. Here a landing squashes for 0.06 s, rebounds at a quarter of its speed and
+# stretches a little; a portal's chip leaves at the cell's edge and comes in at the paired
+# cell's edge; the board's waits (reshuffle, waves, boosters, missiles) are fractions of a
+# second. Lengths in cells, speeds in cells per second, times in seconds.
+PLAYED = {"BounceMin": 1.5, "BounceAccel": 60, "BounceFactor": 0.25, "ChipSizeForStretch": 0.5,
+          "StretchFactor": 0.02, "StretchExp": 1, "SquashTime": 0.06,
+          "PortalTeleportOffset": 0.5,
+          "ReshuffleTime": 0.5, "ReshuffleDelay": 0.25, "WaveIndexInterval": 0.05,
+          "WaveSpawnTime": 0.3, "PadlockSpawnDelay": 0.2, "BoosterHammerDelay": 0.3,
+          "BoosterCrossDelay": 0.3, "BoosterHandDelay": 0.3, "MissileStartDelay": 0.1,
+          "MissileReadyTime": 0.2, "MissileFlyStartDelay": 0.1, "MissileFlySpeedHalf": 0.3}
+
+
+def played_module(extra=None):
+    """The tunables module of the stores a board plays from (the board store, the demo's and
+    the speed figures'), with a store's own values over them."""
+    values = dict(FIELD_VALUES)
+    values.update(PLAYED)
+    values.update(extra or {})
+    return lua_module(MINIMAL_BLASTS, None, values)
 
 
 def files():

@@ -1,12 +1,12 @@
 // The collector covers on llvmpipe: big jewel boxes of 9 and 4 jewels in each colour and an
-// empty one, small boxes of 7 in each colour, of 4 and of 0, baths of 1 to 8 ducks, ice creams with 1 to 4 balls and
-// none, bookshelves closed and open with 3 and 10 books, boomberries with 0, 3 and 8 berries
-// lit and blooplet boxes of 0 to 4 (tests/tools/level_fixtures.py, "views-collectors"), played
-// through the field harness over the board store with the camera on the whole board. The store
-// has no pictures of their own for these covers, so their pieces draw the missing object: the
-// images show where each piece stands and in which order the layers draw. Also: the board at
-// 0.1 s steps after one scripted hit each on a big jewel box, an ice cream and a bookshelf (a
-// jewel leaving, a ball and a book flying off).
+// empty one, small boxes of 7 in each colour, of 4 and of 0, baths of 1 to 8 ducks, ice creams
+// with 1 to 4 balls and none, bookshelves closed and open with 3 and 10 books, boomberries with
+// 0, 3 and 8 berries lit and blooplet boxes of 0 to 4 (tests/tools/level_fixtures.py,
+// "views-collectors"), played through the field harness over the board store with the camera on
+// the whole board. The store draws each piece of these covers as a plain picture of its own
+// (tests/tools/field_store_collectors.py), so the images show where each piece stands and in
+// which order the layers draw. Also: the board at 0.1 s steps after one scripted hit each on a
+// big jewel box, an ice cream and a bookshelf (a jewel leaving, a ball and a book flying off).
 // Compared with tests/data/views-collectors/*.png; GEMVALE_WRITE_GOLDEN=1 writes them anew
 // (look at them before committing).
 

@@ -70,7 +70,7 @@ protected:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         Start(harness, random);
         // The store's pointer effect is a round puff of particles, whose turn would not show:
-        // a numbered board tile stands in for it.
+        // the store's belt arrow stands in for it.
         harness.resources().trapPointerEffect =
             harness.context().display()->findTemplate("GameField.BeltArrow");
         ASSERT_NE(harness.resources().trapPointerEffect, nullptr);

@@ -2,7 +2,11 @@
 // ("views-wave") replaced by a chip of the colour of its mirror cell across the middle column,
 // reported to the field as the engine reports a wave. The board store's chip effects fade the
 // old chips out and the new ones in, so that the board changes diagonal by diagonal from the
-// top-left corner: drawn after three diagonals and after eight. Compared with
+// top-left corner: drawn in the middle of the third diagonal's step and of the eighth. The
+// store's step between diagonals is a played board's 0.05 s, shorter than a diagonal's fades,
+// so several diagonals fade at once: at the third the first three are fading out; at the
+// eighth the first two hold their new chips, the next ones are empty or fading in and the far
+// corner still holds its old chips. Compared with
 // tests/data/views-wave/*.png; GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them before
 // committing).
 
