@@ -9,8 +9,8 @@
 // counted.
 // BM_VersusScreenFrames: the counters "frames" (the versus frames) and "draws" (the recording
 // context's draw calls over them). Run under callgrind with
-// --toggle-collect='*CountedVersusFrame*' (benchmarks/field/measure.sh; --dump-after on the same
-// function gives each frame's count).
+// --toggle-collect='*CountedVersusFrame*' (benchmarks/field/measure.sh); with
+// --dump-before='*VersusFrameStep*' each dump holds one frame's count.
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +101,12 @@ __attribute__((noinline)) void CountedVersusFrame(kestrel::platform::HeadlessHos
     host.tick(FrameMs);
 }
 
+// Around the counted frame, so that callgrind can dump before each frame
+// (--dump-before='*VersusFrameStep*') while the frame toggles the collection.
+__attribute__((noinline)) void VersusFrameStep(kestrel::platform::HeadlessHost& host) {
+    CountedVersusFrame(host);
+}
+
 struct VersusRun {
     int frames = 0;
     int64_t draws = 0;
@@ -125,7 +131,7 @@ VersusRun PlayTheDemo() {
         for (int frame = 0; frame < MaxFrames && !watch.done; ++frame) {
             const bool versus = watch.versusTapped && !watch.versusEnded;
             if (versus)
-                CountedVersusFrame(host);
+                VersusFrameStep(host);
             else
                 host.tick(FrameMs);
             // The recorded lines go after each frame, so that the record stays small.
