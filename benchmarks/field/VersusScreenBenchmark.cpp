@@ -125,7 +125,8 @@ VersusRun PlayTheDemo() {
     VersusRun run;
     {
         match3::GameLauncher launcher(
-            match3::GameAppSettings{[] { return match3::GameLauncher::PackageStore(Store); }, {}, ""},
+            match3::GameAppSettings{
+                [] { return match3::GameLauncher::PackageStore(Store); }, {}, ""},
             description);
         host.setFrameHandler([&launcher] { launcher.frameTick(); });
         for (int frame = 0; frame < MaxFrames && !watch.done; ++frame) {

@@ -575,7 +575,8 @@ void fieldSpeechSeeds(const fs::path& levels) {
          "  SayModal('Over the generator', 'SpecialGen', 'over')\n"
          "  SaySticky('Under the exit', 'exit', 'under')\n"
          "end)\n"},
-        {"speech-bad-align", "field-play", "OnStart(function() Say('x', Frame(), 'sideways') end)\n"},
+        {"speech-bad-align", "field-play",
+         "OnStart(function() Say('x', Frame(), 'sideways') end)\n"},
     };
     for (const auto& speech : speeches) {
         std::ifstream in(levels / (std::string(speech.level) + ".match3"), std::ios::binary);

@@ -107,8 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input = kestrel::fuzz::textOf(data, size);
     const size_t mark = input.find(ShoutoutMark);
     ShoutoutPart part;
-    if (mark != std::string_view::npos &&
-        !ReadPart(input.substr(mark + ShoutoutMark.size()), part))
+    if (mark != std::string_view::npos && !ReadPart(input.substr(mark + ShoutoutMark.size()), part))
         return 0;
     const std::string_view levelText = input.substr(0, mark);
 
@@ -132,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         templates[id] = std::move(made);
     const match3::Match3Environment environment;
     kestrel::fuzz::readsCleanly([&] {
-        rig.widget->playLevel(instance, false, match3::EnginePresetRegistry::Default(),
-                              environment, match3::Match3PlayConfig::Default);
+        rig.widget->playLevel(instance, false, match3::EnginePresetRegistry::Default(), environment,
+                              match3::Match3PlayConfig::Default);
         rig.widget->setPlaying(true);
         rig.frame(0);
         match3::GameField& field = rig.widget->presenter();
