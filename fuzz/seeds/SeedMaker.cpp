@@ -43,6 +43,8 @@
 #include "match3/engine/snapshot/EngineSaver.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
+#include "match3/level/CellTag.h"
+#include "match3/level/CellTagSet.h"
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
@@ -536,7 +538,7 @@ void fieldViewSeeds(const fs::path& levels) {
 
 // The speech of level scripts on the field views' boards: light, modal and sticky bubbles
 // placed by word, anchored to the active frame and to a tag's cells, text keys ("#"), "%key%"
-// texts, markup, long texts and a bad alignment; each in both encodings. Then levels followed
+// texts, markup, long texts, a bad alignment and a tag on no cell; each in both encodings. Then levels followed
 // by a shoutout part: the store's shoutouts (queued behind modal ones, one missing), templates
 // of odd symbols and extras, and templates the reader refuses.
 void fieldSpeechSeeds(const fs::path& levels) {
@@ -569,11 +571,13 @@ void fieldSpeechSeeds(const fs::path& levels) {
          "  Say('<font size=\"900\">huge</font> <i><b>nested</i></b> &amp; &lt;')\n"
          "  SaySticky(string.rep('#', 2000))\n"
          "end)\n"},
-        {"speech-tags", "all-kinds",
+        // The level gets the tags "exit" (two cells) and "nowhere" (none).
+        {"speech-tags", "play-scripted",
          "OnStart(function()\n"
          "  Say('By the exit', 'exit', 'auto')\n"
-         "  SayModal('Over the generator', 'SpecialGen', 'over')\n"
+         "  SayModal('Over the exit', 'exit', 'over')\n"
          "  SaySticky('Under the exit', 'exit', 'under')\n"
+         "  Say('By nothing', 'nowhere')\n"
          "end)\n"},
         {"speech-bad-align", "field-play",
          "OnStart(function() Say('x', Frame(), 'sideways') end)\n"},
@@ -585,6 +589,13 @@ void fieldSpeechSeeds(const fs::path& levels) {
             throw std::runtime_error(std::string("no level fixture ") + speech.level);
         Level level;
         LevelGenericParser().parseData(level, ByteArray::fromString(text));
+        if (std::string_view(speech.name) == "speech-tags") {
+            CellTag* exit = CellTag::Make("exit");
+            level.tags.add(exit);
+            level.tags.add(CellTag::Make("nowhere"));
+            level.field.cells.getCell(2, 2).setTag(*exit);
+            level.field.cells.getCell(3, 4).setTag(*exit);
+        }
         level.script.reset();
         ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "speech");
         chunk->copySource(speech.source);

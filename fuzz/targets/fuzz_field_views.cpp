@@ -131,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         templates[id] = std::move(made);
     const match3::Match3Environment environment;
     kestrel::fuzz::readsCleanly([&] {
+        // The player's field, as the screen's controller makes it: only that one speaks.
+        rig.widget->presenter().setInteractive(true);
         rig.widget->playLevel(instance, false, match3::EnginePresetRegistry::Default(), environment,
                               match3::Match3PlayConfig::Default);
         rig.widget->setPlaying(true);
