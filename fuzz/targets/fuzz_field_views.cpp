@@ -1,13 +1,14 @@
 // The field views on a level file: a level that reads is played in the player's field widget
 // under the match screen's overlay (the overlay rig over the board store, on the recording GPU
 // context), and three frames of 1/60 s are stepped and drawn, so every chip the level holds
-// gets its chip object and view and is drawn. A level with a script, or an input with a
-// shoutout part, then plays on: steps of 1/8 s with a touch on the board before every other
-// one (so that modal bubbles are skipped and the next ones show), a step past the longest a
-// modal shoutout may hold the field, the field's tear-down (which clears the speech and the
-// shoutouts while they show) and a last step, each drawn. So the level script's speech (light,
-// modal and sticky bubbles, anchored or placed, "#" keys and markup) and the shoutouts reach
-// the screen.
+// gets its chip object and view and is drawn. One widget plays every input, so its engine is
+// started again on each new level, as on a screen that plays on. A level with a script, or an
+// input with a shoutout part, then plays on: steps of 1/8 s with a touch on the board before
+// every other one (so that modal bubbles are skipped and the next ones show), a step past the
+// longest a modal shoutout may hold the field, the field's tear-down (which clears the speech
+// and the shoutouts while they show) and a last step, each drawn. So the level script's speech
+// (light, modal and sticky bubbles, anchored or placed, "#" keys and markup) and the shoutouts
+// reach the screen.
 //
 // The shoutout part follows the level after a line "#shoutouts": a JSON object whose
 // "templates" (a table of shoutout templates, as the configuration module holds them) are
