@@ -64,8 +64,10 @@
 # the next zone (no heap allocation); and the whole simulation of a fortune wheel's longest
 # spin (limit 3,000,000 instructions); and the idle demo field's frame with the move hints
 # searching and showing a hint against the same frames without them (at most 1.2 times), with
-# at most ceil(324 x 1.25 / 60) + 1 = 8 finder steps in a frame's background search. Exits 1
-# when a figure is over its limit.
+# at most ceil(324 x 1.25 / 60) + 1 = 8 finder steps in a frame's background search; and the
+# versus screen of the demo store played headless (its scene drawn on the recording context),
+# per frame of its versus match: at most 5,000,000 instructions on average, with the largest
+# frame printed. Exits 1 when a figure is over its limit.
 #   benchmarks/field/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted function is collected (--toggle-collect); each row runs 20 iterations of
 # 1,000 calls.
@@ -484,4 +486,32 @@ awk -v off="$(collected '*CountedIdleWait*' "BM_MoveHintsIdleFrames/0/iterations
     printf "%-34s %8.1f instructions per frame (%.3f times, limit 1.2), %d finder steps a frame (limit 8)\n", \
         "idle field frame, hints on", on / n, on / off, steps
     exit off + 0 == 0 || shown + 0 != 1 || on / off > 1.2 || steps > 8 }' || status=1
+
+# The demo store's versus match, headless: one dump before each counted frame, so that each
+# dump after the first holds one frame (the final dump the last one).
+versus_frames() {
+    local dir row frames
+    dir=$(mktemp -d)
+    row=$(valgrind --tool=callgrind --callgrind-out-file="$dir/out" \
+        --toggle-collect='*CountedVersusFrame*' --dump-before='*VersusFrameStep*' \
+        "$program" --benchmark_format=json --benchmark_filter='^BM_VersusScreenFrames/iterations:1$' \
+        2>/dev/null)
+    frames=$(counter_of frames "$row")
+    cat "$dir"/out* | sed -n 's/^totals: \([0-9]*\).*/\1/p' |
+        awk -v frames="$frames" -v dumps="$(ls "$dir" | wc -l)" -v draws="$(counter_of draws "$row")" '
+        { total += $1; if ($1 > most) most = $1 }
+        END {
+            if (frames + 0 == 0 || dumps != frames + 1) {
+                printf "versus screen: %d frames counted, %d dumps\n", frames, dumps
+                exit 1
+            }
+            per = total / frames
+            printf "%-34s %10.0f instructions per frame (limit 5000000), largest %.0f, %d frames, %.1f draws a frame\n", \
+                "versus screen, demo store", per, most, frames, draws / frames
+            exit per > 5000000 }'
+    local result=$?
+    rm -rf "$dir"
+    return $result
+}
+versus_frames || status=1
 exit $status

@@ -43,6 +43,8 @@
 #include "match3/engine/snapshot/EngineSaver.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
+#include "match3/level/CellTag.h"
+#include "match3/level/CellTagSet.h"
 #include "match3/level/Color.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
@@ -534,6 +536,112 @@ void fieldViewSeeds(const fs::path& levels) {
     }
 }
 
+// The speech of level scripts on the field views' boards: light, modal and sticky bubbles
+// placed by word, anchored to the active frame and to a tag's cells, text keys ("#"), "%key%"
+// texts, markup, long texts, a bad alignment and a tag on no cell; each in both encodings. Then levels followed
+// by a shoutout part: the store's shoutouts (queued behind modal ones, one missing), templates
+// of odd symbols and extras, and templates the reader refuses.
+void fieldSpeechSeeds(const fs::path& levels) {
+    const struct {
+        const char* name;
+        const char* level;
+        const char* source;
+    } speeches[] = {
+        {"speech-kinds", "play-scripted",
+         "OnStart(function()\n"
+         "  Say('Match the <b>three</b> gems!', 'top')\n"
+         "  SayModal('#game.shoutout.well_done', 'bottom')\n"
+         "  SaySticky('A sticky note', Frame(), 'over')\n"
+         "  Say('%VERSUS% and %missing%', 'center')\n"
+         "  SayModal('Under the frame', Frame(), 'under')\n"
+         "  ClearSay()\n"
+         "  SaySticky(nil)\n"
+         "  Say('#')\n"
+         "end)\n"},
+        {"speech-waits", "play-scripted",
+         "Do(function()\n"
+         "  SaySticky('Keep going', 'bottom')\n"
+         "  Say('one'); Wait(0.5); SayModal('two', Frame()); Wait(0.5)\n"
+         "  SaySticky('Another sticky', Frame(), 'auto'); Say('three', 'top')\n"
+         "end)\n"},
+        {"speech-long", "field-play",
+         "OnStart(function()\n"
+         "  Say(string.rep('a long line of words ', 300))\n"
+         "  SayModal(string.rep('line\\n', 80), Frame(), 'over')\n"
+         "  Say('<font size=\"900\">huge</font> <i><b>nested</i></b> &amp; &lt;')\n"
+         "  SaySticky(string.rep('#', 2000))\n"
+         "end)\n"},
+        // The level gets the tags "exit" (two cells) and "nowhere" (none).
+        {"speech-tags", "play-scripted",
+         "OnStart(function()\n"
+         "  Say('By the exit', 'exit', 'auto')\n"
+         "  SayModal('Over the exit', 'exit', 'over')\n"
+         "  SaySticky('Under the exit', 'exit', 'under')\n"
+         "  Say('By nothing', 'nowhere')\n"
+         "end)\n"},
+        {"speech-bad-align", "field-play",
+         "OnStart(function() Say('x', Frame(), 'sideways') end)\n"},
+    };
+    for (const auto& speech : speeches) {
+        std::ifstream in(levels / (std::string(speech.level) + ".match3"), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (text.empty())
+            throw std::runtime_error(std::string("no level fixture ") + speech.level);
+        Level level;
+        LevelGenericParser().parseData(level, ByteArray::fromString(text));
+        if (std::string_view(speech.name) == "speech-tags") {
+            CellTag* exit = CellTag::Make("exit");
+            level.tags.add(exit);
+            level.tags.add(CellTag::Make("nowhere"));
+            level.field.cells.getCell(2, 2).setTag(*exit);
+            level.field.cells.getCell(3, 4).setTag(*exit);
+        }
+        level.script.reset();
+        ScriptChunk* chunk = ScriptChunk::Make(ScriptChunk::TYPE_LOCAL, "speech");
+        chunk->copySource(speech.source);
+        level.script.addChunk(chunk);
+        ByteArray written;
+        LevelWriter().saveText(level, written);
+        put("field_views", std::string(speech.name) + ".match3", written.view());
+        ByteArray packed;
+        LevelWriter().saveBinary(level, packed);
+        put("field_views", std::string(speech.name) + "-binary.match3", packed.view());
+    }
+
+    std::ifstream in(levels / "field-play.match3", std::ios::binary);
+    const std::string board{std::istreambuf_iterator<char>(in), {}};
+    const struct {
+        const char* name;
+        const char* part;
+    } shoutouts[] = {
+        {"shoutouts-store",
+         R"({"start": ["Endless", "WellDone", "Note", "Modal", "NoSuchShoutout"],)"
+         R"( "later": ["TheirScore", "Broken", "AtLibrary", "Empty", "MovesFive"]})"},
+        {"shoutouts-odd",
+         R"({"templates": {"Odd": {"modal": true, "symbols": [)"
+         R"({"library": "builtin", "symbol": "NoSuchSymbol", "fx": "ShoutoutHold"},)"
+         R"( {"library": "@Nowhere", "symbol": "", "fx": ""},)"
+         R"( {"library": "", "symbol": "x", "fx": "ShoutoutRaises", "extra": [)"
+         R"({"script": "put_text", "target": "nothing", "id": "no.such.key"},)"
+         R"( {"script": "put_game_score", "target": "label"}]}]},)"
+         R"( "Shadowed": {"showOnSecondary": true, "symbols": [)"
+         R"({"library": "builtin", "symbol": "WellDoneTitle", "fx": "ShoutoutEndless", "extra": [)"
+         R"({"script": "put_text", "target": "label", "id": "%VERSUS%"},)"
+         R"( {"script": "put_text", "target": "shadow", "id": "#game.shoutout.well_done"},)"
+         R"( {"script": "put_game_score", "target": "shadow"}]}]},)"
+         R"( "Blank": {}},)"
+         R"( "start": ["Odd", "Shadowed", "Odd", "Blank"], "later": ["Shadowed", "WellDone"]})"},
+        {"shoutouts-bad-extra",
+         R"({"templates": {"Bad": {"symbols": [{"library": "builtin", "symbol": "1Move",)"
+         R"( "fx": "ShoutoutHold", "extra": [{"script": "explode", "target": "label"}]}]}},)"
+         R"( "start": ["Bad"]})"},
+        {"shoutouts-bad-modal", R"({"templates": {"Bad": {"modal": "yes"}}, "start": ["Bad"]})"},
+    };
+    for (const auto& shoutout : shoutouts)
+        put("field_views", std::string(shoutout.name) + ".match3",
+            board + "\n#shoutouts\n" + shoutout.part);
+}
+
 // The header of an engine_play input (see fuzz_engine_play.cpp): the seed, the preset, the
 // environment and the moves, each a kind byte and a cell byte.
 struct PlayHeader {
@@ -985,6 +1093,7 @@ int main(int argc, char** argv) {
         replaySeeds(levelSeeds(argv[2]));
         playSeeds();
         fieldViewSeeds(argv[2]);
+        fieldSpeechSeeds(argv[2]);
         enginePlaySeeds(argv[2]);
         snapshotSeeds();
         engineFaultSeeds();

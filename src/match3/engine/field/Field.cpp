@@ -177,6 +177,8 @@ void Field::reset() {
     edgeGeneratorsCurrent_ = false;
     activeCells.clear();
     activeGrid.clear();
+    // The cells go below without leaving the grid one by one.
+    matchScanner_->dropShapeMemo();
     // The subchip nodes let go of their field cells before the cells go.
     subchipFlow().reset();
     cellSet.reset();

@@ -361,6 +361,15 @@ void MatchScanner::fitShapeMemo() {
     memoColours_.assign(size, 0);
 }
 
+void MatchScanner::dropShapeMemo() {
+    shapeMemo_.clear();
+    memoColours_.clear();
+    memoRow_ = 0;
+    memoColumn_ = 0;
+    memoStride_ = 0;
+    memoOrigin_ = 0;
+}
+
 // A scan that ends on the colours reads, besides the active frame and its grid, the colour of
 // the chips at the position and at most these around it: two cells along each arm (an arm
 // below two is read up to the first cell without the colour, and at two the test passes) and

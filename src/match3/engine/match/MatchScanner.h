@@ -114,6 +114,10 @@ public:
     // change of the chip in one of its cells.
     void fitShapeMemo();
     void forgetShapesAround(const EngineCell& cell);
+    // Drops every entry and colour, for a field that lets all its cells go at once without
+    // telling the memo: a new board on the same frame may leave an old chip's position empty,
+    // where no cell would ever take the old colour back.
+    void dropShapeMemo();
 
 private:
     // The frame's corner is folded into memoOrigin_: one multiply and two adds a look-up.

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,13 +14,20 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/NormalChip.h"
+#include "match3/engine/field/moves/Reshuffler.h"
 #include "match3/engine/match/Bonus.h"
 #include "match3/engine/match/EventHitMatchGroup.h"
 #include "match3/engine/match/MatchCell.h"
 #include "match3/engine/match/MatchGroup.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
+#include "match3/engine/observer/RecordingListener.h"
 #include "match3/engine/support/AlternatePreset.h"
 #include "match3/engine/support/AsciiBoard.h"
+#include "match3/engine/support/GameConstants.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelInstance.h"
+#include "utils/ByteArray.h"
 
 using namespace match3;
 using namespace match3::testing;
@@ -442,6 +450,47 @@ TEST(MatchScannerTest, TouchedCellScanLooksAgainAfterAChangeItReads) {
         scanner.scanTouchedCell(scanned);
         EXPECT_EQ(groupedCells(board), c.matched) << c.name;
         board.releasePendingMatches();
+    }
+}
+
+// An engine started again on a new board keeps its scanner. Where the old board had a chip and
+// the new one has no cell, nothing tells the shape memo: it must not read the old colour there.
+// The first board, "b a b", matches nothing; the second, "a - a", would see three of a in a row
+// through the old middle chip and scan a cell that is not there.
+TEST(MatchScannerTest, AnEngineStartedOnANewBoardForgetsTheOldBoardsColours) {
+    const auto level = [](const char* cells) {
+        auto made = std::make_unique<Level>();
+        LevelGenericParser().parseData(
+            *made, kestrel::ByteArray::fromString(
+                       std::string(R"({"format":"G3VX","version":65536,)"
+                                   R"("info":{"mode":"tasks","limit":3,"colors":6},)"
+                                   R"("field":{"cells":[)") +
+                       cells + "]}}"));
+        return made;
+    };
+    RecordingListener listener;
+    Match3Engine engine;
+    engine.setListener(&listener);
+    engine.field().reshuffler().setMoveEvaluation({}, {});
+    engine.setConstants(&gameConstants());
+    LevelInstance first;
+    first.level = level(R"({"row":0,"column":0,"chip":{"id":"normal","color":2}},)"
+                        R"({"row":0,"column":1,"chip":{"id":"normal","color":1}},)"
+                        R"({"row":0,"column":2,"chip":{"id":"normal","color":2}})");
+    LevelInstance second;
+    second.level = level(R"({"row":0,"column":0,"chip":{"id":"normal","color":1}},)"
+                         R"({"row":0,"column":2,"chip":{"id":"normal","color":1}})");
+    for (const LevelInstance* instance : {&first, &second}) {
+        engine.initializeFromLevel(*instance, EnginePresetRegistry::Ambermoor, nullptr);
+        while (engine.simulate(engine.timestamp() + 333) != Match3Engine::SimulationCompleted) {
+        }
+    }
+    Field& field = engine.field();
+    ASSERT_EQ(field.getAnyCell(0, 1), nullptr);
+    for (int32_t column : {0, 2}) {
+        const EngineCell* cell = field.getAnyCell(0, column);
+        ASSERT_NE(cell, nullptr) << column;
+        EXPECT_NE(cell->currentChip, nullptr) << column;
     }
 }
 }  // namespace
