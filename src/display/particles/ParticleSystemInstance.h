@@ -128,6 +128,9 @@ private:
     };
     std::array<SegmentOutput, ParticleSystem::kSplineCount> segmentOutputs_{};
     size_t segmentCount_ = 0;
+    // Every segment has the same nodes (the bits of its first, last and span): one range
+    // check and one blend fraction serve them all.
+    bool segmentsShareNodes_ = false;
     bool segmentsOnly_ = false;
     // Per particle and segment output, what its random integer fixes of the blend: the weight
     // of a similarity spline, else the weights at the two nodes.
