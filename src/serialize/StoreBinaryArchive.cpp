@@ -74,31 +74,59 @@ void StoreBinaryArchive::finalize() {
                     std::to_string(lists_.size()) + " lists)");
     closeRecord();
     out.putInt(start_, offset(start_, out.position()), F::ORDER);
-    std::vector<const std::string*> sorted(texts_);
-    std::sort(sorted.begin(), sorted.end(), [](const std::string* a, const std::string* b) {
-        int c = Utf16::Compare(*a, *b);
-        return c != 0 ? c < 0 : *a < *b;
+    // In UTF-16 order; texts all ASCII, as tags mostly are, compare as their bytes do.
+    struct Entry {
+        const std::string* text;
+        int16_t id;
+        bool ascii;
+    };
+    std::vector<Entry> sorted;
+    sorted.reserve(texts_.size());
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        const std::string& text = *texts_[i];
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        sorted.push_back({&text, static_cast<int16_t>(i + 1), ascii});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+        if (a.ascii && b.ascii)
+            return *a.text < *b.text;
+        int c = Utf16::Compare(*a.text, *b.text);
+        return c != 0 ? c < 0 : *a.text < *b.text;
     });
-    for (const std::string* text : sorted) {
-        out.writeShort(ids_.find(*text)->second, F::ORDER);
-        out.writeUnsignedShort(static_cast<uint16_t>(text->size()), F::ORDER);
-        out.writeUTFBytes(*text);
+    for (const Entry& entry : sorted) {
+        out.writeShort(entry.id, F::ORDER);
+        out.writeUnsignedShort(static_cast<uint16_t>(entry.text->size()), F::ORDER);
+        out.writeUTFBytes(*entry.text);
     }
     out.writeShort(0, F::ORDER);
     clear();
 }
 
+namespace {
+
+// The refusals apart, so that the checks every value passes stay small enough to inline.
+[[noreturn, gnu::noinline]] void RefuseWithoutArchive(const char* operation) {
+    throw Error(std::string("StoreBinaryArchive: ") + operation +
+                " without an archive (call setData first)");
+}
+
+[[noreturn, gnu::noinline]] void RefuseOffset(size_t offset) {
+    throw Error("StoreBinaryArchive: archive too large, offset " + std::to_string(offset) +
+                " does not fit in 32 bits");
+}
+
+}  // namespace
+
 ByteArray& StoreBinaryArchive::buffer(const char* operation) {
     if (!buffer_)
-        throw Error(std::string("StoreBinaryArchive: ") + operation +
-                    " without an archive (call setData first)");
+        RefuseWithoutArchive(operation);
     return *buffer_;
 }
 
 int32_t StoreBinaryArchive::offset(size_t from, size_t to) const {
     if (to - from > F::MAX_OFFSET)
-        throw Error("StoreBinaryArchive: archive too large, offset " + std::to_string(to - from) +
-                    " does not fit in 32 bits");
+        RefuseOffset(to - from);
     return static_cast<int32_t>(to - from);
 }
 
