@@ -91,11 +91,9 @@ void ByteArray::writeWord(uint64_t v, int n, Endian order) {
         writeRaw(buf, static_cast<size_t>(n));
         return;
     }
-    // Appending, byte by byte into room made first (a failed growth leaves the buffer as it
-    // was): cheaper than a general insert for these few bytes.
+    // Appending, into room made first (a failed growth leaves the buffer as it was).
     reserveTail(data_, static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        data_.push_back(buf[i]);
+    data_.insert(data_.end(), buf, buf + n);
     position_ += static_cast<size_t>(n);
 }
 
