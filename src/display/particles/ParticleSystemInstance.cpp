@@ -274,7 +274,8 @@ void ParticleSystemInstance::applySegments() {
     for (size_t k = 0; k < n; ++k) {
         double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
         const double t = p[TIMESTAMP_OFFSET];
-        writeFixed(k, t, random_[k], p);
+        if (fixedDue(k, t))
+            writeFixed(k, t, random_[k], p);
         const double* weights = segmentKeys_.data() + k * 2 * segmentCount_;
         if (segmentsShareNodes_ && begin != end) {
             if (t < begin->first || t > begin->last)
@@ -313,7 +314,7 @@ void ParticleSystemInstance::writeFixed(size_t k, double t, int32_t q, double* p
         // An age that is not a number gives not a number at every query.
         for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
             f->spline->query(t, q, p[f->offset]);
-    } else if (fixedWritten_[k] == 0 && t >= fixedFirst_ && t <= fixedLast_) {
+    } else {
         for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
             p[f->offset] = f->spline->constantFor(q);
         fixedWritten_[k] = 1;
@@ -340,7 +341,8 @@ void ParticleSystemInstance::applySplines(double dt) {
             if (!fixed_[s])
                 d.spline(s).query(t, q, p[offset]);
         };
-        writeFixed(k, t, q, p);
+        if (fixedDue(k, t))
+            writeFixed(k, t, q, p);
         query(S::Angle, ROTATION_OFFSET);
         if (byPath) {
             const double gx = d.spline(S::XPos).gradientAt(t, q);
