@@ -232,9 +232,9 @@ TEST(ParticleSystemInstance, SegmentsWithZeroTermsKeepTheBitsOfTheQueries) {
     const double nz = -0.0;
     // Lower polynomial i blends with upper one i + 5.
     const std::vector<double> polynomials[] = {
-        {0, 80, 0, 0},    {nz, nz, 0, 0},   {-0.5, nz, 0, 0}, {1.5, 0, nz, 0},
-        {0, 0, 0, nz},    {nz, 0, 0, 0},    {nz, nz, nz, nz}, {2, -1, 0.5, 0},
-        {0, 0, 0, 0},     {0.25, 3, 0, 0},  {nz, 2, 0, 0},    {0, nz, 0, 0},
+        {0, 80, 0, 0}, {nz, nz, 0, 0},  {-0.5, nz, 0, 0}, {1.5, 0, nz, 0},
+        {0, 0, 0, nz}, {nz, 0, 0, 0},   {nz, nz, nz, nz}, {2, -1, 0.5, 0},
+        {0, 0, 0, 0},  {0.25, 3, 0, 0}, {nz, 2, 0, 0},    {0, nz, 0, 0},
     };
     auto spline = [&](size_t i, double first, double last, bool similar) {
         std::vector<double> v{first, last};
@@ -245,11 +245,11 @@ TEST(ParticleSystemInstance, SegmentsWithZeroTermsKeepTheBitsOfTheQueries) {
         return FastSpline(2, static_cast<int32_t>(31 + 7 * i), similar, v);
     };
     const ParticleSystem::Spline outputs[] = {
-        ParticleSystem::Angle, ParticleSystem::XPos,  ParticleSystem::YPos,
+        ParticleSystem::Angle,  ParticleSystem::XPos,   ParticleSystem::YPos,
         ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
-        ParticleSystem::Green, ParticleSystem::Blue,  ParticleSystem::Alpha};
-    const size_t offsets[] = {P::ROTATION_OFFSET, P::TEMP_X_OFFSET,   P::TEMP_Y_OFFSET,
-                              P::WIDTH_OFFSET,    P::HEIGHT_OFFSET,   P::COLOR_OFFSET,
+        ParticleSystem::Green,  ParticleSystem::Blue,   ParticleSystem::Alpha};
+    const size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_Y_OFFSET,
+                              P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
                               P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
     // Ages anywhere, and ages landing on the nodes (a life of 0.25 s in steps of a quarter).
     const struct {
@@ -282,12 +282,11 @@ TEST(ParticleSystemInstance, SegmentsWithZeroTermsKeepTheBitsOfTheQueries) {
                         const double t = now[at + P::TIMESTAMP_OFFSET];
                         for (size_t s = 0; s < std::size(outputs); ++s) {
                             double expected = before[at + offsets[s]];
-                            d->spline(outputs[s]).query(t, system->randomSource()[i],
-                                                        expected);
+                            d->spline(outputs[s]).query(t, system->randomSource()[i], expected);
                             const double got = now[at + offsets[s]];
                             EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
-                                << "step " << step << ", particle " << i << ", spline " << s
-                                << ": " << got << " against " << expected;
+                                << "step " << step << ", particle " << i << ", spline " << s << ": "
+                                << got << " against " << expected;
                         }
                     }
                     before = now;
