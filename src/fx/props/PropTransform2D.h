@@ -12,6 +12,9 @@ namespace kestrel {
 class Transform2D;
 
 class PropTransform2D {
+    // The count of changes; first, so that it outlives the properties counting in it.
+    uint32_t changes_ = 0;
+
 public:
     PropTransform2D() {
         for (NumberProperty* p : {&x, &y, &angle, &scaleX, &scaleY, &alpha})
@@ -47,9 +50,6 @@ protected:
     bool hasAffectors() const;
     // A property a subclass adds joins the count of changes.
     void countChangesOf(NumberProperty& property) { property.alsoCountIn(&changes_); }
-
-private:
-    uint32_t changes_ = 0;
 };
 
 }  // namespace kestrel
