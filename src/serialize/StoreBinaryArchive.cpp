@@ -1,6 +1,7 @@
 #include "serialize/StoreBinaryArchive.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "error/Error.h"
 #include "serialize/BinaryArchiveFormat.h"
@@ -61,6 +62,7 @@ void StoreBinaryArchive::clear() {
     lists_.clear();
     ids_.clear();
     texts_.clear();
+    recent_.fill(RecentText{});
     buffer_ = nullptr;
 }
 
@@ -72,37 +74,73 @@ void StoreBinaryArchive::finalize() {
                     std::to_string(lists_.size()) + " lists)");
     closeRecord();
     out.putInt(start_, offset(start_, out.position()), F::ORDER);
-    std::vector<const std::string*> sorted(texts_);
-    std::sort(sorted.begin(), sorted.end(), [](const std::string* a, const std::string* b) {
-        int c = Utf16::Compare(*a, *b);
-        return c != 0 ? c < 0 : *a < *b;
+    // In UTF-16 order; texts all ASCII, as tags mostly are, compare as their bytes do.
+    struct Entry {
+        const std::string* text;
+        int16_t id;
+        bool ascii;
+    };
+    std::vector<Entry> sorted;
+    sorted.reserve(texts_.size());
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        const std::string& text = *texts_[i];
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        sorted.push_back({&text, static_cast<int16_t>(i + 1), ascii});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+        if (a.ascii && b.ascii)
+            return *a.text < *b.text;
+        int c = Utf16::Compare(*a.text, *b.text);
+        return c != 0 ? c < 0 : *a.text < *b.text;
     });
-    for (const std::string* text : sorted) {
-        out.writeShort(ids_.find(*text)->second, F::ORDER);
-        out.writeUnsignedShort(static_cast<uint16_t>(text->size()), F::ORDER);
-        out.writeUTFBytes(*text);
+    for (const Entry& entry : sorted) {
+        out.writeShort(entry.id, F::ORDER);
+        out.writeUnsignedShort(static_cast<uint16_t>(entry.text->size()), F::ORDER);
+        out.writeUTFBytes(*entry.text);
     }
     out.writeShort(0, F::ORDER);
     clear();
 }
 
+namespace {
+
+// The refusals apart, so that the checks every value passes stay small enough to inline.
+[[noreturn, gnu::noinline]] void RefuseWithoutArchive(const char* operation) {
+    throw Error(std::string("StoreBinaryArchive: ") + operation +
+                " without an archive (call setData first)");
+}
+
+[[noreturn, gnu::noinline]] void RefuseOffset(size_t offset) {
+    throw Error("StoreBinaryArchive: archive too large, offset " + std::to_string(offset) +
+                " does not fit in 32 bits");
+}
+
+}  // namespace
+
 ByteArray& StoreBinaryArchive::buffer(const char* operation) {
     if (!buffer_)
-        throw Error(std::string("StoreBinaryArchive: ") + operation +
-                    " without an archive (call setData first)");
+        RefuseWithoutArchive(operation);
     return *buffer_;
 }
 
 int32_t StoreBinaryArchive::offset(size_t from, size_t to) const {
     if (to - from > F::MAX_OFFSET)
-        throw Error("StoreBinaryArchive: archive too large, offset " + std::to_string(to - from) +
-                    " does not fit in 32 bits");
+        RefuseOffset(to - from);
     return static_cast<int32_t>(to - from);
 }
 
 int16_t StoreBinaryArchive::idOf(std::string_view text) {
-    if (auto it = ids_.find(text); it != ids_.end())
+    RecentText& recent =
+        recent_[((reinterpret_cast<uintptr_t>(text.data()) >> 3) ^ text.size()) % RecentTexts];
+    if (recent.id != 0 && recent.data == text.data() && recent.size == text.size() &&
+        (text.empty() || std::memcmp(texts_[static_cast<size_t>(recent.id - 1)]->data(),
+                                     text.data(), text.size()) == 0))
+        return recent.id;
+    if (auto it = ids_.find(text); it != ids_.end()) {
+        recent = {text.data(), text.size(), it->second};
         return it->second;
+    }
     if (text.size() > F::MAX_TEXT_BYTES)
         throw Error("StoreBinaryArchive: dictionary text of " + std::to_string(text.size()) +
                     " bytes exceeds the limit of 65535 bytes");
@@ -114,6 +152,7 @@ int16_t StoreBinaryArchive::idOf(std::string_view text) {
     auto id = static_cast<int16_t>(texts_.size() + 1);
     auto [it, inserted] = ids_.emplace(std::string(text), id);
     texts_.push_back(&it->first);
+    recent = {text.data(), text.size(), id};
     return id;
 }
 
@@ -142,22 +181,30 @@ void StoreBinaryArchive::closeRecord() {
     ByteArray& out = *buffer_;
     OpenRecord* r = records_.back();
     out.putInt(r->start, offset(r->start, out.position()), F::ORDER);
-    // Equal ids keep their storage order: offsets grow with every stored value.
-    std::sort(r->entries.begin(), r->entries.end(), [](const HeaderEntry& a, const HeaderEntry& b) {
+    // Equal ids keep their storage order: offsets grow with every stored value. Records of
+    // one shape store their tags in the order of their ids, so the sort is mostly skipped.
+    const auto before = [](const HeaderEntry& a, const HeaderEntry& b) {
         return a.id != b.id ? a.id < b.id : a.offset < b.offset;
-    });
-    out.writeShort(static_cast<int16_t>(r->entries.size()), F::ORDER);
+    };
+    if (!std::is_sorted(r->entries.begin(), r->entries.end(), before))
+        std::sort(r->entries.begin(), r->entries.end(), before);
+    const auto count = static_cast<uint16_t>(r->entries.size());
+    header_.resize(2 + F::ENTRY_BYTES * r->entries.size());
+    uint8_t* bytes = header_.data();
+    *bytes++ = static_cast<uint8_t>(count >> 8);
+    *bytes++ = static_cast<uint8_t>(count);
     for (const HeaderEntry& e : r->entries) {
-        uint8_t bytes[F::ENTRY_BYTES] = {
-            static_cast<uint8_t>(static_cast<uint16_t>(e.id) >> 8),
-            static_cast<uint8_t>(e.id),
-            e.kind,
-            static_cast<uint8_t>(static_cast<uint32_t>(e.offset) >> 24),
-            static_cast<uint8_t>(static_cast<uint32_t>(e.offset) >> 16),
-            static_cast<uint8_t>(static_cast<uint32_t>(e.offset) >> 8),
-            static_cast<uint8_t>(e.offset)};
-        out.writeBytes(bytes, sizeof bytes);
+        const auto id = static_cast<uint16_t>(e.id);
+        const auto at = static_cast<uint32_t>(e.offset);
+        *bytes++ = static_cast<uint8_t>(id >> 8);
+        *bytes++ = static_cast<uint8_t>(id);
+        *bytes++ = e.kind;
+        *bytes++ = static_cast<uint8_t>(at >> 24);
+        *bytes++ = static_cast<uint8_t>(at >> 16);
+        *bytes++ = static_cast<uint8_t>(at >> 8);
+        *bytes++ = static_cast<uint8_t>(at);
     }
+    out.writeBytes(header_.data(), header_.size());
     records_.pop_back();
     r->entries.clear();
     recordPool().Give(r);

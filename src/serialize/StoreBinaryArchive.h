@@ -12,6 +12,7 @@
 // finalizing with records or lists still open, storing without an archive) raise a kestrel::Error
 // as well.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -83,6 +84,18 @@ private:
     std::vector<OpenList> lists_;
     std::unordered_map<std::string, int16_t, TextHash, std::equal_to<>> ids_;
     std::vector<const std::string*> texts_;  // by id - 1; the strings are the map's keys
+    // The ids of texts recently looked up, by their characters' address: the tags are mostly
+    // literals, met over and over. A hit still compares the characters, since an address may
+    // hold another text by then.
+    struct RecentText {
+        const char* data = nullptr;
+        size_t size = 0;
+        int16_t id = 0;
+    };
+    static constexpr size_t RecentTexts = 64;
+    std::array<RecentText, RecentTexts> recent_{};
+    // The header of the record being closed, written in one piece.
+    std::vector<uint8_t> header_;
 };
 
 }  // namespace kestrel

@@ -1,5 +1,6 @@
 #include "utils/ByteArray.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "error/Error.h"
@@ -20,9 +21,28 @@ void ByteArray::setLength(size_t n) {
         position_ = n;
 }
 
+namespace {
+
+// Capacity for n more bytes past the end, growing geometrically.
+void reserveTail(std::vector<uint8_t>& data, size_t n) {
+    const size_t need = data.size() + n;
+    if (need > data.capacity())
+        data.reserve(std::max(need, 2 * data.capacity()));
+}
+
+}  // namespace
+
 void ByteArray::writeRaw(const uint8_t* p, size_t n) {
     if (n == 0)
         return;
+    if (position_ == data_.size() &&
+        !(std::less_equal<const uint8_t*>()(data_.data(), p) &&
+          std::less<const uint8_t*>()(p, data_.data() + data_.size()))) {
+        // Appending from elsewhere, the common case of a writer filling a buffer.
+        data_.insert(data_.end(), p, p + n);
+        position_ += n;
+        return;
+    }
     // The source may lie in this buffer (a buffer written into itself): keep it as an offset,
     // since growing moves the bytes, and copy with memmove, since the ranges may overlap.
     const uint8_t* begin = data_.data();
@@ -39,6 +59,14 @@ namespace {
 
 // The n low bytes of v in the given order.
 void encode(uint8_t* out, uint64_t v, int n, Endian order) {
+    if (n == 4 && order == Endian::BigEndian) {
+        // The archives' offsets and links.
+        out[0] = static_cast<uint8_t>(v >> 24);
+        out[1] = static_cast<uint8_t>(v >> 16);
+        out[2] = static_cast<uint8_t>(v >> 8);
+        out[3] = static_cast<uint8_t>(v);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         const int shift = order == Endian::BigEndian ? 8 * (n - 1 - i) : 8 * i;
         out[i] = static_cast<uint8_t>(v >> shift);
@@ -59,7 +87,14 @@ uint64_t decode(const uint8_t* in, int n, Endian order) {
 void ByteArray::writeWord(uint64_t v, int n, Endian order) {
     uint8_t buf[8];
     encode(buf, v, n, order);
-    writeRaw(buf, static_cast<size_t>(n));
+    if (position_ != data_.size()) {
+        writeRaw(buf, static_cast<size_t>(n));
+        return;
+    }
+    // Appending, into room made first (a failed growth leaves the buffer as it was).
+    reserveTail(data_, static_cast<size_t>(n));
+    data_.insert(data_.end(), buf, buf + n);
+    position_ += static_cast<size_t>(n);
 }
 
 void ByteArray::writeDouble(double v, Endian order) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "display/render/Render2D.h"
 #include "error/Error.h"
@@ -38,6 +39,10 @@ double Low16(uint32_t z) {
 
 double Horner(const double* c, double u) {
     return c[0] + u * (c[1] + u * (c[2] + u * c[3]));
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace
@@ -251,18 +256,43 @@ void ParticleSystemInstance::planSplines() {
                                             spline.similarity(),
                                             c.offset};
     }
+    segmentsShareNodes_ = true;
+    for (size_t i = 1; i < segmentCount_; ++i) {
+        const SegmentOutput& o = segmentOutputs_[i];
+        const SegmentOutput& first = segmentOutputs_[0];
+        if (!SameBits(o.first, first.first) || !SameBits(o.last, first.last) ||
+            !SameBits(o.span, first.span))
+            segmentsShareNodes_ = false;
+    }
 }
 
 // The numbers FastSpline::query gives on a spline of two nodes, in the same operations.
 void ParticleSystemInstance::applySegments() {
-    const SegmentOutput* end = segmentOutputs_.data() + segmentCount_;
+    const SegmentOutput* begin = segmentOutputs_.data();
+    const SegmentOutput* end = begin + segmentCount_;
     const size_t n = random_.size();
     for (size_t k = 0; k < n; ++k) {
         double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
         const double t = p[TIMESTAMP_OFFSET];
-        writeFixed(k, t, random_[k], p);
+        if (fixedDue(k, t))
+            writeFixed(k, t, random_[k], p);
         const double* weights = segmentKeys_.data() + k * 2 * segmentCount_;
-        for (const SegmentOutput* o = segmentOutputs_.data(); o != end; ++o, weights += 2) {
+        if (segmentsShareNodes_ && begin != end) {
+            if (t < begin->first || t > begin->last)
+                continue;
+            const double u = t - begin->first;
+            const double f = u / begin->span;
+            for (const SegmentOutput* o = begin; o != end; ++o, weights += 2) {
+                const double lower = Horner(o->lower, u);
+                const double upper = Horner(o->upper, u);
+                double w = weights[0];
+                if (!o->similarity)
+                    w = weights[1] * f + w * (1 - f);
+                p[o->offset] = lower * w + upper * (1 - w);
+            }
+            continue;
+        }
+        for (const SegmentOutput* o = begin; o != end; ++o, weights += 2) {
             if (t < o->first || t > o->last)
                 continue;
             const double u = t - o->first;
@@ -284,7 +314,7 @@ void ParticleSystemInstance::writeFixed(size_t k, double t, int32_t q, double* p
         // An age that is not a number gives not a number at every query.
         for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
             f->spline->query(t, q, p[f->offset]);
-    } else if (fixedWritten_[k] == 0 && t >= fixedFirst_ && t <= fixedLast_) {
+    } else {
         for (const FixedOutput* f = fixedOutputs_.data(); f != fixedEnd; ++f)
             p[f->offset] = f->spline->constantFor(q);
         fixedWritten_[k] = 1;
@@ -311,7 +341,8 @@ void ParticleSystemInstance::applySplines(double dt) {
             if (!fixed_[s])
                 d.spline(s).query(t, q, p[offset]);
         };
-        writeFixed(k, t, q, p);
+        if (fixedDue(k, t))
+            writeFixed(k, t, q, p);
         query(S::Angle, ROTATION_OFFSET);
         if (byPath) {
             const double gx = d.spline(S::XPos).gradientAt(t, q);

@@ -88,7 +88,12 @@ private:
     void applySplines(double dt);
     // The pass when every spline not fixed for a life is one segment (segmentsOnly_).
     void applySegments();
-    // Writes particle k's splines fixed for its life when they are due (age t, key q, data p).
+    // Whether particle k's splines fixed for its life are due at age t: once in its life, and
+    // at every age that is not a number. Inline, as every particle asks it every frame.
+    bool fixedDue(size_t k, double t) const {
+        return t != t || (fixedWritten_[k] == 0 && t >= fixedFirst_ && t <= fixedLast_);
+    }
+    // Writes particle k's splines fixed for its life, due (age t, key q, data p).
     void writeFixed(size_t k, double t, int32_t q, double* p);
     // Works out particle index's segment weights for its random integer.
     void keySegments(size_t index);
@@ -128,6 +133,9 @@ private:
     };
     std::array<SegmentOutput, ParticleSystem::kSplineCount> segmentOutputs_{};
     size_t segmentCount_ = 0;
+    // Every segment has the same nodes (the bits of its first, last and span): one range
+    // check and one blend fraction serve them all.
+    bool segmentsShareNodes_ = false;
     bool segmentsOnly_ = false;
     // Per particle and segment output, what its random integer fixes of the blend: the weight
     // of a similarity spline, else the weights at the two nodes.

@@ -63,6 +63,8 @@ void NumberProperty::reset(double value) {
 
 void NumberProperty::invalidate() {
     ++changes_;
+    if (alsoCounted_)
+        ++*alsoCounted_;
     if (!valid_)
         return;
     valid_ = false;

@@ -33,6 +33,9 @@ public:
     // The calls of invalidate so far: every change of the value passes there, so a reader
     // that saw the same count saw the same value.
     uint32_t changes() const { return changes_; }
+    // Every later invalidate also counts in *counter, a holder's count of the changes of all
+    // its properties; the counter must outlive the property.
+    void alsoCountIn(uint32_t* counter) { alsoCounted_ = counter; }
     bool hasLayers() const { return first_ != nullptr; }
 
     double base() const { return base_; }
@@ -52,6 +55,7 @@ private:
     double cached_ = 0;
     bool valid_ = false;
     uint32_t changes_ = 0;
+    uint32_t* alsoCounted_ = nullptr;
     NumberLayer* first_ = nullptr;
     NumberLayer* last_ = nullptr;
 };

@@ -2,6 +2,9 @@
 // An animatable 2D transform: six properties made with the object and never replaced. The
 // angle is in degrees here and in radians in a Transform2D.
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "fx/props/NumberProperty.h"
 
 namespace kestrel {
@@ -9,8 +12,14 @@ namespace kestrel {
 class Transform2D;
 
 class PropTransform2D {
+    // The count of changes; first, so that it outlives the properties counting in it.
+    uint32_t changes_ = 0;
+
 public:
-    PropTransform2D() = default;
+    PropTransform2D() {
+        for (NumberProperty* p : {&x, &y, &angle, &scaleX, &scaleY, &alpha})
+            p->alsoCountIn(&changes_);
+    }
     virtual ~PropTransform2D() = default;
     PropTransform2D(const PropTransform2D&) = delete;
     PropTransform2D& operator=(const PropTransform2D&) = delete;
@@ -25,6 +34,9 @@ public:
     // alpha is untouched.
     void resetToTransform(Transform2D& transform);
     void setPosition(double px, double py);
+    // The changes of all its properties (NumberProperty::changes), a subclass's too: the same
+    // count means the same values.
+    uint32_t changes() const { return changes_; }
 
     NumberProperty x{0};
     NumberProperty y{0};
@@ -36,6 +48,8 @@ public:
 protected:
     // Whether any of the six properties has layers.
     bool hasAffectors() const;
+    // A property a subclass adds joins the count of changes.
+    void countChangesOf(NumberProperty& property) { property.alsoCountIn(&changes_); }
 };
 
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -221,6 +222,77 @@ TEST(ParticleSystemInstance, OutputsFollowTheSplineQueriesThroughRebirths) {
             before = now;
         }
         EXPECT_GT(rebirths, 7);
+    }
+}
+
+// Two-node splines over nodes shared by all or not, with zero terms signed both ways: every
+// output keeps the bits of the spline's own query, at ages on the nodes too.
+TEST(ParticleSystemInstance, SegmentsWithZeroTermsKeepTheBitsOfTheQueries) {
+    SequenceRandom random(SequenceRandom::Golden(733));
+    const double nz = -0.0;
+    // Lower polynomial i blends with upper one i + 5.
+    const std::vector<double> polynomials[] = {
+        {0, 80, 0, 0}, {nz, nz, 0, 0},  {-0.5, nz, 0, 0}, {1.5, 0, nz, 0},
+        {0, 0, 0, nz}, {nz, 0, 0, 0},   {nz, nz, nz, nz}, {2, -1, 0.5, 0},
+        {0, 0, 0, 0},  {0.25, 3, 0, 0}, {nz, 2, 0, 0},    {0, nz, 0, 0},
+    };
+    auto spline = [&](size_t i, double first, double last, bool similar) {
+        std::vector<double> v{first, last};
+        v.insert(v.end(), polynomials[i % std::size(polynomials)].begin(),
+                 polynomials[i % std::size(polynomials)].end());
+        const std::vector<double>& upper = polynomials[(i + 5) % std::size(polynomials)];
+        v.insert(v.end(), upper.begin(), upper.end());
+        return FastSpline(2, static_cast<int32_t>(31 + 7 * i), similar, v);
+    };
+    const ParticleSystem::Spline outputs[] = {
+        ParticleSystem::Angle,  ParticleSystem::XPos,   ParticleSystem::YPos,
+        ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
+        ParticleSystem::Green,  ParticleSystem::Blue,   ParticleSystem::Alpha};
+    const size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_Y_OFFSET,
+                              P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
+                              P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
+    // Ages anywhere, and ages landing on the nodes (a life of 0.25 s in steps of a quarter).
+    const struct {
+        const char* name;
+        bool exact;
+        double dt;
+    } timings[] = {{"any ages", false, 0.04}, {"ages on the nodes", true, 0.0625}};
+    for (const auto& timing : timings) {
+        for (const bool shared : {true, false}) {
+            for (size_t shift = 0; shift < std::size(polynomials); shift += 4) {
+                SCOPED_TRACE(::testing::Message()
+                             << timing.name << (shared ? ", shared nodes" : ", own nodes")
+                             << ", polynomials from " << shift);
+                auto d = plain(9, timing.exact ? 0.25 : 0.3);
+                d->lifeTimeVariation = timing.exact ? 0 : 0.1;
+                d->uniformCreation = timing.exact;
+                d->creationPeriod = timing.exact ? 0 : 0.2;
+                for (size_t s = 0; s < std::size(outputs); ++s) {
+                    const double first = shared ? 0 : 0.25 * static_cast<double>(s % 3);
+                    d->splines[outputs[s]] = spline(s + shift, first, 1, s % 2 == 0);
+                }
+                Running system(d->createInstance());
+                system->update(timing.dt);
+                std::vector<double> before = system->particles();
+                for (int step = 0; step < 25; ++step) {
+                    system->update(step == 3 ? 0 : timing.dt);
+                    const std::vector<double>& now = system->particles();
+                    for (size_t i = 0; i < system->randomSource().size(); ++i) {
+                        const size_t at = i * P::PARTICLE_DATA_SIZE;
+                        const double t = now[at + P::TIMESTAMP_OFFSET];
+                        for (size_t s = 0; s < std::size(outputs); ++s) {
+                            double expected = before[at + offsets[s]];
+                            d->spline(outputs[s]).query(t, system->randomSource()[i], expected);
+                            const double got = now[at + offsets[s]];
+                            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+                                << "step " << step << ", particle " << i << ", spline " << s << ": "
+                                << got << " against " << expected;
+                        }
+                    }
+                    before = now;
+                }
+            }
+        }
     }
 }
 

@@ -74,5 +74,33 @@ TEST(PropTransform2DTest, CopyFromTakesRenderedValuesAsBasesAndKeepsOwnLayers) {
     own->freeze();
 }
 
+// The transform's count of changes follows every property's, whatever changes them.
+TEST(PropTransform2DTest, ChangesCountEveryChangeOfEveryProperty) {
+    PropTransform2D t;
+    PropTransform2D other;
+    other.setPosition(5, 6);
+    auto sum = [&t] {
+        return t.x.changes() + t.y.changes() + t.angle.changes() + t.scaleX.changes() +
+               t.scaleY.changes() + t.alpha.changes();
+    };
+    EXPECT_EQ(t.changes(), 0u);
+    t.setPosition(1, 2);
+    t.angle.setBase(30);
+    t.alpha.reset(0.5);
+    NumberLayer* fade = t.alpha.makeLayer(NumberLayer::OP_ADD, 0.25, 1);
+    t.alpha.render();
+    fade->freeze();
+    t.alpha.render();
+    t.copyFrom(other);
+    t.reset();
+    t.scaleY.invalidate();
+    EXPECT_GT(t.changes(), 8u);
+    EXPECT_EQ(t.changes(), sum());
+    const uint32_t before = t.changes();
+    t.scaleX.setBase(1);  // the same value changes nothing
+    t.x.render();
+    EXPECT_EQ(t.changes(), before);
+}
+
 }  // namespace
 }  // namespace kestrel

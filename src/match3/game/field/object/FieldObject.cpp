@@ -434,10 +434,7 @@ void FieldObject::viewPlacement(Placement& placement) {
 uint64_t FieldObject::placementChanges() const {
     const kestrel::PropTransform2D& c = *containerTransform_;
     const PropTransform2DObject& v = *viewTransform_;
-    return uint64_t{c.x.changes()} + c.y.changes() + c.angle.changes() + c.scaleX.changes() +
-           c.scaleY.changes() + c.alpha.changes() + v.x.changes() + v.y.changes() +
-           v.z.changes() + v.angle.changes() + v.scaleX.changes() + v.scaleY.changes() +
-           v.alpha.changes();
+    return uint64_t{c.changes()} + v.changes();
 }
 
 void FieldObject::getViewTransform(Transform2D& transform) {

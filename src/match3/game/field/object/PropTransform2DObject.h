@@ -10,6 +10,8 @@ class FieldObject;
 
 class PropTransform2DObject final : public kestrel::PropTransform2D {
 public:
+    PropTransform2DObject() { countChangesOf(z); }
+
     // The height above the board; scales the drawn view through the height limit.
     kestrel::NumberProperty z{0};
 

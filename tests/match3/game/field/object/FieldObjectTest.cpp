@@ -350,5 +350,21 @@ TEST_F(FieldObjectTest, PooledTransformsComeBackResetAndUnbound) {
     EXPECT_EQ(view->alpha.base(), 1);
 }
 
+// A change of any property of either transform, the view's height too, moves the count.
+TEST_F(FieldObjectTest, PlacementChangesCountEveryPropertyOfBothTransforms) {
+    ViewedObject object;
+    kestrel::PropTransform2D& c = *object.containerTransform();
+    PropTransform2DObject& v = *object.viewTransform();
+    uint64_t last = object.placementChanges();
+    for (kestrel::NumberProperty* p : {&c.x, &c.y, &c.angle, &c.scaleX, &c.scaleY, &c.alpha, &v.x,
+                                       &v.y, &v.z, &v.angle, &v.scaleX, &v.scaleY, &v.alpha}) {
+        p->setBase(p->base() + 1);
+        EXPECT_NE(object.placementChanges(), last);
+        last = object.placementChanges();
+        p->render();
+        EXPECT_EQ(object.placementChanges(), last);
+    }
+}
+
 }  // namespace
 }  // namespace match3
