@@ -1,12 +1,46 @@
 #include "display/sprite/SpriteInstance.h"
 
+#include <new>
+#include <utility>
+
 #include "error/Error.h"
+#include "utils/FreeList.h"
 
 namespace kestrel {
+
+namespace {
+
+// Never destroyed: a static holder may let go of its instance during exit.
+FreeList<SpriteInstance>& Pool() {
+    return FreeList<SpriteInstance>::Immortal();
+}
+
+}  // namespace
 
 SpriteInstance::SpriteInstance(SpriteTemplatePtr symbol) : template_(std::move(symbol)) {
     if (!template_)
         throw Error("a sprite instance needs a template");
+}
+
+DisplayRef<SpriteInstance> SpriteInstance::Make(SpriteTemplatePtr symbol) {
+    if (!symbol)
+        throw Error("a sprite instance needs a template");
+    SpriteInstance* instance = Pool().Take();
+    instance->template_ = std::move(symbol);
+    instance->pooled_ = true;
+    return DisplayRef<SpriteInstance>(instance);
+}
+
+void SpriteInstance::reclaim() {
+    if (!pooled_) {
+        DisplayObject::reclaim();
+        return;
+    }
+    // Nothing refers to the instance any more: it is made anew in its slot, so the idle one
+    // holds no template, children, listeners or name, and the next taker starts clean.
+    SpriteInstance* slot = this;
+    slot->~SpriteInstance();
+    Pool().Give(new (slot) SpriteInstance());
 }
 
 void SpriteInstance::getSpriteBounds(AABB& box) const {

@@ -35,7 +35,11 @@ void DisplayObject::release() {
     if (refs_ < 0)
         throw Error("double free");
     if (refs_ == 0)
-        delete this;
+        reclaim();
+}
+
+void DisplayObject::reclaim() {
+    delete this;
 }
 
 void DisplayObject::prepareAttach(DisplayObject* child) {

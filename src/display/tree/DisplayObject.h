@@ -182,6 +182,9 @@ public:
 protected:
     DisplayObject();
     virtual ~DisplayObject();
+    // Called once the last reference is gone: frees the node. A pooled kind gives it back to
+    // its pool instead; nothing touches the node after the call.
+    virtual void reclaim();
 
 private:
     bool flag(int32_t bit) const { return (flags_ & bit) != 0; }
