@@ -25,8 +25,15 @@ SpriteInstance::SpriteInstance(SpriteTemplatePtr symbol) : template_(std::move(s
 DisplayRef<SpriteInstance> SpriteInstance::Make(SpriteTemplatePtr symbol) {
     if (!symbol)
         throw Error("a sprite instance needs a template");
-    SpriteInstance* instance = Pool().Take();
-    instance->template_ = std::move(symbol);
+    SpriteInstance* slot = Pool().Take();
+    slot->~SpriteInstance();
+    SpriteInstance* instance = nullptr;
+    try {
+        instance = new (slot) SpriteInstance(std::move(symbol));
+    } catch (...) {
+        Pool().Give(new (slot) SpriteInstance());
+        throw;
+    }
     instance->pooled_ = true;
     return DisplayRef<SpriteInstance>(instance);
 }
@@ -36,8 +43,8 @@ void SpriteInstance::reclaim() {
         DisplayObject::reclaim();
         return;
     }
-    // Nothing refers to the instance any more: it is made anew in its slot, so the idle one
-    // holds no template, children, listeners or name, and the next taker starts clean.
+    // Nothing refers to the instance any more: its slot goes back holding the placeholder, so
+    // the template, children, listeners and transform are let go now.
     SpriteInstance* slot = this;
     slot->~SpriteInstance();
     Pool().Give(new (slot) SpriteInstance());

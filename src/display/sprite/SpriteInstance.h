@@ -4,10 +4,11 @@
 // rectangle whether or not the atlas is loaded.
 //
 // Instances come from one pool of the class (Make): effects make one per picture they show, so
-// a board that keeps showing pictures reuses them instead of allocating one each. The last
-// reference gives the instance back, made anew in its slot (every field as a new instance has
-// it, the template let go), so whatever takes it next starts clean. Kinds of their own (classes
-// deriving from it) are made and freed as other nodes are.
+// a board that keeps showing pictures reuses the slots instead of allocating one each. The last
+// reference gives the instance back; its slot then holds an idle placeholder (no template, no
+// transform), and Make builds a new instance in place of it, so whatever takes a slot starts
+// as a new instance does. Kinds of their own (classes deriving from it) are made and freed as
+// other nodes are.
 
 #include "display/atlas/SpriteTemplate.h"
 #include "display/tree/DisplayObject.h"
@@ -37,8 +38,8 @@ protected:
 
 private:
     friend class FreeList<SpriteInstance>;
-    // How an idle instance waits in the pool: no template.
-    SpriteInstance() = default;
+    // The idle placeholder of a slot in the pool.
+    SpriteInstance() : DisplayObject(NoTransform{}) {}
 
     SpriteTemplatePtr template_;
     // Taken from the pool, so it goes back there.
