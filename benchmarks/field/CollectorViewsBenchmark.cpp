@@ -15,9 +15,10 @@
 // BM_CollectorHit: one hit each on a jewel box, a bath and a bookshelf (a jewel, a duck and a
 // book leaving) after a first such round has run out; the counters are the heap allocations of
 // the three hits ("hit"; of each: "jewel", "duck", "book") and of the frames that play them
-// out ("frames").
+// out ("frames"). The measured round is CountedCollectorHit.
 // Run under callgrind with --toggle-collect='*CountedCollectorViewFrame*' (or
-// '*CountedCollectorTreeFrame*') for the instructions of a frame (benchmarks/field/measure.sh).
+// '*CountedCollectorTreeFrame*') for the instructions of a frame (benchmarks/field/measure.sh),
+// and with --toggle-collect='*CountedCollectorHit*' for those of the measured hits.
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +170,11 @@ void Hit(Board& board, int32_t k, HitAllocations& counts) {
     counts.book += AllocationsOf([&] { field.onCoverBookshelfLevelDestroyed(&shelf); });
 }
 
+__attribute__((noinline)) void CountedCollectorHit(Board& board, int32_t k,
+                                                   HitAllocations& counts) {
+    Hit(board, k, counts);
+}
+
 void BM_CollectorHit(benchmark::State& state) {
     Board board;
     long long frames = 0;
@@ -189,7 +195,7 @@ void BM_CollectorHit(benchmark::State& state) {
     HitAllocations counts;
     int32_t k = 1;
     for (auto _ : state) {
-        Hit(board, k++, counts);
+        CountedCollectorHit(board, k++, counts);
         playOut();
     }
     state.counters["hit"] = static_cast<double>(counts.jewel + counts.duck + counts.book);

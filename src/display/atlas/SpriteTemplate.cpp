@@ -57,7 +57,7 @@ void SpriteTemplate::render(Render2D& render) const {
 }
 
 DisplayObjectRef SpriteTemplate::createInstance() const {
-    return DisplayObject::Make<SpriteInstance>(shared_from_this());
+    return SpriteInstance::Make(shared_from_this());
 }
 
 DisplayRef<SpriteSlice> SpriteTemplate::createSlice() const {

@@ -18,6 +18,8 @@ double Clamp01(double value) {
 
 DisplayObject::DisplayObject() : transform_(Transform2D::Take()) {}
 
+DisplayObject::DisplayObject(NoTransform) : transform_(nullptr) {}
+
 // Reached only when nothing holds the node any more, so no parent either; the children lose
 // this parent's reference and live on if someone else holds them.
 DisplayObject::~DisplayObject() {
@@ -35,7 +37,11 @@ void DisplayObject::release() {
     if (refs_ < 0)
         throw Error("double free");
     if (refs_ == 0)
-        delete this;
+        reclaim();
+}
+
+void DisplayObject::reclaim() {
+    delete this;
 }
 
 void DisplayObject::prepareAttach(DisplayObject* child) {

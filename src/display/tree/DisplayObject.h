@@ -181,7 +181,14 @@ public:
 
 protected:
     DisplayObject();
+    // A node without a transform, as a disposed one is: what a pooled kind keeps in its pool
+    // while idle, so that an idle node holds nothing taken from another pool.
+    struct NoTransform {};
+    explicit DisplayObject(NoTransform);
     virtual ~DisplayObject();
+    // Called once the last reference is gone: frees the node. A pooled kind gives it back to
+    // its pool instead; nothing touches the node after the call.
+    virtual void reclaim();
 
 private:
     bool flag(int32_t bit) const { return (flags_ & bit) != 0; }

@@ -174,5 +174,103 @@ TEST_F(SpriteObjectsTest, LoaderObjectsKeepTheirTagRequested) {
     EXPECT_EQ(tag->requests(), 0);
 }
 
+// A kind of its own: made with new, freed as other nodes are, never handed to the pool.
+class CountedSprite final : public SpriteInstance {
+public:
+    CountedSprite(SpriteTemplatePtr symbol, int& freed)
+        : SpriteInstance(std::move(symbol)), freed_(freed) {}
+    ~CountedSprite() override { ++freed_; }
+
+private:
+    int& freed_;
+};
+
+TEST_F(SpriteObjectsTest, AnInstanceHandedBackComesOutAgainAsNew) {
+    const auto first =
+        std::make_shared<SpriteTemplate>(SymbolRect{-50, -25, 50, 25}, SymbolRect{-10, -10, 10, 10},
+                                         std::make_shared<Atlas>(device, fs, keeps, "none"), "all");
+    const auto second = std::make_shared<SpriteTemplate>(
+        SymbolRect{-5, -5, 5, 5}, SymbolRect{-1, -1, 1, 1}, first->atlas, "all");
+    const long templateHolders = first.use_count();
+    auto child = DisplayObject::Make();
+    DisplayObject* used = nullptr;
+    int destructorsRun = 0;
+    {
+        DisplayObjectRef instance = first->createInstance();
+        used = instance.get();
+        instance->setName("leaving book");
+        instance->transform().setPosition(30, 40);
+        instance->transform().setUniformScale(2);
+        instance->setColor(0x80102030);
+        instance->setBlend(0.5);
+        instance->setVisible(false);
+        instance->setHitEnabled(false);
+        instance->setUpdateRate(3);
+        instance->setOwnPrescale(4);
+        instance->appendChild(child.get());
+        instance->addListener("touch_begin", EventListener::Make([](UIEvent&) {}));
+        instance->addDestructor([&](DisplayObject&) { ++destructorsRun; });
+        instance->precomputeTree();
+        EXPECT_EQ(first.use_count(), templateHolders + 1);
+    }
+    // Dropped undisposed: its destructors never ran, its child and template are let go.
+    EXPECT_EQ(destructorsRun, 0);
+    EXPECT_EQ(first.use_count(), templateHolders);
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_EQ(child->refs(), 1);
+
+    DisplayObjectRef again = second->createInstance();
+    ASSERT_EQ(again.get(), used) << "the pool hands out the instance it took back last";
+    auto& sprite = static_cast<SpriteInstance&>(*again);
+    EXPECT_EQ(sprite.getTemplate(), second);
+    EXPECT_EQ(again->refs(), 1);
+    EXPECT_EQ(again->name(), "");
+    EXPECT_EQ(again->transform().x(), 0);
+    EXPECT_EQ(again->transform().y(), 0);
+    EXPECT_EQ(again->transform().scaleX(), 1);
+    EXPECT_EQ(again->transform().scaleY(), 1);
+    EXPECT_EQ((std::vector<double>{again->red(), again->green(), again->blue(), again->alpha(),
+                                   again->blend()}),
+              (std::vector<double>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(again->flags(), DisplayObject::FLAG_VISIBLE_BIT | DisplayObject::FLAG_HITABLE_BIT |
+                                  DisplayObject::FLAG_HIT_CHIDREN_BIT);
+    EXPECT_EQ(again->updateRate(), 1);
+    EXPECT_EQ(again->ownPrescale(), 1);
+    EXPECT_EQ(again->prescale(), 1);
+    EXPECT_EQ(again->parent(), nullptr);
+    EXPECT_EQ(again->firstChild(), nullptr);
+    EXPECT_TRUE(again->getPrecomputedAABB().empty());
+    EXPECT_EQ(Box(*again), (std::vector<double>{-5, -5, 5, 5}));
+    again->dispose();
+    EXPECT_EQ(destructorsRun, 0) << "the first use's destructors went with it";
+
+    // A disposed instance goes back too and comes out undisposed, with a transform again.
+    again.reset();
+    DisplayObjectRef third = first->createInstance();
+    ASSERT_EQ(third.get(), used);
+    EXPECT_FALSE(third->disposed());
+    EXPECT_EQ(third->transform().x(), 0);
+    EXPECT_EQ(Box(*third), (std::vector<double>{-50, -25, 50, 25}));
+}
+
+TEST_F(SpriteObjectsTest, KindsOfTheirOwnAreFreedNotPooled) {
+    const auto symbol =
+        std::make_shared<SpriteTemplate>(SymbolRect{-5, -5, 5, 5}, SymbolRect{-1, -1, 1, 1},
+                                         std::make_shared<Atlas>(device, fs, keeps, "none"), "all");
+    int freed = 0;
+    DisplayObject* own = nullptr;
+    {
+        DisplayRef<CountedSprite> counted = DisplayObject::Make<CountedSprite>(symbol, freed);
+        own = counted.get();
+    }
+    EXPECT_EQ(freed, 1);
+    // The pool's next instance is never the freed node (the pool has idle ones of its own).
+    const DisplayObjectRef idle = symbol->createInstance();
+    const DisplayObjectRef pooled = symbol->createInstance();
+    EXPECT_NE(idle.get(), own);
+    EXPECT_NE(pooled.get(), own);
+    EXPECT_THROW(SpriteInstance::Make(nullptr), Error);
+}
+
 }  // namespace
 }  // namespace kestrel

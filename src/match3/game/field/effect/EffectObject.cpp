@@ -1,6 +1,8 @@
 #include "match3/game/field/effect/EffectObject.h"
 
+#include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "display/particles/ParticleEffectObject.h"
 #include "display/render/Render2D.h"
@@ -56,12 +58,29 @@ void PaintByName(const GameConstants& constants, T& target, const std::string& n
 EffectObject* EffectObject::Make(kestrel::DisplayObjectRef effect) {
     if (!effect)
         throw kestrel::KestrelError("empty_effect", "Effect on EffectObject is null");
+    if (Pool().idleCount() == 0)
+        GrowPool();
     EffectObject* object = Pool().Take();
     // Pooled and fresh objects have no view; one with a view is in use.
     if (object->view_)
         throw kestrel::Error("double allocate");
     object->initializeEffect(std::move(effect));
     return object;
+}
+
+void EffectObject::GrowPool() {
+    static size_t made = 0;
+    const size_t batch = std::clamp(made, FirstBatch, LargestBatch);
+    // The pool has no idle object, so every Take makes a new one.
+    std::vector<EffectObject*> fresh(batch);
+    for (EffectObject*& object : fresh) {
+        object = Pool().Take();
+        object->reserveEffectRoom();
+    }
+    // Given back last first, so they are handed out in the order they were made.
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it)
+        Pool().Give(*it);
+    made += batch;
 }
 
 void EffectObject::initializeEffect(kestrel::DisplayObjectRef effect) {

@@ -3,13 +3,17 @@
 // or a lightning) through one proxy view: it can ride on another field object or snap to it
 // once, be coloured from the board's colour tables by the names of its parts, stop when an
 // observed object announces a tag, stop after a countdown or a delay, and reports itself dead
-// when its display object has finished. Objects come from a pool, last given first taken.
+// when its display object has finished. Objects come from a pool, last given first taken; the
+// pool grows by batches of objects made ready ahead (each with its room for running effects),
+// so that a board whose live effects keep growing in number (the leaving books a bookshelf
+// holds until it goes) allocates once per batch, not once per new effect.
 //
 // A view attach to an object without a primary view rides on its container instead; an
 // attached effect is detached before a new attach. Colours without a table entry (outside 0
 // to 6) leave the display object as it is.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -36,6 +40,10 @@ public:
     // An object from the pool showing the effect at the layer Effect; raises "empty_effect"
     // without one.
     static EffectObject* Make(kestrel::DisplayObjectRef effect);
+    // The objects the pool makes when it has no idle one left: FirstBatch at first, then as
+    // many as it made so far, at most LargestBatch at once.
+    static constexpr size_t FirstBatch = 16;
+    static constexpr size_t LargestBatch = 256;
     // Colours the display object (each coloured system of a particle effect) from the table
     // its name picks.
     static void Paint(const GameConstants& constants, kestrel::DisplayObject& object,
@@ -92,6 +100,8 @@ private:
     // What the display object is, read once when it is taken: the frame's checks read it.
     enum class Kind { None, Picture, Particles, Lightning };
 
+    // Makes the next batch of idle objects, each with its room for running effects.
+    static void GrowPool();
     void initializeEffect(kestrel::DisplayObjectRef effect);
     void setEffect(kestrel::DisplayObjectRef effect);
     // Whether the display object has finished by its own kind's rule.

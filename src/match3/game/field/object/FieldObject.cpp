@@ -219,10 +219,7 @@ void FieldObject::initializeFieldObject() {
         containerTransform_ = ContainerPool().Take();
     if (!viewTransform_)
         viewTransform_ = ViewPool().Take();
-    // Room for the effects of a hit (a shake of every part, a leave, a delay) from the first
-    // use on: pooled objects keep it, so launching on a warm object allocates nothing.
-    if (fxes_.capacity() < EffectRoom)
-        fxes_.reserve(EffectRoom);
+    reserveEffectRoom();
     engineHoldsRef_ = true;
     visualHoldsRef_ = true;
     liveInDeadState_ = 0;
@@ -230,6 +227,13 @@ void FieldObject::initializeFieldObject() {
     containerTransform_->reset();
     viewTransform_->reset();
     viewTransform_->bind(this);
+}
+
+void FieldObject::reserveEffectRoom() {
+    // Room for the effects of a hit (a shake of every part, a leave, a delay) from the first
+    // use on: pooled objects keep it, so launching on a warm object allocates nothing.
+    if (fxes_.capacity() < EffectRoom)
+        fxes_.reserve(EffectRoom);
 }
 
 void FieldObject::onAddedToField(GameField& field) {

@@ -65,6 +65,9 @@ public:
     // Takes both transforms from their pools, holds both references, clears the dead time and
     // the token and binds the view transform. Also run when a pooled object is reused.
     void initializeFieldObject();
+    // Gives the list of running effects its room (EffectRoom), kept from then on; a pool that
+    // makes objects ahead of their use calls it, so that their first use allocates nothing.
+    void reserveEffectRoom();
     // Binds the field, sets the limits from the board tunables and takes a token in front of
     // everything. Overrides run the base first, then register their views.
     virtual void onAddedToField(GameField& field);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -382,6 +383,23 @@ TEST_F(EffectObjectTest, APooledEffectIsRefusedASecondDisposeAndReusedFresh) {
     EXPECT_TRUE(std::isnan(again->deadCounter()));
     EXPECT_EQ(again->tagTarget(), nullptr);
     field->addObject(*again);
+}
+
+TEST_F(EffectObjectTest, APoolRunDryReadiesABatchAtOnce) {
+    kestrel::FreeList<EffectObject>& pool = kestrel::FreeList<EffectObject>::Shared();
+    std::vector<EffectObject*> held;
+    while (pool.idleCount() > 0)
+        held.push_back(EffectObject::Make(DisplayObject::Make()));
+    held.push_back(EffectObject::Make(DisplayObject::Make()));
+    // The rest of the batch waits idle, so the next effects take made objects.
+    EXPECT_GE(pool.idleCount(), EffectObject::FirstBatch - 1);
+    EffectObject* next = EffectObject::Make(DisplayObject::Make());
+    EXPECT_TRUE(std::find(held.begin(), held.end(), next) == held.end());
+    EXPECT_TRUE(next->fxes().empty());
+    EXPECT_TRUE(std::isnan(next->deadCounter()));
+    held.push_back(next);
+    for (EffectObject* effect : held)
+        effect->dispose();
 }
 
 }  // namespace
