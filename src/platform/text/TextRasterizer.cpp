@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/text/PixelMath.h"
 
@@ -15,8 +16,25 @@ uint32_t Mul255(uint32_t a, uint32_t b) {
     return (a * b + 127) / 255;
 }
 
+uint32_t Word(const uint8_t* px) {
+    uint32_t word;
+    std::memcpy(&word, px, 4);
+    return word;
+}
+
 // Premultiplied source (b, g, r, a) over the pixel.
 void Over(uint8_t* px, uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
+    // Most pixels of a text and its glow take a side whole: nothing over the pixel leaves it,
+    // an opaque source or an empty pixel gives the source (Mul255 of 0 is 0, of 255 the other).
+    if ((b | g | r | a) == 0)
+        return;
+    if (a == 255 || Word(px) == 0) {
+        px[0] = static_cast<uint8_t>(std::min<uint32_t>(255, b));
+        px[1] = static_cast<uint8_t>(std::min<uint32_t>(255, g));
+        px[2] = static_cast<uint8_t>(std::min<uint32_t>(255, r));
+        px[3] = static_cast<uint8_t>(std::min<uint32_t>(255, a));
+        return;
+    }
     const uint32_t keep = 255 - a;
     px[0] = static_cast<uint8_t>(std::min<uint32_t>(255, b + Mul255(px[0], keep)));
     px[1] = static_cast<uint8_t>(std::min<uint32_t>(255, g + Mul255(px[1], keep)));
@@ -104,31 +122,28 @@ void BoxPass(const ShadowBuffer& src, ShadowBuffer& dst, const PixelArea& from, 
         }
         return;
     }
-    // The columns run down together: one running sum each, whole rows added and taken away.
+    // The columns run down together: one running sum each, whole rows added and taken away
+    // (a row of zeros for those beyond `from`).
     scratch.sums.assign(static_cast<size_t>(n), 0);
+    scratch.line.assign(static_cast<size_t>(n), 0);
     uint32_t* sums = scratch.sums.data();
-    const auto add = [&](int32_t y) {
-        if (y >= from.y0 && y < from.y1) {
-            const uint8_t* row = src.row(y, to.x0);
-            for (int32_t i = 0; i < n; ++i)
-                sums[i] += row[i];
-        }
+    const auto row = [&](int32_t y) {
+        return y >= from.y0 && y < from.y1 ? src.row(y, to.x0) : scratch.line.data();
     };
-    const auto take = [&](int32_t y) {
-        if (y >= from.y0 && y < from.y1) {
-            const uint8_t* row = src.row(y, to.x0);
-            for (int32_t i = 0; i < n; ++i)
-                sums[i] -= row[i];
-        }
-    };
-    for (int32_t y = to.y0 - radius; y < to.y0 + radius; ++y)
-        add(y);
-    for (int32_t y = to.y0; y < to.y1; ++y) {
-        add(y + radius);
-        uint8_t* out = dst.row(y, to.x0);
+    for (int32_t y = to.y0 - radius; y < to.y0 + radius; ++y) {
+        const uint8_t* in = row(y);
         for (int32_t i = 0; i < n; ++i)
-            out[i] = static_cast<uint8_t>((sums[i] + half) / window);
-        take(y - radius);
+            sums[i] += in[i];
+    }
+    for (int32_t y = to.y0; y < to.y1; ++y) {
+        const uint8_t* in = row(y + radius);
+        const uint8_t* gone = row(y - radius);
+        uint8_t* out = dst.row(y, to.x0);
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t sum = sums[i] + in[i];
+            out[i] = static_cast<uint8_t>((sum + half) / window);
+            sums[i] = sum - gone[i];
+        }
     }
 }
 
@@ -215,15 +230,23 @@ PixelArea TextRasterizer::ApplyShadow(const DropShadowFilter& filter, std::vecto
     // Source coverage, moved by the offset; outside the layer an outer shadow sees nothing
     // and an inner one sees everything (the text's outside).
     const PixelArea& first = areas.front();
+    const uint8_t beyond = filter.inner ? 255 : 0;
     for (int32_t y = first.y0; y < first.y1; ++y) {
         uint8_t* row = shadow.row(y, first.x0);
         const int64_t sy = int64_t{y} - dy;
-        for (int32_t x = first.x0; x < first.x1; ++x) {
-            const int64_t sx = int64_t{x} - dx;
-            const bool inside = sx >= 0 && sx < width && sy >= 0 && sy < height;
-            const uint8_t a = inside ? layer[(static_cast<size_t>(sy) * width + sx) * 4 + 3] : 0;
+        // The columns whose source lies inside the layer.
+        int64_t lo = first.x1, hi = first.x1;
+        if (sy >= 0 && sy < height) {
+            lo = std::clamp<int64_t>(dx, first.x0, first.x1);
+            hi = std::clamp<int64_t>(int64_t{width} + dx, lo, first.x1);
+        }
+        std::fill(row, row + (lo - first.x0), beyond);
+        for (int64_t x = lo; x < hi; ++x) {
+            const uint8_t a =
+                layer[(static_cast<size_t>(sy) * width + static_cast<size_t>(x - dx)) * 4 + 3];
             row[x - first.x0] = filter.inner ? static_cast<uint8_t>(255 - a) : a;
         }
+        std::fill(row + (hi - first.x0), row + first.width(), beyond);
     }
     if (passes > 0 && !first.empty()) {
         ShadowBuffer other(shadow.area());
@@ -252,42 +275,55 @@ PixelArea TextRasterizer::ApplyShadow(const DropShadowFilter& filter, std::vecto
         colors[v][2] = static_cast<uint8_t>(Mul255(cr, sa));
         colors[v][3] = static_cast<uint8_t>(sa);
     }
-    // Where neither the text nor an outer shadow is, every byte is 0 and stays 0.
+    // The pixel with the shadow of blurred coverage v.
+    const auto shade = [&](uint8_t* px, uint32_t v) {
+        const uint32_t textAlpha = px[3];
+        uint8_t out[4];
+        if (filter.inner) {
+            const double s = alphas[v] * textAlpha / 255;
+            const uint32_t sa = RoundedByte(std::clamp(s, 0.0, 255.0));
+            out[0] = static_cast<uint8_t>(Mul255(cb, sa));
+            out[1] = static_cast<uint8_t>(Mul255(cg, sa));
+            out[2] = static_cast<uint8_t>(Mul255(cr, sa));
+            out[3] = static_cast<uint8_t>(sa);
+        } else {
+            std::copy(colors[v], colors[v] + 4, out);
+        }
+        if (!filter.inner && filter.knockout) {
+            // Only the shadow, cut away where the text covers it.
+            for (uint8_t& c : out)
+                c = static_cast<uint8_t>(Mul255(c, 255 - textAlpha));
+        } else if (!filter.inner && !filter.hideObject) {
+            // The text over no shadow, or opaque, is the text.
+            if (v == 0 || textAlpha == 255)
+                return;
+            Over(out, px[0], px[1], px[2], px[3]);
+        } else if (filter.inner && !filter.knockout && !filter.hideObject) {
+            uint8_t text[4] = {px[0], px[1], px[2], px[3]};
+            Over(text, out[0], out[1], out[2], out[3]);
+            std::copy(text, text + 4, out);
+        }
+        std::copy(out, out + 4, px);
+    };
+    // Where neither the text nor an outer shadow is, every byte is 0 and stays 0; beside the
+    // shadow an outer one leaves the text as it is.
     const PixelArea drawn = filter.inner ? inked : inked.joined(blurred);
+    const bool besideKeeps = !filter.inner && !filter.knockout && !filter.hideObject;
     for (int32_t y = drawn.y0; y < drawn.y1; ++y) {
-        const bool shadowRow = y >= blurred.y0 && y < blurred.y1;
-        const uint8_t* values = shadowRow ? shadow.row(y, blurred.x0) : nullptr;
         uint8_t* row = layer.data() + static_cast<size_t>(y) * width * 4;
-        for (int32_t x = drawn.x0; x < drawn.x1; ++x) {
-            uint8_t* px = row + static_cast<size_t>(x) * 4;
-            const uint32_t v =
-                shadowRow && x >= blurred.x0 && x < blurred.x1 ? values[x - blurred.x0] : 0;
-            const uint32_t textAlpha = px[3];
-            uint8_t out[4];
-            if (filter.inner) {
-                const double s = alphas[v] * textAlpha / 255;
-                const uint32_t sa = RoundedByte(std::clamp(s, 0.0, 255.0));
-                out[0] = static_cast<uint8_t>(Mul255(cb, sa));
-                out[1] = static_cast<uint8_t>(Mul255(cg, sa));
-                out[2] = static_cast<uint8_t>(Mul255(cr, sa));
-                out[3] = static_cast<uint8_t>(sa);
-            } else {
-                std::copy(colors[v], colors[v] + 4, out);
-            }
-            if (!filter.inner && filter.knockout) {
-                // Only the shadow, cut away where the text covers it.
-                for (uint8_t& c : out)
-                    c = static_cast<uint8_t>(Mul255(c, 255 - textAlpha));
-            } else if (!filter.inner && !filter.hideObject) {
-                if (v == 0)
-                    continue;  // the text over no shadow is the text
-                Over(out, px[0], px[1], px[2], px[3]);
-            } else if (filter.inner && !filter.knockout && !filter.hideObject) {
-                uint8_t text[4] = {px[0], px[1], px[2], px[3]};
-                Over(text, out[0], out[1], out[2], out[3]);
-                std::copy(text, text + 4, out);
-            }
-            std::copy(out, out + 4, px);
+        const bool shadowRow = y >= blurred.y0 && y < blurred.y1;
+        const int32_t lo = shadowRow ? blurred.x0 : drawn.x1,
+                      hi = shadowRow ? blurred.x1 : drawn.x1;
+        if (!besideKeeps) {
+            for (int32_t x = drawn.x0; x < lo; ++x)
+                shade(row + static_cast<size_t>(x) * 4, 0);
+            for (int32_t x = hi; x < drawn.x1; ++x)
+                shade(row + static_cast<size_t>(x) * 4, 0);
+        }
+        if (lo < hi) {
+            const uint8_t* values = shadow.row(y, lo);
+            for (int32_t x = lo; x < hi; ++x)
+                shade(row + static_cast<size_t>(x) * 4, values[x - lo]);
         }
     }
     return drawn;
@@ -341,7 +377,11 @@ void TextRasterizer::Draw(const TextLayout& layout, double scale,
         for (int32_t x = inked.x0; x < inked.x1; ++x) {
             const size_t i = static_cast<size_t>(y) * width + x;
             const uint8_t* s = layer.data() + i * 4;
-            if (s[3] != 0 || s[0] != 0 || s[1] != 0 || s[2] != 0)
+            if (Word(s) == 0)
+                continue;
+            if (s[3] == 255 || Word(bgra + i * 4) == 0)
+                std::memcpy(bgra + i * 4, s, 4);  // what Over gives there
+            else
                 Over(bgra + i * 4, s[0], s[1], s[2], s[3]);
         }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/PixelMath.h"
+#include "platform/text/TextField.h"
 
 namespace kestrel::platform {
 namespace {
@@ -192,6 +193,33 @@ TEST(TextRasterizerTest, ShadowsMatchThePlainComputationByteForByte) {
                             << x << "," << y;
                 }
         }
+}
+
+TEST(TextRasterizerTest, AGlowingTextLiesOverWhatTheBitmapHolds) {
+    TextField field;
+    field.setWidth(60);
+    field.setHeight(30);
+    TextFormat format;
+    format.size = 18;
+    format.color = 0x30A0F0;
+    field.setDefaultTextFormat(format);
+    field.setText("Glow");
+    DropShadowFilter glow;
+    glow.distance = 0;
+    glow.color = 0xFFFFFF;
+    glow.blurX = glow.blurY = 9;
+    glow.strength = 3;
+    field.setFilters({glow});
+    constexpr int32_t width = 60, height = 30;
+    std::vector<uint8_t> alone(static_cast<size_t>(width) * height * 4, 0);
+    field.draw(alone.data(), width, height);
+    // Opaque, translucent and empty background pixels.
+    std::vector<uint8_t> background = Layer(width, height, PixelArea::Of(0, 0, width, height));
+    std::vector<uint8_t> expected = background;
+    for (size_t i = 0; i < alone.size(); i += 4)
+        plain::Over(expected.data() + i, alone[i], alone[i + 1], alone[i + 2], alone[i + 3]);
+    field.draw(background.data(), width, height);
+    EXPECT_EQ(background, expected);
 }
 
 TEST(TextRasterizerTest, AnEmptyLayerStaysEmpty) {
