@@ -43,8 +43,16 @@ void Over(uint8_t* px, uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
 }
 
 void Cover(uint8_t* px, uint32_t color, uint32_t coverage) {
-    Over(px, Mul255(color & 0xFF, coverage), Mul255(color >> 8 & 0xFF, coverage),
-         Mul255(color >> 16 & 0xFF, coverage), coverage);
+    const uint32_t b = Mul255(color & 0xFF, coverage), g = Mul255(color >> 8 & 0xFF, coverage),
+                   r = Mul255(color >> 16 & 0xFF, coverage);
+    if (Word(px) == 0) {  // what Over gives on an empty pixel
+        px[0] = static_cast<uint8_t>(b);
+        px[1] = static_cast<uint8_t>(g);
+        px[2] = static_cast<uint8_t>(r);
+        px[3] = static_cast<uint8_t>(coverage);
+        return;
+    }
+    Over(px, b, g, r, coverage);
 }
 
 // Returns the area it drew on.
@@ -320,10 +328,28 @@ PixelArea TextRasterizer::ApplyShadow(const DropShadowFilter& filter, std::vecto
             for (int32_t x = hi; x < drawn.x1; ++x)
                 shade(row + static_cast<size_t>(x) * 4, 0);
         }
-        if (lo < hi) {
-            const uint8_t* values = shadow.row(y, lo);
+        if (lo >= hi)
+            continue;
+        const uint8_t* values = shadow.row(y, lo);
+        if (!besideKeeps) {
             for (int32_t x = lo; x < hi; ++x)
                 shade(row + static_cast<size_t>(x) * 4, values[x - lo]);
+            continue;
+        }
+        // The glow's own loop: shade's outer case with its whole pixels taken first.
+        for (int32_t x = lo; x < hi; ++x) {
+            const uint32_t v = values[x - lo];
+            uint8_t* px = row + static_cast<size_t>(x) * 4;
+            if (v == 0 || px[3] == 255)
+                continue;
+            if (Word(px) == 0) {
+                std::memcpy(px, colors[v], 4);
+                continue;
+            }
+            uint8_t out[4];
+            std::memcpy(out, colors[v], 4);
+            Over(out, px[0], px[1], px[2], px[3]);
+            std::memcpy(px, out, 4);
         }
     }
     return drawn;
