@@ -283,7 +283,8 @@ PixelArea TextRasterizer::ApplyShadow(const DropShadowFilter& filter, std::vecto
         colors[v][2] = static_cast<uint8_t>(Mul255(cr, sa));
         colors[v][3] = static_cast<uint8_t>(sa);
     }
-    // The pixel with the shadow of blurred coverage v.
+    // The pixel with the shadow of blurred coverage v, but for an outer shadow under the text
+    // (the glow's loop below).
     const auto shade = [&](uint8_t* px, uint32_t v) {
         const uint32_t textAlpha = px[3];
         uint8_t out[4];
@@ -301,11 +302,6 @@ PixelArea TextRasterizer::ApplyShadow(const DropShadowFilter& filter, std::vecto
             // Only the shadow, cut away where the text covers it.
             for (uint8_t& c : out)
                 c = static_cast<uint8_t>(Mul255(c, 255 - textAlpha));
-        } else if (!filter.inner && !filter.hideObject) {
-            // The text over no shadow, or opaque, is the text.
-            if (v == 0 || textAlpha == 255)
-                return;
-            Over(out, px[0], px[1], px[2], px[3]);
         } else if (filter.inner && !filter.knockout && !filter.hideObject) {
             uint8_t text[4] = {px[0], px[1], px[2], px[3]};
             Over(text, out[0], out[1], out[2], out[3]);
@@ -336,7 +332,8 @@ PixelArea TextRasterizer::ApplyShadow(const DropShadowFilter& filter, std::vecto
                 shade(row + static_cast<size_t>(x) * 4, values[x - lo]);
             continue;
         }
-        // The glow's own loop: shade's outer case with its whole pixels taken first.
+        // The shadow under the text: the text over no shadow, or opaque, is the text; over an
+        // empty pixel the shadow is the result.
         for (int32_t x = lo; x < hi; ++x) {
             const uint32_t v = values[x - lo];
             uint8_t* px = row + static_cast<size_t>(x) * 4;

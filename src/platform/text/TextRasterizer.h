@@ -25,7 +25,6 @@ struct PixelArea {
     PixelArea moved(int64_t dx, int64_t dy) const;
     PixelArea grown(int64_t dx, int64_t dy) const;
     PixelArea joined(const PixelArea& other) const;
-    bool operator==(const PixelArea& other) const = default;
 };
 
 class TextRasterizer {
