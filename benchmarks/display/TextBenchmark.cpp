@@ -17,6 +17,7 @@
 #include "display/text/Text.h"
 #include "display/text/TextStyle.h"
 #include "platform/headless/RecordingGpuContext.h"
+#include "platform/text/TextField.h"
 #include "promise/Promise.h"
 #include "render/RenderDevice.h"
 
@@ -105,5 +106,40 @@ void BM_HundredTexts(benchmark::State& state) {
     state.counters["uploads_changed"] = static_cast<double>(changedUploads);
 }
 BENCHMARK(BM_HundredTexts)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// One glowing shoutout title as the field's shoutouts draw it: an 800 x 180 box at scale 1.6
+// with a white glow of blur 17, strength 40, rasterised into a cleared bitmap. Counted under
+// callgrind by benchmarks/display/measure.sh (iterations:20).
+constexpr int32_t kGlowWidth = 1280, kGlowHeight = 288;
+
+__attribute__((noinline)) void CountedGlowDraw(platform::TextField& field,
+                                               std::vector<uint8_t>& bitmap) {
+    std::fill(bitmap.begin(), bitmap.end(), 0);
+    field.draw(bitmap.data(), kGlowWidth, kGlowHeight);
+    benchmark::DoNotOptimize(bitmap.data());
+}
+
+void BM_GlowTextDraw(benchmark::State& state) {
+    platform::TextField field;
+    field.setWidth(800);
+    field.setHeight(180);
+    field.setScale(1.6);
+    platform::TextFormat format;
+    format.size = 80;
+    format.color = 0xFFC040;
+    format.align = "center";
+    field.setDefaultTextFormat(format);
+    field.setHtmlText("<b>Well done!</b>");
+    platform::DropShadowFilter glow;
+    glow.distance = 0;
+    glow.color = 0xFFFFFF;
+    glow.blurX = glow.blurY = 17;
+    glow.strength = 40;
+    field.setFilters({glow});
+    std::vector<uint8_t> bitmap(static_cast<size_t>(kGlowWidth) * kGlowHeight * 4);
+    for (auto _ : state)
+        CountedGlowDraw(field, bitmap);
+}
+BENCHMARK(BM_GlowTextDraw)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,8 @@
 # 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4), and per widget
 # of 500 over nested blocks for a resize (bound 3,000) and a still frame (bound 250), and per
 # scroller update (bound 200; symbols bound at load, so first calls' lookups do not count),
-# and 1,000 widgets laid out from Lua against the same in C++ in one run (ratio bound 3):
+# and 1,000 widgets laid out from Lua against the same in C++ in one run (ratio bound 3), and
+# per draw one glowing shoutout title of 1280 x 288 pixels (printed, no bound):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -76,3 +77,12 @@ lua_against_native() {
 }
 
 lua_against_native
+
+glow_draw() {
+    local count
+    count=$(per_iteration '*CountedGlowDraw*' "BM_GlowTextDraw/iterations:$iterations")
+    awk -v c=$count \
+        'BEGIN { printf "%-16s %6s  %12d instructions per draw\n", "glowing title", "", c }'
+}
+
+glow_draw

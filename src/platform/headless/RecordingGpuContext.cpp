@@ -17,11 +17,23 @@ std::string n(int64_t v) {
 }
 
 std::string fnv(const uint8_t* data, size_t size) {
+    constexpr uint32_t prime = 16777619u;
     uint32_t h = 2166136261u;
-    for (size_t i = 0; i < size; ++i) {
-        h ^= data[i];
-        h *= 16777619u;
+    // Each byte needs its own xor and multiply; eight a round keep the loop's own steps from
+    // doubling a whole texture's cost.
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        h = (h ^ data[i]) * prime;
+        h = (h ^ data[i + 1]) * prime;
+        h = (h ^ data[i + 2]) * prime;
+        h = (h ^ data[i + 3]) * prime;
+        h = (h ^ data[i + 4]) * prime;
+        h = (h ^ data[i + 5]) * prime;
+        h = (h ^ data[i + 6]) * prime;
+        h = (h ^ data[i + 7]) * prime;
     }
+    for (; i < size; ++i)
+        h = (h ^ data[i]) * prime;
     char text[16];
     std::snprintf(text, sizeof text, "%08x", h);
     return text;
