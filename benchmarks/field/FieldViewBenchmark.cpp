@@ -3,7 +3,9 @@
 // recording context's text of the replayed commands is not the view's).
 // BM_FieldStillFrame: the demo level's 9 × 9 board standing still, its background cache built
 // by the warm-up frames; the counted function is the view's frame (prerender pass and drawing),
-// and the counter "draws" is the draw calls the frame sends. Run under callgrind with
+// and the counter "draws" is the draw calls the frame sends. The board's pieces (the content
+// view with its chip views) are hidden, so the frame is the background's: the chips' drawing
+// has its own row (ChipViewsBenchmark). Run under callgrind with
 // --toggle-collect='*CountedStillFrame*' for the instructions of a frame.
 // BM_FieldMovingFrame/<board>: the demo level's 9 × 9 board and the 20 × 20 and 40 × 40 boards
 // of tests/data/levels/play-20x20.match3 and play-40x40.match3, each level's loaded frame as
@@ -61,6 +63,7 @@ void BM_FieldStillFrame(benchmark::State& state) {
     harness.setStageSize(540, 960);
     harness.start();
     harness.loadLevel(StillLevel);
+    harness.view().content().setVisible(false);
     for (int i = 0; i < WarmUpFrames; ++i)
         DeviceFrame(harness, WarmUpStillFrame);
     int draws = 0;
