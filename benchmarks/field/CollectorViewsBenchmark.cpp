@@ -4,8 +4,8 @@
 // (tests/tools/level_fixtures.py, "bench-collectors"), loaded as a game and settled. A frame is
 // the field's pass (update and prerender of every object) and the content's drawing (the view
 // container's prerender, sort and draw), with the whole board in the projection. The store has
-// pictures of the jewel boxes and jewels; the baths' and bookshelves' pieces draw its
-// missing-object picture in each place of theirs (as many pictures and draws).
+// pictures of every piece: the jewel boxes' in the board atlas, the baths' and bookshelves' in
+// an atlas of the collectors' own.
 // BM_CollectorViewFrame: the counted function is that frame; the counters are the draw calls of
 // a frame ("draws") and the heap allocations of the counted frames ("allocations").
 // BM_CollectorTreeFrame: the pictures that frame draws, at the matrices it draws them with (read
