@@ -31,6 +31,7 @@
 #include "platform/StorageFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/MemoryRecords.h"
+#include "support/StoreLaunch.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -115,20 +116,11 @@ struct VersusRun {
 VersusRun PlayTheDemo() {
     Sandbox sandbox;
     kestrel::platform::HeadlessHost host;
-    host.stage().resize(1280, 720);
     DemoWatch watch;
-    kestrel::HostDescription description;
-    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
-    description.screenWidth = 1280;
-    description.screenHeight = 720;
-    description.stage = &host.stage();
     VersusRun run;
     {
-        match3::GameLauncher launcher(
-            match3::GameAppSettings{
-                [] { return match3::GameLauncher::PackageStore(Store); }, {}, ""},
-            description);
-        host.setFrameHandler([&launcher] { launcher.frameTick(); });
+        std::unique_ptr<match3::GameLauncher> launcher =
+            match3::testsupport::LaunchStore(host, Store, 1280, 720);
         for (int frame = 0; frame < MaxFrames && !watch.done; ++frame) {
             const bool versus = watch.versusTapped && !watch.versusEnded;
             if (versus)

@@ -18,6 +18,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/StoreLaunch.h"
 
 namespace match3 {
 namespace {
@@ -55,20 +56,10 @@ bool Printed(const testing_support::CapturedLine& line, const std::string& prefi
 MatchRun PlayTheStore() {
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
-    kestrel::HostDescription description;
-    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
-    description.screenWidth = 1280;
-    description.screenHeight = 720;
-    description.stage = &host.stage();
     MatchRun run;
     {
-        GameLauncher launcher(
-            GameAppSettings{
-                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/match-store"); },
-                {},
-                ""},
-            description);
-        host.setFrameHandler([&launcher] { launcher.frameTick(); });
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/match-store", 1280, 720);
         const auto done = [&log] {
             for (const auto& line : log.lines)
                 if (line.text == "\"matches: done\"")
@@ -79,7 +70,7 @@ MatchRun PlayTheStore() {
         for (; run.frames < 20000 && !done(); ++run.frames) {
             host.tick(33);
             auto* scenes =
-                dynamic_cast<kestrel::SceneContainer*>(launcher.game().context().sceneContainer());
+                dynamic_cast<kestrel::SceneContainer*>(launcher->game().context().sceneContainer());
             GameField* field = scenes ? PlayersField(scenes->scene()) : nullptr;
             const match3::SpeechObject* bubble = field ? field->speech.shown() : nullptr;
             const std::string* said = bubble ? &bubble->text() : nullptr;
@@ -154,21 +145,10 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
 // the click comes first and the demo's own tap, whose button is gone, never fires.
 TEST(MatchStoreTest, AClickOnSingleStartsTheSinglePlayerMatch) {
     kestrel::platform::HeadlessHost host;
-    host.stage().resize(1280, 720);
     testing_support::LogCapture log;
-    kestrel::HostDescription description;
-    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
-    description.screenWidth = 1280;
-    description.screenHeight = 720;
-    description.stage = &host.stage();
     {
-        GameLauncher launcher(
-            GameAppSettings{
-                [] { return GameLauncher::PackageStore(GEMVALE_TEST_DATA "/match-store"); },
-                {},
-                ""},
-            description);
-        host.setFrameHandler([&launcher] { launcher.frameTick(); });
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/match-store", 1280, 720);
         const auto printed = [&log](const std::string& text) {
             for (const auto& line : log.lines)
                 if (line.text == text)

@@ -352,11 +352,6 @@ PixelArea TextRasterizer::ApplyShadow(const DropShadowFilter& filter, std::vecto
     return drawn;
 }
 
-void TextRasterizer::ApplyShadow(const DropShadowFilter& filter, std::vector<uint8_t>& layer,
-                                 int32_t width, int32_t height) {
-    ApplyShadow(filter, layer, width, height, PixelArea::Of(0, 0, width, height));
-}
-
 void TextRasterizer::Draw(const TextLayout& layout, double scale,
                           const std::vector<DropShadowFilter>& filters, uint8_t* bgra,
                           int32_t width, int32_t height) {

@@ -32,10 +32,8 @@ public:
     static void Draw(const TextLayout& layout, double scale,
                      const std::vector<DropShadowFilter>& filters, uint8_t* bgra, int32_t width,
                      int32_t height);
-    // The shadow of a premultiplied BGRA layer applied in place.
-    static void ApplyShadow(const DropShadowFilter& filter, std::vector<uint8_t>& layer,
-                            int32_t width, int32_t height);
-    // The same where every byte outside inked is 0; the result is 0 outside the area returned.
+    // The shadow of a premultiplied BGRA layer applied in place, where every byte outside
+    // inked is 0 (the whole layer for any layer); the result is 0 outside the area returned.
     static PixelArea ApplyShadow(const DropShadowFilter& filter, std::vector<uint8_t>& layer,
                                  int32_t width, int32_t height, PixelArea inked);
 };

@@ -177,7 +177,8 @@ TEST(TextRasterizerTest, ShadowsMatchThePlainComputationByteForByte) {
             std::vector<uint8_t> expected = Layer(width, height, ink);
             plain::Shadow(filter, expected, width, height);
             std::vector<uint8_t> whole = Layer(width, height, ink);
-            TextRasterizer::ApplyShadow(filter, whole, width, height);
+            TextRasterizer::ApplyShadow(filter, whole, width, height,
+                                        PixelArea::Of(0, 0, width, height));
             EXPECT_EQ(whole, expected);
             std::vector<uint8_t> narrowed = Layer(width, height, ink);
             const PixelArea drawn =

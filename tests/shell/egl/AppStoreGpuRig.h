@@ -14,6 +14,7 @@
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/SequenceRandom.h"
+#include "support/StoreLaunch.h"
 #include "text/TextManager.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -36,27 +37,6 @@ public:
 using StoreRenderHost = kestrel::platform::EglRenderHost;
 #endif
 
-// The application on a content store of the test data ("/app-store"), on the host's stage
-// at the given size, its frames driven by the host's.
-inline std::unique_ptr<GameLauncher> LaunchStore(kestrel::platform::HeadlessHost& host,
-                                                 const std::string& store, int width, int height) {
-    host.stage().resize(width, height);
-    kestrel::HostDescription description;
-    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
-    description.screenWidth = width;
-    description.screenHeight = height;
-    description.applicationDirectory = "/opt/gemvale";
-    description.stage = &host.stage();
-    auto launcher = std::make_unique<GameLauncher>(
-        GameAppSettings{
-            [store] { return GameLauncher::PackageStore(std::string(GEMVALE_TEST_DATA) + store); },
-            {},
-            ""},
-        description);
-    host.setFrameHandler([game = launcher.get()] { game->frameTick(); });
-    return launcher;
-}
-
 // The last frame the launcher's scene drew: an empty frame reads the back buffer it left (the
 // EGL back buffer is offscreen, and presenting keeps it).
 inline kestrel::Bitmap LastFrame(GameLauncher& launcher) {
@@ -72,7 +52,7 @@ protected:
     void SetUp() override {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         previous_ = kestrel::platform::IRenderHost::install(&gpu);
-        launcher = LaunchStore(host, "/app-store", width_, height_);
+        launcher = testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/app-store", width_, height_);
     }
     void TearDown() override {
         launcher.reset();

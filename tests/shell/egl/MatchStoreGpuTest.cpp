@@ -94,7 +94,8 @@ protected:
                 kestrel::platform::IRenderHost::install(&gpu);
             kestrel::testing::SequenceRandom random{kestrel::testing::SequenceRandom::Golden(4096)};
             testing_support::LogCapture log;
-            std::unique_ptr<GameLauncher> launcher = LaunchStore(host, "/match-store", 960, 540);
+            std::unique_ptr<GameLauncher> launcher =
+                testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/match-store", 960, 540);
             std::map<int, std::vector<std::string>> due;
             std::map<std::string, int> seen;
             size_t read = 0;
