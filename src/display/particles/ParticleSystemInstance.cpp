@@ -66,6 +66,9 @@ ParticleSystemInstance* ParticleSystemInstance::Make(
     p->random_.clear();
     p->fixedWritten_.clear();
     p->segmentKeys_.clear();
+    p->notedAges_.clear();
+    p->noted_.clear();
+    p->anyNoted_ = false;
     p->planSplines();
     p->emmiterMatrix.makeIdentity();
     return p;
@@ -78,6 +81,9 @@ void ParticleSystemInstance::dispose() {
     random_.clear();
     fixedWritten_.clear();
     segmentKeys_.clear();
+    notedAges_.clear();
+    noted_.clear();
+    anyNoted_ = false;
     emitter_.reset();
     definition_.reset();
     Pool().Give(this);
@@ -134,6 +140,8 @@ void ParticleSystemInstance::start() {
         segmentKeys_.resize(n * 2 * segmentCount_);
         for (size_t i = 0; i < n; ++i)
             keySegments(i);
+        notedAges_.assign(n * segmentNodesCount_, 0.0);
+        noted_.assign(n, 0);
     }
     particles_.assign(n * PARTICLE_DATA_SIZE, 0.0);
     for (size_t i = 0; i < n; ++i) {
@@ -161,23 +169,24 @@ size_t ParticleSystemInstance::lifePass(double dt) {
         if (a < 0 && a >= -st)
             birth(i);
         double age = a + st;
-        particles_[at + TIMESTAMP_OFFSET] = age;
-        if (!(age > 1))
-            continue;
-        if (dead_) {
-            ++ended;
-            continue;
+        if (age > 1) {
+            if (dead_) {
+                ++ended;
+            } else if (d.freeze) {
+                age = 1;
+            } else {
+                age = wrapAge(age - 1);
+                particles_[at + TIME_MULTIPLIER_OFFSET] = lifeMultiplier();
+                rekey(i, randomKey(kRebirthKeys));
+                if (a >= 0)
+                    birth(i);
+            }
         }
-        if (d.freeze) {
-            particles_[at + TIMESTAMP_OFFSET] = 1;
-            continue;
-        }
-        age = wrapAge(age - 1);
         particles_[at + TIMESTAMP_OFFSET] = age;
-        particles_[at + TIME_MULTIPLIER_OFFSET] = lifeMultiplier();
-        rekey(i, randomKey(kRebirthKeys));
-        if (a >= 0)
-            birth(i);
+        // The particle's age is final for the step, and the spline pass reads only its own
+        // particle: the segments' share of it runs here, in the same walk.
+        if (segmentsOnly_)
+            noteSegments(i, age);
     }
     return ended;
 }
@@ -185,8 +194,10 @@ size_t ParticleSystemInstance::lifePass(double dt) {
 void ParticleSystemInstance::rekey(size_t index, int32_t key) {
     random_[index] = key;
     fixedWritten_[index] = 0;
-    if (segmentsOnly_)
+    if (segmentsOnly_) {
+        evaluateSegments(index);
         keySegments(index);
+    }
 }
 
 void ParticleSystemInstance::keySegments(size_t index) {
@@ -237,6 +248,7 @@ void ParticleSystemInstance::planSplines() {
         fixedOutputs_[fixedCount_++] = {&spline, c.offset};
     }
     segmentCount_ = 0;
+    segmentNodesCount_ = 0;
     segmentsOnly_ = !d.orientParticles && !d.velocityBased;
     for (const Candidate& c : candidates) {
         const FastSpline& spline = d.spline(c.spline);
@@ -247,6 +259,12 @@ void ParticleSystemInstance::planSplines() {
             break;
         }
         const std::vector<double>& v = spline.values();
+        size_t nodes = 0;
+        while (nodes < segmentNodesCount_ && !(SameBits(segmentNodes_[nodes].first, v[0]) &&
+                                               SameBits(segmentNodes_[nodes].last, v[1])))
+            ++nodes;
+        if (nodes == segmentNodesCount_)
+            segmentNodes_[segmentNodesCount_++] = {v[0], v[1], v[1] - v[0]};
         segmentOutputs_[segmentCount_++] = {v[0],
                                             v[1],
                                             v[1] - v[0],
@@ -254,57 +272,64 @@ void ParticleSystemInstance::planSplines() {
                                             {v[6], v[7], v[8], v[9]},
                                             static_cast<uint32_t>(spline.uniqueSeed()),
                                             spline.similarity(),
-                                            c.offset};
-    }
-    segmentsShareNodes_ = true;
-    for (size_t i = 1; i < segmentCount_; ++i) {
-        const SegmentOutput& o = segmentOutputs_[i];
-        const SegmentOutput& first = segmentOutputs_[0];
-        if (!SameBits(o.first, first.first) || !SameBits(o.last, first.last) ||
-            !SameBits(o.span, first.span))
-            segmentsShareNodes_ = false;
+                                            c.offset,
+                                            nodes};
     }
 }
 
-// The numbers FastSpline::query gives on a spline of two nodes, in the same operations.
-void ParticleSystemInstance::applySegments() {
-    const SegmentOutput* begin = segmentOutputs_.data();
-    const SegmentOutput* end = begin + segmentCount_;
-    const size_t n = random_.size();
-    for (size_t k = 0; k < n; ++k) {
-        double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
-        const double t = p[TIMESTAMP_OFFSET];
-        if (fixedDue(k, t))
-            writeFixed(k, t, random_[k], p);
-        const double* weights = segmentKeys_.data() + k * 2 * segmentCount_;
-        if (segmentsShareNodes_ && begin != end) {
-            if (t < begin->first || t > begin->last)
-                continue;
-            const double u = t - begin->first;
-            const double f = u / begin->span;
-            for (const SegmentOutput* o = begin; o != end; ++o, weights += 2) {
-                const double lower = Horner(o->lower, u);
-                const double upper = Horner(o->upper, u);
-                double w = weights[0];
-                if (!o->similarity)
-                    w = weights[1] * f + w * (1 - f);
-                p[o->offset] = lower * w + upper * (1 - w);
-            }
+void ParticleSystemInstance::noteSegments(size_t k, double t) {
+    if (fixedDue(k, t))
+        writeFixed(k, t, random_[k], particles_.data() + k * PARTICLE_DATA_SIZE);
+    double* ages = notedAges_.data() + k * segmentNodesCount_;
+    uint16_t marks = 0;
+    // An age that is not a number passes the range check, as in FastSpline::query.
+    for (size_t j = 0; j < segmentNodesCount_; ++j) {
+        if (t < segmentNodes_[j].first || t > segmentNodes_[j].last)
             continue;
-        }
-        for (const SegmentOutput* o = begin; o != end; ++o, weights += 2) {
-            if (t < o->first || t > o->last)
-                continue;
-            const double u = t - o->first;
-            const double lower = Horner(o->lower, u);
-            const double upper = Horner(o->upper, u);
-            double w = weights[0];
-            if (!o->similarity) {
-                const double f = u / o->span;
-                w = weights[1] * f + w * (1 - f);
-            }
-            p[o->offset] = lower * w + upper * (1 - w);
-        }
+        ages[j] = t;
+        marks = static_cast<uint16_t>(marks | 1u << j);
+    }
+    if (marks != 0) {
+        noted_[k] = static_cast<uint16_t>(noted_[k] | marks);
+        anyNoted_ = true;
+    }
+}
+
+void ParticleSystemInstance::evaluateSegments() const {
+    if (!anyNoted_)
+        return;
+    for (size_t k = 0; k < noted_.size(); ++k)
+        evaluateSegments(k);
+    anyNoted_ = false;
+}
+
+// The numbers FastSpline::query gives on a spline of two nodes, in the same operations.
+void ParticleSystemInstance::evaluateSegments(size_t k) const {
+    const uint16_t noted = noted_[k];
+    if (noted == 0)
+        return;
+    noted_[k] = 0;
+    const double* ages = notedAges_.data() + k * segmentNodesCount_;
+    std::array<double, ParticleSystem::kSplineCount> u;
+    std::array<double, ParticleSystem::kSplineCount> f;
+    for (size_t j = 0; j < segmentNodesCount_; ++j) {
+        if ((noted >> j & 1) == 0)
+            continue;
+        u[j] = ages[j] - segmentNodes_[j].first;
+        f[j] = u[j] / segmentNodes_[j].span;
+    }
+    double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
+    const double* weights = segmentKeys_.data() + k * 2 * segmentCount_;
+    const SegmentOutput* end = segmentOutputs_.data() + segmentCount_;
+    for (const SegmentOutput* o = segmentOutputs_.data(); o != end; ++o, weights += 2) {
+        if ((noted >> o->nodes & 1) == 0)
+            continue;
+        const double lower = Horner(o->lower, u[o->nodes]);
+        const double upper = Horner(o->upper, u[o->nodes]);
+        double w = weights[0];
+        if (!o->similarity)
+            w = weights[1] * f[o->nodes] + w * (1 - f[o->nodes]);
+        p[o->offset] = lower * w + upper * (1 - w);
     }
 }
 
@@ -328,10 +353,8 @@ void ParticleSystemInstance::applySplines(double dt) {
     const ParticleSystem& d = *definition_;
     const bool byPath = d.orientParticles && !d.velocityBased;
     const bool byMotion = d.orientParticles && d.velocityBased;
-    if (segmentsOnly_) {
-        applySegments();
+    if (segmentsOnly_)
         return;
-    }
     const size_t n = random_.size();
     for (size_t k = 0; k < n; ++k) {
         double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
@@ -400,6 +423,7 @@ void ParticleSystemInstance::render(Render2D& render) const {
         const double age = p[TIMESTAMP_OFFSET];
         if (!(age >= 0 && age <= 1))
             continue;
+        evaluateSegments(i);
         double x = p[X_OFFSET];
         double y = p[Y_OFFSET];
         if (!d.velocityBased) {

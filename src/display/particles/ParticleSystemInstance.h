@@ -3,6 +3,9 @@
 // CPU. Particles are one flat list of 14 numbers each; one pass a step runs every spline of a
 // particle in turn. A spline whose value only the particle's random integer fixes (a constant
 // size or colour) is written once a life, when the particle's age first reaches its nodes.
+// When no step reads what the splines write (every spline a segment of two nodes), a step
+// only notes each particle's age while inside the nodes; the outputs are worked out from it
+// when something reads the particles (particles(), render), with the same numbers.
 // Instances come from a process-wide free list (Make) and go back with dispose. Random numbers
 // come from the platform's uniform generator (Platform::random), which tests replace with their
 // own sequence.
@@ -61,7 +64,10 @@ public:
     const std::string& name() const { return definition_->name; }
     int32_t bindType() const { return definition_->bindType; }
     const ParticleSystem& getEffectType() const { return *definition_; }
-    const std::vector<double>& particles() const { return particles_; }
+    const std::vector<double>& particles() const {
+        evaluateSegments();
+        return particles_;
+    }
     const std::vector<int32_t>& randomSource() const { return random_; }
     // Particles whose age is from 0 to 1: the ones drawn.
     size_t liveParticleCount() const;
@@ -86,8 +92,14 @@ private:
     // Ages the particles from the last to the first; the number counted as ended.
     size_t lifePass(double dt);
     void applySplines(double dt);
-    // The pass when every spline not fixed for a life is one segment (segmentsOnly_).
-    void applySegments();
+    // The spline pass of particle k at age t, part of lifePass, when every spline not fixed
+    // for a life is one segment (segmentsOnly_): the fixed splines when due, and the age
+    // noted for the segments whose nodes hold it.
+    void noteSegments(size_t k, double t);
+    // Writes the segment outputs of every particle with a noted age, or of particle k, for
+    // the ages noted and the random integer the particle had then.
+    void evaluateSegments() const;
+    void evaluateSegments(size_t k) const;
     // Whether particle k's splines fixed for its life are due at age t: once in its life, and
     // at every age that is not a number. Inline, as every particle asks it every frame.
     bool fixedDue(size_t k, double t) const {
@@ -104,7 +116,8 @@ private:
 
     std::shared_ptr<const ParticleSystem> definition_;
     std::unique_ptr<IEmitter> emitter_;
-    std::vector<double> particles_;
+    // Mutable: reading the particles first writes the segment outputs still owed.
+    mutable std::vector<double> particles_;
     std::vector<int32_t> random_;
     // Per particle: the splines fixed for its life are written for its random integer.
     std::vector<uint8_t> fixedWritten_;
@@ -130,16 +143,30 @@ private:
         uint32_t seed;
         bool similarity;
         size_t offset;
+        // Its nodes' entry in segmentNodes_.
+        size_t nodes;
     };
     std::array<SegmentOutput, ParticleSystem::kSplineCount> segmentOutputs_{};
     size_t segmentCount_ = 0;
-    // Every segment has the same nodes (the bits of its first, last and span): one range
-    // check and one blend fraction serve them all.
-    bool segmentsShareNodes_ = false;
+    // The distinct nodes of the segments (the bits of first and last): one range check and
+    // one blend fraction each, whatever the number of segments over them.
+    struct SegmentNodes {
+        double first;
+        double last;
+        double span;
+    };
+    std::array<SegmentNodes, ParticleSystem::kSplineCount> segmentNodes_{};
+    size_t segmentNodesCount_ = 0;
     bool segmentsOnly_ = false;
     // Per particle and segment output, what its random integer fixes of the blend: the weight
     // of a similarity spline, else the weights at the two nodes.
     std::vector<double> segmentKeys_;
+    // Per particle and entry of segmentNodes_, the last age inside those nodes not yet
+    // evaluated; bit j of noted_[k] says particle k's entry j holds one. A new random integer
+    // first evaluates what the old one owes.
+    std::vector<double> notedAges_;
+    mutable std::vector<uint16_t> noted_;
+    mutable bool anyNoted_ = false;
     bool dead_ = false;
     bool alive_ = true;
     bool everUpdated_ = false;
