@@ -188,6 +188,8 @@ size_t ParticleSystemInstance::lifePass(double dt) {
         if (segmentsOnly_)
             noteSegments(i, age);
     }
+    if (segmentsOnly_)
+        anyNoted_ = true;
     return ended;
 }
 
@@ -274,24 +276,6 @@ void ParticleSystemInstance::planSplines() {
                                             spline.similarity(),
                                             c.offset,
                                             nodes};
-    }
-}
-
-void ParticleSystemInstance::noteSegments(size_t k, double t) {
-    if (fixedDue(k, t))
-        writeFixed(k, t, random_[k], particles_.data() + k * PARTICLE_DATA_SIZE);
-    double* ages = notedAges_.data() + k * segmentNodesCount_;
-    uint16_t marks = 0;
-    // An age that is not a number passes the range check, as in FastSpline::query.
-    for (size_t j = 0; j < segmentNodesCount_; ++j) {
-        if (t < segmentNodes_[j].first || t > segmentNodes_[j].last)
-            continue;
-        ages[j] = t;
-        marks = static_cast<uint16_t>(marks | 1u << j);
-    }
-    if (marks != 0) {
-        noted_[k] = static_cast<uint16_t>(noted_[k] | marks);
-        anyNoted_ = true;
     }
 }
 
@@ -423,7 +407,8 @@ void ParticleSystemInstance::render(Render2D& render) const {
         const double age = p[TIMESTAMP_OFFSET];
         if (!(age >= 0 && age <= 1))
             continue;
-        evaluateSegments(i);
+        if (segmentsOnly_)
+            evaluateSegments(i);
         double x = p[X_OFFSET];
         double y = p[Y_OFFSET];
         if (!d.velocityBased) {

@@ -95,7 +95,22 @@ private:
     // The spline pass of particle k at age t, part of lifePass, when every spline not fixed
     // for a life is one segment (segmentsOnly_): the fixed splines when due, and the age
     // noted for the segments whose nodes hold it.
-    void noteSegments(size_t k, double t);
+    // Inline, as every particle runs it every step.
+    void noteSegments(size_t k, double t) {
+        if (fixedDue(k, t))
+            writeFixed(k, t, random_[k], particles_.data() + k * PARTICLE_DATA_SIZE);
+        const SegmentNodes* nodes = segmentNodes_.data();
+        double* ages = notedAges_.data() + k * segmentNodesCount_;
+        unsigned marks = 0;
+        // An age that is not a number passes the range check, as in FastSpline::query.
+        for (size_t j = 0; j < segmentNodesCount_; ++j) {
+            if (t < nodes[j].first || t > nodes[j].last)
+                continue;
+            ages[j] = t;
+            marks |= 1u << j;
+        }
+        noted_[k] = static_cast<uint16_t>(noted_[k] | marks);
+    }
     // Writes the segment outputs of every particle with a noted age, or of particle k, for
     // the ages noted and the random integer the particle had then.
     void evaluateSegments() const;

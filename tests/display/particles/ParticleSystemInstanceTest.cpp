@@ -6,11 +6,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "display/particles/ParticleGolden.h"
 #include "display/particles/emitter/PointEmitter.h"
 #include "display/particles/emitter/RectangleEmitter.h"
+#include "display/support/DrawRig.h"
 #include "error/Error.h"
 #include "support/SequenceRandom.h"
 
@@ -293,6 +295,132 @@ TEST(ParticleSystemInstance, SegmentsWithZeroTermsKeepTheBitsOfTheQueries) {
                 }
             }
         }
+    }
+}
+
+// Particles read only now and then hold the bits of particles read after every step (which
+// are checked against the splines' own queries): through ages that leave the segments' nodes
+// and come back unread, rebirths unread (some still outside the nodes at the next read, so
+// keeping what the old random integer gave), draws between reads, which read only the live
+// particles, and ages that are not a number. The second run takes the first one's instance
+// back from the pool, left with steps never read.
+class ParticleReadsTest : public testsupport::DrawRig {};
+
+TEST_F(ParticleReadsTest, ReadingNowAndThenGivesTheBitsOfReadingEveryStep) {
+    const ParticleSystem::Spline outputs[] = {
+        ParticleSystem::Angle,  ParticleSystem::XPos,   ParticleSystem::YPos,
+        ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
+        ParticleSystem::Green,  ParticleSystem::Blue,   ParticleSystem::Alpha};
+    const size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_Y_OFFSET,
+                              P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
+                              P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
+    const struct {
+        const char* name;
+        bool sharedNodes;
+        double lifeTime;
+    } cases[] = {
+        {"shared nodes", true, 0.3}, {"own nodes", false, 0.3}, {"ages not a number", false, kNaN}};
+    const std::set<int> reads{4, 5, 12, 13, 26, 40, 59};
+    const std::set<int> draws{8, 12, 19, 33};
+    constexpr int kSteps = 60;
+    constexpr double kStep = 0.05;
+    const double firsts[] = {0.2, 0.1, 0.35};
+    const double lasts[] = {0.7, 0.8, 0.6};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = plain(8, c.lifeTime);
+        d->lifeTimeVariation = 0.1;
+        d->creationPeriod = 0.25;
+        d->texture = texture();
+        for (size_t s = 0; s < std::size(outputs); ++s) {
+            const size_t nodes = c.sharedNodes ? 0 : s % 3;
+            const double k = static_cast<double>(s);
+            // Green and blue are constant for a particle's life: both written once a life over
+            // shared nodes; over their own nodes only green is, blue being a segment.
+            const bool flat =
+                outputs[s] == ParticleSystem::Blue || outputs[s] == ParticleSystem::Green;
+            d->splines[outputs[s]] =
+                flat ? FastSpline(2, static_cast<int32_t>(31 + 7 * s), true,
+                                  {firsts[nodes], lasts[nodes], 0.3, 0, 0, 0, 0.9, 0, 0, 0})
+                     : FastSpline(2, static_cast<int32_t>(31 + 7 * s), s % 2 == 0,
+                                  {firsts[nodes], lasts[nodes], 0.5 + 0.1 * k, 2, -1, 0.5,
+                                   -0.25 * k, 1, 0, 3});
+        }
+        std::vector<std::vector<double>> expected;
+        std::vector<std::vector<int32_t>> keys;
+        std::vector<testsupport::Drawn> drawn(kSteps);
+        {
+            SequenceRandom random(SequenceRandom::Golden(1024));
+            Running every(d->createInstance());
+            every->update(0);
+            std::vector<double> before = every->particles();
+            for (int step = 0; step < kSteps; ++step) {
+                every->update(kStep);
+                const std::vector<double>& now = every->particles();
+                for (size_t i = 0; i < every->randomSource().size(); ++i) {
+                    const size_t at = i * P::PARTICLE_DATA_SIZE;
+                    const double t = now[at + P::TIMESTAMP_OFFSET];
+                    for (size_t s = 0; s < std::size(outputs); ++s) {
+                        double want = before[at + offsets[s]];
+                        d->spline(outputs[s]).query(t, every->randomSource()[i], want);
+                        const double got = now[at + offsets[s]];
+                        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                            << "step " << step << ", particle " << i << ", spline " << s;
+                    }
+                }
+                expected.push_back(now);
+                keys.push_back(every->randomSource());
+                if (draws.count(step) != 0)
+                    drawn[static_cast<size_t>(step)] = frame([&] { every->render(render); });
+                before = now;
+            }
+            every->update(kStep);
+            every->update(kStep);
+        }
+        SequenceRandom random(SequenceRandom::Golden(1024));
+        Running sometimes(d->createInstance());
+        sometimes->update(0);
+        for (int step = 0; step < kSteps; ++step) {
+            sometimes->update(kStep);
+            if (draws.count(step) != 0) {
+                EXPECT_EQ(frame([&] { sometimes->render(render); }).vertices,
+                          drawn[static_cast<size_t>(step)].vertices)
+                    << "step " << step;
+            }
+            if (reads.count(step) == 0)
+                continue;
+            const std::vector<double>& got = sometimes->particles();
+            const std::vector<double>& want = expected[static_cast<size_t>(step)];
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t at = 0; at < got.size(); ++at)
+                EXPECT_EQ(std::memcmp(&got[at], &want[at], sizeof(double)), 0)
+                    << "step " << step << ", number " << at << ": " << got[at] << " against "
+                    << want[at];
+        }
+        if (c.lifeTime != c.lifeTime)
+            continue;
+        // What the unread steps went through, on the first segment's nodes.
+        int reborn = 0, rebornOutside = 0, leftAndBack = 0;
+        auto inside = [&](size_t step, size_t i) {
+            const double t = expected[step][i * P::PARTICLE_DATA_SIZE + P::TIMESTAMP_OFFSET];
+            return t >= firsts[0] && t <= lasts[0];
+        };
+        for (auto r = reads.begin(); std::next(r) != reads.end(); ++r) {
+            const auto from = static_cast<size_t>(*r), to = static_cast<size_t>(*std::next(r));
+            for (size_t i = 0; i < keys[from].size(); ++i) {
+                if (keys[to][i] != keys[from][i]) {
+                    ++reborn;
+                    rebornOutside += inside(to, i) ? 0 : 1;
+                }
+                int changes = 0;
+                for (size_t step = from + 1; step < to; ++step)
+                    changes += inside(step, i) != inside(step + 1, i) ? 1 : 0;
+                leftAndBack += changes >= 2 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(reborn, 10);
+        EXPECT_GT(rebornOutside, 3);
+        EXPECT_GT(leftAndBack, 10);
     }
 }
 
