@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Instructions per display frame and per particle step under callgrind, at 1,000, 4,000 and
-# 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4), and per widget
+# Instructions per display frame and per particle step (a busy system, and one of two-node
+# segments) under callgrind, at 1,000, 4,000 and 16,000 nodes or particles, with each fourfold step's ratio (the bound is 4.4), and per widget
 # of 500 over nested blocks for a resize (bound 3,000) and a still frame (bound 250), and per
 # scroller update (bound 200; symbols bound at load, so first calls' lookups do not count),
 # and 1,000 widgets laid out from Lua against the same in C++ in one run (ratio bound 3), and
@@ -38,6 +38,7 @@ table() {
 
 table "display frame" '*CountedFrames*' BM_DisplayFrameCounted
 table "particle step" '*CountedSteps*' BM_ParticlesCounted
+table "segment step" '*CountedSteps*' BM_SegmentParticlesCounted
 
 per_widget() {
     local name=$1 loop=$2 row=$3 bound=$4 widgets=500 count

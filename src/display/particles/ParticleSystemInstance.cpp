@@ -161,6 +161,7 @@ void ParticleSystemInstance::start() {
 
 size_t ParticleSystemInstance::lifePass(double dt) {
     const ParticleSystem& d = *definition_;
+    const bool note = segmentsOnly_;
     size_t ended = 0;
     for (size_t i = random_.size(); i-- > 0;) {
         const size_t at = i * PARTICLE_DATA_SIZE;
@@ -185,10 +186,10 @@ size_t ParticleSystemInstance::lifePass(double dt) {
         particles_[at + TIMESTAMP_OFFSET] = age;
         // The particle's age is final for the step, and the spline pass reads only its own
         // particle: the segments' share of it runs here, in the same walk.
-        if (segmentsOnly_)
+        if (note)
             noteSegments(i, age);
     }
-    if (segmentsOnly_)
+    if (note)
         anyNoted_ = true;
     return ended;
 }

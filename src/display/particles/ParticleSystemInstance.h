@@ -99,11 +99,20 @@ private:
     void noteSegments(size_t k, double t) {
         if (fixedDue(k, t))
             writeFixed(k, t, random_[k], particles_.data() + k * PARTICLE_DATA_SIZE);
+        const size_t count = segmentNodesCount_;
         const SegmentNodes* nodes = segmentNodes_.data();
-        double* ages = notedAges_.data() + k * segmentNodesCount_;
-        unsigned marks = 0;
+        double* ages = notedAges_.data() + k * count;
         // An age that is not a number passes the range check, as in FastSpline::query.
-        for (size_t j = 0; j < segmentNodesCount_; ++j) {
+        if (count == 1) {
+            // The usual definition: every segment over the same nodes.
+            if (!(t < nodes->first || t > nodes->last)) {
+                ages[0] = t;
+                noted_[k] = 1;
+            }
+            return;
+        }
+        unsigned marks = 0;
+        for (size_t j = 0; j < count; ++j) {
             if (t < nodes[j].first || t > nodes[j].last)
                 continue;
             ages[j] = t;
