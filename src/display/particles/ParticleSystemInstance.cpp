@@ -159,9 +159,39 @@ void ParticleSystemInstance::start() {
     everUpdated_ = true;
 }
 
+// Inline, as every particle runs it every step.
+inline void ParticleSystemInstance::noteSegments(size_t k, double t, double* ages,
+                                                 uint16_t* noted) {
+    if (fixedDue(k, t))
+        writeFixed(k, t, random_[k], particles_.data() + k * PARTICLE_DATA_SIZE);
+    const size_t count = segmentNodesCount_;
+    const SegmentNodes* nodes = segmentNodes_.data();
+    // An age that is not a number passes the range check, as in FastSpline::query.
+    if (count == 1) {
+        // The usual definition: every segment over the same nodes.
+        if (!(t < nodes->first || t > nodes->last)) {
+            ages[k] = t;
+            noted[k] = 1;
+        }
+        return;
+    }
+    ages += k * count;
+    unsigned marks = 0;
+    for (size_t j = 0; j < count; ++j) {
+        if (t < nodes[j].first || t > nodes[j].last)
+            continue;
+        ages[j] = t;
+        marks |= 1u << j;
+    }
+    noted[k] = static_cast<uint16_t>(noted[k] | marks);
+}
+
 size_t ParticleSystemInstance::lifePass(double dt) {
     const ParticleSystem& d = *definition_;
     const bool note = segmentsOnly_;
+    // Neither grows in the pass.
+    double* const ages = notedAges_.data();
+    uint16_t* const noted = noted_.data();
     size_t ended = 0;
     for (size_t i = random_.size(); i-- > 0;) {
         const size_t at = i * PARTICLE_DATA_SIZE;
@@ -187,7 +217,7 @@ size_t ParticleSystemInstance::lifePass(double dt) {
         // The particle's age is final for the step, and the spline pass reads only its own
         // particle: the segments' share of it runs here, in the same walk.
         if (note)
-            noteSegments(i, age);
+            noteSegments(i, age, ages, noted);
     }
     if (note)
         anyNoted_ = true;
@@ -268,10 +298,7 @@ void ParticleSystemInstance::planSplines() {
             ++nodes;
         if (nodes == segmentNodesCount_)
             segmentNodes_[segmentNodesCount_++] = {v[0], v[1], v[1] - v[0]};
-        segmentOutputs_[segmentCount_++] = {v[0],
-                                            v[1],
-                                            v[1] - v[0],
-                                            {v[2], v[3], v[4], v[5]},
+        segmentOutputs_[segmentCount_++] = {{v[2], v[3], v[4], v[5]},
                                             {v[6], v[7], v[8], v[9]},
                                             static_cast<uint32_t>(spline.uniqueSeed()),
                                             spline.similarity(),

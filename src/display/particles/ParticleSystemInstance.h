@@ -94,32 +94,9 @@ private:
     void applySplines(double dt);
     // The spline pass of particle k at age t, part of lifePass, when every spline not fixed
     // for a life is one segment (segmentsOnly_): the fixed splines when due, and the age
-    // noted for the segments whose nodes hold it.
-    // Inline, as every particle runs it every step.
-    void noteSegments(size_t k, double t) {
-        if (fixedDue(k, t))
-            writeFixed(k, t, random_[k], particles_.data() + k * PARTICLE_DATA_SIZE);
-        const size_t count = segmentNodesCount_;
-        const SegmentNodes* nodes = segmentNodes_.data();
-        double* ages = notedAges_.data() + k * count;
-        // An age that is not a number passes the range check, as in FastSpline::query.
-        if (count == 1) {
-            // The usual definition: every segment over the same nodes.
-            if (!(t < nodes->first || t > nodes->last)) {
-                ages[0] = t;
-                noted_[k] = 1;
-            }
-            return;
-        }
-        unsigned marks = 0;
-        for (size_t j = 0; j < count; ++j) {
-            if (t < nodes[j].first || t > nodes[j].last)
-                continue;
-            ages[j] = t;
-            marks |= 1u << j;
-        }
-        noted_[k] = static_cast<uint16_t>(noted_[k] | marks);
-    }
+    // noted for the segments whose nodes hold it. The caller passes the data of notedAges_
+    // and noted_, kept in registers over the pass.
+    void noteSegments(size_t k, double t, double* ages, uint16_t* noted);
     // Writes the segment outputs of every particle with a noted age, or of particle k, for
     // the ages noted and the random integer the particle had then.
     void evaluateSegments() const;
@@ -159,9 +136,6 @@ private:
     // The other splines when all have two nodes and no step between them reads an output
     // (no orientation, no velocity): each a segment evaluated straight from its copied numbers.
     struct SegmentOutput {
-        double first;
-        double last;
-        double span;
         double lower[4];
         double upper[4];
         uint32_t seed;
