@@ -576,7 +576,10 @@ double GameField::nudgeOne() {
 }
 
 void GameField::updateObjects(double step) {
-    eachObject([step](FieldObject& object) { object.preupdate(step); });
+    eachObject([step](FieldObject& object) {
+        if (object.takesPreupdate())
+            object.preupdate(step);
+    });
     toRemoveList_.clear();
     eachObject([this, step](FieldObject& object) {
         object.update(step);

@@ -28,6 +28,7 @@ using Transcript = std::vector<std::string>;
 class ProbeObject : public FieldObject {
 public:
     ProbeObject(std::string name, Transcript& log) : name_(std::move(name)), log_(log) {
+        takesPreupdate_ = true;
         initializeFieldObject();
     }
     ~ProbeObject() override {

@@ -110,9 +110,8 @@ void ChipObject::update(double dt) {
 bool ChipObject::drawnStands() const {
     return drawn_.view == view_ && drawn_.changes == placementChanges() &&
            SameBits(drawn_.stretch, movement.stretchMatrix) &&
-           SameBits(drawn_.matrix, view_->matrix()) && SameBits(drawn_.alpha, view_->alpha()) &&
-           SameBits(drawn_.offset, currentMaxOffset()) &&
-           SameBits(drawn_.height, currentMaxHeight());
+           drawn_.limits == limitChanges() && SameBits(drawn_.matrix, view_->matrix()) &&
+           SameBits(drawn_.alpha, view_->alpha());
 }
 
 void ChipObject::prerender() {
@@ -126,8 +125,8 @@ void ChipObject::prerender() {
     // The picture is stretched first, then placed by the view and container transforms.
     matrix.append(movement.stretchMatrix, view_->matrix());
     view_->setAlpha(concatenatedAlpha());
-    drawn_ = Drawn{view_,          placementChanges(), movement.stretchMatrix, view_->matrix(),
-                   view_->alpha(), currentMaxOffset(), currentMaxHeight()};
+    drawn_ = Drawn{view_,           placementChanges(), limitChanges(), movement.stretchMatrix,
+                   view_->matrix(), view_->alpha()};
 }
 
 void ChipObject::placeAtCellPosition(int32_t row, int32_t column) {
@@ -390,27 +389,25 @@ void ChipObject::updateWobbleLimits() {
     if (owner == nullptr)
         return;
     const GameConstants& constants = owner->constants;
-    if (!padlocks_.empty()) {
-        maxOffset = Limits{0, 0, 0, 0};
-        maxHeight = 0;
-    } else if (!covers_.empty()) {
-        const double offset = constants.CoveredMaxOffset;
-        maxOffset = Limits{-offset, -offset, offset, offset};
-        maxHeight = constants.CoveredMaxHeight;
-    } else {
-        const double offset = constants.MaxOffset;
-        maxOffset = Limits{-offset, -offset, offset, offset};
-        maxHeight = constants.MaxHeight;
+    // No wobble at all under a padlock.
+    Limits offset;
+    double height = 0;
+    if (padlocks_.empty()) {
+        const bool covered = !covers_.empty();
+        const double reach = covered ? constants.CoveredMaxOffset : constants.MaxOffset;
+        offset = Limits{-reach, -reach, reach, reach};
+        height = covered ? constants.CoveredMaxHeight : constants.MaxHeight;
     }
     const double plated = constants.PlatedMaxOffset;
     if ((plateMask_ & Side::Left.bit) != 0)
-        maxOffset.left = std::max(maxOffset.left, -plated);
+        offset.left = std::max(offset.left, -plated);
     if ((plateMask_ & Side::Right.bit) != 0)
-        maxOffset.right = std::min(maxOffset.right, plated);
+        offset.right = std::min(offset.right, plated);
     if ((plateMask_ & Side::Top.bit) != 0)
-        maxOffset.top = std::max(maxOffset.top, -plated);
+        offset.top = std::max(offset.top, -plated);
     if ((plateMask_ & Side::Bottom.bit) != 0)
-        maxOffset.bottom = std::min(maxOffset.bottom, plated);
+        offset.bottom = std::min(offset.bottom, plated);
+    setLimitTargets(offset, height);
 }
 
 }  // namespace match3

@@ -148,11 +148,10 @@ private:
     struct Drawn {
         const ChipView* view = nullptr;
         uint64_t changes = 0;
+        uint64_t limits = 0;
         kestrel::Matrix2D stretch;
         kestrel::Matrix2D matrix;
         double alpha = 0;
-        Limits offset;
-        double height = 0;
     };
     bool drawnStands() const;
 

@@ -37,7 +37,9 @@ SleepyBird* SleepyBird::Make(int32_t status) {
 }
 
 SleepyBird::SleepyBird()
-    : states_(*this, *this, *this, "SleepyBird: a state animation needs the bird on a field") {}
+    : states_(*this, *this, *this, "SleepyBird: a state animation needs the bird on a field") {
+    takesPreupdate_ = true;
+}
 
 void SleepyBird::initializeBird(int32_t status) {
     view_ = ObjectViewProxy::Make(this, SortLayer::CoverNestItems);

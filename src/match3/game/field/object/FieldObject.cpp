@@ -239,10 +239,12 @@ void FieldObject::reserveEffectRoom() {
 void FieldObject::onAddedToField(GameField& field) {
     field_ = &field;
     const double offset = field.constants.MaxOffset;
-    maxOffset = Limits{-offset, -offset, offset, offset};
-    currentMaxOffset_ = maxOffset;
-    maxHeight = field.constants.MaxHeight;
-    currentMaxHeight_ = maxHeight;
+    maxOffset_ = Limits{-offset, -offset, offset, offset};
+    currentMaxOffset_ = maxOffset_;
+    maxHeight_ = field.constants.MaxHeight;
+    currentMaxHeight_ = maxHeight_;
+    limitsEasing_ = false;
+    ++limitChanges_;
     orderToken_ = &field.ordering.take();
     onOrderTokenChanged(orderToken_);
 }
@@ -330,7 +332,7 @@ void FieldObject::destroy() {
 }
 
 void FieldObject::update(double dt) {
-    if (field_)
+    if (field_ && limitsEasing_)
         easeLimits(dt);
     if (!engineHoldsRef_ && liveInDeadState_ < DeadReportSeconds) {
         liveInDeadState_ += dt;
@@ -339,17 +341,26 @@ void FieldObject::update(double dt) {
     }
 }
 
+void FieldObject::setLimitTargets(const Limits& offset, double height) {
+    maxOffset_ = offset;
+    maxHeight_ = height;
+    limitsEasing_ = true;
+}
+
 void FieldObject::easeLimits(double dt) {
     // Compared bit for bit, so limits that are not numbers (tunables not read) also settle.
-    if (std::memcmp(&currentMaxOffset_, &maxOffset, sizeof(Limits)) == 0 &&
-        std::memcmp(&currentMaxHeight_, &maxHeight, sizeof(double)) == 0)
+    if (std::memcmp(&currentMaxOffset_, &maxOffset_, sizeof(Limits)) == 0 &&
+        std::memcmp(&currentMaxHeight_, &maxHeight_, sizeof(double)) == 0) {
+        limitsEasing_ = false;
         return;
+    }
     const double step = field_->constants.CellSize * dt;
-    currentMaxOffset_.left = Ease(currentMaxOffset_.left, maxOffset.left, step);
-    currentMaxOffset_.top = Ease(currentMaxOffset_.top, maxOffset.top, step);
-    currentMaxOffset_.right = Ease(currentMaxOffset_.right, maxOffset.right, step);
-    currentMaxOffset_.bottom = Ease(currentMaxOffset_.bottom, maxOffset.bottom, step);
-    currentMaxHeight_ = Ease(currentMaxHeight_, maxHeight, step);
+    currentMaxOffset_.left = Ease(currentMaxOffset_.left, maxOffset_.left, step);
+    currentMaxOffset_.top = Ease(currentMaxOffset_.top, maxOffset_.top, step);
+    currentMaxOffset_.right = Ease(currentMaxOffset_.right, maxOffset_.right, step);
+    currentMaxOffset_.bottom = Ease(currentMaxOffset_.bottom, maxOffset_.bottom, step);
+    currentMaxHeight_ = Ease(currentMaxHeight_, maxHeight_, step);
+    ++limitChanges_;
 }
 
 void FieldObject::reportLostReference() {

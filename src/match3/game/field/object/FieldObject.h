@@ -161,7 +161,10 @@ public:
     virtual void dispose();
     virtual void onBounce(bool isFirstBounce, double velocity);
     virtual void onBounceStop() {}
+    // Run by the field's frame pass only on objects whose class sets takesPreupdate: the pass
+    // skips the others, which have nothing to do before the update.
     virtual void preupdate(double dt);
+    bool takesPreupdate() const { return takesPreupdate_; }
 
     kestrel::FXWrap* deadFX() const { return deadFX_; }
     // Interrupts and forgets a stored dead effect first (its end then does not count).
@@ -187,6 +190,8 @@ public:
     // The sum of the change counts of both transforms' properties: the same sum on the same
     // transforms means the same placement and fade.
     uint64_t placementChanges() const;
+    // Counts the changes of the current limits: the same count means the same limits.
+    uint64_t limitChanges() const { return limitChanges_; }
     // The class name the object's error reports carry.
     virtual std::string className() const { return "match3::FieldObject"; }
 
@@ -204,9 +209,11 @@ protected:
     // effect fields, then run the base.
     virtual void onFXCompleted(kestrel::FXWrap* fx);
 
-    // The targets of the limits in force.
-    Limits maxOffset;
-    double maxHeight = 0;
+    // The targets of the limits in force; the current limits ease towards them from here.
+    void setLimitTargets(const Limits& offset, double height);
+
+    // Set by a class that overrides preupdate, so that the frame pass calls it.
+    bool takesPreupdate_ = false;
 
 private:
     class Launch;
@@ -245,6 +252,12 @@ private:
     kestrel::FXWrap* deadFX_ = nullptr;
     double liveInDeadState_ = 0;
     double currentMaxHeight_ = 0;
+    Limits maxOffset_;
+    double maxHeight_ = 0;
+    // Cleared once the current limits reached the targets, set when the targets change: a
+    // settled object's update skips the easing.
+    bool limitsEasing_ = false;
+    uint64_t limitChanges_ = 0;
     OrderToken* orderToken_ = nullptr;
     std::unique_ptr<std::map<std::string, int32_t>> tags_;
     // Shared only with the finish callbacks, which hold it weakly.

@@ -84,10 +84,7 @@ public:
     }
     // The field removes and disposes the object; it stays in the test's hands.
     void dispose() override { FieldObject::destroy(); }
-    void setTargets(const Limits& offset, double height) {
-        maxOffset = offset;
-        maxHeight = height;
-    }
+    void setTargets(const Limits& offset, double height) { setLimitTargets(offset, height); }
 
     NotingView primary;
 };

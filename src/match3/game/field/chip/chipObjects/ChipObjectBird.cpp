@@ -16,7 +16,9 @@ kestrel::FreeList<ChipObjectBird>& Pool() {
 }  // namespace
 
 ChipObjectBird::ChipObjectBird()
-    : states_(*this, *this, *this, "ChipObjectBird: an animation needs the bird on a field") {}
+    : states_(*this, *this, *this, "ChipObjectBird: an animation needs the bird on a field") {
+    takesPreupdate_ = true;
+}
 
 ChipObjectBird* ChipObjectBird::Make(const EngineChipBird& chip) {
     return Take(&chip, chip.state);
