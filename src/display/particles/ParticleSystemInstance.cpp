@@ -69,6 +69,8 @@ ParticleSystemInstance* ParticleSystemInstance::Make(
     p->notedAges_.clear();
     p->noted_.clear();
     p->anyNoted_ = false;
+    p->drawn_ = false;
+    p->noting_ = false;
     p->planSplines();
     p->emmiterMatrix.makeIdentity();
     return p;
@@ -84,6 +86,7 @@ void ParticleSystemInstance::dispose() {
     notedAges_.clear();
     noted_.clear();
     anyNoted_ = false;
+    drawn_ = false;
     emitter_.reset();
     definition_.reset();
     Pool().Give(this);
@@ -186,9 +189,56 @@ inline void ParticleSystemInstance::noteSegments(size_t k, double t, double* age
     noted[k] = static_cast<uint16_t>(noted[k] | marks);
 }
 
+// The numbers FastSpline::query gives on a spline of two nodes, in the same operations: the
+// segment at u past its first node, f the blend fraction u / span.
+inline double ParticleSystemInstance::segmentValue(const SegmentOutput& o, const double* weights,
+                                                   double u, double f) {
+    const double lower = Horner(o.lower, u);
+    const double upper = Horner(o.upper, u);
+    double w = weights[0];
+    if (!o.similarity)
+        w = weights[1] * f + w * (1 - f);
+    return lower * w + upper * (1 - w);
+}
+
+void ParticleSystemInstance::applySegments() {
+    const SegmentOutput* begin = segmentOutputs_.data();
+    const SegmentOutput* end = begin + segmentCount_;
+    const bool shared = segmentNodesCount_ == 1;
+    const size_t n = random_.size();
+    for (size_t k = 0; k < n; ++k) {
+        double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
+        const double t = p[TIMESTAMP_OFFSET];
+        if (fixedDue(k, t))
+            writeFixed(k, t, random_[k], p);
+        const double* weights = segmentKeys_.data() + k * 2 * segmentCount_;
+        if (shared) {
+            if (t < begin->first || t > begin->last)
+                continue;
+            const double u = t - begin->first;
+            const double f = u / begin->span;
+            for (const SegmentOutput* o = begin; o != end; ++o, weights += 2) {
+                const double lower = Horner(o->lower, u);
+                const double upper = Horner(o->upper, u);
+                double w = weights[0];
+                if (!o->similarity)
+                    w = weights[1] * f + w * (1 - f);
+                p[o->offset] = lower * w + upper * (1 - w);
+            }
+            continue;
+        }
+        for (const SegmentOutput* o = begin; o != end; ++o, weights += 2) {
+            if (t < o->first || t > o->last)
+                continue;
+            const double u = t - o->first;
+            p[o->offset] = segmentValue(*o, weights, u, u / o->span);
+        }
+    }
+}
+
+template <bool kNote>
 size_t ParticleSystemInstance::lifePass(double dt) {
     const ParticleSystem& d = *definition_;
-    const bool note = segmentsOnly_;
     // Neither grows in the pass.
     double* const ages = notedAges_.data();
     uint16_t* const noted = noted_.data();
@@ -216,10 +266,10 @@ size_t ParticleSystemInstance::lifePass(double dt) {
         particles_[at + TIMESTAMP_OFFSET] = age;
         // The particle's age is final for the step, and the spline pass reads only its own
         // particle: the segments' share of it runs here, in the same walk.
-        if (note)
+        if (kNote)
             noteSegments(i, age, ages, noted);
     }
-    if (note)
+    if (kNote)
         anyNoted_ = true;
     return ended;
 }
@@ -298,7 +348,10 @@ void ParticleSystemInstance::planSplines() {
             ++nodes;
         if (nodes == segmentNodesCount_)
             segmentNodes_[segmentNodesCount_++] = {v[0], v[1], v[1] - v[0]};
-        segmentOutputs_[segmentCount_++] = {{v[2], v[3], v[4], v[5]},
+        segmentOutputs_[segmentCount_++] = {v[0],
+                                            v[1],
+                                            v[1] - v[0],
+                                            {v[2], v[3], v[4], v[5]},
                                             {v[6], v[7], v[8], v[9]},
                                             static_cast<uint32_t>(spline.uniqueSeed()),
                                             spline.similarity(),
@@ -315,33 +368,28 @@ void ParticleSystemInstance::evaluateSegments() const {
     anyNoted_ = false;
 }
 
-// The numbers FastSpline::query gives on a spline of two nodes, in the same operations.
-void ParticleSystemInstance::evaluateSegments(size_t k) const {
+// Inline: a drawn frame runs it for every particle it draws whose outputs are owed.
+inline void ParticleSystemInstance::evaluateSegments(size_t k) const {
     const uint16_t noted = noted_[k];
     if (noted == 0)
         return;
     noted_[k] = 0;
     const double* ages = notedAges_.data() + k * segmentNodesCount_;
-    std::array<double, ParticleSystem::kSplineCount> u;
-    std::array<double, ParticleSystem::kSplineCount> f;
-    for (size_t j = 0; j < segmentNodesCount_; ++j) {
-        if ((noted >> j & 1) == 0)
-            continue;
-        u[j] = ages[j] - segmentNodes_[j].first;
-        f[j] = u[j] / segmentNodes_[j].span;
-    }
     double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
     const double* weights = segmentKeys_.data() + k * 2 * segmentCount_;
     const SegmentOutput* end = segmentOutputs_.data() + segmentCount_;
+    if (segmentNodesCount_ == 1) {
+        const double u = ages[0] - segmentNodes_[0].first;
+        const double f = u / segmentNodes_[0].span;
+        for (const SegmentOutput* o = segmentOutputs_.data(); o != end; ++o, weights += 2)
+            p[o->offset] = segmentValue(*o, weights, u, f);
+        return;
+    }
     for (const SegmentOutput* o = segmentOutputs_.data(); o != end; ++o, weights += 2) {
         if ((noted >> o->nodes & 1) == 0)
             continue;
-        const double lower = Horner(o->lower, u[o->nodes]);
-        const double upper = Horner(o->upper, u[o->nodes]);
-        double w = weights[0];
-        if (!o->similarity)
-            w = weights[1] * f[o->nodes] + w * (1 - f[o->nodes]);
-        p[o->offset] = lower * w + upper * (1 - w);
+        const double u = ages[o->nodes] - segmentNodes_[o->nodes].first;
+        p[o->offset] = segmentValue(*o, weights, u, u / segmentNodes_[o->nodes].span);
     }
 }
 
@@ -365,8 +413,11 @@ void ParticleSystemInstance::applySplines(double dt) {
     const ParticleSystem& d = *definition_;
     const bool byPath = d.orientParticles && !d.velocityBased;
     const bool byMotion = d.orientParticles && d.velocityBased;
-    if (segmentsOnly_)
+    if (segmentsOnly_) {
+        if (!noting_)
+            applySegments();
         return;
+    }
     const size_t n = random_.size();
     for (size_t k = 0; k < n; ++k) {
         double* p = particles_.data() + k * PARTICLE_DATA_SIZE;
@@ -413,7 +464,14 @@ void ParticleSystemInstance::update(double dt) {
         dt = 0;
     if (!everUpdated_)
         start();
-    const size_t ended = lifePass(dt);
+    // A system drawn after its last step is likely drawn after this one: its segment outputs
+    // are written by the spline pass, as the drawing would read them all anyway (what earlier
+    // steps left owed first); otherwise the life pass notes them.
+    noting_ = segmentsOnly_ && !drawn_;
+    if (segmentsOnly_ && drawn_)
+        evaluateSegments();
+    drawn_ = false;
+    const size_t ended = noting_ ? lifePass<true>(dt) : lifePass<false>(dt);
     if (ended >= random_.size())
         alive_ = false;
     applySplines(dt);
@@ -426,6 +484,9 @@ void ParticleSystemInstance::render(Render2D& render) const {
     const size_t live = liveParticleCount();
     if (live == 0)
         return;
+    drawn_ = true;
+    // Steps not followed by a drawing leave outputs owed.
+    evaluateSegments();
     render.pushColor(red, green, blue, alpha, 1);
     render.setTexture(0, d.texture->texture_id());
     // At most 16,383 particles, so the counts stay within one batch.
@@ -435,8 +496,6 @@ void ParticleSystemInstance::render(Render2D& render) const {
         const double age = p[TIMESTAMP_OFFSET];
         if (!(age >= 0 && age <= 1))
             continue;
-        if (segmentsOnly_)
-            evaluateSegments(i);
         double x = p[X_OFFSET];
         double y = p[Y_OFFSET];
         if (!d.velocityBased) {

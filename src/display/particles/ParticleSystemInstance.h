@@ -4,8 +4,9 @@
 // particle in turn. A spline whose value only the particle's random integer fixes (a constant
 // size or colour) is written once a life, when the particle's age first reaches its nodes.
 // When no step reads what the splines write (every spline a segment of two nodes), a step
-// only notes each particle's age while inside the nodes; the outputs are worked out from it
-// when something reads the particles (particles(), render), with the same numbers.
+// that follows no drawing only notes each particle's age while inside the nodes; the outputs
+// are worked out from it when something reads the particles (particles(), render), with the
+// same numbers.
 // Instances come from a process-wide free list (Make) and go back with dispose. Random numbers
 // come from the platform's uniform generator (Platform::random), which tests replace with their
 // own sequence.
@@ -89,7 +90,9 @@ private:
     void start();
     void birth(size_t index);
     double lifeMultiplier() const;
-    // Ages the particles from the last to the first; the number counted as ended.
+    // Ages the particles from the last to the first; the number counted as ended. With kNote,
+    // also the segments' share of the spline pass (noteSegments).
+    template <bool kNote>
     size_t lifePass(double dt);
     void applySplines(double dt);
     // The spline pass of particle k at age t, part of lifePass, when every spline not fixed
@@ -97,6 +100,9 @@ private:
     // noted for the segments whose nodes hold it. The caller passes the data of notedAges_
     // and noted_, kept in registers over the pass.
     void noteSegments(size_t k, double t, double* ages, uint16_t* noted);
+    // The spline pass over all particles writing the segment outputs at once, for a system
+    // that is being drawn.
+    void applySegments();
     // Writes the segment outputs of every particle with a noted age, or of particle k, for
     // the ages noted and the random integer the particle had then.
     void evaluateSegments() const;
@@ -136,6 +142,9 @@ private:
     // The other splines when all have two nodes and no step between them reads an output
     // (no orientation, no velocity): each a segment evaluated straight from its copied numbers.
     struct SegmentOutput {
+        double first;
+        double last;
+        double span;
         double lower[4];
         double upper[4];
         uint32_t seed;
@@ -146,6 +155,8 @@ private:
     };
     std::array<SegmentOutput, ParticleSystem::kSplineCount> segmentOutputs_{};
     size_t segmentCount_ = 0;
+    // Segment o at u past its first node, for the weights of a particle's random integer.
+    static double segmentValue(const SegmentOutput& o, const double* weights, double u, double f);
     // The distinct nodes of the segments (the bits of first and last): one range check and
     // one blend fraction each, whatever the number of segments over them.
     struct SegmentNodes {
@@ -165,6 +176,9 @@ private:
     std::vector<double> notedAges_;
     mutable std::vector<uint16_t> noted_;
     mutable bool anyNoted_ = false;
+    // Drawn since the last step; the life pass of this step notes the segments' ages.
+    mutable bool drawn_ = false;
+    bool noting_ = false;
     bool dead_ = false;
     bool alive_ = true;
     bool everUpdated_ = false;
