@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
 
 #include "error/Error.h"
 #include "serialize/BinaryArchiveFormat.h"
@@ -17,6 +16,9 @@ namespace kestrel {
 namespace {
 
 using F = BinaryArchiveFormat;
+
+// Records up to this many members are sorted by insertion.
+constexpr size_t SmallRecord = 32;
 
 enum RecordKind { kRoot, kObject, kElement };
 
@@ -213,7 +215,7 @@ void StoreBinaryArchive::openRecord(size_t start, int kind) {
 
 void StoreBinaryArchive::grow(size_t n) {
     if (n > std::numeric_limits<size_t>::max() - size_)
-        throw std::length_error("StoreBinaryArchive: archive too large");
+        throw Error("StoreBinaryArchive: archive too large for this machine's memory");
     bytes_.resize(std::max({size_ + n, 2 * bytes_.size(), size_t{4096}}));
 }
 
@@ -231,8 +233,20 @@ void StoreBinaryArchive::closeRecord(OpenList* link) {
     const auto before = [](const HeaderEntry& a, const HeaderEntry& b) {
         return a.id != b.id ? a.id < b.id : a.offset < b.offset;
     };
-    if (!std::is_sorted(r.entries.begin(), r.entries.end(), before))
-        std::sort(r.entries.begin(), r.entries.end(), before);
+    std::vector<HeaderEntry>& entries = r.entries;
+    if (entries.size() <= SmallRecord) {
+        // Entries are added in the order of their offsets: a stable insertion sort by id alone
+        // gives the same order, in one pass for a record already in order.
+        for (size_t i = 1; i < entries.size(); ++i) {
+            const HeaderEntry e = entries[i];
+            size_t j = i;
+            for (; j > 0 && entries[j - 1].id > e.id; --j)
+                entries[j] = entries[j - 1];
+            entries[j] = e;
+        }
+    } else if (!std::is_sorted(entries.begin(), entries.end(), before)) {
+        std::sort(entries.begin(), entries.end(), before);
+    }
     const size_t headerBytes = 2 + F::ENTRY_BYTES * r.entries.size();
     int32_t next = 0;
     if (link)

@@ -92,8 +92,8 @@ private:
     };
 
     // Open-record records (with their entry lists) come from a pool shared by all writers; a
-    // writer keeps those it took until clear, so that one writing archive after archive reuses
-    // the same records and entry lists without going back to the pool for every record.
+    // writer keeps those it took until clear (finalize, the next setData), so that the records
+    // of an archive reuse them without going back to the pool for every record.
     static FreeList<OpenRecord>& recordPool();
 
     ByteArray& buffer(const char* operation);
@@ -137,7 +137,8 @@ private:
 
     ByteArray* buffer_ = nullptr;
     size_t start_ = 0;  // where the archive goes in the buffer
-    // Grown, never shrunk below what the archives of this writer need (a large one given back).
+    // The archive being written is the first size_ bytes; they are kept for the next archive
+    // unless they grew beyond KeptBytes.
     std::vector<uint8_t> bytes_;
     size_t size_ = 0;
     static constexpr size_t KeptBytes = size_t{1} << 20;

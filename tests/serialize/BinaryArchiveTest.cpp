@@ -241,6 +241,33 @@ TEST(BinaryArchive, TagsWriteTheBytesOfTheirTextsInEveryArchive) {
     EXPECT_EQ(hex(second), hex(byText[0]));
 }
 
+TEST(BinaryArchive, RecordsWhoseTagsComeOutOfIdOrderReadBack) {
+    // The tags get their ids in one order in a first record and are stored in the reverse order
+    // (each twice) in a second: small and large records are put in order in two ways.
+    for (int members : {3, 20, 40}) {
+        ByteArray bytes = written([&](StoreBinaryArchive& w) {
+            for (int i = 0; i < members; ++i)
+                w.storeInt("k" + std::to_string(i), i);
+            w.storeObjectBegin("reversed");
+            for (int i = members - 1; i >= 0; --i) {
+                w.storeInt("k" + std::to_string(i), 100 + i);
+                w.storeInt("k" + std::to_string(i), 200 + i);
+            }
+            w.storeObjectEnd();
+        });
+        ReadBinaryArchive r;
+        r.setData(bytes);
+        ASSERT_TRUE(r.beginReadObject("reversed")) << members;
+        for (int i = 0; i < members; ++i) {
+            const int32_t v = r.readInt("k" + std::to_string(i), -1);
+            EXPECT_TRUE(v == 100 + i || v == 200 + i) << members << " members, k" << i << " " << v;
+        }
+        r.endReadObject();
+        for (int i = 0; i < members; ++i)
+            EXPECT_EQ(r.readInt("k" + std::to_string(i), -1), i) << members << " members";
+    }
+}
+
 TEST(BinaryArchive, TheBufferGetsTheArchiveAtFinalizeAndALargeOneLeavesNothingBehind) {
     ByteArray out = ByteArray::fromString("ab");
     out.setPosition(2);

@@ -397,9 +397,7 @@ void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
 
     store.storeListBegin("generators");
     field.generators().iterate([&](GeneratorNode& node) {
-        // Filed as edge generators, which is how edges name them.
-        generatorIds_.emplace(static_cast<const IEdgeGenerator*>(&node),
-                              static_cast<int32_t>(generatorIds_.size()));
+        generatorIds_.emplace(&node, static_cast<int32_t>(generatorIds_.size()));
         store.storeListElementBegin();
         node.store(store);
         store.storeListElementEnd();
@@ -481,14 +479,11 @@ void EngineSaver::writeEdge(Out& out, const CellEdge& edge) {
     out.storeStringID(t.out, edge.outSide->id);
     if (edge.portal != CellEdge::PORTAL_NONE)
         out.storeInt(t.portal, edge.portal);
-    if (const IEdgeGenerator* generator = edge.generator()) {
-        // A generator not in the table is a pseudo generator, which is not written, or a node
-        // that is not on the field.
-        const int32_t* id = generatorIds_.find(generator);
-        if (id)
-            out.storeInt(t.gen, *id);
-        else if (dynamic_cast<const GeneratorNode*>(generator))
+    if (auto* node = dynamic_cast<GeneratorNode*>(edge.generator())) {
+        const int32_t* id = generatorIds_.find(node);
+        if (!id)
             refuse("an edge whose generator is not on the field");
+        out.storeInt(t.gen, *id);
     }
     if (edge.waterlogged)
         out.storeBoolean(t.waterlogged, true);
