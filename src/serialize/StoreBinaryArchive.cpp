@@ -1,10 +1,13 @@
 #include "serialize/StoreBinaryArchive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
 
 #include "error/Error.h"
 #include "serialize/BinaryArchiveFormat.h"
+#include "utils/BitCast.h"
 #include "utils/ByteArray.h"
 #include "utils/FreeList.h"
 #include "utils/Utf16.h"
@@ -13,6 +16,9 @@ namespace kestrel {
 namespace {
 
 using F = BinaryArchiveFormat;
+
+// Records up to this many members are sorted by insertion.
+constexpr size_t SmallRecord = 32;
 
 enum RecordKind { kRoot, kObject, kElement };
 
@@ -46,11 +52,14 @@ StoreBinaryArchive::~StoreBinaryArchive() {
 
 void StoreBinaryArchive::setData(ByteArray& buffer) {
     clear();
+    static std::atomic<uint64_t> archives{0};
     buffer.setLength(buffer.position());
     buffer_ = &buffer;
+    archive_ = ++archives;
     start_ = buffer.position();
-    buffer.writeInt(0, F::ORDER);
-    openRecord(buffer.position(), kRoot);
+    size_ = 0;
+    put32(0);
+    openRecord(size_, kRoot);
 }
 
 void StoreBinaryArchive::clear() {
@@ -59,21 +68,27 @@ void StoreBinaryArchive::clear() {
         recordPool().Give(r);
     }
     records_.clear();
+    depth_ = 0;
     lists_.clear();
     ids_.clear();
     texts_.clear();
     recent_.fill(RecentText{});
     buffer_ = nullptr;
+    archive_ = 0;
+    size_ = 0;
+    // The bytes of a large archive are not kept for the next.
+    if (bytes_.size() > KeptBytes)
+        std::vector<uint8_t>().swap(bytes_);
 }
 
 void StoreBinaryArchive::finalize() {
     ByteArray& out = buffer("finalize");
-    if (records_.size() != 1 || !lists_.empty())
+    if (depth_ != 1 || !lists_.empty())
         throw Error("StoreBinaryArchive: finalize with open records or lists (" +
-                    std::to_string(records_.size() - 1) + " records, " +
-                    std::to_string(lists_.size()) + " lists)");
-    closeRecord();
-    out.putInt(start_, offset(start_, out.position()), F::ORDER);
+                    std::to_string(depth_ - 1) + " records, " + std::to_string(lists_.size()) +
+                    " lists)");
+    closeRecord(nullptr);
+    Put32(bytes_.data(), static_cast<uint32_t>(offset(0, size_)));
     // In UTF-16 order; texts all ASCII, as tags mostly are, compare as their bytes do.
     struct Entry {
         const std::string* text;
@@ -95,11 +110,13 @@ void StoreBinaryArchive::finalize() {
         return c != 0 ? c < 0 : *a.text < *b.text;
     });
     for (const Entry& entry : sorted) {
-        out.writeShort(entry.id, F::ORDER);
-        out.writeUnsignedShort(static_cast<uint16_t>(entry.text->size()), F::ORDER);
-        out.writeUTFBytes(*entry.text);
+        put16(static_cast<uint16_t>(entry.id));
+        put16(static_cast<uint16_t>(entry.text->size()));
+        putBytes(entry.text->data(), entry.text->size());
     }
-    out.writeShort(0, F::ORDER);
+    put16(0);
+    out.setPosition(start_);
+    out.writeBytes(bytes_.data(), size_);
     clear();
 }
 
@@ -134,11 +151,10 @@ int16_t StoreBinaryArchive::idOf(std::string_view text) {
     RecentText& recent =
         recent_[((reinterpret_cast<uintptr_t>(text.data()) >> 3) ^ text.size()) % RecentTexts];
     if (recent.id != 0 && recent.data == text.data() && recent.size == text.size() &&
-        (text.empty() || std::memcmp(texts_[static_cast<size_t>(recent.id - 1)]->data(),
-                                     text.data(), text.size()) == 0))
+        (text.empty() || std::memcmp(recent.chars, text.data(), text.size()) == 0))
         return recent.id;
     if (auto it = ids_.find(text); it != ids_.end()) {
-        recent = {text.data(), text.size(), it->second};
+        recent = {text.data(), text.size(), it->first.data(), it->second};
         return it->second;
     }
     if (text.size() > F::MAX_TEXT_BYTES)
@@ -152,77 +168,128 @@ int16_t StoreBinaryArchive::idOf(std::string_view text) {
     auto id = static_cast<int16_t>(texts_.size() + 1);
     auto [it, inserted] = ids_.emplace(std::string(text), id);
     texts_.push_back(&it->first);
-    recent = {text.data(), text.size(), id};
+    recent = {text.data(), text.size(), it->first.data(), id};
     return id;
 }
 
-void StoreBinaryArchive::addMember(std::string_view tag, uint8_t kind, const char* operation) {
-    ByteArray& out = buffer(operation);
-    OpenRecord& r = *records_.back();
-    if (!lists_.empty() && lists_.back().recordDepth == records_.size())
+StoreBinaryArchive::OpenRecord& StoreBinaryArchive::memberRecord(std::string_view tag,
+                                                                 const char* operation) {
+    buffer(operation);
+    OpenRecord& r = top();
+    if (!lists_.empty() && lists_.back().recordDepth == depth_)
         throw Error(std::string("StoreBinaryArchive: ") + operation + " of \"" + std::string(tag) +
                     "\" inside an open list; store members inside a list element");
     if (r.entries.size() >= F::MAX_MEMBERS)
         throw Error("StoreBinaryArchive: more than 32767 members in one record (tag \"" +
                     std::string(tag) + "\")");
-    r.entries.push_back({idOf(tag), kind, offset(r.start, out.position())});
+    return r;
+}
+
+void StoreBinaryArchive::addEntry(OpenRecord& r, int16_t id, uint8_t kind) {
+    r.entries.push_back({id, kind, offset(r.start, size_)});
+}
+
+void StoreBinaryArchive::addMember(std::string_view tag, uint8_t kind, const char* operation) {
+    OpenRecord& r = memberRecord(tag, operation);
+    addEntry(r, idOf(tag), kind);
+}
+
+void StoreBinaryArchive::addMember(Tag& tag, uint8_t kind, const char* operation) {
+    OpenRecord& r = memberRecord(tag.text_, operation);
+    if (tag.archive_ != archive_) {
+        tag.id_ = idOf(tag.text_);
+        tag.archive_ = archive_;
+    }
+    addEntry(r, tag.id_, kind);
 }
 
 void StoreBinaryArchive::openRecord(size_t start, int kind) {
-    OpenRecord* r = recordPool().Take();
+    if (depth_ == records_.size())
+        records_.push_back(recordPool().Take());
+    OpenRecord* r = records_[depth_++];
     r->start = start;
     r->kind = kind;
     r->entries.clear();
-    records_.push_back(r);
-    buffer_->writeInt(0, F::ORDER);
+    put32(0);
 }
 
-void StoreBinaryArchive::closeRecord() {
-    ByteArray& out = *buffer_;
-    OpenRecord* r = records_.back();
-    out.putInt(r->start, offset(r->start, out.position()), F::ORDER);
+void StoreBinaryArchive::grow(size_t n) {
+    if (n > std::numeric_limits<size_t>::max() - size_)
+        throw Error("StoreBinaryArchive: archive too large for this machine's memory");
+    bytes_.resize(std::max({size_ + n, 2 * bytes_.size(), size_t{4096}}));
+}
+
+void StoreBinaryArchive::putBytes(const void* p, size_t n) {
+    if (n)
+        std::memcpy(room(n), p, n);
+}
+
+void StoreBinaryArchive::closeRecord(OpenList* link) {
+    OpenRecord& r = top();
+    const size_t end = size_;
+    const auto length = static_cast<uint32_t>(offset(r.start, end));
     // Equal ids keep their storage order: offsets grow with every stored value. Records of
     // one shape store their tags in the order of their ids, so the sort is mostly skipped.
     const auto before = [](const HeaderEntry& a, const HeaderEntry& b) {
         return a.id != b.id ? a.id < b.id : a.offset < b.offset;
     };
-    if (!std::is_sorted(r->entries.begin(), r->entries.end(), before))
-        std::sort(r->entries.begin(), r->entries.end(), before);
-    const auto count = static_cast<uint16_t>(r->entries.size());
-    header_.resize(2 + F::ENTRY_BYTES * r->entries.size());
-    uint8_t* bytes = header_.data();
+    std::vector<HeaderEntry>& entries = r.entries;
+    if (entries.size() <= SmallRecord) {
+        // Entries are added in the order of their offsets: a stable insertion sort by id alone
+        // gives the same order, in one pass for a record already in order.
+        for (size_t i = 1; i < entries.size(); ++i) {
+            const HeaderEntry e = entries[i];
+            size_t j = i;
+            for (; j > 0 && entries[j - 1].id > e.id; --j)
+                entries[j] = entries[j - 1];
+            entries[j] = e;
+        }
+    } else if (!std::is_sorted(entries.begin(), entries.end(), before)) {
+        std::sort(entries.begin(), entries.end(), before);
+    }
+    const size_t headerBytes = 2 + F::ENTRY_BYTES * r.entries.size();
+    int32_t next = 0;
+    if (link)
+        next = offset(link->link, end + headerBytes);
+    // The header (and the next link) in one piece; the placeholders behind are filled in once
+    // the room is made, since making it may move the bytes.
+    uint8_t* bytes = room(headerBytes + (link ? 4 : 0));
+    const auto count = static_cast<uint16_t>(r.entries.size());
     *bytes++ = static_cast<uint8_t>(count >> 8);
     *bytes++ = static_cast<uint8_t>(count);
-    for (const HeaderEntry& e : r->entries) {
+    for (const HeaderEntry& e : r.entries) {
         const auto id = static_cast<uint16_t>(e.id);
-        const auto at = static_cast<uint32_t>(e.offset);
         *bytes++ = static_cast<uint8_t>(id >> 8);
         *bytes++ = static_cast<uint8_t>(id);
         *bytes++ = e.kind;
-        *bytes++ = static_cast<uint8_t>(at >> 24);
-        *bytes++ = static_cast<uint8_t>(at >> 16);
-        *bytes++ = static_cast<uint8_t>(at >> 8);
-        *bytes++ = static_cast<uint8_t>(at);
+        bytes = Put32(bytes, static_cast<uint32_t>(e.offset));
     }
-    out.writeBytes(header_.data(), header_.size());
-    records_.pop_back();
-    r->entries.clear();
-    recordPool().Give(r);
+    uint8_t* base = bytes_.data();
+    Put32(base + r.start, length);
+    if (link) {
+        Put32(bytes, 0);
+        Put32(base + link->link, static_cast<uint32_t>(next));
+        link->link = end + headerBytes;
+    }
+    r.entries.clear();
+    --depth_;
 }
 
 void StoreBinaryArchive::storeBoolean(std::string_view tag, bool value) {
     addMember(tag, F::DATA_BOOLEAN, "storeBoolean");
-    buffer_->writeBoolean(value);
+    put8(value ? 1 : 0);
 }
 
 void StoreBinaryArchive::storeInt(std::string_view tag, int32_t value) {
     addMember(tag, F::DATA_INT, "storeInt");
-    buffer_->writeInt(value, F::ORDER);
+    put32(static_cast<uint32_t>(value));
 }
 
 void StoreBinaryArchive::storeNumber(std::string_view tag, double value) {
     addMember(tag, F::DATA_NUMBER, "storeNumber");
-    buffer_->writeDouble(value, F::ORDER);
+    uint64_t bits = bitCast<uint64_t>(value);
+    uint8_t* p = room(8);
+    Put32(Put32(p, static_cast<uint32_t>(bits >> 32)), static_cast<uint32_t>(bits));
 }
 
 void StoreBinaryArchive::storeText(std::string_view tag, std::optional<std::string_view> text) {
@@ -235,61 +302,82 @@ void StoreBinaryArchive::storeText(std::string_view tag, std::optional<std::stri
         throw Error("StoreBinaryArchive: text under \"" + std::string(tag) +
                     "\" is not valid UTF-8");
     addMember(tag, F::DATA_STRING, "storeText");
-    buffer_->writeUnsignedShort(static_cast<uint16_t>(text->size()), F::ORDER);
-    buffer_->writeUTFBytes(*text);
+    put16(static_cast<uint16_t>(text->size()));
+    putBytes(text->data(), text->size());
 }
 
 void StoreBinaryArchive::storeStringID(std::string_view tag, std::optional<std::string_view> text) {
     if (!text)
         return;
     addMember(tag, F::DATA_STRING_REF, "storeStringID");
-    buffer_->writeShort(idOf(*text), F::ORDER);
+    put16(static_cast<uint16_t>(idOf(*text)));
 }
 
 void StoreBinaryArchive::storeObjectBegin(std::string_view tag) {
     addMember(tag, F::DATA_OBJECT, "storeObjectBegin");
-    openRecord(buffer_->position(), kObject);
+    openRecord(size_, kObject);
 }
 
 void StoreBinaryArchive::storeObjectEnd() {
     buffer("storeObjectEnd");
-    if (records_.back()->kind != kObject ||
-        (!lists_.empty() && lists_.back().recordDepth == records_.size()))
+    if (top().kind != kObject || (!lists_.empty() && lists_.back().recordDepth == depth_))
         throw Error("StoreBinaryArchive: storeObjectEnd without an open object");
-    closeRecord();
+    closeRecord(nullptr);
 }
 
 void StoreBinaryArchive::storeListBegin(std::string_view tag) {
     addMember(tag, F::DATA_LIST, "storeListBegin");
-    lists_.push_back({buffer_->position(), records_.size()});
-    buffer_->writeInt(0, F::ORDER);
+    lists_.push_back({size_, depth_});
+    put32(0);
 }
 
 void StoreBinaryArchive::storeListElementBegin() {
     buffer("storeListElementBegin");
-    if (lists_.empty() || lists_.back().recordDepth != records_.size())
+    if (lists_.empty() || lists_.back().recordDepth != depth_)
         throw Error("StoreBinaryArchive: storeListElementBegin without an open list");
-    openRecord(buffer_->position(), kElement);
+    openRecord(size_, kElement);
 }
 
 void StoreBinaryArchive::storeListElementEnd() {
-    ByteArray& out = buffer("storeListElementEnd");
-    if (records_.back()->kind != kElement || lists_.empty() ||
-        lists_.back().recordDepth + 1 != records_.size())
+    buffer("storeListElementEnd");
+    if (top().kind != kElement || lists_.empty() || lists_.back().recordDepth + 1 != depth_)
         throw Error("StoreBinaryArchive: storeListElementEnd without an open list element");
-    closeRecord();
-    OpenList& list = lists_.back();
-    size_t next = out.position();
-    out.putInt(list.link, offset(list.link, next), F::ORDER);
-    out.writeInt(0, F::ORDER);
-    list.link = next;
+    closeRecord(&lists_.back());
 }
 
 void StoreBinaryArchive::storeListEnd() {
     buffer("storeListEnd");
-    if (lists_.empty() || lists_.back().recordDepth != records_.size())
+    if (lists_.empty() || lists_.back().recordDepth != depth_)
         throw Error("StoreBinaryArchive: storeListEnd without an open list");
     lists_.pop_back();
+}
+
+void StoreBinaryArchive::storeBoolean(Tag& tag, bool value) {
+    addMember(tag, F::DATA_BOOLEAN, "storeBoolean");
+    put8(value ? 1 : 0);
+}
+
+void StoreBinaryArchive::storeInt(Tag& tag, int32_t value) {
+    addMember(tag, F::DATA_INT, "storeInt");
+    put32(static_cast<uint32_t>(value));
+}
+
+void StoreBinaryArchive::storeStringID(Tag& tag, std::optional<std::string_view> text) {
+    if (!text)
+        return;
+    addMember(tag, F::DATA_STRING_REF, "storeStringID");
+    put16(static_cast<uint16_t>(idOf(*text)));
+}
+
+void StoreBinaryArchive::storeObjectBegin(Tag& tag) {
+    addMember(tag, F::DATA_OBJECT, "storeObjectBegin");
+    openRecord(size_, kObject);
+}
+
+void StoreBinaryArchive::storeListBegin(Tag& tag) {
+    addMember(tag, F::DATA_LIST, "storeListBegin");
+    lists_.push_back({size_, depth_});
+    put32(0);
 }
 
 void StoreBinaryArchive::storeData(std::string_view tag, const ByteArray& data) {
@@ -298,8 +386,8 @@ void StoreBinaryArchive::storeData(std::string_view tag, const ByteArray& data) 
                     " bytes under \"" + std::string(tag) +
                     "\" exceeds the limit of 4294967295 bytes");
     addMember(tag, F::DATA_DATA, "storeData");
-    buffer_->writeUnsignedInt(static_cast<uint32_t>(data.length()), F::ORDER);
-    buffer_->writeBytes(data);
+    put32(static_cast<uint32_t>(data.length()));
+    putBytes(data.data(), data.length());
 }
 
 }  // namespace kestrel

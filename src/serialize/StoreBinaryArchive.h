@@ -1,6 +1,7 @@
 #pragma once
-// Writes the tagged binary archive into a byte buffer in one pass. Values go straight into
-// the buffer; the fields known only later (header offsets, list links, entry counts, the
+// Writes the tagged binary archive into a byte buffer in one pass. Values are put together in
+// the writer's own bytes, kept from archive to archive, and go into the buffer in one piece at
+// finalize; the fields known only later (header offsets, list links, entry counts, the
 // dictionary offset) are written as placeholders and filled in by seeking back.
 //
 // Archives beyond the format's limits are refused with a kestrel::Error instead of being
@@ -36,7 +37,8 @@ public:
     StoreBinaryArchive& operator=(const StoreBinaryArchive&) = delete;
 
     // Starts an archive at the buffer's position; anything after the position is discarded.
-    // The buffer must outlive the archive (until finalize or clear).
+    // The buffer must outlive the archive (until finalize or clear); it gets the archive's
+    // bytes at finalize and nothing before.
     void setData(ByteArray& buffer);
     // Closes the root record and writes the dictionary; the buffer's position is then at the
     // end of the archive, and the writer holds no archive any more.
@@ -57,6 +59,27 @@ public:
     void storeListEnd() override;
     void storeData(std::string_view tag, const ByteArray& data) override;
 
+    // A tag stored over and over by one writer (the members of a board's cells): its id is
+    // looked up at its first use in an archive and kept with it for the rest of that archive.
+    // The text must outlive the tag; a tag is used by one thread at a time.
+    class Tag {
+    public:
+        constexpr explicit Tag(std::string_view text) : text_(text) {}
+        std::string_view text() const { return text_; }
+
+    private:
+        friend class StoreBinaryArchive;
+        std::string_view text_;
+        uint64_t archive_ = 0;  // the archive the id belongs to; 0 for none
+        int16_t id_ = 0;
+    };
+    // The same as the calls by text, through a tag.
+    void storeBoolean(Tag& tag, bool value);
+    void storeInt(Tag& tag, int32_t value);
+    void storeStringID(Tag& tag, std::optional<std::string_view> text);
+    void storeObjectBegin(Tag& tag);
+    void storeListBegin(Tag& tag);
+
 private:
     struct OpenRecord;
     struct OpenList {
@@ -68,19 +91,62 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-    // Open-record records (with their entry lists) are shared by all writers.
+    // Open-record records (with their entry lists) come from a pool shared by all writers; a
+    // writer keeps those it took until clear (finalize, the next setData), so that the records
+    // of an archive reuse them without going back to the pool for every record.
     static FreeList<OpenRecord>& recordPool();
 
     ByteArray& buffer(const char* operation);
     void addMember(std::string_view tag, uint8_t kind, const char* operation);
+    void addMember(Tag& tag, uint8_t kind, const char* operation);
+    // The checks every member passes before it is added.
+    OpenRecord& memberRecord(std::string_view tag, const char* operation);
+    void addEntry(OpenRecord& record, int16_t id, uint8_t kind);
     int16_t idOf(std::string_view text);
     void openRecord(size_t start, int kind);
-    void closeRecord();
+    // Writes the header of the innermost record and closes it; with a list link, the next
+    // element's link placeholder follows the header and the list's link is filled in.
+    void closeRecord(OpenList* link);
+    OpenRecord& top() { return *records_[depth_ - 1]; }
     int32_t offset(size_t from, size_t to) const;
 
+    // The archive's bytes so far, big-endian: n bytes of room at the end, made and filled at once.
+    uint8_t* room(size_t n) {
+        if (n > bytes_.size() - size_)
+            grow(n);
+        uint8_t* p = bytes_.data() + size_;
+        size_ += n;
+        return p;
+    }
+    void grow(size_t n);
+    void put8(uint8_t v) { *room(1) = v; }
+    void put16(uint16_t v) {
+        uint8_t* p = room(2);
+        p[0] = static_cast<uint8_t>(v >> 8);
+        p[1] = static_cast<uint8_t>(v);
+    }
+    void put32(uint32_t v) { Put32(room(4), v); }
+    static uint8_t* Put32(uint8_t* p, uint32_t v) {
+        p[0] = static_cast<uint8_t>(v >> 24);
+        p[1] = static_cast<uint8_t>(v >> 16);
+        p[2] = static_cast<uint8_t>(v >> 8);
+        p[3] = static_cast<uint8_t>(v);
+        return p + 4;
+    }
+    void putBytes(const void* p, size_t n);
+
     ByteArray* buffer_ = nullptr;
-    size_t start_ = 0;
+    size_t start_ = 0;  // where the archive goes in the buffer
+    // The archive being written is the first size_ bytes; they are kept for the next archive
+    // unless they grew beyond KeptBytes.
+    std::vector<uint8_t> bytes_;
+    size_t size_ = 0;
+    static constexpr size_t KeptBytes = size_t{1} << 20;
+    // Numbers every archive of every writer, for the tags' ids; 0 while none is open.
+    uint64_t archive_ = 0;
+    // The open records are the first depth_; the rest are kept for the records to come.
     std::vector<OpenRecord*> records_;
+    size_t depth_ = 0;
     std::vector<OpenList> lists_;
     std::unordered_map<std::string, int16_t, TextHash, std::equal_to<>> ids_;
     std::vector<const std::string*> texts_;  // by id - 1; the strings are the map's keys
@@ -90,12 +156,11 @@ private:
     struct RecentText {
         const char* data = nullptr;
         size_t size = 0;
+        const char* chars = nullptr;  // the dictionary's copy
         int16_t id = 0;
     };
     static constexpr size_t RecentTexts = 64;
     std::array<RecentText, RecentTexts> recent_{};
-    // The header of the record being closed, written in one piece.
-    std::vector<uint8_t> header_;
 };
 
 }  // namespace kestrel

@@ -168,6 +168,128 @@ TEST(BinaryArchive, WriterIsReusableAfterFinalize) {
     EXPECT_EQ(hex(second), kReplSeed);
 }
 
+// Two shapes that meet the same tags first in other orders, written once by text and once
+// through tags; the tags' ids must follow each archive's own dictionary.
+struct TaggedShape {
+    StoreBinaryArchive::Tag a{"a"}, b{"b"}, obj{"obj"}, list{"list"}, flag{"flag"}, kind{"kind"};
+};
+
+// Stores through the tags, or by their texts when byTags is false.
+void writeShape(StoreBinaryArchive& w, TaggedShape& t, bool byTags, bool second) {
+    using Tag = StoreBinaryArchive::Tag;
+    auto storeInt = [&](Tag& tag, int32_t v) {
+        byTags ? w.storeInt(tag, v) : w.storeInt(tag.text(), v);
+    };
+    if (!second) {
+        storeInt(t.a, 1);
+        storeInt(t.b, 2);
+        return;
+    }
+    storeInt(t.b, 3);
+    byTags ? w.storeObjectBegin(t.obj) : w.storeObjectBegin(t.obj.text());
+    byTags ? w.storeStringID(t.kind, "b") : w.storeStringID(t.kind.text(), "b");
+    w.storeObjectEnd();
+    byTags ? w.storeListBegin(t.list) : w.storeListBegin(t.list.text());
+    for (bool flag : {true, false}) {
+        w.storeListElementBegin();
+        byTags ? w.storeBoolean(t.flag, flag) : w.storeBoolean(t.flag.text(), flag);
+        storeInt(t.a, 4);
+        w.storeListElementEnd();
+    }
+    w.storeListEnd();
+}
+
+TEST(BinaryArchive, TagsWriteTheBytesOfTheirTextsInEveryArchive) {
+    TaggedShape tags;
+    ByteArray byText[2];
+    for (int i = 0; i < 2; ++i)
+        byText[i] = written([&](StoreBinaryArchive& w) { writeShape(w, tags, false, i == 1); });
+    EXPECT_NE(byText[0], byText[1]);
+
+    // One writer, archive after archive.
+    StoreBinaryArchive w;
+    for (int i : {0, 1, 0, 1}) {
+        ByteArray out;
+        w.setData(out);
+        writeShape(w, tags, true, i == 1);
+        w.finalize();
+        EXPECT_EQ(hex(out), hex(byText[i])) << "archive " << i;
+    }
+
+    // Two writers open at once sharing the tags, their values interleaved.
+    ByteArray first, second;
+    StoreBinaryArchive other;
+    w.setData(first);
+    other.setData(second);
+    w.storeInt(tags.b, 3);
+    other.storeInt(tags.a, 1);
+    w.storeObjectBegin(tags.obj);
+    other.storeInt(tags.b, 2);
+    w.storeStringID(tags.kind, "b");
+    w.storeObjectEnd();
+    w.storeListBegin(tags.list);
+    for (bool flag : {true, false}) {
+        w.storeListElementBegin();
+        w.storeBoolean(tags.flag, flag);
+        w.storeInt(tags.a, 4);
+        w.storeListElementEnd();
+    }
+    w.storeListEnd();
+    w.finalize();
+    other.finalize();
+    EXPECT_EQ(hex(first), hex(byText[1]));
+    EXPECT_EQ(hex(second), hex(byText[0]));
+}
+
+TEST(BinaryArchive, RecordsWhoseTagsComeOutOfIdOrderReadBack) {
+    // The tags get their ids in one order in a first record and are stored in the reverse order
+    // (each twice) in a second: small and large records are put in order in two ways.
+    for (int members : {3, 20, 40}) {
+        ByteArray bytes = written([&](StoreBinaryArchive& w) {
+            for (int i = 0; i < members; ++i)
+                w.storeInt("k" + std::to_string(i), i);
+            w.storeObjectBegin("reversed");
+            for (int i = members - 1; i >= 0; --i) {
+                w.storeInt("k" + std::to_string(i), 100 + i);
+                w.storeInt("k" + std::to_string(i), 200 + i);
+            }
+            w.storeObjectEnd();
+        });
+        ReadBinaryArchive r;
+        r.setData(bytes);
+        ASSERT_TRUE(r.beginReadObject("reversed")) << members;
+        for (int i = 0; i < members; ++i) {
+            const int32_t v = r.readInt("k" + std::to_string(i), -1);
+            EXPECT_TRUE(v == 100 + i || v == 200 + i) << members << " members, k" << i << " " << v;
+        }
+        r.endReadObject();
+        for (int i = 0; i < members; ++i)
+            EXPECT_EQ(r.readInt("k" + std::to_string(i), -1), i) << members << " members";
+    }
+}
+
+TEST(BinaryArchive, TheBufferGetsTheArchiveAtFinalizeAndALargeOneLeavesNothingBehind) {
+    ByteArray out = ByteArray::fromString("ab");
+    out.setPosition(2);
+    StoreBinaryArchive w;
+    w.setData(out);
+    // Over a megabyte, beyond what a writer keeps for its next archive.
+    const std::string text(60000, 'x');
+    for (int i = 0; i < 20; ++i)
+        w.storeText("t" + std::to_string(i), text);
+    EXPECT_EQ(out.toString(), "ab");
+    w.finalize();
+    EXPECT_EQ(out.position(), out.length());
+    EXPECT_GT(out.length(), 1200000u);
+
+    ByteArray small;
+    w.setData(small);
+    w.storeStringID("tag", "REPL");
+    w.storeInt("seed", 5);
+    w.finalize();
+    EXPECT_EQ(hex(small), kReplSeed);
+}
+
 TEST(BinaryArchive, RoundTripOfEveryKind) {
     ByteArray bytes = fromHex(kMixed);
     ReadBinaryArchive r;

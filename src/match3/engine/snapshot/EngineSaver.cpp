@@ -1,5 +1,6 @@
 #include "match3/engine/snapshot/EngineSaver.h"
 
+#include <algorithm>
 #include <string>
 
 #include "match3/engine/Match3Engine.h"
@@ -52,6 +53,128 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+using Tag = kestrel::StoreBinaryArchive::Tag;
+
+// Stores straight into the archive writer (no virtual calls), each tag's id kept between uses.
+class ArchiveOut {
+public:
+    explicit ArchiveOut(kestrel::StoreBinaryArchive& archive) : archive_(archive) {}
+    kestrel::IStore& store() { return archive_; }
+    void storeBoolean(Tag& tag, bool value) { archive_.storeBoolean(tag, value); }
+    void storeInt(Tag& tag, int32_t value) { archive_.storeInt(tag, value); }
+    void storeStringID(Tag& tag, std::string_view text) { archive_.storeStringID(tag, text); }
+    void storeObjectBegin(Tag& tag) { archive_.storeObjectBegin(tag); }
+    void storeObjectEnd() { archive_.storeObjectEnd(); }
+    void storeListBegin(Tag& tag) { archive_.storeListBegin(tag); }
+    void storeListElementBegin() { archive_.storeListElementBegin(); }
+    void storeListElementEnd() { archive_.storeListElementEnd(); }
+    void storeListEnd() { archive_.storeListEnd(); }
+
+private:
+    kestrel::StoreBinaryArchive& archive_;
+};
+
+// Stores through any store, by the tags' texts.
+class StoreOut {
+public:
+    explicit StoreOut(kestrel::IStore& store) : store_(store) {}
+    kestrel::IStore& store() { return store_; }
+    void storeBoolean(Tag& tag, bool value) { store_.storeBoolean(tag.text(), value); }
+    void storeInt(Tag& tag, int32_t value) { store_.storeInt(tag.text(), value); }
+    void storeStringID(Tag& tag, std::string_view text) { store_.storeStringID(tag.text(), text); }
+    void storeObjectBegin(Tag& tag) { store_.storeObjectBegin(tag.text()); }
+    void storeObjectEnd() { store_.storeObjectEnd(); }
+    void storeListBegin(Tag& tag) { store_.storeListBegin(tag.text()); }
+    void storeListElementBegin() { store_.storeListElementBegin(); }
+    void storeListElementEnd() { store_.storeListElementEnd(); }
+    void storeListEnd() { store_.storeListEnd(); }
+
+private:
+    kestrel::IStore& store_;
+};
+
+}  // namespace
+
+struct EngineSaver::BoardTags {
+    Tag type{"type"};
+    Tag in{"in"};
+    Tag out{"out"};
+    Tag portal{"portal"};
+    Tag gen{"gen"};
+    Tag waterlogged{"waterlogged"};
+    Tag waterdisabled{"waterdisabled"};
+    Tag row{"row"};
+    Tag column{"column"};
+    Tag disabled{"disabled"};
+    Tag rnd{"rnd"};
+    Tag dir{"dir"};
+    Tag weight{"weight"};
+    Tag outedges{"outedges"};
+    Tag inedges{"inedges"};
+    Tag id{"id"};
+    Tag tags{"tags"};
+    Tag tag{"tag"};
+    Tag chip{"chip"};
+    Tag tiles{"tiles"};
+    Tag covers{"covers"};
+    Tag borders{"borders"};
+    Tag pos{"pos"};
+    Tag plate{"plate"};
+};
+
+size_t EngineSaver::AddressIds::slotOf(const void* p) const {
+    // Fibonacci hashing of the address; the low bits are alignment.
+    const uint64_t h =
+        (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)) >> 3) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 32) & (slots_.size() - 1);
+}
+
+void EngineSaver::AddressIds::grow() {
+    std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+        if (!slot.key)
+            continue;
+        size_t i = slotOf(slot.key);
+        while (slots_[i].key)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
+    }
+}
+
+int32_t EngineSaver::AddressIds::emplace(const void* p, int32_t id) {
+    if (2 * (size_ + 1) > slots_.size())
+        grow();
+    size_t i = slotOf(p);
+    while (slots_[i].key) {
+        if (slots_[i].key == p)
+            return slots_[i].id;
+        i = (i + 1) & (slots_.size() - 1);
+    }
+    slots_[i] = {p, id};
+    ++size_;
+    return id;
+}
+
+const int32_t* EngineSaver::AddressIds::find(const void* p) const {
+    if (slots_.empty())
+        return nullptr;
+    for (size_t i = slotOf(p); slots_[i].key; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i].key == p)
+            return &slots_[i].id;
+    }
+    return nullptr;
+}
+
+void EngineSaver::AddressIds::clear() {
+    if (size_ == 0)
+        return;
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    size_ = 0;
+}
+
 void EngineSaver::CheckSavable(Match3Engine& engine) {
     if (&engine.state() != &EngineState::ReadyForMove)
         throw EngineExternalError(
@@ -81,7 +204,8 @@ void EngineSaver::CheckSavable(Match3Engine& engine) {
     }
 }
 
-EngineSaver::EngineSaver() : levelWriter_(std::make_unique<LevelWriter>()) {}
+EngineSaver::EngineSaver()
+    : levelWriter_(std::make_unique<LevelWriter>()), tags_(std::make_unique<BoardTags>()) {}
 
 EngineSaver::~EngineSaver() = default;
 
@@ -291,17 +415,14 @@ void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
         store.storeObjectEnd();
     }
 
+    ArchiveOut archive(archive_);
+    StoreOut any(store);
+    const bool toArchive = &store == &archive_;
     store.storeListBegin("edges");
-    for (EngineCell* cell : field.allCells()) {
-        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
-            if (edge->derived)
-                continue;
-            edgeIds_.emplace(edge, static_cast<int32_t>(edgeIds_.size()));
-            store.storeListElementBegin();
-            writeEdge(store, *edge);
-            store.storeListElementEnd();
-        }
-    }
+    if (toArchive)
+        writeEdges(archive, field);
+    else
+        writeEdges(any, field);
     store.storeListEnd();
     field.swapManager().save(store);
     store.storeObjectBegin("liquid");
@@ -315,13 +436,15 @@ void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
     store.storeObjectEnd();
 
     store.storeListBegin("cells");
-    for (EngineCell* cell : field.allCells()) {
-        store.storeListElementBegin();
-        writeCell(store, *cell);
-        store.storeListElementEnd();
-    }
+    if (toArchive)
+        writeCells(archive, field);
+    else
+        writeCells(any, field);
     store.storeListEnd();
-    writeBorders(store, field);
+    if (toArchive)
+        writeBorders(archive, field);
+    else
+        writeBorders(any, field);
     writePortals(store, field);
     if (!weights_.empty()) {
         store.storeListBegin("color-weight");
@@ -334,113 +457,146 @@ void EngineSaver::writeField(kestrel::IStore& store, Field& field) {
     }
 }
 
-void EngineSaver::writeEdge(kestrel::IStore& store, const CellEdge& edge) {
-    store.storeStringID("type", edge.type->id);
-    store.storeStringID("in", edge.inSide->id);
-    store.storeStringID("out", edge.outSide->id);
-    if (edge.portal != CellEdge::PORTAL_NONE)
-        store.storeInt("portal", edge.portal);
-    if (auto* node = dynamic_cast<GeneratorNode*>(edge.generator())) {
-        auto it = generatorIds_.find(node);
-        if (it == generatorIds_.end())
-            refuse("an edge whose generator is not on the field");
-        store.storeInt("gen", it->second);
+template <class Out>
+void EngineSaver::writeEdges(Out& out, Field& field) {
+    for (EngineCell* cell : field.allCells()) {
+        for (CellEdge* edge = cell->ingoingFirst; edge; edge = edge->nextIngoing) {
+            if (edge->derived)
+                continue;
+            edgeIds_.emplace(edge, static_cast<int32_t>(edgeIds_.size()));
+            out.storeListElementBegin();
+            writeEdge(out, *edge);
+            out.storeListElementEnd();
+        }
     }
-    if (edge.waterlogged)
-        store.storeBoolean("waterlogged", true);
-    if (edge.waterdisabled)
-        store.storeBoolean("waterdisabled", true);
 }
 
-void EngineSaver::writeCell(kestrel::IStore& store, const EngineCell& cell) {
-    store.storeInt("row", cell.row);
-    store.storeInt("column", cell.column);
-    store.storeStringID("type", cell.type->id);
+template <class Out>
+void EngineSaver::writeEdge(Out& out, const CellEdge& edge) {
+    BoardTags& t = *tags_;
+    out.storeStringID(t.type, edge.type->id);
+    out.storeStringID(t.in, edge.inSide->id);
+    out.storeStringID(t.out, edge.outSide->id);
+    if (edge.portal != CellEdge::PORTAL_NONE)
+        out.storeInt(t.portal, edge.portal);
+    if (auto* node = dynamic_cast<GeneratorNode*>(edge.generator())) {
+        const int32_t* id = generatorIds_.find(node);
+        if (!id)
+            refuse("an edge whose generator is not on the field");
+        out.storeInt(t.gen, *id);
+    }
+    if (edge.waterlogged)
+        out.storeBoolean(t.waterlogged, true);
+    if (edge.waterdisabled)
+        out.storeBoolean(t.waterdisabled, true);
+}
+
+template <class Out>
+void EngineSaver::writeCells(Out& out, Field& field) {
+    for (EngineCell* cell : field.allCells()) {
+        out.storeListElementBegin();
+        writeCell(out, *cell);
+        out.storeListElementEnd();
+    }
+}
+
+template <class Out>
+void EngineSaver::writeCell(Out& out, const EngineCell& cell) {
+    BoardTags& t = *tags_;
+    out.storeInt(t.row, cell.row);
+    out.storeInt(t.column, cell.column);
+    out.storeStringID(t.type, cell.type->id);
     if (cell.disabled)
-        store.storeBoolean("disabled", true);
-    store.storeInt("rnd", cell.randomOrder);
+        out.storeBoolean(t.disabled, true);
+    out.storeInt(t.rnd, cell.randomOrder);
     if (cell.direction && cell.direction != &Side::Bottom)
-        store.storeStringID("dir", cell.direction->id);
+        out.storeStringID(t.dir, cell.direction->id);
     if (cell.colorWeight())
-        store.storeInt("weight", getColorWeightID(cell.colorWeight()));
-    store.storeListBegin("outedges");
+        out.storeInt(t.weight, getColorWeightID(cell.colorWeight()));
+    out.storeListBegin(t.outedges);
     for (CellEdge* edge = cell.outgoingFirst; edge; edge = edge->nextOutgoing) {
         if (edge->derived)
             continue;
-        auto it = edgeIds_.find(edge);
-        if (it == edgeIds_.end())
+        const int32_t* id = edgeIds_.find(edge);
+        if (!id)
             refuse("an edge that leaves a cell and enters none");
-        store.storeListElementBegin();
-        store.storeInt("id", it->second);
-        store.storeListElementEnd();
+        out.storeListElementBegin();
+        out.storeInt(t.id, *id);
+        out.storeListElementEnd();
     }
-    store.storeListEnd();
-    store.storeListBegin("inedges");
+    out.storeListEnd();
+    out.storeListBegin(t.inedges);
     for (CellEdge* edge = cell.ingoingFirst; edge; edge = edge->nextIngoing) {
         if (edge->derived)
             continue;
-        store.storeListElementBegin();
-        store.storeInt("id", edgeIds_.at(edge));
-        store.storeListElementEnd();
+        const int32_t* id = edgeIds_.find(edge);
+        if (!id)
+            refuse("an edge that enters a cell and is not in the edge table");
+        out.storeListElementBegin();
+        out.storeInt(t.id, *id);
+        out.storeListElementEnd();
     }
-    store.storeListEnd();
+    out.storeListEnd();
     if (!cell.tags.empty()) {
-        store.storeListBegin("tags");
+        out.storeListBegin(t.tags);
         for (const CellTag* tag : cell.tags) {
-            store.storeListElementBegin();
-            store.storeInt("tag", getTagID(tag));
-            store.storeListElementEnd();
+            out.storeListElementBegin();
+            out.storeInt(t.tag, getTagID(tag));
+            out.storeListElementEnd();
         }
-        store.storeListEnd();
+        out.storeListEnd();
     }
     if (cell.currentChip != cell.incomingChip || cell.outgoingChip())
         refuse("a chip in motion");
+    kestrel::IStore& store = out.store();
     if (cell.currentChip) {
-        store.storeObjectBegin("chip");
-        store.storeStringID("id", cell.currentChip->getID());
+        out.storeObjectBegin(t.chip);
+        out.storeStringID(t.id, cell.currentChip->getID());
         cell.currentChip->save(store);
-        store.storeObjectEnd();
+        out.storeObjectEnd();
     }
     if (cell.subchip)
         engine::SubchipRegistry::Save(*cell.subchip, store);
     if (cell.tiles.hasAny()) {
-        store.storeListBegin("tiles");
+        out.storeListBegin(t.tiles);
         for (Tile* tile = cell.tiles.top; tile; tile = tile->next) {
-            store.storeListElementBegin();
-            store.storeStringID("id", tile->getID());
+            out.storeListElementBegin();
+            out.storeStringID(t.id, tile->getID());
             tile->save(store);
-            store.storeListElementEnd();
+            out.storeListElementEnd();
         }
-        store.storeListEnd();
+        out.storeListEnd();
     }
     if (cell.covers.hasAny()) {
-        store.storeListBegin("covers");
+        out.storeListBegin(t.covers);
         for (Cover* cover = cell.covers.top; cover; cover = cover->next) {
-            store.storeListElementBegin();
-            store.storeStringID("id", cover->getID());
+            out.storeListElementBegin();
+            out.storeStringID(t.id, cover->getID());
             cover->save(store);
-            store.storeListElementEnd();
+            out.storeListElementEnd();
         }
-        store.storeListEnd();
+        out.storeListEnd();
     }
     if (cell.waterlogged)
-        store.storeBoolean("waterlogged", true);
+        out.storeBoolean(t.waterlogged, true);
 }
 
-void EngineSaver::writeBorders(kestrel::IStore& store, Field& field) {
-    store.storeListBegin("borders");
+template <class Out>
+void EngineSaver::writeBorders(Out& out, Field& field) {
+    BoardTags& t = *tags_;
+    out.storeListBegin(t.borders);
     for (EngineBorder* border : field.borderSet.allBorders()) {
-        store.storeListElementBegin();
+        out.storeListElementBegin();
         const int64_t spiral = kestrel::MathExt::NormalToSpiral(border->row(), border->column());
-        store.storeInt("pos", static_cast<int32_t>(spiral * 2 + (border->vertical() ? 1 : 0)));
+        out.storeInt(t.pos, static_cast<int32_t>(spiral * 2 + (border->vertical() ? 1 : 0)));
         if (border->plate()) {
-            store.storeObjectBegin("plate");
-            engine::PlateRegistry::Save(store, *border->plate());
-            store.storeObjectEnd();
+            out.storeObjectBegin(t.plate);
+            engine::PlateRegistry::Save(out.store(), *border->plate());
+            out.storeObjectEnd();
         }
-        store.storeListElementEnd();
+        out.storeListElementEnd();
     }
-    store.storeListEnd();
+    out.storeListEnd();
 }
 
 void EngineSaver::writePortals(kestrel::IStore& store, Field& field) {
@@ -464,10 +620,10 @@ void EngineSaver::writePortals(kestrel::IStore& store, Field& field) {
         store.storeListElementBegin();
         store.storeStringID("type", link->type);
         if (link->edge) {
-            auto it = edgeIds_.find(link->edge);
-            if (it == edgeIds_.end())
+            const int32_t* id = edgeIds_.find(link->edge);
+            if (!id)
                 refuse("a portal link whose edge is not on the field");
-            store.storeInt("edge", it->second);
+            store.storeInt("edge", *id);
         }
         store.storeListElementEnd();
     }

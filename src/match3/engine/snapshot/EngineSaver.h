@@ -72,12 +72,46 @@ public:
     int32_t getTagID(const CellTag* tag) const;
 
 private:
+    // Ids by object address, for the objects numbered by the thousand (the board's edges): an
+    // open-addressed table kept from save to save, so that numbering allocates nothing once it
+    // has grown. Only asked which id was given; never iterated, so addresses order nothing.
+    class AddressIds {
+    public:
+        // The id given to p; p gets `id` when it has none yet.
+        int32_t emplace(const void* p, int32_t id);
+        // The id given to p; null for none.
+        const int32_t* find(const void* p) const;
+        size_t size() const { return size_; }
+        void clear();
+
+    private:
+        struct Slot {
+            const void* key = nullptr;
+            int32_t id = 0;
+        };
+        size_t slotOf(const void* p) const;
+        void grow();
+
+        std::vector<Slot> slots_;  // a power of two long, at most half full
+        size_t size_ = 0;
+    };
+
     void numberTags();
     void write(kestrel::IStore& store);
     void writeField(kestrel::IStore& store, Field& field);
-    void writeEdge(kestrel::IStore& store, const CellEdge& edge);
-    void writeCell(kestrel::IStore& store, const EngineCell& cell);
-    void writeBorders(kestrel::IStore& store, Field& field);
+    // The board's parts, written by the thousand: Out stores either straight into the archive
+    // writer, each tag's id looked up once, or through any store by the tags' texts.
+    struct BoardTags;
+    template <class Out>
+    void writeEdges(Out& out, Field& field);
+    template <class Out>
+    void writeEdge(Out& out, const CellEdge& edge);
+    template <class Out>
+    void writeCells(Out& out, Field& field);
+    template <class Out>
+    void writeCell(Out& out, const EngineCell& cell);
+    template <class Out>
+    void writeBorders(Out& out, Field& field);
     void writePortals(kestrel::IStore& store, Field& field);
     void clear();
 
@@ -85,6 +119,7 @@ private:
     // Set while a full snapshot is written: the level's archive, written before anything else.
     const kestrel::ByteArray* levelData_ = nullptr;
     std::unique_ptr<LevelWriter> levelWriter_;
+    std::unique_ptr<BoardTags> tags_;
     kestrel::ByteArray levelBuffer_;
     kestrel::StoreBinaryArchive archive_;
     kestrel::StorePrettyJSON json_;
@@ -96,8 +131,8 @@ private:
     std::vector<CellColorWeight*> weights_;
     std::map<const GoalTask*, int32_t> taskIds_;
     std::vector<GoalTask*> tasks_;
-    std::map<const GeneratorNode*, int32_t> generatorIds_;
-    std::map<const CellEdge*, int32_t> edgeIds_;
+    AddressIds generatorIds_;
+    AddressIds edgeIds_;
     std::map<const PortalNodeLink*, int32_t> linkIds_;
     std::map<const CellTag*, int32_t> tagIds_;
 };
