@@ -582,6 +582,14 @@ void GameField::updateObjects(double step) {
     });
     toRemoveList_.clear();
     eachObject([this, step](FieldObject& object) {
+        // The base's steps, called directly: a resting anchor costs a few loads.
+        if (object.keepsBaseFrameSteps()) {
+            if (!object.idleInBaseUpdate())
+                object.FieldObject::update(step);
+            if (!object.FieldObject::alive())
+                toRemoveList_.push_back(&object);
+            return;
+        }
         object.update(step);
         if (!object.alive())
             toRemoveList_.push_back(&object);
@@ -592,7 +600,10 @@ void GameField::updateObjects(double step) {
         toRemoveList_.pop_back();
         removeObject(*object);
     }
-    eachObject([](FieldObject& object) { object.prerender(); });
+    eachObject([](FieldObject& object) {
+        if (!object.keepsBaseFrameSteps())
+            object.prerender();
+    });
 }
 
 void GameField::stepStateMachine(double dt, int32_t ticks, double step) {

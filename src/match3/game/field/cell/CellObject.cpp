@@ -1,9 +1,17 @@
 #include "match3/game/field/cell/CellObject.h"
 
+#include <type_traits>
+
 #include "error/Error.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
+
+// The frame pass runs the base's steps of an anchor directly (keepsBaseFrameSteps): an
+// override of any of them would be skipped.
+static_assert(std::is_same_v<decltype(&CellObject::update), void (FieldObject::*)(double)> &&
+              std::is_same_v<decltype(&CellObject::alive), bool (FieldObject::*)() const> &&
+              std::is_same_v<decltype(&CellObject::prerender), void (FieldObject::*)()>);
 
 namespace {
 

@@ -38,7 +38,7 @@ public:
 
 private:
     friend class kestrel::FreeList<CellObject>;
-    CellObject() = default;
+    CellObject() { keepsBaseFrameSteps_ = true; }
     ~CellObject() override = default;
 };
 

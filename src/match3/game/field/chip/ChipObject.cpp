@@ -108,10 +108,10 @@ void ChipObject::update(double dt) {
 }
 
 bool ChipObject::drawnStands() const {
+    // The counts first: they are the cheap compares.
     return drawn_.view == view_ && drawn_.changes == placementChanges() &&
-           SameBits(drawn_.stretch, movement.stretchMatrix) &&
-           drawn_.limits == limitChanges() && SameBits(drawn_.matrix, view_->matrix()) &&
-           SameBits(drawn_.alpha, view_->alpha());
+           drawn_.limits == limitChanges() && SameBits(drawn_.stretch, movement.stretchMatrix) &&
+           SameBits(drawn_.matrix, view_->matrix()) && SameBits(drawn_.alpha, view_->alpha());
 }
 
 void ChipObject::prerender() {

@@ -165,6 +165,14 @@ public:
     // skips the others, which have nothing to do before the update.
     virtual void preupdate(double dt);
     bool takesPreupdate() const { return takesPreupdate_; }
+    // Set by a class that keeps the base's update, alive and prerender: the frame pass then
+    // runs the base's update only while it has something to do, and no prerender.
+    bool keepsBaseFrameSteps() const { return keepsBaseFrameSteps_; }
+    // The base's update would change nothing: the limits settled, the dead time not counting.
+    bool idleInBaseUpdate() const {
+        return !(field_ && limitsEasing_) &&
+               (engineHoldsRef_ || liveInDeadState_ >= DeadReportSeconds);
+    }
 
     kestrel::FXWrap* deadFX() const { return deadFX_; }
     // Interrupts and forgets a stored dead effect first (its end then does not count).
@@ -214,6 +222,8 @@ protected:
 
     // Set by a class that overrides preupdate, so that the frame pass calls it.
     bool takesPreupdate_ = false;
+    // Set by a class that overrides none of update, alive and prerender.
+    bool keepsBaseFrameSteps_ = false;
 
 private:
     class Launch;

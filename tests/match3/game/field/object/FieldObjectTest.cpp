@@ -12,9 +12,11 @@
 #include "fx/combinators/FXWait.h"
 #include "fx/combinators/FXWrap.h"
 #include "fx/combinators/FXZero.h"
+#include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/object/ObjectRig.h"
 #include "match3/game/field/tile/BorderTileRenderer.h"
 #include "match3/game/field/tile/TileRenderer.h"
+#include "match3/level/CellType.h"
 #include "math/Transform2D.h"
 #include "support/LogCapture.h"
 
@@ -155,6 +157,58 @@ TEST_F(FieldObjectTest, LimitsInForceEaseTowardTheirTargetsByACellPerSecond) {
     EXPECT_NEAR(object.currentMaxHeight(), 0.2, 1e-12);
     field->update(1);
     EXPECT_EQ(object.currentMaxOffset().bottom, 5);
+}
+
+TEST_F(FieldObjectTest, SettledLimitsEaseAgainOnNewTargetsAndCountOnlyTheirChanges) {
+    ViewedObject object;
+    field->addObject(object);
+    const uint64_t start = object.limitChanges();
+    for (int i = 0; i < 3; ++i)
+        field->update(1);
+    EXPECT_EQ(object.limitChanges(), start);
+    object.setTargets({0, 0, 0, 0}, 0);
+    field->update(1);
+    EXPECT_EQ(object.currentMaxOffset().right, 0);
+    EXPECT_EQ(object.limitChanges(), start + 1);
+    // Settled for a few frames, then new targets: the easing starts again from where it is.
+    for (int i = 0; i < 3; ++i)
+        field->update(1);
+    EXPECT_EQ(object.limitChanges(), start + 1);
+    const double cell = resources.gameConstants.CellSize;
+    object.setTargets({-5, -5, 5, 5}, 0.2);
+    field->update(0.01);
+    EXPECT_NEAR(object.currentMaxOffset().bottom, cell * 0.01, 1e-9);
+    EXPECT_EQ(object.limitChanges(), start + 2);
+    field->update(1);
+    // Targets set to what is in force change nothing.
+    object.setTargets({-5, -5, 5, 5}, 0.2);
+    field->update(1);
+    EXPECT_EQ(object.currentMaxOffset().bottom, 5);
+    EXPECT_EQ(object.limitChanges(), start + 3);
+}
+
+TEST_F(FieldObjectTest, AnAnchorAtRestStillCountsItsDeadTimeAndLeavesWithItsReferences) {
+    testing_support::LogCapture log;
+    CellObject* anchor = CellObject::Make(1, 2, CellType::Normal);
+    field->addObject(*anchor);
+    for (int i = 0; i < 5; ++i)
+        field->update(0.1);
+    EXPECT_EQ(anchor->liveInDeadState(), 0);
+    anchor->onEngineDropsRef();
+    for (int i = 0; i < 99; ++i)
+        field->update(0.1);
+    EXPECT_TRUE(log.at("error").empty());
+    for (int i = 0; i < 50; ++i)
+        field->update(0.1);
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text,
+              "lost_object_reference: Field Object outlives engine object for too long "
+              "(match3::CellObject at 228, 114)");
+    ASSERT_TRUE(field->hasObject(*anchor));
+    anchor->onVisualDropsRef();
+    field->update(0.1);
+    EXPECT_FALSE(field->hasObject(*anchor));
 }
 
 TEST_F(FieldObjectTest, ConcatenatedMatrixAppliesTheViewInsideTheContainer) {
