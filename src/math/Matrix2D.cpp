@@ -103,20 +103,7 @@ void Matrix2D::invertTransformVector(double x, double y, Point2D& pt) const {
 }
 
 void Matrix2D::rotate(double angle) {
-    const double cs = std::cos(angle);
-    const double sn = std::sin(angle);
-    const double na = cs * a - sn * c;
-    const double nb = cs * b - sn * d;
-    const double nc = sn * a + cs * c;
-    const double nd = sn * b + cs * d;
-    const double ntx = cs * tx - sn * ty;
-    const double nty = sn * tx + cs * ty;
-    a = na;
-    b = nb;
-    c = nc;
-    d = nd;
-    tx = ntx;
-    ty = nty;
+    rotateBy(std::cos(angle), std::sin(angle));
 }
 
 void Matrix2D::scale(double sx, double sy) {

@@ -44,6 +44,22 @@ public:
 
     // Rotation, scaling and translation applied after the current mapping.
     void rotate(double angle);
+    // The rotation by the angle whose cosine and sine are given: a caller turning by the same
+    // angle again and again works them out once.
+    void rotateBy(double cs, double sn) {
+        const double na = cs * a - sn * c;
+        const double nb = cs * b - sn * d;
+        const double nc = sn * a + cs * c;
+        const double nd = sn * b + cs * d;
+        const double ntx = cs * tx - sn * ty;
+        const double nty = sn * tx + cs * ty;
+        a = na;
+        b = nb;
+        c = nc;
+        d = nd;
+        tx = ntx;
+        ty = nty;
+    }
     void scale(double sx, double sy);
     void translate(double x, double y) {
         tx += x;

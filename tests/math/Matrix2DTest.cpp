@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -99,6 +101,43 @@ TEST(Matrix2DTest, RotateScaleTranslateApplyAfterTheMapping) {
     m.transformPoint(1, 0, p);  // (2, 0) -> rotated (0, 2) -> scaled (0, 6)
     EXPECT_NEAR(p.x, 0, 1e-12);
     EXPECT_NEAR(p.y, 6, 1e-12);
+}
+
+// Turning by a cosine and sine worked out once is the same turn as by their angle, to the bit
+// (the sign of a zero included), from any mapping.
+TEST(Matrix2DTest, RotateByTheCosineAndSineIsRotateByTheAngle) {
+    const double angles[] = {0.0,
+                             -0.0,
+                             0.3,
+                             -0.3,
+                             std::numbers::pi / 2,
+                             -std::numbers::pi / 2,
+                             std::numbers::pi,
+                             -std::numbers::pi,
+                             2.9,
+                             -2.9,
+                             1e-300};
+    const Matrix2D starts[] = {Matrix2D(), Matrix2D(1.5, -0.25, 7, 0.5, 2, -3)};
+    const auto bits = [](double value) {
+        uint64_t out = 0;
+        std::memcpy(&out, &value, sizeof out);
+        return out;
+    };
+    for (const Matrix2D& start : starts) {
+        for (const double angle : angles) {
+            SCOPED_TRACE(angle);
+            Matrix2D byAngle = start;
+            byAngle.rotate(angle);
+            Matrix2D byParts = start;
+            byParts.rotateBy(std::cos(angle), std::sin(angle));
+            const double want[6] = {byAngle.a, byAngle.b, byAngle.tx,
+                                    byAngle.c, byAngle.d, byAngle.ty};
+            const double got[6] = {byParts.a, byParts.b, byParts.tx,
+                                   byParts.c, byParts.d, byParts.ty};
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(bits(got[k]), bits(want[k])) << k;
+        }
+    }
 }
 
 TEST(Matrix2DTest, PredicatesAndText) {

@@ -40,6 +40,7 @@ EngineCell* EngineCellSet::makeCell(int32_t row, int32_t column) {
     else
         far_[kestrel::MathExt::NormalToSpiral(row, column)] = cell;
     allCells_.push_back(cell);
+    ++changes_;
     return cell;
 }
 
@@ -109,6 +110,7 @@ void EngineCellSet::reset() {
     }
     far_.clear();
     allCells_.clear();
+    ++changes_;
 }
 
 }  // namespace match3

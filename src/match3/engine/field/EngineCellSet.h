@@ -40,6 +40,10 @@ public:
     EngineCell* makeCell(int32_t row, int32_t column);
     const std::vector<EngineCell*>& allCells() const { return allCells_; }
     void reset();
+    // Bumped whenever a cell is made, the set is reset or a cell goes under water: a view that
+    // counts wet cells counts again only after a change.
+    uint64_t changes() const { return changes_; }
+    void noteWaterlogged() { ++changes_; }
 
 private:
     // The position's index in the grid, or -1 outside its rectangle.
@@ -68,6 +72,7 @@ private:
     std::map<int32_t, EngineCell*, std::less<int32_t>, kestrel::NodePoolAllocator<Entry>> far_{
         kestrel::NodePoolAllocator<Entry>(nodes_)};
     std::vector<EngineCell*> allCells_;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace match3

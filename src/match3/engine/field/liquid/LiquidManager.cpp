@@ -158,6 +158,7 @@ void LiquidManager::read(kestrel::IRead& read) {
 
 void LiquidManager::waterlog(EngineCell& cell) {
     cell.waterlogged = true;
+    field_.cellSet.noteWaterlogged();
     field_.invalidateTopoOrder();
     const auto handle = [](CellEdge& edge) {
         if (shouldReverse(edge))

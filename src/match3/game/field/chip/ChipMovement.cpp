@@ -130,11 +130,19 @@ ChipMovement::Stretch ChipMovement::stretchOf(double vx, double vy) const {
 }
 
 void ChipMovement::buildMatrix(const Stretch& s) {
+    // The same angle to the bit (-0 is not 0: its sine differs).
+    if (!(s.angle == turnAngle_ && std::signbit(s.angle) == std::signbit(turnAngle_))) {
+        turnAngle_ = s.angle;
+        turnCos_ = std::cos(s.angle);
+        turnSin_ = std::sin(s.angle);
+        backCos_ = std::cos(-s.angle);
+        backSin_ = std::sin(-s.angle);
+    }
     stretchMatrix.makeIdentity();
-    stretchMatrix.rotate(s.angle);
+    stretchMatrix.rotateBy(turnCos_, turnSin_);
     stretchMatrix.scale(s.scale, 1 / s.scale);
     stretchMatrix.translate(s.offset, 0);
-    stretchMatrix.rotate(-s.angle);
+    stretchMatrix.rotateBy(backCos_, backSin_);
 }
 
 void ChipMovement::initialize() {
@@ -214,7 +222,7 @@ void ChipMovement::enqueue(MoveCommand* command, double s) {
     *tail = command;
 }
 
-void ChipMovement::advance(double dt) {
+void ChipMovement::advanceMoving(double dt) {
     double r = dt;
     while (queue_ != nullptr) {
         if (queue_->startTime > r) {
@@ -429,6 +437,7 @@ void ChipMovement::land() {
     squash_ = 1 / velocityToSquash(speed);
     impactVx_ = vx_;
     impactVy_ = vy_;
+    impactAngle_ = -std::atan2(impactVy_, impactVx_);
     impactSpeed_ = speed;
     if (speed >= c.BounceMin) {
         vx_ = -vx_ * c.BounceFactor;
@@ -447,7 +456,7 @@ void ChipMovement::advanceSquash(double dt) {
     const double q = c.SquashTime;
     currentTime_ += dt;
     Stretch s;
-    s.angle = -std::atan2(impactVy_, impactVx_);
+    s.angle = impactAngle_;
     if (currentTime_ < 2 * q) {
         if (currentTime_ < q) {
             const double k = currentTime_ / q;

@@ -15,6 +15,7 @@
 // velocity, and the landing follows as usual.
 
 #include <cstdint>
+#include <limits>
 
 #include "math/Matrix2D.h"
 
@@ -77,8 +78,15 @@ public:
     ChipMovement& operator=(const ChipMovement&) = delete;
     ~ChipMovement();
 
-    // Called by the owner every frame with the frame time in seconds.
-    void advance(double dt);
+    // Called by the owner every frame with the frame time in seconds. Inline: most pieces on a
+    // board stand still, and this is all a frame does for them.
+    void advance(double dt) {
+        if (queue_ == nullptr && state_ == STATE_STAY) {
+            prev_ = Stretch{};
+            return;
+        }
+        advanceMoving(dt);
+    }
     // Ends all motion at once: the layers go, queued moves are dropped; a squash ends, a hop
     // lands in place, and a fall keeps its stretch running to its planned end.
     void finish();
@@ -139,6 +147,7 @@ private:
     double velocityToSquash(double speed) const { return velocityToScale(speed); }
     Stretch stretchOf(double vx, double vy) const;
     void buildMatrix(const Stretch& stretch);
+    void advanceMoving(double dt);
     // Appends with start moment s from now; commands queued later never start earlier.
     void enqueue(MoveCommand* command, double s);
     void startCommand();
@@ -175,6 +184,13 @@ private:
     // the rebound speed.
     double impactStretch_ = 1, squash_ = 1, reboundStretch_ = 1;
     double impactVx_ = 0, impactVy_ = 0, impactSpeed_ = 0, reboundSpeed_ = 0;
+    // The squash's stretch angle, taken from the impact velocity as the piece lands.
+    double impactAngle_ = 0;
+    // The last stretch angle with the cosine and sine of it and of its negation: through a
+    // straight fall, a squash or a hop the angle stays the same from frame to frame. NaN
+    // matches no angle.
+    double turnAngle_ = std::numeric_limits<double>::quiet_NaN();
+    double turnCos_ = 1, turnSin_ = 0, backCos_ = 1, backSin_ = 0;
     kestrel::NumberLayer* xLayer_ = nullptr;
     kestrel::NumberLayer* yLayer_ = nullptr;
     bool chipMoving_ = false;

@@ -89,6 +89,7 @@ void LiquidBubbleRenderer::initializeFromEngine() {
 
 void LiquidBubbleRenderer::initializeFromEngine(Field& engineField) {
     engineField_ = &engineField;
+    counted_ = false;
     manager_ = &engineField.liquidManager();
     const Level* level = engineField.engine().level();
     liquid_ = level ? &level->field.liquid : nullptr;
@@ -103,6 +104,7 @@ void LiquidBubbleRenderer::reset() {
     manager_ = nullptr;
     liquid_ = nullptr;
     cells_ = nullptr;
+    counted_ = false;
 }
 
 void LiquidBubbleRenderer::update(double dt) {
@@ -115,11 +117,7 @@ void LiquidBubbleRenderer::update(double dt, const FieldFrame& loaded) {
         updateBubble(*bubble, dt);
     if (!engineField_ || loaded.isEmpty())
         return;
-    size_t waterlogged = 0;
-    for (int32_t row = loaded.minRow; row <= loaded.maxRow; ++row)
-        for (int32_t column = loaded.minColumn; column <= loaded.maxColumn; ++column)
-            if (const EngineCell* cell = engineField_->getAnyCell(row, column))
-                waterlogged += cell->isWaterlogged() ? 1 : 0;
+    const size_t waterlogged = this->waterlogged(loaded);
     // Without a water-logged cell no spawn can succeed: no draw is spent on one, so that the
     // other views' random sequence stays as it is on a dry board.
     if (waterlogged == 0 || static_cast<double>(bubbles_.size()) >= Cap(waterlogged))
@@ -136,6 +134,27 @@ void LiquidBubbleRenderer::update(double dt, const FieldFrame& loaded) {
     const double u = (Uniform() - 0.5) * size;
     const double v = (Uniform() - 0.5) * size;
     bubbles_.push_back(LiquidBubble::Make(column * size + u, row * size + v));
+}
+
+size_t LiquidBubbleRenderer::waterlogged(const FieldFrame& loaded) {
+    const uint64_t changes = engineField_->cellSet.changes();
+    if (counted_ && countedChanges_ == changes && countedMinRow_ == loaded.minRow &&
+        countedMinColumn_ == loaded.minColumn && countedMaxRow_ == loaded.maxRow &&
+        countedMaxColumn_ == loaded.maxColumn)
+        return waterlogged_;
+    size_t count = 0;
+    for (int32_t row = loaded.minRow; row <= loaded.maxRow; ++row)
+        for (int32_t column = loaded.minColumn; column <= loaded.maxColumn; ++column)
+            if (const EngineCell* cell = engineField_->getAnyCell(row, column))
+                count += cell->isWaterlogged() ? 1 : 0;
+    counted_ = true;
+    countedChanges_ = changes;
+    countedMinRow_ = loaded.minRow;
+    countedMinColumn_ = loaded.minColumn;
+    countedMaxRow_ = loaded.maxRow;
+    countedMaxColumn_ = loaded.maxColumn;
+    waterlogged_ = count;
+    return count;
 }
 
 bool LiquidBubbleRenderer::inLiquid(int32_t row, int32_t column) const {

@@ -92,6 +92,9 @@ private:
     double cellSize() const;
     void updateBubble(LiquidBubble& bubble, double dt) const;
     bool inLiquid(int32_t row, int32_t column) const;
+    // The water-logged cells of the loaded frame, counted again only when the frame or the
+    // engine's cells have changed since the last count.
+    size_t waterlogged(const FieldFrame& loaded);
 
     GameField* field_;
     Field* engineField_ = nullptr;
@@ -99,6 +102,10 @@ private:
     const LiquidCellSet* liquid_ = nullptr;
     const CellSet* cells_ = nullptr;
     std::vector<LiquidBubble*> bubbles_;
+    bool counted_ = false;
+    int32_t countedMinRow_ = 0, countedMinColumn_ = 0, countedMaxRow_ = 0, countedMaxColumn_ = 0;
+    uint64_t countedChanges_ = 0;
+    size_t waterlogged_ = 0;
 };
 
 }  // namespace match3

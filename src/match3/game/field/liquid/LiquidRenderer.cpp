@@ -427,7 +427,12 @@ void LiquidRenderer::update(double dt) {
     const double previous = EaseOutQuint(advance_);
     advance_ = std::clamp(advance_ + dt / ADVANCE_TIME, 0.0, 1.0);
     const double speed = std::min(1.0, 0.4 * (EaseOutQuint(advance_) - previous) * 2 / dt);
-    agitation_ = speed * (1 - std::pow(0.05, dt)) + agitation_ * std::pow(0.2, dt);
+    if (dt != decayTime_) {
+        decayTime_ = dt;
+        riseDecay_ = std::pow(0.05, dt);
+        calmDecay_ = std::pow(0.2, dt);
+    }
+    agitation_ = speed * (1 - riseDecay_) + agitation_ * calmDecay_;
     phase_ += dt * (1 - AGITATION_MOVE * agitation_);
     highlight_ = 0.3;
 }

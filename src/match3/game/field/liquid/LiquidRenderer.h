@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -146,6 +147,10 @@ private:
     double agitation_ = 0;
     double highlight_ = 0.3;
     double liquidAlpha_;
+    // The agitation's decay factors for the last frame time (frames mostly repeat it); NaN
+    // matches no time.
+    double decayTime_ = std::numeric_limits<double>::quiet_NaN();
+    double riseDecay_ = 1, calmDecay_ = 1;
     // By spiral index, so that drawing goes in one fixed order.
     std::map<int32_t, LiquidCellData*> cells_;
     // A rise's scratch lists: the old edge cells with their sides, the new edge cells with the

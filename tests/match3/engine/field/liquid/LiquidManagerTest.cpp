@@ -121,6 +121,35 @@ TEST(LiquidManagerTest, ALiquidRisesFromZeroToThreeToFiveAndThenNoMore) {
     EXPECT_EQ(rig.listener.lines().size(), 2u);
 }
 
+// The cell set's change count moves with every change a count of wet cells could see: a cell
+// made, the cells gone, a cell under water; a rise or a re-application that wets nothing
+// leaves it.
+TEST(LiquidManagerTest, TheCellSetsChangeCountFollowsEveryChangeOfTheWetCells) {
+    LiquidRig rig({".", ".", "."});
+    rig.liquid(2, 0, 0, 0).liquid(1, 0, 0, 3);
+    rig.start();
+    struct Step {
+        const char* name;
+        void (*run)(LiquidRig&);
+        bool changes;
+    };
+    const Step steps[] = {
+        {"a rise wets a cell", [](LiquidRig& r) { r.manager().increaseLiquidLevel(); }, true},
+        {"applying again wets nothing", [](LiquidRig& r) { r.manager().applyLiquids(); }, false},
+        {"a rise to no level", [](LiquidRig& r) { r.manager().increaseLiquidLevel(); }, false},
+        {"a cell under water",
+         [](LiquidRig& r) { r.manager().waterlog(*r.field().getAnyCell(0, 0)); }, true},
+        {"a cell made", [](LiquidRig& r) { r.field().makeCell(5, 5); }, true},
+        {"the cells gone", [](LiquidRig& r) { r.field().cellSet.reset(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const uint64_t before = rig.field().cellSet.changes();
+        step.run(rig);
+        EXPECT_EQ(rig.field().cellSet.changes() != before, step.changes);
+    }
+}
+
 // Inside the water the edge between two wet cells is reversed and the edge across the surface
 // disabled; a hard portal from a dry cell into the water is reversed too, one from the water
 // to a dry cell keeps carrying chips.

@@ -73,6 +73,37 @@ TEST(LiquidBubbleRendererTest, NoWaterloggedCellMeansNoBubbleEver) {
     EXPECT_EQ(random.draws(), 0u) << "no spawn is tried, although the cap is 4";
 }
 
+// The renderer keeps its count of wet cells between frames: a rise under the same renderer
+// starts the spawns, and a loaded frame without wet cells stops them without a draw.
+TEST(LiquidBubbleRendererTest, TheWetCountFollowsARiseAndTheLoadedFrame) {
+    kestrel::testing::SequenceRandom random(kestrel::testing::SequenceRandom::Golden(97));
+    LiquidRig rig({". .", ". ."});
+    rig.liquid(1, 0, 0, 3).liquid(1, 1, 0, 3);
+    rig.start();
+    LiquidBubbleRenderer bubbles(nullptr, SortLayer::LiquidBubbles);
+    bubbles.initializeFromEngine(rig.field());
+    const auto run = [&](const FieldFrame& loaded) {
+        for (int frame = 0; frame < 100; ++frame)
+            bubbles.update(0.02, loaded);
+    };
+    run(WholeBoard(rig.field()));
+    EXPECT_EQ(random.draws(), 0u) << "dry";
+    rig.raise(0, 3);
+    run(WholeBoard(rig.field()));
+    EXPECT_FALSE(bubbles.bubbles().empty()) << "risen";
+    for (LiquidBubble* b : bubbles.bubbles())
+        b->alive = false;
+    bubbles.removeDead();
+    FieldFrame topRow;
+    topRow.setFrom(0, 0, 0, 1);
+    const size_t drawn = random.draws();
+    run(topRow);
+    EXPECT_EQ(random.draws(), drawn) << "the loaded row is dry";
+    EXPECT_TRUE(bubbles.bubbles().empty());
+    run(WholeBoard(rig.field()));
+    EXPECT_FALSE(bubbles.bubbles().empty()) << "the wet row loaded again";
+}
+
 // A bubble out of the liquid fades within 0.8 s, from appearing (its alpha carried on) or
 // from living; inside it the fade takes 2 s.
 TEST(LiquidBubbleRendererTest, ABubbleInADryCellFadesWithinTheOutsideDecay) {
