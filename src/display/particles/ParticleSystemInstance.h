@@ -176,8 +176,9 @@ private:
     std::vector<double> notedAges_;
     mutable std::vector<uint16_t> noted_;
     mutable bool anyNoted_ = false;
-    // Drawn since the last step; the life pass of this step notes the segments' ages.
+    // Drawn since the last step.
     mutable bool drawn_ = false;
+    // This step's life pass notes the segments' ages (segmentsOnly_ and not drawn).
     bool noting_ = false;
     bool dead_ = false;
     bool alive_ = true;

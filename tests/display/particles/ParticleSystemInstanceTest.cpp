@@ -301,9 +301,9 @@ TEST(ParticleSystemInstance, SegmentsWithZeroTermsKeepTheBitsOfTheQueries) {
 // Particles read only now and then hold the bits of particles read after every step (which
 // are checked against the splines' own queries): through ages that leave the segments' nodes
 // and come back unread, rebirths unread (some still outside the nodes at the next read, so
-// keeping what the old random integer gave), draws between reads, which read only the live
-// particles, and ages that are not a number. The second run takes the first one's instance
-// back from the pool, left with steps never read.
+// keeping what the old random integer gave), draws between reads (the steps after a draw
+// write the outputs at once), and ages that are not a number. The second run takes the first
+// one's instance back from the pool, left with steps never read.
 class ParticleReadsTest : public testsupport::DrawRig {};
 
 TEST_F(ParticleReadsTest, ReadingNowAndThenGivesTheBitsOfReadingEveryStep) {
