@@ -243,6 +243,31 @@ size_t ParticleSystemInstance::lifePass(double dt) {
     double* const ages = notedAges_.data();
     uint16_t* const noted = noted_.data();
     size_t ended = 0;
+    if (kNote && dead_ && segmentNodesCount_ == 1) {
+        // The usual killed system: no rebirth, every segment over the same nodes. The same
+        // numbers as the walk below, with what it asks of each particle that cannot apply
+        // left out.
+        const double first = segmentNodes_[0].first;
+        const double last = segmentNodes_[0].last;
+        for (size_t i = random_.size(); i-- > 0;) {
+            double* p = particles_.data() + i * PARTICLE_DATA_SIZE;
+            const double a = p[TIMESTAMP_OFFSET];
+            const double st = dt * p[TIME_MULTIPLIER_OFFSET];
+            if (a < 0 && a >= -st)
+                birth(i);
+            const double age = a + st;
+            ended += age > 1 ? 1 : 0;
+            p[TIMESTAMP_OFFSET] = age;
+            if (fixedDue(i, age))
+                writeFixed(i, age, random_[i], p);
+            if (!(age < first || age > last)) {
+                ages[i] = age;
+                noted[i] = 1;
+            }
+        }
+        anyNoted_ = true;
+        return ended;
+    }
     for (size_t i = random_.size(); i-- > 0;) {
         const size_t at = i * PARTICLE_DATA_SIZE;
         const double a = particles_[at + TIMESTAMP_OFFSET];

@@ -424,6 +424,128 @@ TEST_F(ParticleReadsTest, ReadingNowAndThenGivesTheBitsOfReadingEveryStep) {
     }
 }
 
+// A killed system read only now and then holds the bits of one read after every step, where
+// each ended particle's age grows by the step times its multiplier and its outputs follow the
+// splines' own queries (nodes past the end of a life still write): through draws, a step of 0,
+// a negative step that brings ended particles back, and the end of the system. The second run
+// takes the first one's instance back from the pool with steps owed.
+TEST_F(ParticleReadsTest, AKilledSystemReadNowAndThenGivesTheBitsOfReadingEveryStep) {
+    const ParticleSystem::Spline outputs[] = {
+        ParticleSystem::Angle,  ParticleSystem::XPos,   ParticleSystem::YPos,
+        ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
+        ParticleSystem::Green,  ParticleSystem::Blue,   ParticleSystem::Alpha};
+    const size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_Y_OFFSET,
+                              P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
+                              P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
+    const struct {
+        const char* name;
+        bool sharedNodes;
+        double last;
+    } cases[] = {{"shared nodes", true, 0.8},
+                 {"own nodes", false, 0.8},
+                 {"nodes past the end of a life", false, 1.3}};
+    const std::set<int> reads{7, 9, 11, 12, 13, 19, 39};
+    const std::set<int> draws{8, 12, 14, 20};
+    constexpr int kSteps = 40;
+    constexpr int kKill = 6;
+    auto stepAt = [](int step) { return step == 10 ? 0 : step == 12 ? -0.3 : 0.05; };
+    const double firsts[] = {0.2, 0.1, 0.35};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = plain(8, 0.3);
+        d->lifeTimeVariation = 0.1;
+        d->creationPeriod = 0.25;
+        d->texture = texture();
+        for (size_t s = 0; s < std::size(outputs); ++s) {
+            const size_t nodes = c.sharedNodes ? 0 : s % 3;
+            const double k = static_cast<double>(s);
+            const double last = c.last - 0.1 * static_cast<double>(nodes);
+            d->splines[outputs[s]] =
+                outputs[s] == ParticleSystem::Green
+                    ? FastSpline(2, static_cast<int32_t>(31 + 7 * s), true,
+                                 {firsts[nodes], last, 0.3, 0, 0, 0, 0.9, 0, 0, 0})
+                    : FastSpline(
+                          2, static_cast<int32_t>(31 + 7 * s), s % 2 == 0,
+                          {firsts[nodes], last, 0.5 + 0.1 * k, 2, -1, 0.5, -0.25 * k, 1, 0, 3});
+        }
+        std::vector<std::vector<double>> read(kSteps);
+        std::vector<testsupport::Drawn> drawnSometimes(kSteps);
+        std::vector<size_t> liveSometimes;
+        std::vector<bool> aliveSometimes;
+        {
+            SequenceRandom random(SequenceRandom::Golden(1024));
+            Running sometimes(d->createInstance());
+            sometimes->update(0);
+            for (int step = 0; step < kSteps; ++step) {
+                if (step == kKill)
+                    sometimes->kill();
+                sometimes->update(stepAt(step));
+                liveSometimes.push_back(sometimes->liveParticleCount());
+                aliveSometimes.push_back(sometimes->alive());
+                if (draws.count(step) != 0)
+                    drawnSometimes[static_cast<size_t>(step)] =
+                        frame([&] { sometimes->render(render); });
+                if (reads.count(step) != 0)
+                    read[static_cast<size_t>(step)] = sometimes->particles();
+            }
+            sometimes->update(0.05);
+        }
+        SequenceRandom random(SequenceRandom::Golden(1024));
+        Running every(d->createInstance());
+        every->update(0);
+        std::vector<double> before = every->particles();
+        int endedSteps = 0, broughtBack = 0;
+        for (int step = 0; step < kSteps; ++step) {
+            SCOPED_TRACE(::testing::Message() << "step " << step);
+            if (step == kKill)
+                every->kill();
+            const bool moves = every->alive();
+            every->update(stepAt(step));
+            const std::vector<double>& now = every->particles();
+            size_t live = 0;
+            for (size_t i = 0; i < every->randomSource().size(); ++i) {
+                const size_t at = i * P::PARTICLE_DATA_SIZE;
+                const double t = now[at + P::TIMESTAMP_OFFSET];
+                live += t >= 0 && t <= 1 ? 1 : 0;
+                if (step >= kKill && before[at + P::TIMESTAMP_OFFSET] > 1) {
+                    const double grown =
+                        moves ? before[at + P::TIMESTAMP_OFFSET] +
+                                    stepAt(step) * now[at + P::TIME_MULTIPLIER_OFFSET]
+                              : before[at + P::TIMESTAMP_OFFSET];
+                    ASSERT_EQ(std::memcmp(&t, &grown, sizeof t), 0) << "particle " << i;
+                    ++endedSteps;
+                    broughtBack += t <= 1 ? 1 : 0;
+                }
+                for (size_t s = 0; s < std::size(outputs); ++s) {
+                    double want = before[at + offsets[s]];
+                    d->spline(outputs[s]).query(t, every->randomSource()[i], want);
+                    const double got = now[at + offsets[s]];
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                        << "particle " << i << ", spline " << s;
+                }
+            }
+            EXPECT_EQ(every->liveParticleCount(), live);
+            EXPECT_EQ(liveSometimes[static_cast<size_t>(step)], live);
+            EXPECT_EQ(aliveSometimes[static_cast<size_t>(step)], every->alive());
+            if (draws.count(step) != 0) {
+                EXPECT_EQ(frame([&] { every->render(render); }).vertices,
+                          drawnSometimes[static_cast<size_t>(step)].vertices);
+            }
+            if (reads.count(step) != 0) {
+                const std::vector<double>& got = read[static_cast<size_t>(step)];
+                ASSERT_EQ(got.size(), now.size());
+                for (size_t at = 0; at < got.size(); ++at)
+                    EXPECT_EQ(std::memcmp(&got[at], &now[at], sizeof(double)), 0)
+                        << "number " << at << ": " << got[at] << " against " << now[at];
+            }
+            before = now;
+        }
+        EXPECT_FALSE(every->alive());
+        EXPECT_GT(endedSteps, 40);
+        EXPECT_GT(broughtBack, 0);
+    }
+}
+
 TEST(ParticleSystemInstance, NoParticlesDiesInTheFirstUpdate) {
     SequenceRandom random({0.5});
     auto d = plain(0, 1);
