@@ -138,17 +138,18 @@ void ChipMovement::buildMatrix(const Stretch& s) {
         backCos_ = std::cos(-s.angle);
         backSin_ = std::sin(-s.angle);
     }
-    stretchMatrix.makeIdentity();
-    stretchMatrix.rotateBy(turnCos_, turnSin_);
-    stretchMatrix.scale(s.scale, 1 / s.scale);
-    stretchMatrix.translate(s.offset, 0);
-    stretchMatrix.rotateBy(backCos_, backSin_);
+    kestrel::Matrix2D& matrix = stretchMatrix();
+    matrix.makeIdentity();
+    matrix.rotateBy(turnCos_, turnSin_);
+    matrix.scale(s.scale, 1 / s.scale);
+    matrix.translate(s.offset, 0);
+    matrix.rotateBy(backCos_, backSin_);
 }
 
 void ChipMovement::initialize() {
     vx_ = vy_ = 0;
     state_ = STATE_STAY;
-    stretchMatrix.makeIdentity();
+    stretchMatrix().makeIdentity();
     prev_ = Stretch{};
     chipMoving_ = false;
 }

@@ -132,10 +132,19 @@ public:
     double velocityY() const { return vy_; }
     const MoveCommand* queue() const { return queue_; }
 
-    // The current stretch of the picture; identity while nothing moves.
-    kestrel::Matrix2D stretchMatrix;
+    // The current stretch of the picture; identity while nothing moves. Every writable use
+    // counts as a change.
+    const kestrel::Matrix2D& stretch() const { return stretchMatrix_; }
+    kestrel::Matrix2D& stretchMatrix() {
+        ++stretchChanges_;
+        return stretchMatrix_;
+    }
+    uint64_t stretchChanges() const { return stretchChanges_; }
 
 private:
+    kestrel::Matrix2D stretchMatrix_;
+    uint64_t stretchChanges_ = 0;
+
     struct Stretch {
         double angle = 0;
         double scale = 1;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "fx/combinators/FXWrap.h"
@@ -38,12 +37,6 @@ kestrel::Matrix2D& ScratchMatrix() {
 std::vector<CellLayerObject*>& ScratchCovers() {
     static std::vector<CellLayerObject*> covers;
     return covers;
-}
-
-// Bit for bit, so that numbers that are not numbers compare equal to themselves.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // The straight sides in the order a tile update reads their borders.
@@ -110,8 +103,8 @@ void ChipObject::update(double dt) {
 bool ChipObject::drawnStands() const {
     // The counts first: they are the cheap compares.
     return drawn_.view == view_ && drawn_.changes == placementChanges() &&
-           drawn_.limits == limitChanges() && SameBits(drawn_.stretch, movement.stretchMatrix) &&
-           SameBits(drawn_.matrix, view_->matrix()) && SameBits(drawn_.alpha, view_->alpha());
+           drawn_.limits == limitChanges() && drawn_.stretch == movement.stretchChanges() &&
+           drawn_.viewChanges == view_->changes();
 }
 
 void ChipObject::prerender() {
@@ -123,10 +116,10 @@ void ChipObject::prerender() {
     kestrel::Matrix2D& matrix = ScratchMatrix();
     getConcatenatedMatrix(matrix);
     // The picture is stretched first, then placed by the view and container transforms.
-    matrix.append(movement.stretchMatrix, view_->matrix());
+    matrix.append(movement.stretch(), view_->matrix());
     view_->setAlpha(concatenatedAlpha());
-    drawn_ = Drawn{view_,           placementChanges(), limitChanges(), movement.stretchMatrix,
-                   view_->matrix(), view_->alpha()};
+    drawn_ = Drawn{view_, placementChanges(), limitChanges(), movement.stretchChanges(),
+                   view_->changes()};
 }
 
 void ChipObject::placeAtCellPosition(int32_t row, int32_t column) {
@@ -206,6 +199,8 @@ void ChipObject::swapViewWith(ChipObject& other) {
     ChipView* theirs = other.view_;
     view_ = theirs;
     other.view_ = mine;
+    drawn_.view = nullptr;
+    other.drawn_.view = nullptr;
     // Each object's token stays with the object, so neither moves in the draw order.
     if (view_ != nullptr)
         view_->setToken(orderToken());

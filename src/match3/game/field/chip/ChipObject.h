@@ -143,15 +143,15 @@ private:
     void finishFX(kestrel::FXWrap*& fx);
     void syncCovers(const std::vector<CellLayerObject*>& found);
 
-    // What the last prerender drew from and wrote: while all of it stands, the view already
-    // holds what a prerender would write.
+    // The change counts of what the last prerender drew from and wrote: while all of them
+    // stand, the view already holds what a prerender would write. The view is forgotten
+    // whenever the object takes another, so a count is only compared with the same view's.
     struct Drawn {
         const ChipView* view = nullptr;
         uint64_t changes = 0;
         uint64_t limits = 0;
-        kestrel::Matrix2D stretch;
-        kestrel::Matrix2D matrix;
-        double alpha = 0;
+        uint64_t stretch = 0;
+        uint64_t viewChanges = 0;
     };
     bool drawnStands() const;
 

@@ -171,7 +171,7 @@ void SubchipObject::prerender() {
     kestrel::Matrix2D& matrix = ScratchMatrix();
     getConcatenatedMatrix(matrix);
     // The picture is stretched first, then placed by the view and container transforms.
-    matrix.append(movement.stretchMatrix, view_->matrix());
+    matrix.append(movement.stretch(), view_->matrix());
     view_->setAlpha(concatenatedAlpha());
 }
 

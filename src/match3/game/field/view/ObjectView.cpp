@@ -196,6 +196,7 @@ void ObjectView::getAABB(const kestrel::Matrix2D&, kestrel::AABB&) const {}
 void ObjectView::initializeObjectView() {
     matrix_.makeIdentity();
     alpha_ = 1;
+    ++changes_;
     setToken(nullptr);
     visible_ = true;
     movingCount_ = 0;

@@ -104,11 +104,19 @@ public:
     void invalidateSort();
 
     // Written by the owner every frame: the transform in the parent's space (field space
-    // without a parent) and the own opacity.
-    kestrel::Matrix2D& matrix() { return matrix_; }
+    // without a parent) and the own opacity. Every writable use of the matrix and every opacity
+    // set count as a change, so an owner can tell by one compare that nobody touched them.
+    kestrel::Matrix2D& matrix() {
+        ++changes_;
+        return matrix_;
+    }
     const kestrel::Matrix2D& matrix() const { return matrix_; }
     double alpha() const { return alpha_; }
-    void setAlpha(double alpha) { alpha_ = alpha; }
+    void setAlpha(double alpha) {
+        ++changes_;
+        alpha_ = alpha;
+    }
+    uint64_t changes() const { return changes_; }
     // An invisible view keeps its place in the draw list but is not drawn; its children are.
     bool visible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
@@ -151,6 +159,7 @@ private:
     int32_t listIndex_ = 0;
     // The view's place in its container's set of registered views.
     int32_t registryIndex_ = -1;
+    uint64_t changes_ = 0;
     kestrel::Matrix2D matrix_;
     kestrel::Matrix2D concatenatedMatrix_;
 };

@@ -127,7 +127,7 @@ TEST_F(ChipMovementTest, FramesFollowTheGoldenMotion) {
             ASSERT_NEAR(m.velocityX(), g.vx, 1e-7);
             ASSERT_NEAR(m.velocityY(), g.vy, 1e-7);
             ASSERT_EQ(m.state(), g.state);
-            const kestrel::Matrix2D& s = m.stretchMatrix;
+            const kestrel::Matrix2D& s = m.stretch();
             const double got[6] = {s.a, s.b, s.tx, s.c, s.d, s.ty};
             for (int k = 0; k < 6; ++k)
                 ASSERT_NEAR(got[k], g.matrix[k], 1e-9) << k;
@@ -184,7 +184,7 @@ TEST_F(ChipMovementTest, AMoveOfNoLengthOrNoTimeEndsAtItsTargetAtOnce) {
             chip.movement.advance(Frame);
         EXPECT_TRUE(chip.movement.isStationary());
         EXPECT_EQ(chip.stops, 1);
-        const kestrel::Matrix2D& s = chip.movement.stretchMatrix;
+        const kestrel::Matrix2D& s = chip.movement.stretch();
         EXPECT_NEAR(s.a, 1, 1e-12);
         EXPECT_NEAR(s.d, 1, 1e-12);
         EXPECT_NEAR(s.tx, 0, 1e-12);

@@ -461,7 +461,7 @@ TEST_F(ChipObjectTest, TheViewIsDrawnStretchedInsideTheObjectsTransforms) {
     object.containerTransform()->angle.setBase(90);
     object.containerTransform()->alpha.setBase(0.5);
     object.viewTransform()->alpha.setBase(0.8);
-    object.movement.stretchMatrix = kestrel::Matrix2D(1, 0, 0, 0, 3, 0);
+    object.movement.stretchMatrix() = kestrel::Matrix2D(1, 0, 0, 0, 3, 0);
     harness.step(0);
     const auto frame = harness.frame();
     ASSERT_EQ(frame.size(), 1u);
@@ -492,7 +492,7 @@ TEST_F(ChipObjectTest, AChangedInputIsDrawnAtTheNextFrame) {
                            NotingCover&) { o.viewTransform()->z.setBase(5); }},
         {"stretched",
          [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&, NotingCover&) {
-             o.movement.stretchMatrix = kestrel::Matrix2D(1.5, 0, 0, 0, 0.5, 0);
+             o.movement.stretchMatrix() = kestrel::Matrix2D(1.5, 0, 0, 0, 0.5, 0);
          }},
         {"limits eased under a cover",
          [](ChipObject& o, ChipObject&, kestrel::NumberLayer*&, NotingCover& cover) {
@@ -528,7 +528,7 @@ TEST_F(ChipObjectTest, AChangedInputIsDrawnAtTheNextFrame) {
         kestrel::Matrix2D placed;
         object.getConcatenatedMatrix(placed);
         kestrel::Matrix2D expected;
-        placed.append(object.movement.stretchMatrix, expected);
+        placed.append(object.movement.stretch(), expected);
         const kestrel::Matrix2D& drawn = object.view()->matrix();
         const double got[6] = {drawn.a, drawn.b, drawn.c, drawn.d, drawn.tx, drawn.ty};
         const double want[6] = {expected.a, expected.b,  expected.c,
