@@ -24,6 +24,23 @@ using P = ParticleSystemInstance;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Every spline output with the offset it is written to.
+constexpr ParticleSystem::Spline outputs[] = {
+    ParticleSystem::Angle,  ParticleSystem::XPos,   ParticleSystem::YPos,
+    ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
+    ParticleSystem::Green,  ParticleSystem::Blue,   ParticleSystem::Alpha};
+constexpr size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_Y_OFFSET,
+                              P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
+                              P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
+
+// Particle numbers read, bit for bit against the ones wanted.
+void ExpectSameBits(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t at = 0; at < got.size(); ++at)
+        EXPECT_EQ(std::memcmp(&got[at], &want[at], sizeof(double)), 0)
+            << "number " << at << ": " << got[at] << " against " << want[at];
+}
+
 // Releases the instance on every path; a test that disposes it itself releases it first.
 struct Running {
     P* p;
@@ -246,13 +263,6 @@ TEST(ParticleSystemInstance, SegmentsWithZeroTermsKeepTheBitsOfTheQueries) {
         v.insert(v.end(), upper.begin(), upper.end());
         return FastSpline(2, static_cast<int32_t>(31 + 7 * i), similar, v);
     };
-    const ParticleSystem::Spline outputs[] = {
-        ParticleSystem::Angle,  ParticleSystem::XPos,   ParticleSystem::YPos,
-        ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
-        ParticleSystem::Green,  ParticleSystem::Blue,   ParticleSystem::Alpha};
-    const size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_Y_OFFSET,
-                              P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
-                              P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
     // Ages anywhere, and ages landing on the nodes (a life of 0.25 s in steps of a quarter).
     const struct {
         const char* name;
@@ -307,13 +317,6 @@ TEST(ParticleSystemInstance, SegmentsWithZeroTermsKeepTheBitsOfTheQueries) {
 class ParticleReadsTest : public testsupport::DrawRig {};
 
 TEST_F(ParticleReadsTest, ReadingNowAndThenGivesTheBitsOfReadingEveryStep) {
-    const ParticleSystem::Spline outputs[] = {
-        ParticleSystem::Angle,  ParticleSystem::XPos,   ParticleSystem::YPos,
-        ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
-        ParticleSystem::Green,  ParticleSystem::Blue,   ParticleSystem::Alpha};
-    const size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_Y_OFFSET,
-                              P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
-                              P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
     const struct {
         const char* name;
         bool sharedNodes;
@@ -389,13 +392,8 @@ TEST_F(ParticleReadsTest, ReadingNowAndThenGivesTheBitsOfReadingEveryStep) {
             }
             if (reads.count(step) == 0)
                 continue;
-            const std::vector<double>& got = sometimes->particles();
-            const std::vector<double>& want = expected[static_cast<size_t>(step)];
-            ASSERT_EQ(got.size(), want.size());
-            for (size_t at = 0; at < got.size(); ++at)
-                EXPECT_EQ(std::memcmp(&got[at], &want[at], sizeof(double)), 0)
-                    << "step " << step << ", number " << at << ": " << got[at] << " against "
-                    << want[at];
+            SCOPED_TRACE(::testing::Message() << "step " << step);
+            ExpectSameBits(sometimes->particles(), expected[static_cast<size_t>(step)]);
         }
         if (c.lifeTime != c.lifeTime)
             continue;
@@ -430,13 +428,6 @@ TEST_F(ParticleReadsTest, ReadingNowAndThenGivesTheBitsOfReadingEveryStep) {
 // a negative step that brings ended particles back, and the end of the system. The second run
 // takes the first one's instance back from the pool with steps owed.
 TEST_F(ParticleReadsTest, AKilledSystemReadNowAndThenGivesTheBitsOfReadingEveryStep) {
-    const ParticleSystem::Spline outputs[] = {
-        ParticleSystem::Angle,  ParticleSystem::XPos,   ParticleSystem::YPos,
-        ParticleSystem::XScale, ParticleSystem::YScale, ParticleSystem::Red,
-        ParticleSystem::Green,  ParticleSystem::Blue,   ParticleSystem::Alpha};
-    const size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_Y_OFFSET,
-                              P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
-                              P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
     const struct {
         const char* name;
         bool sharedNodes;
@@ -531,13 +522,8 @@ TEST_F(ParticleReadsTest, AKilledSystemReadNowAndThenGivesTheBitsOfReadingEveryS
                 EXPECT_EQ(frame([&] { every->render(render); }).vertices,
                           drawnSometimes[static_cast<size_t>(step)].vertices);
             }
-            if (reads.count(step) != 0) {
-                const std::vector<double>& got = read[static_cast<size_t>(step)];
-                ASSERT_EQ(got.size(), now.size());
-                for (size_t at = 0; at < got.size(); ++at)
-                    EXPECT_EQ(std::memcmp(&got[at], &now[at], sizeof(double)), 0)
-                        << "number " << at << ": " << got[at] << " against " << now[at];
-            }
+            if (reads.count(step) != 0)
+                ExpectSameBits(read[static_cast<size_t>(step)], now);
             before = now;
         }
         EXPECT_FALSE(every->alive());
