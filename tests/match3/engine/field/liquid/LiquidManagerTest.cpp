@@ -122,7 +122,7 @@ TEST(LiquidManagerTest, ALiquidRisesFromZeroToThreeToFiveAndThenNoMore) {
 }
 
 // The cell set's change count moves with every change a count of wet cells could see: a cell
-// made, the cells gone, a cell under water; a rise or a re-application that wets nothing
+// made, a field reset, a cell under water; a rise or a re-application that wets nothing
 // leaves it.
 TEST(LiquidManagerTest, TheCellSetsChangeCountFollowsEveryChangeOfTheWetCells) {
     LiquidRig rig({".", ".", "."});
@@ -140,7 +140,7 @@ TEST(LiquidManagerTest, TheCellSetsChangeCountFollowsEveryChangeOfTheWetCells) {
         {"a cell under water",
          [](LiquidRig& r) { r.manager().waterlog(*r.field().getAnyCell(0, 0)); }, true},
         {"a cell made", [](LiquidRig& r) { r.field().makeCell(5, 5); }, true},
-        {"the cells gone", [](LiquidRig& r) { r.field().cellSet.reset(); }, true},
+        {"the field reset", [](LiquidRig& r) { r.field().reset(); }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
