@@ -206,9 +206,11 @@ TEST_F(FieldObjectTest, AnAnchorAtRestStillCountsItsDeadTimeAndLeavesWithItsRefe
               "lost_object_reference: Field Object outlives engine object for too long "
               "(match3::CellObject at 228, 114)");
     ASSERT_TRUE(field->hasObject(*anchor));
+    const size_t objects = field->objectCount();
     anchor->onVisualDropsRef();
     field->update(0.1);
-    EXPECT_FALSE(field->hasObject(*anchor));
+    // Gone from the field and back in its pool, so only the count can tell.
+    EXPECT_EQ(field->objectCount(), objects - 1);
 }
 
 TEST_F(FieldObjectTest, ConcatenatedMatrixAppliesTheViewInsideTheContainer) {
