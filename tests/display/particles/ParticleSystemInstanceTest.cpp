@@ -33,6 +33,19 @@ constexpr size_t offsets[] = {P::ROTATION_OFFSET,  P::TEMP_X_OFFSET,    P::TEMP_
                               P::WIDTH_OFFSET,     P::HEIGHT_OFFSET,    P::COLOR_OFFSET,
                               P::COLOR_OFFSET + 1, P::COLOR_OFFSET + 2, P::COLOR_OFFSET + 3};
 
+// One particle's outputs after a step (now), bit for bit what each spline's query writes over
+// the numbers before it, at the particle's age and for its key.
+void ExpectOutputsFollowSplines(const ParticleSystem& d, int32_t key, const double* before,
+                                const double* now) {
+    const double t = now[P::TIMESTAMP_OFFSET];
+    for (size_t s = 0; s < std::size(outputs); ++s) {
+        double want = before[offsets[s]];
+        d.spline(outputs[s]).query(t, key, want);
+        const double got = now[offsets[s]];
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "spline " << s;
+    }
+}
+
 // Particle numbers read, bit for bit against the ones wanted.
 void ExpectSameBits(const std::vector<double>& got, const std::vector<double>& want) {
     ASSERT_EQ(got.size(), want.size());
@@ -362,14 +375,9 @@ TEST_F(ParticleReadsTest, ReadingNowAndThenGivesTheBitsOfReadingEveryStep) {
                 const std::vector<double>& now = every->particles();
                 for (size_t i = 0; i < every->randomSource().size(); ++i) {
                     const size_t at = i * P::PARTICLE_DATA_SIZE;
-                    const double t = now[at + P::TIMESTAMP_OFFSET];
-                    for (size_t s = 0; s < std::size(outputs); ++s) {
-                        double want = before[at + offsets[s]];
-                        d->spline(outputs[s]).query(t, every->randomSource()[i], want);
-                        const double got = now[at + offsets[s]];
-                        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
-                            << "step " << step << ", particle " << i << ", spline " << s;
-                    }
+                    SCOPED_TRACE(::testing::Message() << "step " << step << ", particle " << i);
+                    ASSERT_NO_FATAL_FAILURE(ExpectOutputsFollowSplines(*d, every->randomSource()[i],
+                                                                       &before[at], &now[at]));
                 }
                 expected.push_back(now);
                 keys.push_back(every->randomSource());
@@ -507,13 +515,9 @@ TEST_F(ParticleReadsTest, AKilledSystemReadNowAndThenGivesTheBitsOfReadingEveryS
                     ++endedSteps;
                     broughtBack += t <= 1 ? 1 : 0;
                 }
-                for (size_t s = 0; s < std::size(outputs); ++s) {
-                    double want = before[at + offsets[s]];
-                    d->spline(outputs[s]).query(t, every->randomSource()[i], want);
-                    const double got = now[at + offsets[s]];
-                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
-                        << "particle " << i << ", spline " << s;
-                }
+                SCOPED_TRACE(::testing::Message() << "particle " << i);
+                ASSERT_NO_FATAL_FAILURE(ExpectOutputsFollowSplines(*d, every->randomSource()[i],
+                                                                   &before[at], &now[at]));
             }
             EXPECT_EQ(every->liveParticleCount(), live);
             EXPECT_EQ(liveSometimes[static_cast<size_t>(step)], live);
