@@ -446,12 +446,6 @@ void FieldObject::viewPlacement(Placement& placement) {
     placement.rotation = Radians(Now(view.angle));
 }
 
-uint64_t FieldObject::placementChanges() const {
-    const kestrel::PropTransform2D& c = *containerTransform_;
-    const PropTransform2DObject& v = *viewTransform_;
-    return uint64_t{c.changes()} + v.changes();
-}
-
 void FieldObject::getViewTransform(Transform2D& transform) {
     Placement placement;
     viewPlacement(placement);

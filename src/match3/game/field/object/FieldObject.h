@@ -197,7 +197,9 @@ public:
     const std::vector<kestrel::FXWrap*>& fxes() const { return fxes_; }
     // The sum of the change counts of both transforms' properties: the same sum on the same
     // transforms means the same placement and fade.
-    uint64_t placementChanges() const;
+    uint64_t placementChanges() const {
+        return uint64_t{containerTransform_->changes()} + viewTransform_->changes();
+    }
     // Counts the changes of the current limits: the same count means the same limits.
     uint64_t limitChanges() const { return limitChanges_; }
     // The class name the object's error reports carry.
