@@ -329,19 +329,35 @@ void GameField::addObject(FieldObject& object) {
     if (object.field() != nullptr)
         throw kestrel::KestrelError("foreign_field_object",
                                     "addObject of an object that is on another field");
-    const size_t slot = objects_.size();
-    object.fieldSlot_ = slot;
+    object.fieldSlot_ = objects_.size();
     objects_.push_back(&object);
+    if (!object.keepsBaseFrameSteps()) {
+        object.renderSlot_ = renderers_.size();
+        renderers_.push_back(&object);
+    }
+    if (object.takesPreupdate())
+        ++preupdaters_;
     try {
         object.onAddedToField(*this);
     } catch (...) {
-        // Not on the field then: its slot becomes a hole, as objects added meanwhile follow it.
-        objects_[slot] = nullptr;
-        ++holes_;
-        object.fieldSlot_ = FieldObject::NoFieldSlot;
+        // Not on the field then: its slots become holes, as objects added meanwhile follow it.
+        unlistObject(object);
         compact();
         throw;
     }
+}
+
+void GameField::unlistObject(FieldObject& object) {
+    objects_[object.fieldSlot_] = nullptr;
+    ++holes_;
+    object.fieldSlot_ = FieldObject::NoFieldSlot;
+    if (object.renderSlot_ != FieldObject::NoFieldSlot) {
+        renderers_[object.renderSlot_] = nullptr;
+        ++renderHoles_;
+        object.renderSlot_ = FieldObject::NoFieldSlot;
+    }
+    if (object.takesPreupdate())
+        --preupdaters_;
 }
 
 void GameField::removeObject(FieldObject& object) {
@@ -353,9 +369,7 @@ void GameField::removeObject(FieldObject& object) {
         throw kestrel::KestrelError("fx_list_updating",
                                     "GameField.removeObject of an object with running effects is "
                                     "refused while the field's animation list advances");
-    objects_[object.fieldSlot_] = nullptr;
-    ++holes_;
-    object.fieldSlot_ = FieldObject::NoFieldSlot;
+    unlistObject(object);
     object.onRemovedFromField();
     object.dispose();
     compact();
@@ -445,13 +459,13 @@ double GameField::QuantizeFrameTime(double dt) {
 }
 
 template <class Step>
-void GameField::eachObject(Step step) {
+void GameField::eachObject(std::vector<FieldObject*>& list, Step step) {
     ++walks_;
     try {
         // By index and up to the count at the start: objects added meanwhile wait for the
         // next step, removed ones leave a null slot.
-        for (size_t i = 0, n = objects_.size(); i < n; ++i) {
-            if (FieldObject* object = objects_[i])
+        for (size_t i = 0, n = list.size(); i < n; ++i) {
+            if (FieldObject* object = list[i])
                 step(*object);
         }
     } catch (...) {
@@ -576,12 +590,14 @@ double GameField::nudgeOne() {
 }
 
 void GameField::updateObjects(double step) {
-    eachObject([step](FieldObject& object) {
-        if (object.takesPreupdate())
-            object.preupdate(step);
-    });
+    if (preupdaters_ != 0) {
+        eachObject(objects_, [step](FieldObject& object) {
+            if (object.takesPreupdate())
+                object.preupdate(step);
+        });
+    }
     toRemoveList_.clear();
-    eachObject([this, step](FieldObject& object) {
+    eachObject(objects_, [this, step](FieldObject& object) {
         // The base's steps, called directly: a resting anchor costs a few loads.
         if (object.keepsBaseFrameSteps()) {
             if (!object.idleInBaseUpdate())
@@ -600,10 +616,7 @@ void GameField::updateObjects(double step) {
         toRemoveList_.pop_back();
         removeObject(*object);
     }
-    eachObject([](FieldObject& object) {
-        if (!object.keepsBaseFrameSteps())
-            object.prerender();
-    });
+    eachObject(renderers_, [](FieldObject& object) { object.prerender(); });
 }
 
 void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
@@ -785,17 +798,24 @@ void GameField::reportError(std::string_view what, std::string_view description,
 }
 
 void GameField::compact() {
-    if (walks_ != 0 || holes_ == 0 || holes_ * 2 < objects_.size())
+    if (walks_ != 0)
         return;
-    size_t kept = 0;
-    for (FieldObject* object : objects_) {
-        if (object == nullptr)
-            continue;
-        object->fieldSlot_ = kept;
-        objects_[kept++] = object;
-    }
-    objects_.resize(kept);
-    holes_ = 0;
+    const auto close = [](std::vector<FieldObject*>& list, size_t& holes,
+                          size_t FieldObject::*slot) {
+        if (holes == 0 || holes * 2 < list.size())
+            return;
+        size_t kept = 0;
+        for (FieldObject* object : list) {
+            if (object == nullptr)
+                continue;
+            object->*slot = kept;
+            list[kept++] = object;
+        }
+        list.resize(kept);
+        holes = 0;
+    };
+    close(objects_, holes_, &FieldObject::fieldSlot_);
+    close(renderers_, renderHoles_, &FieldObject::renderSlot_);
 }
 
 }  // namespace match3

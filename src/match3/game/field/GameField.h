@@ -961,9 +961,12 @@ private:
     // Also the picture of the fossil's score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
-    // Calls `step` on every object on the field at the time it is reached.
+    // Calls `step` on every object of the list (objects_ or renderers_) on the field at the
+    // time it is reached.
     template <class Step>
-    void eachObject(Step step);
+    void eachObject(std::vector<FieldObject*>& list, Step step);
+    // Takes the object off the walked lists, leaving holes.
+    void unlistObject(FieldObject& object);
     // Closes the slots of removed objects once no pass walks them.
     void compact();
     // Removes every object, as one walk; objects added by a removal are reached too.
@@ -1065,8 +1068,14 @@ private:
     FieldIcons icons_{resources};
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
+    // The objects that take a prerender, in add order with holes as objects_: the prerender
+    // pass skips the resting cell anchors, most of a big board's objects.
+    std::vector<FieldObject*> renderers_;
     std::vector<FieldObject*> toRemoveList_;
     size_t holes_ = 0;
+    size_t renderHoles_ = 0;
+    // The objects on the field that take a preupdate: without any the pass is skipped.
+    size_t preupdaters_ = 0;
     int walks_ = 0;
     kestrel::DisplayRef<GameFieldContentView> content_;
 

@@ -94,13 +94,15 @@ void ChipObject::destroy() {
 }
 
 void ChipObject::update(double dt) {
-    FieldObject::update(dt);
+    // Checked here: most chips rest, and the base's update would change nothing for them.
+    if (!idleInBaseUpdate())
+        FieldObject::update(dt);
     movement.advance(dt);
     if (view_ != nullptr)
         view_->update(dt);
 }
 
-bool ChipObject::drawnStands() const {
+inline bool ChipObject::drawnStands() const {
     // The counts first: they are the cheap compares.
     return drawn_.view == view_ && drawn_.changes == placementChanges() &&
            drawn_.limits == limitChanges() && drawn_.stretch == movement.stretchChanges() &&

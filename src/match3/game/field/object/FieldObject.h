@@ -253,6 +253,8 @@ private:
     // that adding and finding an object allocates nothing).
     friend class GameField;
     size_t fieldSlot_ = NoFieldSlot;
+    // Its slot in the field's list of objects that take a prerender (not keepsBaseFrameSteps).
+    size_t renderSlot_ = NoFieldSlot;
     static constexpr size_t NoFieldSlot = static_cast<size_t>(-1);
     // In listen order; null where a listener left during a notification.
     std::unique_ptr<std::vector<IFieldObjectListener*>> listeners_;
