@@ -110,11 +110,13 @@ inline bool ChipObject::drawnStands() const {
 }
 
 void ChipObject::prerender() {
-    if (view_ == nullptr)
-        return;
-    // A chip at rest writes the same numbers frame after frame.
-    if (drawnStands())
-        return;
+    // A chip at rest writes the same numbers frame after frame: the check alone, without the
+    // drawing's register saves.
+    if (view_ != nullptr && !drawnStands())
+        redraw();
+}
+
+void ChipObject::redraw() {
     kestrel::Matrix2D& matrix = ScratchMatrix();
     getConcatenatedMatrix(matrix);
     // The picture is stretched first, then placed by the view and container transforms.

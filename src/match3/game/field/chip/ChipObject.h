@@ -154,6 +154,8 @@ private:
         uint64_t viewChanges = 0;
     };
     bool drawnStands() const;
+    // Writes the view's matrix and alpha and notes what they were drawn from.
+    [[gnu::noinline]] void redraw();
 
     Drawn drawn_;
     ChipView* view_ = nullptr;

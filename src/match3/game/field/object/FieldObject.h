@@ -170,7 +170,7 @@ public:
     bool keepsBaseFrameSteps() const { return keepsBaseFrameSteps_; }
     // The base's update would change nothing: the limits settled, the dead time not counting.
     bool idleInBaseUpdate() const {
-        return !(field_ && limitsEasing_) &&
+        return !(limitsEasing_ && field_) &&
                (engineHoldsRef_ || liveInDeadState_ >= DeadReportSeconds);
     }
 
