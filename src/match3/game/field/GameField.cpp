@@ -330,10 +330,11 @@ void GameField::addObject(FieldObject& object) {
         throw kestrel::KestrelError("foreign_field_object",
                                     "addObject of an object that is on another field");
     object.fieldSlot_ = objects_.size();
+    object.fieldSeq_ = nextFieldSeq_++;
     objects_.push_back(&object);
     if (!object.keepsBaseFrameSteps()) {
-        object.renderSlot_ = renderers_.size();
-        renderers_.push_back(&object);
+        object.steppedSlot_ = stepped_.size();
+        stepped_.push_back(&object);
     }
     if (object.takesPreupdate())
         ++preupdaters_;
@@ -345,19 +346,62 @@ void GameField::addObject(FieldObject& object) {
         compact();
         throw;
     }
+    // An anchor added with its references dropped has work from the start.
+    if (object.keepsBaseFrameSteps() && !RestingAnchor(object))
+        wakeAnchor(object);
+}
+
+std::vector<GameField::AwakeAnchor>::iterator GameField::awakeAt(uint64_t seq) {
+    return std::lower_bound(awake_.begin(), awake_.end(), seq,
+                            [](const AwakeAnchor& awake, uint64_t at) { return awake.seq < at; });
+}
+
+bool GameField::RestingAnchor(const FieldObject& anchor) {
+    return anchor.idleInBaseUpdate() && anchor.FieldObject::alive();
+}
+
+void GameField::wakeAnchor(FieldObject& anchor) {
+    if (anchor.awake_ || !anchor.keepsBaseFrameSteps() || !hasObject(anchor))
+        return;
+    anchor.awake_ = true;
+    const AwakeAnchor entry{anchor.fieldSeq_, &anchor};
+    if (!awakeWalk_) {
+        if (!awake_.empty() && awake_.back().seq > entry.seq)
+            awakeSorted_ = false;
+        awake_.push_back(entry);
+        return;
+    }
+    // In place during the walk: an anchor after the walk's position is reached in this
+    // frame, one before it in the next, as when the walk visited every anchor.
+    awake_.insert(awakeAt(entry.seq), entry);
+    // Behind the position it lands before the cursor (the entries from the cursor on come
+    // after the position).
+    if (entry.seq < awakePosition_)
+        ++awakeCursor_;
 }
 
 void GameField::unlistObject(FieldObject& object) {
     objects_[object.fieldSlot_] = nullptr;
     ++holes_;
     object.fieldSlot_ = FieldObject::NoFieldSlot;
-    if (object.renderSlot_ != FieldObject::NoFieldSlot) {
-        renderers_[object.renderSlot_] = nullptr;
-        ++renderHoles_;
-        object.renderSlot_ = FieldObject::NoFieldSlot;
+    if (object.steppedSlot_ != FieldObject::NoFieldSlot) {
+        stepped_[object.steppedSlot_] = nullptr;
+        ++steppedHoles_;
+        object.steppedSlot_ = FieldObject::NoFieldSlot;
     }
     if (object.takesPreupdate())
         --preupdaters_;
+    if (object.awake_) {
+        object.awake_ = false;
+        const auto at = awakeSorted_ ? awakeAt(object.fieldSeq_)
+                                     : std::find_if(awake_.begin(), awake_.end(),
+                                                    [&object](const AwakeAnchor& awake) {
+                                                        return awake.object == &object;
+                                                    });
+        // The entry keeps its place (and sequence number) until the walk settles.
+        if (at != awake_.end() && at->object == &object)
+            at->object = nullptr;
+    }
 }
 
 void GameField::removeObject(FieldObject& object) {
@@ -597,26 +641,73 @@ void GameField::updateObjects(double step) {
         });
     }
     toRemoveList_.clear();
-    eachObject(objects_, [this, step](FieldObject& object) {
-        // The base's steps, called directly: a resting anchor costs a few loads.
-        if (object.keepsBaseFrameSteps()) {
-            if (!object.idleInBaseUpdate())
-                object.FieldObject::update(step);
-            if (!object.FieldObject::alive())
-                toRemoveList_.push_back(&object);
-            return;
-        }
-        object.update(step);
-        if (!object.alive())
-            toRemoveList_.push_back(&object);
-    });
+    updateInAddOrder(step);
     // Last first; an object removed meanwhile by another's removal is no longer on the field.
     while (!toRemoveList_.empty()) {
         FieldObject* object = toRemoveList_.back();
         toRemoveList_.pop_back();
         removeObject(*object);
     }
-    eachObject(renderers_, [](FieldObject& object) { object.prerender(); });
+    settleAwakeAnchors();
+    eachObject(stepped_, [](FieldObject& object) { object.prerender(); });
+}
+
+void GameField::updateInAddOrder(double step) {
+    if (!awakeSorted_) {
+        std::sort(awake_.begin(), awake_.end(),
+                  [](const AwakeAnchor& a, const AwakeAnchor& b) { return a.seq < b.seq; });
+        awakeSorted_ = true;
+    }
+    // Objects added meanwhile wait for the next frame, anchors as the others.
+    const uint64_t end = nextFieldSeq_;
+    awakeWalk_ = true;
+    awakeCursor_ = 0;
+    awakePosition_ = 0;
+    try {
+        eachObject(stepped_, [this, step](FieldObject& object) {
+            // The check inline: most frames have no anchor awake.
+            if (awakeCursor_ < awake_.size() && awake_[awakeCursor_].seq < object.fieldSeq_)
+                stepAwakeAnchorsBefore(object.fieldSeq_, step);
+            awakePosition_ = object.fieldSeq_;
+            object.update(step);
+            if (!object.alive())
+                toRemoveList_.push_back(&object);
+        });
+        stepAwakeAnchorsBefore(end, step);
+    } catch (...) {
+        awakeWalk_ = false;
+        throw;
+    }
+    awakeWalk_ = false;
+}
+
+void GameField::stepAwakeAnchorsBefore(uint64_t seq, double step) {
+    // By index: a wake during an anchor's step inserts in order and moves the cursor.
+    while (awakeCursor_ < awake_.size() && awake_[awakeCursor_].seq < seq) {
+        FieldObject* anchor = awake_[awakeCursor_++].object;
+        if (anchor == nullptr)
+            continue;
+        awakePosition_ = anchor->fieldSeq_;
+        // The base's steps, called directly.
+        if (!anchor->idleInBaseUpdate())
+            anchor->FieldObject::update(step);
+        if (!anchor->FieldObject::alive())
+            toRemoveList_.push_back(anchor);
+    }
+}
+
+void GameField::settleAwakeAnchors() {
+    size_t kept = 0;
+    for (const AwakeAnchor& entry : awake_) {
+        if (entry.object == nullptr)
+            continue;
+        if (RestingAnchor(*entry.object)) {
+            entry.object->awake_ = false;
+            continue;
+        }
+        awake_[kept++] = entry;
+    }
+    awake_.resize(kept);
 }
 
 void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
@@ -815,7 +906,7 @@ void GameField::compact() {
         holes = 0;
     };
     close(objects_, holes_, &FieldObject::fieldSlot_);
-    close(renderers_, renderHoles_, &FieldObject::renderSlot_);
+    close(stepped_, steppedHoles_, &FieldObject::steppedSlot_);
 }
 
 }  // namespace match3

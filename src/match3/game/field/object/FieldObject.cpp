@@ -345,6 +345,12 @@ void FieldObject::setLimitTargets(const Limits& offset, double height) {
     maxOffset_ = offset;
     maxHeight_ = height;
     limitsEasing_ = true;
+    wakeOnField();
+}
+
+void FieldObject::wakeOnField() {
+    if (keepsBaseFrameSteps_ && !awake_ && field_ != nullptr)
+        field_->wakeAnchor(*this);
 }
 
 void FieldObject::easeLimits(double dt) {
@@ -384,10 +390,12 @@ void FieldObject::placeAtPosition(double px, double py) {
 
 void FieldObject::onEngineDropsRef() {
     engineHoldsRef_ = false;
+    wakeOnField();
 }
 
 void FieldObject::onVisualDropsRef() {
     visualHoldsRef_ = false;
+    wakeOnField();
 }
 
 double FieldObject::x() {

@@ -253,9 +253,17 @@ private:
     // that adding and finding an object allocates nothing).
     friend class GameField;
     size_t fieldSlot_ = NoFieldSlot;
-    // Its slot in the field's list of objects that take a prerender (not keepsBaseFrameSteps).
-    size_t renderSlot_ = NoFieldSlot;
+    // Its slot in the field's list of objects with frame steps of their own (not
+    // keepsBaseFrameSteps).
+    size_t steppedSlot_ = NoFieldSlot;
     static constexpr size_t NoFieldSlot = static_cast<size_t>(-1);
+    // Its place in the field's add order, which the frame pass keeps.
+    uint64_t fieldSeq_ = 0;
+    // An anchor (keepsBaseFrameSteps) in the field's list of anchors with work to do.
+    bool awake_ = false;
+    // Tells the field that an anchor may have work in the frame pass (its limits ease, its
+    // dead time counts or it is to go).
+    void wakeOnField();
     // In listen order; null where a listener left during a notification.
     std::unique_ptr<std::vector<IFieldObjectListener*>> listeners_;
     int notifying_ = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -211,6 +213,95 @@ TEST_F(FieldObjectTest, AnAnchorAtRestStillCountsItsDeadTimeAndLeavesWithItsRefe
     field->update(0.1);
     // Gone from the field and back in its pool, so only the count can tell.
     EXPECT_EQ(field->objectCount(), objects - 1);
+}
+
+// An object with frame steps of its own whose update runs a hook.
+class HookedObject final : public FieldObject {
+public:
+    HookedObject() { initializeFieldObject(); }
+    ~HookedObject() override {
+        if (GameField* owner = field())
+            owner->removeObject(*this);
+        if (containerTransform())
+            FieldObject::destroy();
+    }
+    void update(double dt) override {
+        FieldObject::update(dt);
+        if (hook)
+            hook();
+    }
+    std::function<void()> hook;
+};
+
+TEST_F(FieldObjectTest, AnchorsTakeTheirFrameStepsInAddOrderAmongTheOtherObjects) {
+    Notes notes;
+    std::vector<std::unique_ptr<NotingListener>> listeners;
+    const auto anchor = [&](const std::string& name) {
+        CellObject* made =
+            CellObject::Make(0, static_cast<int32_t>(listeners.size()), CellType::Normal);
+        listeners.push_back(std::make_unique<NotingListener>(name, notes));
+        made->listen(*listeners.back());
+        field->addObject(*made);
+        return made;
+    };
+    const auto drop = [](CellObject* a) {
+        a->onEngineDropsRef();
+        a->onVisualDropsRef();
+    };
+    CellObject* a0 = anchor("a0");
+    HookedObject s1;
+    field->addObject(s1);
+    CellObject* a2 = anchor("a2");
+    CellObject* a3 = anchor("a3");
+    CellObject* late = nullptr;
+    s1.hook = [&] {
+        drop(a0);
+        drop(a3);
+        drop(a2);
+        // Added during the walk with its references gone: it waits for the next frame.
+        late = anchor("late");
+        drop(late);
+        s1.hook = nullptr;
+    };
+    field->update(0.1);
+    // a2 and a3 come after s1 in add order: reached in this walk and removed last first;
+    // a0 was passed before s1 dropped it.
+    EXPECT_EQ(notes, (Notes{"a3 disposed", "a2 disposed"}));
+    notes.clear();
+    field->update(0.1);
+    EXPECT_EQ(notes, (Notes{"late disposed", "a0 disposed"}));
+    notes.clear();
+
+    // Dropped between frames against add order: the walk still takes them in add order.
+    CellObject* c0 = anchor("c0");
+    CellObject* c1 = anchor("c1");
+    CellObject* c2 = anchor("c2");
+    drop(c2);
+    drop(c0);
+    drop(c1);
+    field->update(0.1);
+    EXPECT_EQ(notes, (Notes{"c2 disposed", "c1 disposed", "c0 disposed"}));
+
+    // The dead time counts from the frame the walk reaches the anchor.
+    CellObject* b0 = anchor("b0");
+    HookedObject s2;
+    field->addObject(s2);
+    CellObject* b2 = anchor("b2");
+    s2.hook = [&] {
+        b2->onEngineDropsRef();
+        b0->onEngineDropsRef();
+        s2.hook = nullptr;
+    };
+    field->update(0.25);
+    EXPECT_EQ(b0->liveInDeadState(), 0);
+    EXPECT_EQ(b2->liveInDeadState(), 0.25);
+    field->update(0.25);
+    EXPECT_EQ(b0->liveInDeadState(), 0.25);
+    EXPECT_EQ(b2->liveInDeadState(), 0.5);
+    field->removeObject(*b0);
+    field->update(0.25);
+    EXPECT_EQ(b2->liveInDeadState(), 0.75);
+    field->removeObject(*b2);
 }
 
 TEST_F(FieldObjectTest, ConcatenatedMatrixAppliesTheViewInsideTheContainer) {
