@@ -9,7 +9,6 @@
 #include "serialize/BinaryArchiveFormat.h"
 #include "utils/BitCast.h"
 #include "utils/ByteArray.h"
-#include "utils/FreeList.h"
 #include "utils/Utf16.h"
 
 namespace kestrel {
@@ -17,34 +16,17 @@ namespace {
 
 using F = BinaryArchiveFormat;
 
+// The recent texts' table has 2^8 slots.
+constexpr unsigned RecentBits = 8;
+
 // Records up to this many members are sorted by insertion.
 constexpr size_t SmallRecord = 32;
 
 enum RecordKind { kRoot, kObject, kElement };
 
-struct HeaderEntry {
-    int16_t id;
-    uint8_t kind;
-    int32_t offset;
-};
-
 }  // namespace
 
-struct StoreBinaryArchive::OpenRecord {
-    size_t start = 0;
-    int kind = kRoot;
-    std::vector<HeaderEntry> entries;
-};
-
-FreeList<StoreBinaryArchive::OpenRecord>& StoreBinaryArchive::recordPool() {
-    static FreeList<OpenRecord> pool;
-    return pool;
-}
-
-// Touching the pool first makes it outlive every writer, static ones included.
-StoreBinaryArchive::StoreBinaryArchive() {
-    recordPool();
-}
+StoreBinaryArchive::StoreBinaryArchive() = default;
 
 StoreBinaryArchive::~StoreBinaryArchive() {
     clear();
@@ -59,16 +41,14 @@ void StoreBinaryArchive::setData(ByteArray& buffer) {
     start_ = buffer.position();
     size_ = 0;
     put32(0);
-    openRecord(size_, kRoot);
+    openRecord(kRoot);
 }
 
 void StoreBinaryArchive::clear() {
-    for (OpenRecord* r : records_) {
-        r->entries.clear();
-        recordPool().Give(r);
-    }
     records_.clear();
-    depth_ = 0;
+    entries_.clear();
+    memberLimit_ = 0;
+    topStart_ = 0;
     lists_.clear();
     ids_.clear();
     texts_.clear();
@@ -83,10 +63,10 @@ void StoreBinaryArchive::clear() {
 
 void StoreBinaryArchive::finalize() {
     ByteArray& out = buffer("finalize");
-    if (depth_ != 1 || !lists_.empty())
+    if (records_.size() != 1 || !lists_.empty())
         throw Error("StoreBinaryArchive: finalize with open records or lists (" +
-                    std::to_string(depth_ - 1) + " records, " + std::to_string(lists_.size()) +
-                    " lists)");
+                    std::to_string(records_.size() - 1) + " records, " +
+                    std::to_string(lists_.size()) + " lists)");
     closeRecord(nullptr);
     Put32(bytes_.data(), static_cast<uint32_t>(offset(0, size_)));
     // In UTF-16 order; texts all ASCII, as tags mostly are, compare as their bytes do.
@@ -128,6 +108,36 @@ namespace {
                 " without an archive (call setData first)");
 }
 
+// The n bytes at a and b are equal; short texts, the most met, by two loads each.
+bool SameBytes(const char* a, const char* b, size_t n) {
+    const auto load64 = [](const char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    const auto load32 = [](const char* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8 && n <= 16)
+        return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+    if (n >= 4 && n < 8)
+        return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+
+[[noreturn, gnu::noinline]] void RefuseElementBegin() {
+    throw Error("StoreBinaryArchive: storeListElementBegin without an open list");
+}
+
 [[noreturn, gnu::noinline]] void RefuseOffset(size_t offset) {
     throw Error("StoreBinaryArchive: archive too large, offset " + std::to_string(offset) +
                 " does not fit in 32 bits");
@@ -141,17 +151,22 @@ ByteArray& StoreBinaryArchive::buffer(const char* operation) {
     return *buffer_;
 }
 
-int32_t StoreBinaryArchive::offset(size_t from, size_t to) const {
+[[gnu::always_inline]] inline int32_t StoreBinaryArchive::offset(size_t from, size_t to) const {
     if (to - from > F::MAX_OFFSET)
         RefuseOffset(to - from);
     return static_cast<int32_t>(to - from);
 }
 
 int16_t StoreBinaryArchive::idOf(std::string_view text) {
-    RecentText& recent =
-        recent_[((reinterpret_cast<uintptr_t>(text.data()) >> 3) ^ text.size()) % RecentTexts];
+    // Fibonacci hashing of address and length: texts a few bytes apart, or at strides of a
+    // power of two, still fall in different slots.
+    const uint64_t key = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text.data())) ^
+                          (static_cast<uint64_t>(text.size()) << 48)) *
+                         0x9E3779B97F4A7C15ull;
+    static_assert(RecentTexts == size_t{1} << RecentBits);
+    RecentText& recent = recent_[static_cast<size_t>(key >> (64 - RecentBits))];
     if (recent.id != 0 && recent.data == text.data() && recent.size == text.size() &&
-        (text.empty() || std::memcmp(recent.chars, text.data(), text.size()) == 0))
+        SameBytes(recent.chars, text.data(), text.size()))
         return recent.id;
     if (auto it = ids_.find(text); it != ids_.end()) {
         recent = {text.data(), text.size(), it->first.data(), it->second};
@@ -172,44 +187,41 @@ int16_t StoreBinaryArchive::idOf(std::string_view text) {
     return id;
 }
 
-StoreBinaryArchive::OpenRecord& StoreBinaryArchive::memberRecord(std::string_view tag,
-                                                                 const char* operation) {
-    buffer(operation);
-    OpenRecord& r = top();
-    if (!lists_.empty() && lists_.back().recordDepth == depth_)
+void StoreBinaryArchive::refuseMember(std::string_view tag, const char* operation) const {
+    if (!buffer_)
+        RefuseWithoutArchive(operation);
+    if (inList())
         throw Error(std::string("StoreBinaryArchive: ") + operation + " of \"" + std::string(tag) +
                     "\" inside an open list; store members inside a list element");
-    if (r.entries.size() >= F::MAX_MEMBERS)
-        throw Error("StoreBinaryArchive: more than 32767 members in one record (tag \"" +
-                    std::string(tag) + "\")");
-    return r;
+    throw Error("StoreBinaryArchive: more than 32767 members in one record (tag \"" +
+                std::string(tag) + "\")");
 }
 
-void StoreBinaryArchive::addEntry(OpenRecord& r, int16_t id, uint8_t kind) {
-    r.entries.push_back({id, kind, offset(r.start, size_)});
+[[gnu::always_inline]] inline void StoreBinaryArchive::addEntry(int16_t id, uint8_t kind) {
+    entries_.push_back({id, kind, offset(topStart_, size_)});
 }
 
 void StoreBinaryArchive::addMember(std::string_view tag, uint8_t kind, const char* operation) {
-    OpenRecord& r = memberRecord(tag, operation);
-    addEntry(r, idOf(tag), kind);
+    if (entries_.size() >= memberLimit_)
+        refuseMember(tag, operation);
+    addEntry(idOf(tag), kind);
 }
 
-void StoreBinaryArchive::addMember(Tag& tag, uint8_t kind, const char* operation) {
-    OpenRecord& r = memberRecord(tag.text_, operation);
+[[gnu::always_inline]] inline void StoreBinaryArchive::addMember(Tag& tag, uint8_t kind,
+                                                                 const char* operation) {
+    if (entries_.size() >= memberLimit_)
+        refuseMember(tag.text_, operation);
     if (tag.archive_ != archive_) {
         tag.id_ = idOf(tag.text_);
         tag.archive_ = archive_;
     }
-    addEntry(r, tag.id_, kind);
+    addEntry(tag.id_, kind);
 }
 
-void StoreBinaryArchive::openRecord(size_t start, int kind) {
-    if (depth_ == records_.size())
-        records_.push_back(recordPool().Take());
-    OpenRecord* r = records_[depth_++];
-    r->start = start;
-    r->kind = kind;
-    r->entries.clear();
+[[gnu::always_inline]] inline void StoreBinaryArchive::openRecord(int kind) {
+    records_.push_back({size_, entries_.size(), kind});
+    topStart_ = size_;
+    memberLimit_ = entries_.size() + F::MAX_MEMBERS;
     put32(0);
 }
 
@@ -225,54 +237,69 @@ void StoreBinaryArchive::putBytes(const void* p, size_t n) {
 }
 
 void StoreBinaryArchive::closeRecord(OpenList* link) {
-    OpenRecord& r = top();
+    const OpenRecord r = records_.back();
     const size_t end = size_;
     const auto length = static_cast<uint32_t>(offset(r.start, end));
+    HeaderEntry* const first = entries_.data() + r.firstEntry;
+    HeaderEntry* const last = entries_.data() + entries_.size();
+    const size_t count = entries_.size() - r.firstEntry;
     // Equal ids keep their storage order: offsets grow with every stored value. Records of
     // one shape store their tags in the order of their ids, so the sort is mostly skipped.
-    const auto before = [](const HeaderEntry& a, const HeaderEntry& b) {
-        return a.id != b.id ? a.id < b.id : a.offset < b.offset;
-    };
-    std::vector<HeaderEntry>& entries = r.entries;
-    if (entries.size() <= SmallRecord) {
+    if (count <= SmallRecord) {
         // Entries are added in the order of their offsets: a stable insertion sort by id alone
         // gives the same order, in one pass for a record already in order.
-        for (size_t i = 1; i < entries.size(); ++i) {
-            const HeaderEntry e = entries[i];
-            size_t j = i;
-            for (; j > 0 && entries[j - 1].id > e.id; --j)
-                entries[j] = entries[j - 1];
-            entries[j] = e;
+        for (HeaderEntry* i = first + 1; i < last; ++i) {
+            if (i[-1].id <= i->id)
+                continue;
+            const HeaderEntry e = *i;
+            HeaderEntry* j = i;
+            for (; j > first && j[-1].id > e.id; --j)
+                *j = j[-1];
+            *j = e;
         }
-    } else if (!std::is_sorted(entries.begin(), entries.end(), before)) {
-        std::sort(entries.begin(), entries.end(), before);
+    } else {
+        const auto before = [](const HeaderEntry& a, const HeaderEntry& b) {
+            return a.id != b.id ? a.id < b.id : a.offset < b.offset;
+        };
+        if (!std::is_sorted(first, last, before))
+            std::sort(first, last, before);
     }
-    const size_t headerBytes = 2 + F::ENTRY_BYTES * r.entries.size();
+    const size_t headerBytes = 2 + F::ENTRY_BYTES * count;
     int32_t next = 0;
     if (link)
         next = offset(link->link, end + headerBytes);
     // The header (and the next link) in one piece; the placeholders behind are filled in once
     // the room is made, since making it may move the bytes.
     uint8_t* bytes = room(headerBytes + (link ? 4 : 0));
-    const auto count = static_cast<uint16_t>(r.entries.size());
     *bytes++ = static_cast<uint8_t>(count >> 8);
     *bytes++ = static_cast<uint8_t>(count);
-    for (const HeaderEntry& e : r.entries) {
-        const auto id = static_cast<uint16_t>(e.id);
-        *bytes++ = static_cast<uint8_t>(id >> 8);
-        *bytes++ = static_cast<uint8_t>(id);
-        *bytes++ = e.kind;
-        bytes = Put32(bytes, static_cast<uint32_t>(e.offset));
+    for (const HeaderEntry* e = first; e != last; ++e) {
+        const auto id = static_cast<uint16_t>(e->id);
+        bytes[0] = static_cast<uint8_t>(id >> 8);
+        bytes[1] = static_cast<uint8_t>(id);
+        bytes[2] = e->kind;
+        bytes = Put32(bytes + 3, static_cast<uint32_t>(e->offset));
     }
     uint8_t* base = bytes_.data();
     Put32(base + r.start, length);
+    entries_.resize(r.firstEntry);
+    records_.pop_back();
+    if (records_.empty()) {
+        // The root: finalize drops the archive next.
+        memberLimit_ = 0;
+        return;
+    }
+    const OpenRecord& holder = records_.back();
+    topStart_ = holder.start;
     if (link) {
         Put32(bytes, 0);
         Put32(base + link->link, static_cast<uint32_t>(next));
         link->link = end + headerBytes;
+        // Back in the list's holder, which takes no members while the list is open.
+        memberLimit_ = 0;
+    } else {
+        memberLimit_ = holder.firstEntry + F::MAX_MEMBERS;
     }
-    r.entries.clear();
-    --depth_;
 }
 
 void StoreBinaryArchive::storeBoolean(std::string_view tag, bool value) {
@@ -315,41 +342,44 @@ void StoreBinaryArchive::storeStringID(std::string_view tag, std::optional<std::
 
 void StoreBinaryArchive::storeObjectBegin(std::string_view tag) {
     addMember(tag, F::DATA_OBJECT, "storeObjectBegin");
-    openRecord(size_, kObject);
+    openRecord(kObject);
 }
 
 void StoreBinaryArchive::storeObjectEnd() {
     buffer("storeObjectEnd");
-    if (top().kind != kObject || (!lists_.empty() && lists_.back().recordDepth == depth_))
+    if (records_.back().kind != kObject || inList())
         throw Error("StoreBinaryArchive: storeObjectEnd without an open object");
     closeRecord(nullptr);
 }
 
 void StoreBinaryArchive::storeListBegin(std::string_view tag) {
     addMember(tag, F::DATA_LIST, "storeListBegin");
-    lists_.push_back({size_, depth_});
+    lists_.push_back({size_, records_.size()});
+    memberLimit_ = 0;
     put32(0);
 }
 
 void StoreBinaryArchive::storeListElementBegin() {
     buffer("storeListElementBegin");
-    if (lists_.empty() || lists_.back().recordDepth != depth_)
-        throw Error("StoreBinaryArchive: storeListElementBegin without an open list");
-    openRecord(size_, kElement);
+    if (!inList())
+        RefuseElementBegin();
+    openRecord(kElement);
 }
 
 void StoreBinaryArchive::storeListElementEnd() {
     buffer("storeListElementEnd");
-    if (top().kind != kElement || lists_.empty() || lists_.back().recordDepth + 1 != depth_)
+    if (records_.back().kind != kElement || lists_.empty() ||
+        lists_.back().recordDepth + 1 != records_.size())
         throw Error("StoreBinaryArchive: storeListElementEnd without an open list element");
     closeRecord(&lists_.back());
 }
 
 void StoreBinaryArchive::storeListEnd() {
     buffer("storeListEnd");
-    if (lists_.empty() || lists_.back().recordDepth != depth_)
+    if (!inList())
         throw Error("StoreBinaryArchive: storeListEnd without an open list");
     lists_.pop_back();
+    memberLimit_ = records_.back().firstEntry + F::MAX_MEMBERS;
 }
 
 void StoreBinaryArchive::storeBoolean(Tag& tag, bool value) {
@@ -371,13 +401,42 @@ void StoreBinaryArchive::storeStringID(Tag& tag, std::optional<std::string_view>
 
 void StoreBinaryArchive::storeObjectBegin(Tag& tag) {
     addMember(tag, F::DATA_OBJECT, "storeObjectBegin");
-    openRecord(size_, kObject);
+    openRecord(kObject);
 }
 
 void StoreBinaryArchive::storeListBegin(Tag& tag) {
     addMember(tag, F::DATA_LIST, "storeListBegin");
-    lists_.push_back({size_, depth_});
+    lists_.push_back({size_, records_.size()});
+    memberLimit_ = 0;
     put32(0);
+}
+
+void StoreBinaryArchive::storeIntElement(Tag& tag, int32_t value) {
+    buffer("storeListElementBegin");
+    if (!inList())
+        RefuseElementBegin();
+    if (tag.archive_ != archive_) {
+        tag.id_ = idOf(tag.text_);
+        tag.archive_ = archive_;
+    }
+    // The element's length, its value, a header of one entry for the value 4 bytes in, and
+    // the next element's link: 4 + 4 + 2 + 7 + 4 bytes, the list's link 21 bytes before.
+    OpenList& list = lists_.back();
+    const size_t start = size_;
+    const int32_t next = offset(list.link, start + 17);
+    uint8_t* bytes = room(21);
+    Put32(bytes, 8);
+    Put32(bytes + 4, static_cast<uint32_t>(value));
+    const auto id = static_cast<uint16_t>(tag.id_);
+    bytes[8] = 0;
+    bytes[9] = 1;
+    bytes[10] = static_cast<uint8_t>(id >> 8);
+    bytes[11] = static_cast<uint8_t>(id);
+    bytes[12] = F::DATA_INT;
+    Put32(bytes + 13, 4);
+    Put32(bytes + 17, 0);
+    Put32(bytes_.data() + list.link, static_cast<uint32_t>(next));
+    list.link = start + 17;
 }
 
 void StoreBinaryArchive::storeData(std::string_view tag, const ByteArray& data) {

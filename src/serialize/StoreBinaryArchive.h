@@ -26,9 +26,6 @@
 
 namespace kestrel {
 
-template <class T>
-class FreeList;
-
 class StoreBinaryArchive final : public IStore {
 public:
     StoreBinaryArchive();
@@ -79,9 +76,23 @@ public:
     void storeStringID(Tag& tag, std::optional<std::string_view> text);
     void storeObjectBegin(Tag& tag);
     void storeListBegin(Tag& tag);
+    // A list element that holds the one int member: the bytes of storeListElementBegin,
+    // storeInt and storeListElementEnd, laid out at once.
+    void storeIntElement(Tag& tag, int32_t value);
 
 private:
-    struct OpenRecord;
+    // An open record: where it starts, its kind, and where its header entries begin in the
+    // entries of all open records.
+    struct OpenRecord {
+        size_t start;
+        size_t firstEntry;
+        int kind;
+    };
+    struct HeaderEntry {
+        int16_t id;
+        uint8_t kind;
+        int32_t offset;
+    };
     struct OpenList {
         size_t link;         // position of the list's current link
         size_t recordDepth;  // open records when the list began: its holder is the top one
@@ -91,23 +102,19 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-    // Open-record records (with their entry lists) come from a pool shared by all writers; a
-    // writer keeps those it took until clear (finalize, the next setData), so that the records
-    // of an archive reuse them without going back to the pool for every record.
-    static FreeList<OpenRecord>& recordPool();
-
     ByteArray& buffer(const char* operation);
     void addMember(std::string_view tag, uint8_t kind, const char* operation);
     void addMember(Tag& tag, uint8_t kind, const char* operation);
-    // The checks every member passes before it is added.
-    OpenRecord& memberRecord(std::string_view tag, const char* operation);
-    void addEntry(OpenRecord& record, int16_t id, uint8_t kind);
+    // Raises the refusal of a member that memberLimit_ turned away.
+    [[noreturn]] void refuseMember(std::string_view tag, const char* operation) const;
+    void addEntry(int16_t id, uint8_t kind);
     int16_t idOf(std::string_view text);
-    void openRecord(size_t start, int kind);
+    void openRecord(int kind);
     // Writes the header of the innermost record and closes it; with a list link, the next
     // element's link placeholder follows the header and the list's link is filled in.
     void closeRecord(OpenList* link);
-    OpenRecord& top() { return *records_[depth_ - 1]; }
+    // True while the innermost open record holds an open list.
+    bool inList() const { return !lists_.empty() && lists_.back().recordDepth == records_.size(); }
     int32_t offset(size_t from, size_t to) const;
 
     // The archive's bytes so far, big-endian: n bytes of room at the end, made and filled at once.
@@ -144,9 +151,15 @@ private:
     static constexpr size_t KeptBytes = size_t{1} << 20;
     // Numbers every archive of every writer, for the tags' ids; 0 while none is open.
     uint64_t archive_ = 0;
-    // The open records are the first depth_; the rest are kept for the records to come.
-    std::vector<OpenRecord*> records_;
-    size_t depth_ = 0;
+    // The open records, innermost last, and their header entries, those of the innermost
+    // record last; both keep their room from archive to archive.
+    std::vector<OpenRecord> records_;
+    std::vector<HeaderEntry> entries_;
+    // A member is added while entries_ holds fewer: the innermost record's first entry plus
+    // the most members a record holds, or 0 while no member may be added (no archive, or a
+    // list open in the innermost record), so that one comparison does every check.
+    size_t memberLimit_ = 0;
+    size_t topStart_ = 0;  // where the innermost record starts
     std::vector<OpenList> lists_;
     std::unordered_map<std::string, int16_t, TextHash, std::equal_to<>> ids_;
     std::vector<const std::string*> texts_;  // by id - 1; the strings are the map's keys
@@ -159,7 +172,7 @@ private:
         const char* chars = nullptr;  // the dictionary's copy
         int16_t id = 0;
     };
-    static constexpr size_t RecentTexts = 64;
+    static constexpr size_t RecentTexts = 256;
     std::array<RecentText, RecentTexts> recent_{};
 };
 

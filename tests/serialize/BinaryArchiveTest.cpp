@@ -241,6 +241,106 @@ TEST(BinaryArchive, TagsWriteTheBytesOfTheirTextsInEveryArchive) {
     EXPECT_EQ(hex(second), hex(byText[0]));
 }
 
+// An element of one int laid out at once must be the bytes of the element stored member by
+// member: first in its list, after other elements, in a list inside an element, under a tag
+// met first there and one met before.
+TEST(BinaryArchive, IntElementsWriteTheBytesOfElementsStoredMemberByMember) {
+    StoreBinaryArchive::Tag id{"id"}, kept{"kept"};
+    const auto body = [&](StoreBinaryArchive& w, bool atOnce) {
+        const auto element = [&](StoreBinaryArchive::Tag& tag, int32_t value) {
+            if (atOnce) {
+                w.storeIntElement(tag, value);
+                return;
+            }
+            w.storeListElementBegin();
+            w.storeInt(tag, value);
+            w.storeListElementEnd();
+        };
+        w.storeInt(kept, 9);
+        w.storeListBegin("l");
+        element(id, -1);
+        element(kept, 0x12345678);
+        w.storeListElementBegin();
+        w.storeText("t", "x");
+        w.storeListBegin("inner");
+        element(id, 7);
+        w.storeListEnd();
+        w.storeListElementEnd();
+        element(id, std::numeric_limits<int32_t>::min());
+        w.storeListEnd();
+        w.storeListBegin("one");
+        element(id, 1);
+        w.storeListEnd();
+    };
+    const ByteArray byMembers = written([&](StoreBinaryArchive& w) { body(w, false); });
+    EXPECT_EQ(hex(written([&](StoreBinaryArchive& w) { body(w, true); })), hex(byMembers));
+    ReadBinaryArchive r;
+    r.setData(byMembers);
+    ASSERT_TRUE(r.beginReadList("l"));
+    ASSERT_TRUE(r.beginReadListElement());
+    EXPECT_EQ(r.readInt("id", 0), -1);
+    r.endReadListElement();
+}
+
+TEST(BinaryArchive, IntElementOutsideAListIsRefused) {
+    StoreBinaryArchive::Tag id{"id"};
+    const std::vector<std::pair<std::function<void(StoreBinaryArchive&)>, const char*>> cases = {
+        {[&](StoreBinaryArchive& w) { w.storeIntElement(id, 1); },
+         "StoreBinaryArchive: storeListElementBegin without an open list"},
+        {[&](StoreBinaryArchive& w) {
+             w.storeListBegin("l");
+             w.storeListElementBegin();
+             w.storeIntElement(id, 1);
+         },
+         "StoreBinaryArchive: storeListElementBegin without an open list"},
+        {[&](StoreBinaryArchive& w) {
+             w.finalize();
+             w.storeIntElement(id, 1);
+         },
+         "StoreBinaryArchive: storeListElementBegin without an archive (call setData first)"},
+    };
+    for (const auto& [body, message] : cases) {
+        ByteArray out;
+        StoreBinaryArchive w;
+        w.setData(out);
+        try {
+            body(w);
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+    }
+}
+
+// Texts met again at the same address are found by it, but the address may hold another text
+// of the same length by then: a change in its first or its last byte must give the new text.
+TEST(BinaryArchive, ATextChangedInPlaceIsStoredAsTheNewText) {
+    for (size_t n : {1u, 3u, 4u, 7u, 8u, 12u, 16u, 17u, 40u}) {
+        std::string text(n, 'a');
+        std::vector<std::string> stored;
+        ByteArray bytes = written([&](StoreBinaryArchive& w) {
+            w.storeListBegin("l");
+            for (size_t change : {size_t{0}, n - 1, n - 1, size_t{0}}) {
+                w.storeListElementBegin();
+                w.storeStringID("v", std::string_view(text));
+                w.storeListElementEnd();
+                stored.push_back(text);
+                ++text[change];
+            }
+            w.storeListEnd();
+        });
+        ReadBinaryArchive r;
+        r.setData(bytes);
+        ASSERT_TRUE(r.beginReadList("l"));
+        for (const std::string& expected : stored) {
+            ASSERT_TRUE(r.beginReadListElement());
+            EXPECT_EQ(r.readString("v", std::nullopt), expected) << n << " bytes";
+            r.endReadListElement();
+        }
+        r.endReadList();
+    }
+}
+
 TEST(BinaryArchive, RecordsWhoseTagsComeOutOfIdOrderReadBack) {
     // The tags get their ids in one order in a first record and are stored in the reverse order
     // (each twice) in a second: small and large records are put in order in two ways.

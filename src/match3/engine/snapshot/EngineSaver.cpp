@@ -71,6 +71,7 @@ public:
     void storeListElementBegin() { archive_.storeListElementBegin(); }
     void storeListElementEnd() { archive_.storeListElementEnd(); }
     void storeListEnd() { archive_.storeListEnd(); }
+    void storeIntElement(Tag& tag, int32_t value) { archive_.storeIntElement(tag, value); }
 
 private:
     kestrel::StoreBinaryArchive& archive_;
@@ -90,6 +91,11 @@ public:
     void storeListElementBegin() { store_.storeListElementBegin(); }
     void storeListElementEnd() { store_.storeListElementEnd(); }
     void storeListEnd() { store_.storeListEnd(); }
+    void storeIntElement(Tag& tag, int32_t value) {
+        store_.storeListElementBegin();
+        store_.storeInt(tag.text(), value);
+        store_.storeListElementEnd();
+    }
 
 private:
     kestrel::IStore& store_;
@@ -520,9 +526,7 @@ void EngineSaver::writeCell(Out& out, const EngineCell& cell) {
         const int32_t* id = edgeIds_.find(edge);
         if (!id)
             refuse("an edge that leaves a cell and enters none");
-        out.storeListElementBegin();
-        out.storeInt(t.id, *id);
-        out.storeListElementEnd();
+        out.storeIntElement(t.id, *id);
     }
     out.storeListEnd();
     out.storeListBegin(t.inedges);
@@ -532,17 +536,13 @@ void EngineSaver::writeCell(Out& out, const EngineCell& cell) {
         const int32_t* id = edgeIds_.find(edge);
         if (!id)
             refuse("an edge that enters a cell and is not in the edge table");
-        out.storeListElementBegin();
-        out.storeInt(t.id, *id);
-        out.storeListElementEnd();
+        out.storeIntElement(t.id, *id);
     }
     out.storeListEnd();
     if (!cell.tags.empty()) {
         out.storeListBegin(t.tags);
         for (const CellTag* tag : cell.tags) {
-            out.storeListElementBegin();
-            out.storeInt(t.tag, getTagID(tag));
-            out.storeListElementEnd();
+            out.storeIntElement(t.tag, getTagID(tag));
         }
         out.storeListEnd();
     }
