@@ -185,11 +185,15 @@ void BaseFieldObject::prerender() {
         target_->prerender();
     if (!firstView_)
         return;
+    // A target that cannot tell its changes leaves every frame on the full path.
     uint64_t chain = 0;
     const bool keyed = attachType != ATTACH_TYPE_CONTAINER || target_->containerKey(chain);
-    const Drawn now{placementChanges(), limitChanges(), tieChanges_, chain, viewChanges()};
-    if (keyed && now == drawn_)
-        return;
+    Drawn now;
+    if (keyed) {
+        now = Drawn{placementChanges(), limitChanges(), tieChanges_, chain, viewChanges()};
+        if (now == drawn_)
+            return;
+    }
     kestrel::Matrix2D matrix;
     getConcatenatedMatrix(matrix);
     const double alpha = concatenatedAlpha();
@@ -197,11 +201,12 @@ void BaseFieldObject::prerender() {
         view.matrix().copyFrom(matrix);
         view.setAlpha(alpha);
     });
+    if (!keyed) {
+        drawn_.ties = 0;
+        return;
+    }
     drawn_ = now;
     drawn_.views = viewChanges();
-    // A target that cannot tell its changes leaves every frame on the full path.
-    if (!keyed)
-        drawn_.ties = 0;
 }
 
 bool BaseFieldObject::containerKey(uint64_t& key) {
