@@ -32,6 +32,7 @@ CellLayerObject* CellLayerObject::Make(CellLayerView& view, int32_t flags) {
 void CellLayerObject::initializeTile(CellLayerView& view, int32_t flags) {
     flags_ = flags;
     initializeFieldObject();
+    drawn_.view = nullptr;
     view_ = &view;
     chip_ = nullptr;
     mirrored_ = false;
@@ -170,11 +171,25 @@ void CellLayerObject::prerender() {
         view_->setAlpha(concatenatedAlpha());
         container.x.setBase(chip_->x());
         container.y.setBase(chip_->y());
+        drawn_.view = nullptr;
         return;
     }
+    // An object at rest writes the same numbers frame after frame.
+    const Drawn now{view_, placementChanges(), limitChanges(), view_->changes()};
+    if (now == drawn_)
+        return;
     getConcatenatedMatrix(matrix);
     view_->matrix() = matrix;
     view_->setAlpha(concatenatedAlpha());
+    drawn_ = now;
+    drawn_.viewChanges = view_->changes();
+}
+
+bool CellLayerObject::containerKey(uint64_t& key) {
+    if (containerTransform() == nullptr)
+        return false;
+    key = containerTransform()->changes();
+    return true;
 }
 
 void CellLayerObject::onEngineDropsRef() {
@@ -192,6 +207,7 @@ void CellLayerObject::destroy() {
         chip_->unlisten(*this);
         chip_ = nullptr;
     }
+    drawn_.view = nullptr;
     if (view_ != nullptr) {
         CellLayerView* view = view_;
         view_ = nullptr;

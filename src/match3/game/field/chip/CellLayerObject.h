@@ -15,7 +15,10 @@
 // An object with neither of the first two never attaches.
 //
 // Tile updates are queued and carried out once, at the next prerender on a field, for the last
-// cell given. `loadRequestCount` is counted by the presenter; the object only starts it at 0.
+// cell given. A prerender off the chip leaves the view alone while the change counts of what it
+// is drawn from stand; kinds that copy the view's numbers into more views read them through a
+// const view, so that the copy is not taken for a change of the view. `loadRequestCount` is counted
+// by the presenter; the object only starts it at 0.
 
 #include <cstdint>
 #include <string>
@@ -80,6 +83,9 @@ public:
     void onRemovedFromField() override;
     void update(double dt) override;
     void prerender() override;
+    // The container transform's change count: the kinds keep the base's x, y, container
+    // matrix and alpha.
+    bool containerKey(uint64_t& key) override;
     void onEngineDropsRef() override;
     // Destroys the field object (its listeners told first), lets go of a chip still held
     // without ungumming it, and disposes the view.
@@ -122,6 +128,18 @@ private:
     // While attached, puts the view on the chip's primary view or takes it off, as the flags say.
     void updateAttachToView();
     void runTileUpdate();
+
+    // The change counts of what the last prerender off the chip drew from and wrote; the view
+    // is forgotten on the chip and at every new life, so a count is only compared with the
+    // same view's of the same life.
+    struct Drawn {
+        const CellLayerView* view = nullptr;
+        uint64_t placement = 0;
+        uint64_t limits = 0;
+        uint64_t viewChanges = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn_;
 
     CellLayerView* view_ = nullptr;
     ChipObject* chip_ = nullptr;

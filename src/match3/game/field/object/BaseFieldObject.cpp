@@ -25,9 +25,11 @@ void BaseFieldObject::eachView(F f) const {
 
 void BaseFieldObject::initializeBaseObject() {
     initializeFieldObject();
+    ++tieChanges_;
 }
 
 void BaseFieldObject::addView(ObjectView& view) {
+    ++tieChanges_;
     if (!firstView_)
         firstView_ = &view;
     else
@@ -60,6 +62,7 @@ BaseFieldObject* BaseFieldObject::attachToObject(FieldObject& object, int32_t ty
         throw kestrel::KestrelError("bad_attach_request",
                                     "BaseFieldObject.attachToObject: unknown request $(type)",
                                     std::make_shared<Record>(Record{{"type", type}}));
+    ++tieChanges_;
     detach();
     if (type >= SNAP_TO_CONTAINER) {
         snap(object, type);
@@ -116,6 +119,7 @@ void BaseFieldObject::detach() {
         return;
     if (attachType != ATTACH_TYPE_CONTAINER && attachType != ATTACH_TYPE_VIEW)
         throw kestrel::Error("can`t detach unknown attachType");
+    ++tieChanges_;
     FieldObject& former = *target_;
     const bool fromView = attachType == ATTACH_TYPE_VIEW;
     if (fromView)
@@ -127,6 +131,7 @@ void BaseFieldObject::detach() {
 }
 
 void BaseFieldObject::hideAndForgetTarget() {
+    ++tieChanges_;
     eachView([](ObjectView& view) {
         view.setSortLayer(SortLayer::Hide);
         view.removeFromParent();
@@ -155,6 +160,7 @@ void BaseFieldObject::onPrimaryViewChanged(FieldObject& object, ObjectView*, Obj
         hideAndForgetTarget();
         return;
     }
+    ++tieChanges_;
     eachView([newView](ObjectView& view) {
         view.removeFromParent();
         newView->addChild(view);
@@ -167,11 +173,27 @@ void BaseFieldObject::markForRemovalAfterFX() {
         setDeadFX(runCustomFX(&kestrel::FXZero::Instance));
 }
 
+uint64_t BaseFieldObject::viewChanges() const {
+    uint64_t sum = 0;
+    eachView([&sum](const ObjectView& view) { sum += view.changes(); });
+    return sum;
+}
+
 void BaseFieldObject::prerender() {
+    // Run in every case: the target's effect on the views must not depend on the walk's order.
     if (target_)
         target_->prerender();
     if (!firstView_)
         return;
+    // A target that cannot tell its changes leaves every frame on the full path.
+    uint64_t chain = 0;
+    const bool keyed = attachType != ATTACH_TYPE_CONTAINER || target_->containerKey(chain);
+    Drawn now;
+    if (keyed) {
+        now = Drawn{placementChanges(), limitChanges(), tieChanges_, chain, viewChanges()};
+        if (now == drawn_)
+            return;
+    }
     kestrel::Matrix2D matrix;
     getConcatenatedMatrix(matrix);
     const double alpha = concatenatedAlpha();
@@ -179,6 +201,27 @@ void BaseFieldObject::prerender() {
         view.matrix().copyFrom(matrix);
         view.setAlpha(alpha);
     });
+    if (!keyed) {
+        drawn_.ties = 0;
+        return;
+    }
+    drawn_ = now;
+    drawn_.views = viewChanges();
+}
+
+bool BaseFieldObject::containerKey(uint64_t& key) {
+    if (containerTransform() == nullptr)
+        return false;
+    uint64_t target = 0;
+    if (attachType == ATTACH_TYPE_CONTAINER && !target_->containerKey(target))
+        return false;
+    const ChainSeen now{containerTransform()->changes(), tieChanges_, target};
+    if (!(now == chainSeen_)) {
+        chainSeen_ = now;
+        ++chainKey_;
+    }
+    key = chainKey_;
+    return true;
 }
 
 void BaseFieldObject::onOrderTokenChanged(OrderToken* token) {
@@ -202,6 +245,7 @@ void BaseFieldObject::onRemovedFromField() {
 
 void BaseFieldObject::destroy() {
     FieldObject::destroy();
+    ++tieChanges_;
     if (target_)
         target_->unlisten(*this);
     target_ = nullptr;

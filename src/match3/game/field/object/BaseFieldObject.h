@@ -8,6 +8,11 @@
 // is refused with a logged error, and so is a view attach to an object without a primary view;
 // the object then stays detached. A view-attached object whose target is disposed hides its
 // views and lives on detached; a container-attached one detaches where it was.
+//
+// The prerender of an object at rest writes the same numbers frame after frame: it leaves the
+// views alone while the change counts of everything they are made of stand. Subclasses keep
+// x, y, the container matrix and alpha of this class, which containerKey relies on; one that
+// computes them otherwise must answer containerKey itself.
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +63,9 @@ public:
     void destroy() override;
     void getConcatenatedContainerMatrix(kestrel::Matrix2D& matrix) override;
     double concatenatedContainerAlpha() override;
+    // The own container transform, the attach state and, when riding on a container, the
+    // target's key: a new key whenever one of them moved.
+    bool containerKey(uint64_t& key) override;
 
 protected:
     BaseFieldObject() = default;
@@ -81,11 +89,38 @@ private:
     void snap(FieldObject& object, int32_t type);
     // Hides every view, takes it off its parent, forgets the target.
     void hideAndForgetTarget();
+    // The sum of the views' change counts: each count only grows, so on the same views the
+    // same sum means that nobody wrote any of them.
+    uint64_t viewChanges() const;
+
+    // The change counts of what the last prerender drew from, and the views' sum after it
+    // wrote them: while all of them stand, the views hold what a prerender would write.
+    struct Drawn {
+        uint64_t placement = 0;
+        uint64_t limits = 0;
+        uint64_t ties = 0;
+        uint64_t chain = 0;
+        uint64_t views = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    // What containerKey saw when it last gave out a new key.
+    struct ChainSeen {
+        uint64_t container = 0;
+        uint64_t ties = 0;
+        uint64_t target = 0;
+        bool operator==(const ChainSeen&) const = default;
+    };
 
     // The first view and the ones after it; the list is kept, emptied, across reuse.
     ObjectView* firstView_ = nullptr;
     std::vector<ObjectView*> moreViews_;
     FieldObject* target_ = nullptr;
+    // Counts the changes of the attach state, the target and the view list; never reset, so
+    // that no count kept from an earlier life of a pooled object stands in this one.
+    uint64_t tieChanges_ = 1;
+    Drawn drawn_;
+    ChainSeen chainSeen_;
+    uint64_t chainKey_ = 0;
 };
 
 }  // namespace match3

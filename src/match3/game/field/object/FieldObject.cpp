@@ -482,6 +482,10 @@ void FieldObject::getConcatenatedContainerMatrix(kestrel::Matrix2D& matrix) {
     matrix.d = scaleY * cos;
 }
 
+bool FieldObject::containerKey(uint64_t&) {
+    return false;
+}
+
 void FieldObject::getContainerMatrixOn(FieldObject& carrier, kestrel::Matrix2D& matrix) {
     kestrel::Matrix2D parent;
     carrier.getConcatenatedContainerMatrix(parent);

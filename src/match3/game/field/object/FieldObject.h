@@ -108,6 +108,11 @@ public:
     // The view transform through the soft limits of offset and height.
     void getViewTransform(kestrel::Transform2D& transform);
     virtual void getConcatenatedContainerMatrix(kestrel::Matrix2D& matrix);
+    // Sets key to a count that stays the same while getConcatenatedContainerMatrix and
+    // concatenatedContainerAlpha give the same numbers, so that an object riding on this one
+    // can tell by one compare; false where the class cannot tell, which is the base's answer,
+    // since a subclass may compute them from more than the container transform.
+    virtual bool containerKey(uint64_t& key);
     // The container matrix times the view matrix: the view transform acts inside the container.
     void getConcatenatedMatrix(kestrel::Matrix2D& matrix);
 

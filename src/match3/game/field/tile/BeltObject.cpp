@@ -75,10 +75,12 @@ void BeltObject::update(double dt) {
 
 void BeltObject::prerender() {
     CellLayerObject::prerender();
-    if (arrows_ == nullptr || view() == nullptr)
+    // Read through a const view: a writable use would count as a change of the view.
+    const CellLayerView* shown = view();
+    if (arrows_ == nullptr || shown == nullptr)
         return;
-    arrows_->matrix() = view()->matrix();
-    arrows_->setAlpha(view()->alpha());
+    arrows_->matrix() = shown->matrix();
+    arrows_->setAlpha(shown->alpha());
 }
 
 void BeltObject::destroy() {

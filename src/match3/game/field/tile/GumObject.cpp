@@ -128,9 +128,10 @@ void GumObject::updateTile(int32_t row, int32_t column) {
 
 void GumObject::prerender() {
     CellLayerObject::prerender();
-    if (connectors_ != nullptr && view() != nullptr) {
-        connectors_->matrix().copyFrom(view()->matrix());
-        connectors_->setAlpha(view()->alpha());
+    // Read through a const view: a writable use would count as a change of the view.
+    if (const CellLayerView* shown = view(); connectors_ != nullptr && shown != nullptr) {
+        connectors_->matrix().copyFrom(shown->matrix());
+        connectors_->setAlpha(shown->alpha());
     }
 }
 

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "error/Error.h"
+#include "fx/props/NumberLayer.h"
 #include "lua/LuaState.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerView.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
+#include "match3/game/field/object/ObjectRig.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "support/FieldHarness.h"
 #include "support/ResourceBundleWriter.h"
@@ -89,6 +91,7 @@ public:
             destroy();
     }
     void dispose() override { destroy(); }
+    void setTargets(const Limits& offset, double height) { setLimitTargets(offset, height); }
 
     std::vector<std::pair<int32_t, int32_t>> tiles;
 
@@ -393,6 +396,66 @@ TEST_F(CellLayerObjectTest, APooledObjectRestartsWithItsOwnFlags) {
         EXPECT_STREQ(e.what(), "double free");
     }
 #endif
+}
+
+// A cover at rest off the chip keeps what its view holds from frame to frame; whatever changes
+// an input of it (either transform, a layer's value, the limits, or what another hand wrote
+// into the view) is drawn at the next frame as a full prerender draws it, and so is the object
+// riding on its container.
+TEST_F(CellLayerObjectTest, AChangedInputIsDrawnAtTheNextFrame) {
+    using objecttesting::HoldsFullNumbers;
+    struct Case {
+        const char* name;
+        void (*change)(NotingLayer& cover, kestrel::NumberLayer* layer);
+    };
+    const Case cases[] = {
+        {"container moved",
+         [](NotingLayer& o, kestrel::NumberLayer*) { o.containerTransform()->x.setBase(40); }},
+        {"container fade layer",
+         [](NotingLayer&, kestrel::NumberLayer* layer) { layer->setValue(0.25); }},
+        {"view turned",
+         [](NotingLayer& o, kestrel::NumberLayer*) { o.viewTransform()->angle.setBase(30); }},
+        {"limits eased",
+         [](NotingLayer& o, kestrel::NumberLayer*) {
+             o.setTargets(FieldObject::Limits{-2, -2, 2, 2}, 0.1);
+             o.update(0.001);
+         }},
+        {"view matrix overwritten",
+         [](NotingLayer& o, kestrel::NumberLayer*) {
+             o.view()->matrix() = kestrel::Matrix2D(3, 0, 0, 0, 3, 0);
+         }},
+        {"view alpha overwritten",
+         [](NotingLayer& o, kestrel::NumberLayer*) { o.view()->setAlpha(0.125); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotingView& view = newView();
+        NotingLayer cover(view, 0);
+        field().addObject(cover);
+        objecttesting::MultiViewObject rider({300});
+        field().addObject(rider);
+        cover.placeAtPosition(100, 50);
+        // An offset the soft limits act on, and a fade layer a case may move.
+        cover.viewTransform()->x.setBase(7);
+        kestrel::NumberLayer* layer =
+            cover.containerTransform()->alpha.makeLayer(kestrel::NumberLayer::OP_MUL, 0.5, 1);
+        rider.placeAtPosition(5, 5);
+        rider.attachToObject(cover);
+        harness.step(0.5);
+        harness.step(0);
+        ASSERT_TRUE(HoldsFullNumbers(cover, view));
+        c.change(cover, layer);
+        const bool riderStale = !HoldsFullNumbers(rider, *rider.getViewByIndex(0));
+        EXPECT_FALSE(HoldsFullNumbers(cover, view)) << "the case changes nothing drawn";
+        harness.step(0);
+        EXPECT_TRUE(HoldsFullNumbers(cover, view));
+        EXPECT_TRUE(HoldsFullNumbers(rider, *rider.getViewByIndex(0)))
+            << (riderStale ? "the rider's container moved" : "the rider's container stood");
+        layer->freeze();
+        cover.containerTransform()->alpha.reset(1);
+        field().removeObject(rider);
+        field().removeObject(cover);
+    }
 }
 
 }  // namespace

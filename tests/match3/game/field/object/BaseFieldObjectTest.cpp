@@ -7,6 +7,7 @@
 
 #include "error/Error.h"
 #include "fx/combinators/FXWait.h"
+#include "fx/props/NumberLayer.h"
 #include "match3/game/field/object/ObjectRig.h"
 #include "match3/game/field/object/SpriteObject.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -16,6 +17,7 @@ namespace match3 {
 namespace {
 
 using objecttesting::BareFieldTest;
+using objecttesting::HoldsFullNumbers;
 using objecttesting::MultiViewObject;
 using objecttesting::ViewedObject;
 
@@ -243,6 +245,119 @@ TEST_F(BaseFieldObjectTest, PooledSpriteObjectDisposedWhileAttachedComesBackDeta
     EXPECT_EQ(again->getViewByIndex(1), nullptr);
     EXPECT_EQ(again->getViewByIndex(-1), nullptr);
     again->dispose();
+}
+
+// An object at rest keeps what its views hold from frame to frame; whatever changes an input of
+// them (its own transforms or limits, a view written by another hand, its attach state, or any
+// link of the chain of containers it rides on) is drawn at the next frame as a full prerender
+// draws it.
+TEST_F(BaseFieldObjectTest, AChangedInputIsDrawnAtTheNextFrame) {
+    struct Chain {
+        MultiViewObject& rider;
+        MultiViewObject& middle;
+        MultiViewObject& top;
+        MultiViewObject& other;
+        ViewedObject& carrier;
+        kestrel::NumberLayer* layer;
+    };
+    struct Case {
+        const char* name;
+        // The rider rides on the middle's container, or on the carrier's view.
+        bool onView;
+        void (*change)(Chain& c);
+    };
+    const Case cases[] = {
+        {"own container moved", false, [](Chain& c) { c.rider.placeAtPosition(12, 3); }},
+        {"own view turned", false, [](Chain& c) { c.rider.viewTransform()->angle.setBase(30); }},
+        {"own limits eased", false,
+         [](Chain& c) {
+             c.rider.setTargets(FieldObject::Limits{-5, -5, 5, 5}, 0.1);
+             c.rider.update(0.01);
+         }},
+        {"middle faded", false,
+         [](Chain& c) { c.middle.containerTransform()->alpha.setBase(0.5); }},
+        {"top's fade layer moved", false, [](Chain& c) { c.layer->setValue(0.25); }},
+        {"top turned", false, [](Chain& c) { c.top.containerTransform()->angle.setBase(90); }},
+        {"middle put on another carrier", false,
+         [](Chain& c) { c.middle.attachToObject(c.other); }},
+        {"rider put on another carrier", false, [](Chain& c) { c.rider.attachToObject(c.other); }},
+        {"first view's matrix overwritten", false,
+         [](Chain& c) {
+             c.rider.getViewByIndex(0)->matrix() = kestrel::Matrix2D(3, 0, 0, 0, 3, 0);
+         }},
+        {"second view's alpha overwritten", false,
+         [](Chain& c) { c.rider.getViewByIndex(1)->setAlpha(0.125); }},
+        {"on a view, own container moved", true, [](Chain& c) { c.rider.placeAtPosition(12, 3); }},
+        {"on a view, second view overwritten", true,
+         [](Chain& c) {
+             c.rider.getViewByIndex(1)->matrix() = kestrel::Matrix2D(3, 0, 0, 0, 3, 0);
+         }},
+        {"moved from the view to a container", true,
+         [](Chain& c) { c.rider.attachToObject(c.middle); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MultiViewObject top({300});
+        MultiViewObject middle({310});
+        MultiViewObject other({320});
+        ViewedObject carrier;
+        MultiViewObject rider({330, 340});
+        for (FieldObject* object :
+             std::initializer_list<FieldObject*>{&top, &middle, &other, &carrier, &rider})
+            field->addObject(*object);
+        top.placeAtPosition(100, 50);
+        top.containerTransform()->scaleX.setBase(2);
+        middle.placeAtPosition(10, 0);
+        other.placeAtPosition(-40, 30);
+        carrier.placeAtPosition(60, 70);
+        rider.placeAtPosition(5, 5);
+        // An offset the soft limits act on.
+        rider.viewTransform()->x.setBase(7);
+        middle.attachToObject(top);
+        if (k.onView)
+            rider.attachToObject(carrier, BaseFieldObject::ATTACH_TO_VIEW);
+        else
+            rider.attachToObject(middle);
+        Chain chain{
+            rider,
+            middle,
+            top,
+            other,
+            carrier,
+            top.containerTransform()->alpha.makeLayer(kestrel::NumberLayer::OP_MUL, 0.5, 1)};
+        frame(rider);
+        frame(rider);
+        for (int32_t i = 0; i < rider.viewCount(); ++i)
+            ASSERT_TRUE(HoldsFullNumbers(rider, *rider.getViewByIndex(i))) << "at rest, view " << i;
+        k.change(chain);
+        bool changed = false;
+        for (int32_t i = 0; i < rider.viewCount(); ++i)
+            changed = changed || !HoldsFullNumbers(rider, *rider.getViewByIndex(i));
+        EXPECT_TRUE(changed) << "the case changes nothing drawn";
+        frame(rider);
+        for (int32_t i = 0; i < rider.viewCount(); ++i)
+            EXPECT_TRUE(HoldsFullNumbers(rider, *rider.getViewByIndex(i))) << "view " << i;
+        chain.layer->freeze();
+        top.containerTransform()->alpha.reset(1);
+    }
+}
+
+// A pooled object that comes back at the same address with the same counts draws its new life.
+TEST_F(BaseFieldObjectTest, APooledObjectDrawsItsNewLifeAtRest) {
+    SpriteObject* first = SpriteObject::Make(nullptr, 300);
+    field->addObject(*first);
+    first->placeAtPosition(30, 40);
+    field->update(0);
+    field->update(0);
+    field->removeObject(*first);
+    SpriteObject* again = SpriteObject::Make(nullptr, 300);
+    ASSERT_EQ(again, first);
+    field->addObject(*again);
+    again->placeAtPosition(30, 40);
+    field->update(0);
+    EXPECT_TRUE(HoldsFullNumbers(*again, *again->view()));
+    EXPECT_EQ(again->view()->matrix().tx, 30);
+    field->removeObject(*again);
 }
 
 }  // namespace

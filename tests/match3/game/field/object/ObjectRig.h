@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,7 +107,19 @@ public:
     void dispose() override { BaseFieldObject::destroy(); }
     // Forces an attach state, as a broken subclass could.
     void forceAttachType(int32_t type) { attachType = type; }
+    void setTargets(const Limits& offset, double height) { setLimitTargets(offset, height); }
 };
+
+// What a view holds against what a full prerender writes, bit for bit; true when they match.
+inline bool HoldsFullNumbers(FieldObject& object, const ObjectView& view) {
+    kestrel::Matrix2D full;
+    object.getConcatenatedMatrix(full);
+    const kestrel::Matrix2D& held = view.matrix();
+    const double got[7] = {held.a, held.b, held.c, held.d, held.tx, held.ty, view.alpha()};
+    const double want[7] = {
+        full.a, full.b, full.c, full.d, full.tx, full.ty, object.concatenatedAlpha()};
+    return std::equal(got, got + 7, want);
+}
 
 // A field over resources that were never loaded, with the tunables set by hand: offset limits
 // of 20 px and a height limit of 0.3.

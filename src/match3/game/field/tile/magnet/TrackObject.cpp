@@ -281,7 +281,8 @@ void TrackObject::update(double dt) {
 
 void TrackObject::prerender() {
     CellLayerObject::prerender();
-    if (CellLayerView* shown = view(); shown && effectView_) {
+    // Read through a const view: a writable use would count as a change of the view.
+    if (const CellLayerView* shown = view(); shown && effectView_) {
         effectView_->matrix().copyFrom(shown->matrix());
         effectView_->setAlpha(shown->alpha());
     }
