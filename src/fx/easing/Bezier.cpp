@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "error/Error.h"
-#include "utils/FreeList.h"
 
 namespace kestrel {
 namespace {
@@ -17,19 +16,6 @@ double Distance(double ax, double ay, double bx, double by) {
 double Lerp(double a, double b, double u) {
     return (b - a) * u + a;
 }
-
-// Temporary halves of the length computation, returned on every path out.
-class TemporarySegment {
-public:
-    TemporarySegment() : segment_(FreeList<BezierSegment>::Immortal().Take()) {}
-    ~TemporarySegment() { FreeList<BezierSegment>::Immortal().Give(segment_); }
-    TemporarySegment(const TemporarySegment&) = delete;
-    TemporarySegment& operator=(const TemporarySegment&) = delete;
-    BezierSegment& operator*() const { return *segment_; }
-
-private:
-    BezierSegment* segment_;
-};
 
 class CurveSampler : public Easing {
 public:
@@ -81,9 +67,10 @@ double BezierSegment::measure(int depth) const {
         Distance(p1x, p1y, c1x, c1y) + Distance(c1x, c1y, c2x, c2y) + Distance(c2x, c2y, p2x, p2y);
     if (std::fabs(chord - polygon) < TOLERANCE || depth >= MaxDepth)
         return (chord + polygon) / 2;
-    TemporarySegment first, second;
-    split(0.5, *first, *second);
-    return (*first).measure(depth + 1) + (*second).measure(depth + 1);
+    // The halves are plain numbers on the stack.
+    BezierSegment first, second;
+    split(0.5, first, second);
+    return first.measure(depth + 1) + second.measure(depth + 1);
 }
 
 double BezierSegment::get_length() const {
@@ -94,9 +81,9 @@ double BezierSegment::get_length() const {
 }
 
 double BezierSegment::lengthTo(double u) const {
-    TemporarySegment first, second;
-    split(u, *first, *second);
-    return (*first).get_length();
+    BezierSegment first, second;
+    split(u, first, second);
+    return first.get_length();
 }
 
 double BezierSegment::adjust(double f) const {

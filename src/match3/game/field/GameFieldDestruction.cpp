@@ -6,6 +6,9 @@
 // GameFieldGrowth.cpp.
 
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "error/Error.h"
 #include "fx/combinators/FXWrap.h"
@@ -50,6 +53,44 @@ const char* GrassBallTypeName(int32_t type) {
     }
 }
 
+// The kinds of chip the death effects tell apart, the first that applies in this order.
+enum class DeathKind { Other, Food, Clam, Bird, Frog, Wafer, GrassBall, Coin, Cookie };
+
+struct ChipKinds {
+    bool mundane = false;
+    DeathKind death = DeathKind::Other;
+};
+
+// The same for every chip of one class: worked out once per class, since each cast walks the
+// class tree and compares type names.
+ChipKinds KindsOf(const Chip& chip) {
+    thread_local std::vector<std::pair<const std::type_info*, ChipKinds>> known;
+    const std::type_info* type = &typeid(chip);
+    for (const auto& [seen, kinds] : known)
+        if (seen == type)
+            return kinds;
+    ChipKinds kinds;
+    kinds.mundane = dynamic_cast<const MundaneChip*>(&chip) != nullptr;
+    if (dynamic_cast<const FoodChip*>(&chip))
+        kinds.death = DeathKind::Food;
+    else if (dynamic_cast<const EngineChipClam*>(&chip))
+        kinds.death = DeathKind::Clam;
+    else if (dynamic_cast<const EngineChipBird*>(&chip))
+        kinds.death = DeathKind::Bird;
+    else if (dynamic_cast<const FrogChip*>(&chip))
+        kinds.death = DeathKind::Frog;
+    else if (dynamic_cast<const WaferChip*>(&chip))
+        kinds.death = DeathKind::Wafer;
+    else if (dynamic_cast<const GrassBallChip*>(&chip))
+        kinds.death = DeathKind::GrassBall;
+    else if (dynamic_cast<const CoinChip*>(&chip))
+        kinds.death = DeathKind::Coin;
+    else if (dynamic_cast<const CookieChip*>(&chip))
+        kinds.death = DeathKind::Cookie;
+    known.emplace_back(type, kinds);
+    return kinds;
+}
+
 // How a destroyed chip's death effect runs: the effect id (empty: none chosen) and whether it
 // gets the container transform too.
 struct DeathChoice {
@@ -68,30 +109,32 @@ void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
     ChipObject* object = getObjectMapping(*chip);
     if (object) {
         const int32_t cause = eventContext.current();
-        const bool mundane = dynamic_cast<const MundaneChip*>(chip) != nullptr;
+        const ChipKinds kinds = KindsOf(*chip);
+        const bool mundane = kinds.mundane;
         DeathChoice choice;
         if (cause == EventContext::CHOCOLATE_GROW) {
             choice = {"ChipEatenByChocolate", false, false};
         } else if (cause == EventContext::HOTLAVA_GROW) {
             choice = {"ChipEatenByHotlava", false, false};
-        } else if (dynamic_cast<const FoodChip*>(chip)) {
+        } else if (kinds.death == DeathKind::Food) {
             // A food a character ate, or one that scored, leaves as eaten.
             const auto* food = dynamic_cast<const FoodChipObject*>(object);
             choice.id = object->added_to_score || (food && food->eaten) ? "FoodDestroyEaten"
                                                                         : "FoodDestroy";
-        } else if (dynamic_cast<const EngineChipClam*>(chip)) {
+        } else if (kinds.death == DeathKind::Clam) {
             choice.id = "ClamDestroy";
-        } else if (dynamic_cast<const EngineChipBird*>(chip)) {
+        } else if (kinds.death == DeathKind::Bird) {
             choice.id = "BirdDestroy";
-        } else if (dynamic_cast<const FrogChip*>(chip)) {
+        } else if (kinds.death == DeathKind::Frog) {
             choice.id = "FrogDestroy";
-        } else if (dynamic_cast<const WaferChip*>(chip)) {
+        } else if (kinds.death == DeathKind::Wafer) {
             choice.id = "WaferDestroy";
-        } else if (const auto* ball = dynamic_cast<const GrassBallChip*>(chip)) {
-            choice.id = std::string("GrassBall") + GrassBallTypeName(ball->type) + "Destroy";
-        } else if (dynamic_cast<const CoinChip*>(chip)) {
+        } else if (kinds.death == DeathKind::GrassBall) {
+            const auto& ball = static_cast<const GrassBallChip&>(*chip);
+            choice.id = std::string("GrassBall") + GrassBallTypeName(ball.type) + "Destroy";
+        } else if (kinds.death == DeathKind::Coin) {
             choice = {"CoinDestroy", true};
-        } else if (dynamic_cast<const CookieChip*>(chip)) {
+        } else if (kinds.death == DeathKind::Cookie) {
             choice = {"CookieDestroy", true};
         } else if (cause == EventContext::EXPLOSION || cause == EventContext::FALL_INTO_EXPLOSION) {
             if (mundane)

@@ -90,6 +90,7 @@ void LiquidBubbleRenderer::initializeFromEngine() {
 void LiquidBubbleRenderer::initializeFromEngine(Field& engineField) {
     engineField_ = &engineField;
     counted_ = false;
+    notes_.fill(CellNote{});
     manager_ = &engineField.liquidManager();
     const Level* level = engineField.engine().level();
     liquid_ = level ? &level->field.liquid : nullptr;
@@ -105,6 +106,7 @@ void LiquidBubbleRenderer::reset() {
     liquid_ = nullptr;
     cells_ = nullptr;
     counted_ = false;
+    notes_.fill(CellNote{});
 }
 
 void LiquidBubbleRenderer::update(double dt) {
@@ -157,11 +159,36 @@ size_t LiquidBubbleRenderer::waterlogged(const FieldFrame& loaded) {
     return count;
 }
 
+LiquidBubbleRenderer::CellNote& LiquidBubbleRenderer::noteOf(int32_t row, int32_t column) const {
+    const auto slot = (static_cast<uint32_t>(row) * 31u + static_cast<uint32_t>(column)) %
+                      static_cast<uint32_t>(CellNotes);
+    CellNote& note = notes_[slot];
+    const uint64_t changes = engineField_->cellSet.changes();
+    if (note.valid && note.row == row && note.column == column && note.changes == changes)
+        return note;
+    note = CellNote{row,
+                    column,
+                    changes,
+                    true,
+                    engineField_->getAnyCell(row, column) != nullptr,
+                    liquid_->findCell(row, column),
+                    nullptr};
+    return note;
+}
+
+const Side& LiquidBubbleRenderer::flowDirection(CellNote& note) const {
+    if (note.direction == nullptr)
+        note.direction = &manager_->getLiquidDirection(note.row, note.column);
+    return *note.direction;
+}
+
 bool LiquidBubbleRenderer::inLiquid(int32_t row, int32_t column) const {
-    if (!engineField_ || !liquid_ || !engineField_->getAnyCell(row, column))
+    if (!engineField_ || !liquid_)
         return false;
-    const LiquidCell* cell = liquid_->findCell(row, column);
-    return cell && cell->level <= manager_->getLiquidLevel(cell->type);
+    const CellNote& note = noteOf(row, column);
+    if (!note.onBoard || note.liquid == nullptr)
+        return false;
+    return note.liquid->level <= manager_->getLiquidLevel(note.liquid->type);
 }
 
 void LiquidBubbleRenderer::updateBubble(LiquidBubble& b, double dt) const {
@@ -174,7 +201,8 @@ void LiquidBubbleRenderer::updateBubble(LiquidBubble& b, double dt) const {
     double tx = b.rvx, ty = b.rvy;
     const bool wet = inLiquid(r, c);
     if (wet) {
-        const Side& d = manager_->getLiquidDirection(r, c);
+        // inLiquid noted the cell just now.
+        const Side& d = flowDirection(noteOf(r, c));
         const double lx = b.x - c * size, ly = b.y - r * size;
         const double margin = BUBBLE_RADIUS * b.alpha;
         const auto board = [this](int32_t row, int32_t column) {

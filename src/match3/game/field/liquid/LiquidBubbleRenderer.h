@@ -6,6 +6,7 @@
 // once out of the liquid. Randomness comes from the platform's source; bubbles are pooled and
 // a frame allocates nothing once the list has grown to its cap.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,8 +19,10 @@ class CellSet;
 class Field;
 class FieldFrame;
 class GameField;
+class LiquidCell;
 class LiquidCellSet;
 class LiquidManager;
+class Side;
 
 class LiquidBubble {
 public:
@@ -92,6 +95,22 @@ private:
     double cellSize() const;
     void updateBubble(LiquidBubble& bubble, double dt) const;
     bool inLiquid(int32_t row, int32_t column) const;
+    // What a bubble reads of its cell every frame: whether the engine has the cell, the
+    // level's liquid cell there and, once asked, the liquid's flow direction. Kept per cell
+    // in a small table (the level does not change under a game; the engine's cells are read
+    // again after they change), so that a bubble's step needs no lookups.
+    struct CellNote {
+        int32_t row = 0;
+        int32_t column = 0;
+        uint64_t changes = 0;
+        bool valid = false;
+        bool onBoard = false;
+        const LiquidCell* liquid = nullptr;
+        const Side* direction = nullptr;
+    };
+    static constexpr size_t CellNotes = 256;
+    CellNote& noteOf(int32_t row, int32_t column) const;
+    const Side& flowDirection(CellNote& note) const;
     // The water-logged cells of the loaded frame, counted again only when the frame or the
     // engine's cells have changed since the last count.
     size_t waterlogged(const FieldFrame& loaded);
@@ -106,6 +125,8 @@ private:
     int32_t countedMinRow_ = 0, countedMinColumn_ = 0, countedMaxRow_ = 0, countedMaxColumn_ = 0;
     uint64_t countedChanges_ = 0;
     size_t waterlogged_ = 0;
+    // Filled as bubbles reach cells; forgotten with the engine field.
+    mutable std::array<CellNote, CellNotes> notes_{};
 };
 
 }  // namespace match3

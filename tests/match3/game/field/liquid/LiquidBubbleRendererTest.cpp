@@ -147,5 +147,31 @@ TEST(LiquidBubbleRendererTest, ABubbleInADryCellFadesWithinTheOutsideDecay) {
     }
 }
 
+// What a bubble noted of its cell is read again once the engine's cells change: a cell the
+// engine makes under a still bubble takes it into the liquid (the slower inside decay).
+TEST(LiquidBubbleRendererTest, ACellMadeUnderABubbleTakesItIntoTheLiquid) {
+    kestrel::testing::SequenceRandom random({0.5});
+    LiquidRig rig({". ."});
+    rig.liquid(0, 1, 0, 0).liquid(0, 2, 0, 0);
+    rig.start();
+    LiquidBubbleRenderer bubbles(nullptr, SortLayer::LiquidBubbles);
+    bubbles.initializeFromEngine(rig.field());
+    LiquidBubble* b = LiquidBubble::Make(2 * GameConstants::DefaultCellSize, 0);
+    b->state = LiquidBubble::STATE_LIVE;
+    b->alpha = 1;
+    b->rnext = 100;
+    bubbles.addBubble(*b);
+    const FieldFrame none;
+    bubbles.update(0.1, none);
+    ASSERT_EQ(b->state, LiquidBubble::STATE_DISAPPEAR) << "no engine cell: out of the liquid";
+    // Fading from the first frame on, outside.
+    bubbles.update(0.1, none);
+    const double outside = 2 * (0.1 / LiquidBubbleRenderer::DECAY_OUTSIDE_TIME);
+    EXPECT_DOUBLE_EQ(b->lifetime, outside);
+    rig.field().makeCell(0, 2);
+    bubbles.update(0.1, none);
+    EXPECT_DOUBLE_EQ(b->lifetime, outside + 0.1 / LiquidBubbleRenderer::DECAY_INSIDE_TIME);
+}
+
 }  // namespace
 }  // namespace match3
