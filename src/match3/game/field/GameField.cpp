@@ -352,8 +352,7 @@ void GameField::addObject(FieldObject& object) {
 }
 
 std::vector<GameField::AwakeAnchor>::iterator GameField::awakeAt(uint64_t seq) {
-    return std::lower_bound(awake_.begin(), awake_.end(), seq,
-                            [](const AwakeAnchor& awake, uint64_t at) { return awake.seq < at; });
+    return std::lower_bound(awake_.begin(), awake_.end(), AwakeAnchor{seq, nullptr});
 }
 
 bool GameField::RestingAnchor(const FieldObject& anchor) {
@@ -654,8 +653,7 @@ void GameField::updateObjects(double step) {
 
 void GameField::updateInAddOrder(double step) {
     if (!awakeSorted_) {
-        std::sort(awake_.begin(), awake_.end(),
-                  [](const AwakeAnchor& a, const AwakeAnchor& b) { return a.seq < b.seq; });
+        std::sort(awake_.begin(), awake_.end());
         awakeSorted_ = true;
     }
     // Objects added meanwhile wait for the next frame, anchors as the others.

@@ -1079,8 +1079,9 @@ private:
     FieldIcons icons_{resources};
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
-    // The objects that take a prerender, in add order with holes as objects_: the prerender
-    // pass skips the resting cell anchors, most of a big board's objects.
+    // The objects with frame steps of their own (all but the cell anchors), in add order with
+    // holes as objects_: the update walk merges them with the awake anchors, the prerender
+    // walk takes them alone.
     std::vector<FieldObject*> stepped_;
     std::vector<FieldObject*> toRemoveList_;
     size_t holes_ = 0;
@@ -1093,6 +1094,7 @@ private:
     struct AwakeAnchor {
         uint64_t seq;
         FieldObject* object;
+        bool operator<(const AwakeAnchor& other) const { return seq < other.seq; }
     };
     std::vector<AwakeAnchor> awake_;
     bool awakeSorted_ = true;
