@@ -40,8 +40,11 @@ flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
 jobs="${GEMVALE_JOBS:-$(nproc)}"
 [ "$jobs" -gt 6 ] && jobs=6
 
+phase=$SECONDS
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" --target fuzz_all --parallel "$jobs"
+echo "== build (fuzz): $((SECONDS - phase)) s"
+phase=$SECONDS
 
 rm -rf "$dir/seeds"
 "$dir/fuzz/fuzz_seeds" "$dir/seeds" tests/data/levels data/engine_constants.json
@@ -149,6 +152,7 @@ for t in "${targets[@]}"; do
   cat "$dir/logs/$t.summary"
 done
 
+echo "== fuzz runs: $((SECONDS - phase)) s"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz targets with faults: ${failed[*]} (see $dir/logs/ and $dir/artifacts/)" >&2
   exit 1

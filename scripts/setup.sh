@@ -50,10 +50,12 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+phase=$SECONDS
 if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+echo "== packages ($config): $((SECONDS - phase)) s"
 [ "$config" = fuzz ] && exit 0
 
 # A source entry for the Debian mirror the machine uses, so that apt-get source finds zlib
@@ -226,12 +228,19 @@ if [ "$config" = web ]; then
   # links later without this script. Node's own fetch cannot load a local .wasm file, so the
   # programs run with it off.
   export NODE_PATH=/usr/share/nodejs
+  phase=$SECONDS
   build_web_deps
+  echo "== web libraries: $((SECONDS - phase)) s"
+  phase=$SECONDS
   emcmake cmake -S . -B "$dir" -G Ninja "${flags[@]}" \
     -DCMAKE_FIND_ROOT_PATH="$PWD/$dir/deps" \
     "-DCMAKE_CXX_LINKER_LAUNCHER=env;NODE_PATH=$NODE_PATH" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 else
+  phase=$SECONDS
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
+echo "== configure ($config): $((SECONDS - phase)) s"
+phase=$SECONDS
 cmake --build "$dir" --parallel "$jobs" "${targets[@]}"
+echo "== build ($config): $((SECONDS - phase)) s"

@@ -6,6 +6,9 @@
 # non-zero when any test fails or a fuzz target finds a fault.
 # GEMVALE_CLEAN_BUILDS=1 removes each build directory once its tests have run, so the disk
 # holds one configuration at a time (CI sets it; a full set of builds needs about 16 GB).
+# GEMVALE_PROFILE_DIR=dir keeps each configuration's build log (<config>.ninja_log, compile
+# times per file) and test costs (<config>.ctest_costs, seconds per case) there, for finding
+# what makes a run slow.
 #   scripts/test.sh [configuration...]   (default: normal sanitize clang web fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +33,9 @@ for config in "${configs[@]}"; do
   if [ "$config" = fuzz ]; then
     echo "== fuzz"
     scripts/fuzz.sh all "${GEMVALE_FUZZ_SECONDS:-20}" || status=1
+    if [ -n "${GEMVALE_PROFILE_DIR:-}" ] && [ -f build-fuzz/.ninja_log ]; then
+      mkdir -p "$GEMVALE_PROFILE_DIR" && cp build-fuzz/.ninja_log "$GEMVALE_PROFILE_DIR/fuzz.ninja_log"
+    fi
     [ "${GEMVALE_CLEAN_BUILDS:-0}" = 1 ] && rm -rf build-fuzz
     echo "== fuzz: $((SECONDS - start)) s"
     continue
@@ -39,6 +45,7 @@ for config in "${configs[@]}"; do
     normal) dir=build ;; sanitize) dir=build-asan ;; clang) dir=build-clang ;; web) dir=build-web ;;
   esac
   echo "== tests ($config)"
+  phase=$SECONDS
   set +e
   if [ "$config" = sanitize ]; then
     # The leak checker's thread tracer crashes ("Tracer caught signal 11") at the exit of some
@@ -53,6 +60,12 @@ for config in "${configs[@]}"; do
   fi
   set -e
   [ "$result" -ne 0 ] && status=1
+  echo "== test run ($config): $((SECONDS - phase)) s"
+  if [ -n "${GEMVALE_PROFILE_DIR:-}" ]; then
+    mkdir -p "$GEMVALE_PROFILE_DIR"
+    cp "$dir/.ninja_log" "$GEMVALE_PROFILE_DIR/$config.ninja_log"
+    cp "$dir/Testing/Temporary/CTestCostData.txt" "$GEMVALE_PROFILE_DIR/$config.ctest_costs" || true
+  fi
   if [ "${GEMVALE_CLEAN_BUILDS:-0}" = 1 ]; then
     # The web build's batch call tests run the native fake game server.
     if [ "$config" = normal ] && [ -x build/gemvale_fake_game_server ]; then
