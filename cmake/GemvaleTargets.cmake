@@ -13,6 +13,9 @@ target_include_directories(gemvale_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 if(NOT EMSCRIPTEN)
   target_compile_options(gemvale_options INTERFACE -gz)
   target_link_options(gemvale_options INTERFACE -gz)
+  # LLVM's linker: the large test programs link in seconds instead of most of a minute each,
+  # and the links at the end of a build sit on its critical path.
+  target_link_options(gemvale_options INTERFACE -fuse-ld=lld)
 endif()
 if(GEMVALE_DEVELOPER)
   target_compile_definitions(gemvale_options INTERFACE GEMVALE_DEVELOPER=1)
@@ -29,6 +32,15 @@ if(EMSCRIPTEN)
   target_compile_options(gemvale_options INTERFACE -fwasm-exceptions)
   target_link_options(gemvale_options INTERFACE -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 endif()
+
+# The code of the test programs themselves (cases, fixtures, rigs) in the optimised builds: at
+# -O1, and with GCC without variable tracking, which costs the most on the long functions that
+# test macros and golden tables make. Test code compiles two to three times faster; the code
+# under test keeps the build's level, and what a case computes does not depend on the level
+# (no contraction, no fast maths).
+add_library(gemvale_test_code_options INTERFACE)
+target_compile_options(gemvale_test_code_options INTERFACE
+  $<$<CONFIG:Release,RelWithDebInfo>:-O1 $<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>>)
 
 # What an executable that runs on the build machine links besides its libraries: under
 # emscripten that is node, and the program sees the real file system through node's.
@@ -103,6 +115,7 @@ function(gemvale_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC gemvale_options ${ARG_DEPS})
+  gemvale_unity(${name} GEMVALE_UNITY_LIBRARIES)
   set_property(GLOBAL APPEND PROPERTY gemvale_libraries ${name})
 endfunction()
 
@@ -142,15 +155,33 @@ function(gemvale_tests name)
   target_compile_definitions(${name} PRIVATE GEMVALE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   target_link_libraries(${name} PRIVATE gemvale_test_support ${ARG_DEPS}
                                         GTest::gtest GTest::gmock GTest::gtest_main
-                                        gemvale_host_runtime)
+                                        gemvale_host_runtime gemvale_test_code_options)
   # Each case is its own CTest test, labelled by library; under emscripten the listing and the
   # cases run through node (the toolchain's CROSSCOMPILING_EMULATOR). Cases are listed when
   # ctest starts, so a build never waits on running its tests.
+  gemvale_unity(${name} GEMVALE_UNITY_TESTS)
   gtest_discover_tests(${name}
     EXTRA_ARGS --gtest_brief=1
     PROPERTIES LABELS ${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Unity builds: with GEMVALE_UNITY_LIBRARIES the libraries, with GEMVALE_UNITY_TESTS the test
+# programs compile their files in batches of 16, so the headers a batch shares are read and
+# their inline code generated once (a clean build takes a fraction of the time). Files that
+# define helpers under the same names as another file of their target (cmake/UnityExclusions.txt)
+# compile alone.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/UnityExclusions.txt gemvale_unity_exclusions REGEX "^[^#]")
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/cmake/UnityExclusions.txt)
+list(TRANSFORM gemvale_unity_exclusions PREPEND ${CMAKE_SOURCE_DIR}/)
+set_source_files_properties(${gemvale_unity_exclusions} DIRECTORY ${CMAKE_SOURCE_DIR}
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+function(gemvale_unity name option)
+  if(${option})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
 endfunction()
 
 # gemvale_test_rigs(name DIRS <folders under tests/> DEPS <targets> [EXCLUDE <files of the
@@ -166,6 +197,8 @@ function(gemvale_test_rigs name)
   endif()
   set_property(GLOBAL APPEND PROPERTY gemvale_test_support_sources ${sources})
   add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PRIVATE gemvale_test_code_options)
+  gemvale_unity(${name} GEMVALE_UNITY_TESTS)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PUBLIC GEMVALE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets in build-fuzz (Clang 14, ASan + UBSan) and runs them:
+# Builds the libFuzzer targets in the Clang configuration's build, build-clang (Clang 14, ASan +
+# UBSan, the developer build), and runs them:
 #   scripts/fuzz.sh [target|all] [seconds]
 # A target is named as in fuzz/targets/fuzz_<target>.cpp (archive, json, level_source, ...);
 # without one (or with "all") every target runs, each for the given seconds
 # (default 20), several side by side (GEMVALE_FUZZ_PARALLEL, default the cores up to 8);
 # GEMVALE_JOBS=n limits the parallel build jobs (at most 6). Corpora grow in
-# build-fuzz/corpus/<target> and are seeded on every run from the seed maker,
+# build-clang/corpus/<target> and are seeded on every run from the seed maker,
 # fuzz/corpus/<target>/ and the fixtures in tests/data/. Faulting inputs are kept in
-# build-fuzz/artifacts/<target>/, each run's output in build-fuzz/logs/<target>.log.
+# build-clang/artifacts/<target>/, each run's output in build-clang/logs/<target>.log.
 # Exits non-zero when any target finds a fault. Extra libFuzzer options may be given in
 # FUZZ_OPTIONS, e.g. FUZZ_OPTIONS="-fork=1 -ignore_crashes=1" to keep going after a fault.
 set -euo pipefail
@@ -31,18 +32,15 @@ else
   targets=("$target")
 fi
 
-scripts/setup.sh fuzz
-dir=build-fuzz
-flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
-       -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
-       -DGEMVALE_SANITIZE=ON -DGEMVALE_FUZZ=ON -DGEMVALE_BENCHMARKS=OFF)
-[ "${CI:-}" = "true" ] && flags+=(-DGEMVALE_WERROR=ON)
+# The targets are linked in the Clang configuration's build (build-clang), from the objects its
+# tests use; that configuration built already, this only checks that they are up to date.
+# GEMVALE_JOBS=n limits the parallel build jobs (at most 6: the instrumented unity batches are
+# large).
+dir=build-clang
 jobs="${GEMVALE_JOBS:-$(nproc)}"
 [ "$jobs" -gt 6 ] && jobs=6
-
 phase=$SECONDS
-cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" --target fuzz_all --parallel "$jobs"
+GEMVALE_JOBS=$jobs scripts/setup.sh clang fuzz_all
 echo "== build (fuzz): $((SECONDS - phase)) s"
 phase=$SECONDS
 

@@ -2,8 +2,11 @@
 # Installs every Debian package the project needs (idempotent, non-interactive) and
 # configures and builds one configuration: every target, or only the targets named.
 #   scripts/setup.sh [normal|sanitize|clang|web|fuzz] [TARGET...]
+#   scripts/setup.sh CONFIGURATION --packages   (only installs the configuration's packages)
+#   scripts/setup.sh web --libraries            (and builds the web build's libraries)
 #   (GEMVALE_JOBS=n limits parallel jobs)
-# The fuzz configuration only installs its packages; scripts/fuzz.sh builds and runs it.
+# The fuzz configuration only installs its packages; scripts/fuzz.sh builds its targets in the
+# Clang configuration's build and runs them.
 # The web configuration builds with Debian's emscripten into build-web: zlib, libsodium,
 # SQLite, Lua (as C++, like Debian's lua5.3-c++), libpng, libjpeg-turbo, libwebp, FreeType and
 # HarfBuzz from Debian's source packages and GoogleTest from /usr/src/googletest, all for wasm, under
@@ -14,23 +17,38 @@ jobs="${GEMVALE_JOBS:-$(nproc)}"  # parallel build jobs
 
 config="${1:-normal}"
 [ $# -gt 0 ] && shift
+only=""
+case "${1:-}" in
+  --packages | --libraries) only="$1"; shift ;;
+esac
+if [ "$only" = --libraries ] && [ "$config" != web ]; then
+  echo "--libraries is for the web configuration (its libraries built for wasm), not '$config'" >&2
+  exit 2
+fi
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
+# The CI configurations compile in unity batches (cmake/UnityExclusions.txt); the normal build
+# keeps its libraries file by file, so the programs it ships are built as a developer builds them.
+unity=(-DGEMVALE_UNITY_LIBRARIES=ON -DGEMVALE_UNITY_TESTS=ON)
 case "$config" in
-  normal)   dir=build;      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  sanitize) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_SANITIZE=ON -DGEMVALE_BENCHMARKS=OFF) ;;
+  normal)   dir=build;      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEMVALE_UNITY_TESTS=ON) ;;
+  sanitize) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_SANITIZE=ON -DGEMVALE_BENCHMARKS=OFF
+                                   "${unity[@]}") ;;
   # The Clang configuration is also the developer build, so the developer-only code (the
-  # level compiler, developer flags and their powers) is built and tested.
+  # level compiler, developer flags and their powers) is built and tested, under the address and
+  # undefined-behaviour checks; its libraries are instrumented for coverage as well and it links
+  # the libFuzzer targets of fuzz/ from the same objects (scripts/fuzz.sh runs them).
   clang)    dir=build-clang; flags=(-DCMAKE_BUILD_TYPE=Debug -DGEMVALE_BENCHMARKS=OFF
-                                    -DGEMVALE_DEVELOPER=ON
-                                    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14) ;;
-  web)      dir=build-web;  flags=(-DCMAKE_BUILD_TYPE=Release -DGEMVALE_BENCHMARKS=OFF) ;;
-  fuzz)     dir=build-fuzz; flags=() ;;
+                                    -DGEMVALE_DEVELOPER=ON -DGEMVALE_SANITIZE=ON -DGEMVALE_FUZZ=ON
+                                    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
+                                    "${unity[@]}") ;;
+  web)      dir=build-web;  flags=(-DCMAKE_BUILD_TYPE=Release -DGEMVALE_BENCHMARKS=OFF "${unity[@]}") ;;
+  fuzz)     dir=build-clang; flags=() ;;
   *) echo "unknown configuration '$config' (expected normal, sanitize, clang, web or fuzz)" >&2; exit 2 ;;
 esac
 
 PACKAGES=(
-  build-essential clang-14 cmake ninja-build pkg-config python3
+  build-essential clang-14 lld cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libsodium-dev libsqlite3-dev liblua5.3-dev libicu-dev libcurl4-openssl-dev
   libsdl2-dev libmpg123-dev libpng-dev libjpeg-dev libwebp-dev
@@ -41,7 +59,7 @@ PACKAGES=(
 # SQLite amalgamation; headless chromium draws the golden scenes page (about 110 MB to fetch).
 [ "$config" = web ] && PACKAGES+=(emscripten nodejs dpkg-dev tcl chromium)
 # libFuzzer and the sanitizer runtimes of Clang.
-[ "$config" = fuzz ] && PACKAGES+=(libclang-rt-14-dev)
+[ "$config" = fuzz ] || [ "$config" = clang ] && PACKAGES+=(libclang-rt-14-dev)
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -56,7 +74,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 echo "== packages ($config): $((SECONDS - phase)) s"
-[ "$config" = fuzz ] && exit 0
+[ "$config" = fuzz ] || [ "$only" = --packages ] && exit 0
 
 # A source entry for the Debian mirror the machine uses, so that apt-get source finds zlib
 # and SQLite (none is added when one is there; no mirror named fails with a message).
@@ -231,6 +249,7 @@ if [ "$config" = web ]; then
   phase=$SECONDS
   build_web_deps
   echo "== web libraries: $((SECONDS - phase)) s"
+  [ "$only" = --libraries ] && exit 0
   phase=$SECONDS
   emcmake cmake -S . -B "$dir" -G Ninja "${flags[@]}" \
     -DCMAKE_FIND_ROOT_PATH="$PWD/$dir/deps" \
