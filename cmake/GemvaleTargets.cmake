@@ -144,6 +144,7 @@ function(gemvale_tests name)
     if(handed)
       list(REMOVE_ITEM sources ${handed})
       target_sources(${ARG_HAND} PRIVATE ${handed})
+      gemvale_unity(${ARG_HAND} GEMVALE_UNITY_TESTS)
     endif()
   endif()
   # A library's tests may come after the library itself.
@@ -168,20 +169,47 @@ function(gemvale_tests name)
 endfunction()
 
 # Unity builds: with GEMVALE_UNITY_LIBRARIES the libraries, with GEMVALE_UNITY_TESTS the test
-# programs compile their files in batches of 16, so the headers a batch shares are read and
-# their inline code generated once (a clean build takes a fraction of the time). Files that
-# define helpers under the same names as another file of their target (cmake/UnityExclusions.txt)
-# compile alone.
+# programs compile their files in batches, so the headers a batch shares are read and their
+# inline code generated once (a clean build takes a fraction of the time). A batch holds files of
+# one area (the first four levels of their path, such as src/match3/engine/field), picked by a
+# hash of the file's path into about 16 a batch, so that a file added, removed or left out moves
+# no other file into another batch unless its area's number of batches changes. Files that
+# define helpers under the same names as another file (cmake/UnityExclusions.txt) compile alone.
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/UnityExclusions.txt gemvale_unity_exclusions REGEX "^[^#]")
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/cmake/UnityExclusions.txt)
-list(TRANSFORM gemvale_unity_exclusions PREPEND ${CMAKE_SOURCE_DIR}/)
-set_source_files_properties(${gemvale_unity_exclusions} DIRECTORY ${CMAKE_SOURCE_DIR}
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 function(gemvale_unity name option)
-  if(${option})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  if(NOT ${option})
+    return()
   endif()
+  get_target_property(sources ${name} SOURCES)
+  set(batched)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    if(NOT relative IN_LIST gemvale_unity_exclusions AND relative MATCHES "^[^.].*\\.cpp$")
+      list(APPEND batched ${relative})
+    endif()
+  endforeach()
+  # The areas' file counts, then each file's batch: its area and hash bucket.
+  foreach(relative IN LISTS batched)
+    string(REGEX MATCH "^([^/]+/)?([^/]+/)?([^/]+/)?([^/]+/)?" area ${relative})
+    string(MAKE_C_IDENTIFIER "${area}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set(key_${relative} ${key})
+  endforeach()
+  foreach(relative IN LISTS batched)
+    set(key ${key_${relative}})
+    math(EXPR buckets "(${count_${key}} + 15) / 16")
+    string(MD5 hash ${relative})
+    string(SUBSTRING ${hash} 0 4 hash)
+    math(EXPR bucket "0x${hash} % ${buckets}")
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${relative} TARGET_DIRECTORY ${name}
+      PROPERTIES UNITY_GROUP "${key}_${bucket}")
+  endforeach()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # gemvale_test_rigs(name DIRS <folders under tests/> DEPS <targets> [EXCLUDE <files of the
