@@ -13,9 +13,15 @@ target_include_directories(gemvale_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 if(NOT EMSCRIPTEN)
   target_compile_options(gemvale_options INTERFACE -gz)
   target_link_options(gemvale_options INTERFACE -gz)
-  # LLVM's linker: the large test programs link in seconds instead of most of a minute each,
-  # and the links at the end of a build sit on its critical path.
-  target_link_options(gemvale_options INTERFACE -fuse-ld=lld)
+  # A faster linker than GNU ld: the large test programs link in seconds instead of most of a
+  # minute each, and the links at the end of a build sit on its critical path. LLVM's linker,
+  # except where GCC links the C++ runtime in (see gemvale_host_runtime): there a program linked
+  # by lld terminates on some exceptions its own code catches, so gold links it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT GEMVALE_SANITIZE)
+    target_link_options(gemvale_options INTERFACE -fuse-ld=gold)
+  else()
+    target_link_options(gemvale_options INTERFACE -fuse-ld=lld)
+  endif()
 endif()
 if(GEMVALE_DEVELOPER)
   target_compile_definitions(gemvale_options INTERFACE GEMVALE_DEVELOPER=1)
