@@ -139,15 +139,10 @@ Played PlayThroughField(FieldHarness& harness, const std::string& path, const En
             &engine.state() == &EngineState::GameOver && engine.isGoalReached()};
 }
 
-// The games of the list are played in shards, game i in shard i % Shards, so that the cases
-// run side by side.
-constexpr int Shards = 8;
-
-void ExpectHeadlessGames(FieldHarness& harness, int shard) {
+void ExpectHeadlessGames(FieldHarness& harness) {
     const std::vector<Entry> games = Games();
     ASSERT_GT(games.size(), 120u);
-    for (size_t i = shard; i < games.size(); i += Shards) {
-        const Entry& entry = games[i];
+    for (const Entry& entry : games) {
         SCOPED_TRACE(entry.file + (entry.preset ? "@" + std::string(entry.preset->id()) : "") +
                      " " + std::to_string(entry.seed));
         const std::string path = entry.file == "demo.match3" ? Demo : Levels + entry.file;
@@ -170,9 +165,7 @@ void ExpectHeadlessGames(FieldHarness& harness, int shard) {
 // field is gone. The board store's tunables are numbered placeholders: a wave's diagonals 6.5 s
 // apart outlast the report's ten seconds by design, and a bounce factor of 3.75 makes a chip
 // gain speed at every bounce. These games take values of the game's own range for those two.
-class FieldPlayTranscript : public ::testing::TestWithParam<int> {};
-
-TEST_P(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame) {
+TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame) {
     testing_support::LogCapture log;
     const uint64_t mark = kestrel::FreeListSlots::takeCount();
     {
@@ -181,7 +174,7 @@ TEST_P(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGa
         GameConstants& tunables = harness.resources().gameConstants;
         tunables.WaveIndexInterval = 0.05;
         tunables.BounceFactor = 0.5;
-        ExpectHeadlessGames(harness, GetParam());
+        ExpectHeadlessGames(harness);
     }
     // A line arrow given back keeps its view for the next one, and the view its transform.
     std::string live;
@@ -199,15 +192,13 @@ TEST_P(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGa
 }
 
 // A content without the effects and pictures the field asks for changes nothing of the game.
-TEST_P(FieldPlayTranscript, MissingEffectsAndTemplatesLeaveTheGameAsItIs) {
+TEST(FieldPlayTranscript, MissingEffectsAndTemplatesLeaveTheGameAsItIs) {
     kestrel::testing::ResourceBundleWriter writer;
     writer.symbol("GameField.MissingObject", writer.compound({}));
     FieldHarness harness(FieldHarness::OwnContent{writer.content(), "return {}", ""});
     harness.start();
-    ExpectHeadlessGames(harness, GetParam());
+    ExpectHeadlessGames(harness);
 }
-
-INSTANTIATE_TEST_SUITE_P(Games, FieldPlayTranscript, ::testing::Range(0, Shards));
 
 }  // namespace
 }  // namespace match3
