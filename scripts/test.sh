@@ -73,11 +73,14 @@ for config in "${configs[@]}"; do
   if [ "$config" = sanitize ] || [ "$config" = clang ]; then
     # The leak checker's thread tracer crashes ("Tracer caught signal 11") at the exit of some
     # GPU test processes when CTest starts them, after their tests passed: Mesa's software
-    # rasteriser leaves threads the tracer cannot walk. The GPU cases run with the address and
-    # undefined-behaviour checks but without the leak check; every other case keeps it.
-    run_tests "$dir" 1 -E "$gpu_cases"
+    # rasteriser leaves threads the tracer cannot walk. The GPU cases, and the tests of tools
+    # that draw through EGL (label "gpu"), run with the address and undefined-behaviour checks
+    # but without the leak check; every other case keeps it.
+    run_tests "$dir" 1 -E "$gpu_cases" -LE "^gpu$"
     [ "$result" -ne 0 ] && status=1
     run_tests "$dir" 0 -R "$gpu_cases"
+    [ "$result" -ne 0 ] && status=1
+    run_tests "$dir" 0 -L "^gpu$"
   else
     run_tests "$dir" 1
   fi
