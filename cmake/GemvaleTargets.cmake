@@ -47,6 +47,12 @@ endif()
 add_library(gemvale_test_code_options INTERFACE)
 target_compile_options(gemvale_test_code_options INTERFACE
   $<$<CONFIG:Release,RelWithDebInfo>:-O1 $<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>>)
+# The web build's test programs and pages link at -O1: at the build's own level the linker
+# optimises the whole program again (up to a hundred seconds for each large test program, all
+# at the end of the build), while the code under test was optimised when it was compiled.
+if(EMSCRIPTEN)
+  target_link_options(gemvale_test_code_options INTERFACE -O1)
+endif()
 
 # What an executable that runs on the build machine links besides its libraries: under
 # emscripten that is node, and the program sees the real file system through node's.
@@ -121,6 +127,12 @@ function(gemvale_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC gemvale_options ${ARG_DEPS})
+  # A sanitizer build compiles the code under test at -O1: unoptimised instrumented code makes
+  # the cases that play whole games several times slower, while the checks see the same
+  # faults. The test programs stay at the build's level.
+  if(GEMVALE_SANITIZE)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endif()
   gemvale_unity(${name} GEMVALE_UNITY_LIBRARIES)
   set_property(GLOBAL APPEND PROPERTY gemvale_libraries ${name})
 endfunction()

@@ -244,8 +244,13 @@ build_web_deps() {
 if [ "$config" = web ]; then
   # Debian's emscripten finds its JavaScript modules through NODE_PATH, also when the build
   # links later without this script. Node's own fetch cannot load a local .wasm file, so the
-  # programs run with it off.
+  # programs run with it off. A test process runs for a fraction of a second, but V8 compiles
+  # the whole program again with its optimising compiler in the background and the process
+  # waits for that at its exit (about 2.5 of its 3 s): baseline code only, where node knows
+  # the option.
   export NODE_PATH=/usr/share/nodejs
+  node_options="--no-experimental-fetch"
+  node --liftoff-only -e 0 2>/dev/null && node_options+=";--liftoff-only"
   phase=$SECONDS
   build_web_deps
   echo "== web libraries: $((SECONDS - phase)) s"
@@ -254,7 +259,7 @@ if [ "$config" = web ]; then
   emcmake cmake -S . -B "$dir" -G Ninja "${flags[@]}" \
     -DCMAKE_FIND_ROOT_PATH="$PWD/$dir/deps" \
     "-DCMAKE_CXX_LINKER_LAUNCHER=env;NODE_PATH=$NODE_PATH" \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);$node_options" >/dev/null
 else
   phase=$SECONDS
   cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
