@@ -159,7 +159,7 @@ std::shared_ptr<kestrel::LuaContext> GemvaleContext::createLua() {
     // The previous model ends its account before the next one exists.
     gameModel_.reset();
     gameModel_ = std::make_unique<GameModel>(lua, AuthService::Instance(), SaveSettings(),
-                                             std::make_unique<SharedObjectLocalAuth>(std::nullopt));
+                                             std::make_unique<SharedObjectLocalAuth>(GameModel::UserStoreIsolation()));
     return lua;
 }
 
