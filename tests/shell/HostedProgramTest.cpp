@@ -54,7 +54,8 @@ void ForgetHostedProgramServices() {
     GemvaleContext::SaveSettings() = SaveService::Settings{};
     InappService::Instance().configure(InappService::Settings{});
     VKSocialService::Instance().configure(VKSocialService::Settings{});
-    for (PushSettingsService* push : {&VKPush::Instance(), &OKPush::Instance(), &MYPush::Instance()})
+    for (PushSettingsService* push :
+         {&VKPush::Instance(), &OKPush::Instance(), &MYPush::Instance()})
         push->configure("");
     DebugServer::Instance().configure("");
     FacebookAppInfo::Reset();
@@ -99,8 +100,7 @@ protected:
                     "package.loaded['game.controller.app'] = {tick = function() end}");
                 return fs;
             },
-            pageParameters.value_or(Record{}),
-            ""};
+            pageParameters.value_or(Record{}), ""};
         settings.environment = HostedProgramSettings();
         if (pageParameters)
             settings.page = &page;
@@ -192,9 +192,8 @@ TEST_F(HostedProgramTest, EachHostKeepsItsOwnAccountRecordAndEveryClientHasItsSe
             }
         }
         if (c.page)
-            EXPECT_EQ(isolations,
-                      (std::vector<std::string>{"store_local_user " + c.pageIsolation,
-                                                "load_local_user " + c.pageIsolation}));
+            EXPECT_EQ(isolations, (std::vector<std::string>{"store_local_user " + c.pageIsolation,
+                                                            "load_local_user " + c.pageIsolation}));
         else
             EXPECT_TRUE(isolations.empty());
 
@@ -202,8 +201,7 @@ TEST_F(HostedProgramTest, EachHostKeepsItsOwnAccountRecordAndEveryClientHasItsSe
         EXPECT_EQ(AuthService::Instance().settings().url, "https://game.example.test/api/auth");
         EXPECT_EQ(model().saveService().settings().url, "https://game.example.test/api/save");
         EXPECT_EQ(InappService::Instance().settings().url, "https://game.example.test/api/iap");
-        EXPECT_EQ(VKSocialService::Instance().settings().url,
-                  "https://game.example.test/api/save");
+        EXPECT_EQ(VKSocialService::Instance().settings().url, "https://game.example.test/api/save");
         EXPECT_EQ(VKSocialService::Instance().settings().hashKey,
                   HostedProgramSettings()->text("VK_SOCIAL_HASH_KEY"));
         EXPECT_FALSE(VKSocialService::Instance().settings().hashKey.empty());
@@ -214,8 +212,7 @@ TEST_F(HostedProgramTest, EachHostKeepsItsOwnAccountRecordAndEveryClientHasItsSe
 
         // The ids the auth client sends, as the host gave them.
         const AuthService::AppIds ids = AuthService::Instance().appIds();
-        EXPECT_EQ((std::vector<std::string>{ids.facebook, ids.vk, ids.ok, ids.my, ids.y8}),
-                  c.ids);
+        EXPECT_EQ((std::vector<std::string>{ids.facebook, ids.vk, ids.ok, ids.my, ids.y8}), c.ids);
         launcher.reset();
         kestrel::shelltest::ResetProcessWide();
     }

@@ -46,8 +46,7 @@ GameLauncher::EmbeddedHost::EmbeddedHost(const GameAppSettings& settings,
     HostSession::Embed(
         settings.pageParameters,
         {platform, settings.page ? settings.page : kestrel::platform::PageBridge::Instance(),
-         kestrel::DeveloperData::Instance(),
-         settings.androidEmbed, settings.environment.get()});
+         kestrel::DeveloperData::Instance(), settings.androidEmbed, settings.environment.get()});
 }
 
 GameLauncher::InstalledOpener::InstalledOpener(kestrel::platform::IAddressOpener* opener) {

@@ -277,9 +277,8 @@ PromisePtr AuthService::loginWithVKAuthKey(const std::string& authToken) {
     const std::string app = appIds().vk;
     if (PromisePtr refused = missingApp(app, "VK", "login_vk"))
         return refused;
-    return login(
-        call("login_vk", Record{{"vk_app", app}, {"vk_auth_token", authToken}}),
-        NullAnswer::NoResult);
+    return login(call("login_vk", Record{{"vk_app", app}, {"vk_auth_token", authToken}}),
+                 NullAnswer::NoResult);
 }
 
 PromisePtr AuthService::loginWithOKAuthKey(const std::string& authToken) {
@@ -330,24 +329,21 @@ PromisePtr AuthService::connectVK(Authorization& auth, const std::string& authTo
     const std::string app = appIds().vk;
     if (PromisePtr refused = missingApp(app, "VK", "connect_vk"))
         return refused;
-    return callWithToken(auth, "connect_vk",
-                         Record{{"vk_app", app}, {"vk_auth_token", authToken}});
+    return callWithToken(auth, "connect_vk", Record{{"vk_app", app}, {"vk_auth_token", authToken}});
 }
 
 PromisePtr AuthService::connectOK(Authorization& auth, const std::string& authToken) {
     const std::string app = appIds().ok;
     if (PromisePtr refused = missingApp(app, "OK", "connect_ok"))
         return refused;
-    return callWithToken(auth, "connect_ok",
-                         Record{{"ok_app", app}, {"ok_auth_token", authToken}});
+    return callWithToken(auth, "connect_ok", Record{{"ok_app", app}, {"ok_auth_token", authToken}});
 }
 
 PromisePtr AuthService::connectFB(Authorization& auth, const std::string& signedRequest) {
     const std::string app = appIds().facebook;
     if (PromisePtr refused = missingApp(app, "Facebook", "connect_fb"))
         return refused;
-    return callWithToken(auth, "connect_fb",
-                         Record{{"fb_app", app}, {"request", signedRequest}});
+    return callWithToken(auth, "connect_fb", Record{{"fb_app", app}, {"request", signedRequest}});
 }
 
 PromisePtr AuthService::connectYandex(Authorization& auth, const std::string& appId,
@@ -380,10 +376,9 @@ PromisePtr AuthService::overwriteFB(Authorization& auth, const std::string& sign
     const std::string app = appIds().facebook;
     if (PromisePtr refused = missingApp(app, "Facebook", "overwrite_fb"))
         return refused;
-    return callWithToken(auth, "overwrite_fb",
-                         Record{{"fb_app", app},
-                                {"target_fb_app", targetApp},
-                                {"request", signedRequest}});
+    return callWithToken(
+        auth, "overwrite_fb",
+        Record{{"fb_app", app}, {"target_fb_app", targetApp}, {"request", signedRequest}});
 }
 
 PromisePtr AuthService::resolvePlayers(const char* network, const std::string& app,

@@ -49,7 +49,8 @@ protected:
             return;
         server.reset();
         fake = std::make_unique<FakeAuthServer>();
-        model.auth.configure(AuthService::Settings::Fixed(fake->url(), {"fb-app", "vk-app", "ok-app", "my-app", "y8-app"}));
+        model.auth.configure(AuthService::Settings::Fixed(
+            fake->url(), {"fb-app", "vk-app", "ok-app", "my-app", "y8-app"}));
         fake->addAccount("u1", "key1",
                          ValueArray{Json(R"({"type":"vk","vk_appid":"vk-app",)"
                                          R"("vk_uid":"v1"})")});
