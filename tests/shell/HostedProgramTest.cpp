@@ -172,17 +172,19 @@ TEST_F(HostedProgramTest, EachHostKeepsItsOwnAccountRecordAndEveryClientHasItsSe
         start(c.page);
         ASSERT_NE(launcher->game().context().gameModel(), nullptr);
 
-        // The account record: its name, and the isolation the page is given with it.
+        // The account record: its name, the one record written, and the isolation the page is
+        // given with it.
         auto* account = dynamic_cast<SharedObjectLocalAuth*>(model().localAuth());
         ASSERT_NE(account, nullptr);
         EXPECT_EQ(account->recordName(), c.record);
+        // Nothing stored yet: the page is asked for its copy.
+        account->loadState();
         account->saveState(Record{{"uid", "u1"}, {"pkey", "k1"}});
         std::vector<std::string> written;
         for (const auto& [name, entries] : records.records)
             if (name.find("/user@") != std::string::npos)
                 written.push_back(name);
         EXPECT_EQ(written, std::vector<std::string>{c.record + "@/"});
-        account->loadState();
         std::vector<std::string> isolations;
         for (size_t i = pageCallsBefore; i < page.calls().size(); ++i) {
             const auto& call = page.calls()[i];
@@ -192,8 +194,9 @@ TEST_F(HostedProgramTest, EachHostKeepsItsOwnAccountRecordAndEveryClientHasItsSe
             }
         }
         if (c.page)
-            EXPECT_EQ(isolations, (std::vector<std::string>{"store_local_user " + c.pageIsolation,
-                                                            "load_local_user " + c.pageIsolation}));
+            EXPECT_EQ(isolations,
+                      (std::vector<std::string>{"load_local_user " + c.pageIsolation,
+                                                "store_local_user " + c.pageIsolation}));
         else
             EXPECT_TRUE(isolations.empty());
 
@@ -202,9 +205,10 @@ TEST_F(HostedProgramTest, EachHostKeepsItsOwnAccountRecordAndEveryClientHasItsSe
         EXPECT_EQ(model().saveService().settings().url, "https://game.example.test/api/save");
         EXPECT_EQ(InappService::Instance().settings().url, "https://game.example.test/api/iap");
         EXPECT_EQ(VKSocialService::Instance().settings().url, "https://game.example.test/api/save");
-        EXPECT_EQ(VKSocialService::Instance().settings().hashKey,
-                  HostedProgramSettings()->text("VK_SOCIAL_HASH_KEY"));
-        EXPECT_FALSE(VKSocialService::Instance().settings().hashKey.empty());
+        // The key is compared, never printed.
+        const std::string& hashKey = VKSocialService::Instance().settings().hashKey;
+        EXPECT_FALSE(hashKey.empty());
+        EXPECT_TRUE(hashKey == HostedProgramSettings()->text("VK_SOCIAL_HASH_KEY"));
         for (PushSettingsService* push :
              {&VKPush::Instance(), &OKPush::Instance(), &MYPush::Instance()})
             EXPECT_EQ(push->url(), "https://game.example.test/api/push") << push->api();
