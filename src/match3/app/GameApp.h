@@ -65,7 +65,7 @@ struct GameAppSettings {
     // The store of the Android build (the environment configuration's ANDROID_EMBED); read by
     // the host session on Android only.
     std::string androidEmbed = {};
-    // The build's constants, for the host's services and the debug service's address; none
+    // The build's constants, for the host's services and the server clients' addresses; none
     // leaves them out with a warning.
     std::shared_ptr<const kestrel::EnvironmentConfig> environment = {};
     // The host's service for opening addresses (the desktop host's), used by OpenURL and the
