@@ -28,9 +28,6 @@
 #include "log/Logger.h"
 #include "log/UncaughtErrorHandler.h"
 #include "match3/app/GameLauncher.h"
-#include "match3/app/GemvaleContext.h"
-#include "match3/service/auth/AuthService.h"
-#include "match3/service/save/SaveService.h"
 #include "platform/headless/HeadlessHost.h"
 #if defined(GEMVALE_SDL)
 #include "platform/sdl/SdlHost.h"
@@ -212,12 +209,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gemvale: %s\n", e.what());
         return 3;
     }
-    // The game server's auth address and the networks' application ids of this build.
-    match3::AuthService::Instance().configure(
-        match3::AuthService::Settings::FromEnvironment(*config));
-    match3::GemvaleContext::SaveSettings() =
-        match3::SaveService::Settings::FromEnvironment(*config);
-
     StdoutLog out;
     Log.addHandler(&out);
     int status = 0;

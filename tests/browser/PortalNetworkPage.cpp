@@ -135,7 +135,8 @@ void setUpVK() {
     run->vk = std::make_shared<VKConnectionJS>(*JSApi::Instance(), run->purchases, run->social);
     VKManager::InitializeInstance(run->vk);
     run->model.current->info.withProvider(std::make_shared<UserProviderVK>(kUser, kApp));
-    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", kApp, "", "", ""});
+    run->model.auth.configure(
+        AuthService::Settings::Fixed(run->base + "/api/auth", {"", kApp, "", "", ""}));
     run->steps = {
         {"profile", [] { return VKManager::Instance()->queryProfile(); },
          [](const Value& v) -> std::string {
@@ -160,7 +161,8 @@ void setUpOK() {
     run->ok = std::make_shared<OKConnectionJS>(*JSApi::Instance(), run->purchases);
     OKManager::InitializeInstance(run->ok);
     run->model.current->info.withProvider(std::make_shared<UserProviderOK>(kUser, kApp));
-    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", kApp, "", ""});
+    run->model.auth.configure(
+        AuthService::Settings::Fixed(run->base + "/api/auth", {"", "", kApp, "", ""}));
     run->steps = {
         {"profile", [] { return OKManager::Instance()->queryProfile(); },
          [](const Value& v) -> std::string {
@@ -194,7 +196,8 @@ void setUpMY() {
     MYConnection::SetInstance(std::make_unique<MYConnection>(JSApi::Instance()));
     InappService::Instance().configure(run->purchases.settings());
     run->model.current->info.withProvider(std::make_shared<UserProviderMY>(kUser, kApp));
-    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", "", kApp, ""});
+    run->model.auth.configure(
+        AuthService::Settings::Fixed(run->base + "/api/auth", {"", "", "", kApp, ""}));
     run->steps = {
         {"profile", [] { return MYConnection::Instance()->query_profile(); },
          [](const Value& v) -> std::string {
@@ -220,7 +223,8 @@ void setUpMY() {
 void setUpY8() {
     Y8Manager::InitializeInstance(&Y8Connection::Instance());
     run->model.current->info.withProvider(std::make_shared<UserProviderY8>(kUser, kApp));
-    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", "", "", kApp});
+    run->model.auth.configure(
+        AuthService::Settings::Fixed(run->base + "/api/auth", {"", "", "", "", kApp}));
     run->steps = {
         {"profile", [] { return Y8Manager::Instance()->queryProfile(); },
          [](const Value& v) -> std::string {
@@ -244,7 +248,8 @@ void setUpExternal() {
     FacebookAppInfo::Initialize(Record{{"app-id", kApp}});
     FacebookManager::InitializeInstance(std::make_shared<FacebookJSInterface>(*JSApi::Instance()));
     run->model.current->info.withProvider(std::make_shared<UserProviderFacebook>(kUser, kApp));
-    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", kApp, "", "", "", ""});
+    run->model.auth.configure(
+        AuthService::Settings::Fixed(run->base + "/api/auth", {kApp, "", "", "", ""}));
     run->steps = {
         {"profile", [] { return FacebookManager::Instance()->queryProfile(); },
          [](const Value& v) -> std::string {
@@ -276,7 +281,7 @@ std::string loginCheck(const Value& v) {
 
 void setUpYandex() {
     YandexAppInfo::SetInstance(std::make_unique<YandexAppInfo>(kApp));
-    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", "", "", ""});
+    run->model.auth.configure(AuthService::Settings::Fixed(run->base + "/api/auth", {}));
     run->steps = {
         {"profile", [] { return YandexConnection::Instance().queryProfile(); },
          [](const Value& v) -> std::string {
@@ -299,7 +304,7 @@ void setUpYandex() {
 
 void setUpGamePush() {
     GamePushAppInfo::SetInstance(std::make_unique<GamePushAppInfo>("77"));
-    run->model.auth.configure(AuthService::Settings{run->base + "/api/auth", "", "", "", "", ""});
+    run->model.auth.configure(AuthService::Settings::Fixed(run->base + "/api/auth", {}));
     run->steps = {
         {"profile", [] { return GamePushConnection::Instance().queryProfile(); },
          [](const Value& v) -> std::string {

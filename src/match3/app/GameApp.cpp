@@ -9,10 +9,10 @@
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
 #include "lua/script/LuaScriptMachine.h"
+#include "match3/app/ServiceClients.h"
 #include "match3/app/modules/LuaGameUtils.h"
 #include "match3/app/utils/HotfixFetcher.h"
 #include "match3/debug/CrashHandler.h"
-#include "match3/debug/DebugServer.h"
 #include "match3/debug/host/SessionDebugHost.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
@@ -103,10 +103,11 @@ void GameApp::onPreInit(kestrel::KestrelApplication& application) {
     Log.info("build", kestrel::BuildID::ID);
     context_->setApplicationFolder(application.host().applicationDirectory);
     kestrel::WorldTime::SetServerTimeSource([] { return AuthService::Instance().getServerTime(); });
-    // The crash handler's reports go to the debug service; without the build's constants it
-    // has no address, and each call says so when it is made.
+    // Every server client, the crash handler's debug service among them, takes its address
+    // here; without the build's constants they have none, and each call says so when it is
+    // made.
     if (settings_.environment) {
-        DebugServer::Configure(*settings_.environment);
+        ServiceClients::Configure(*settings_.environment);
         HotfixFetcher::Configure(HotfixFetcher::Settings::FromEnvironment(*settings_.environment));
         LuaGameUtils::Configure(LuaGameUtils::Settings::FromEnvironment(*settings_.environment));
     }

@@ -29,8 +29,8 @@
 // In the applications the game takes the invocation events (AppInvokeObserver, created with
 // the context): a notification's type calls the Lua global OnNotificationOpened, a level file
 // calls the Lua global OpenEditor, from the end of the start script until the next reset.
-// The game also configures the debug service from the build's constants (DEBUG_URL) before the
-// crash handler is installed.
+// The game also configures every client of the game server from the build's constants
+// (ServiceClients) before the crash handler is installed and before the first Lua context.
 //
 // Local Lua files handed to the application by the operating system (onLuaFile) run with every
 // library on the main context, so that power exists only in developer builds: a release build
@@ -50,6 +50,7 @@ namespace kestrel {
 class EnvironmentConfig;
 namespace platform {
 class IAddressOpener;
+class PageBridge;
 }
 }  // namespace kestrel
 
@@ -64,12 +65,15 @@ struct GameAppSettings {
     // The store of the Android build (the environment configuration's ANDROID_EMBED); read by
     // the host session on Android only.
     std::string androidEmbed = {};
-    // The build's constants, for the host's services and the debug service's address; none
+    // The build's constants, for the host's services and the server clients' addresses; none
     // leaves them out with a warning.
     std::shared_ptr<const kestrel::EnvironmentConfig> environment = {};
     // The host's service for opening addresses (the desktop host's), used by OpenURL and the
     // version checker's update; null: none. It must outlive the launcher.
     kestrel::platform::IAddressOpener* addressOpener = nullptr;
+    // The hosting page the host session embeds in; null: the platform's own (none outside the
+    // web build). It must outlive the launcher.
+    kestrel::platform::PageBridge* page = nullptr;
 };
 
 class GameApp : public kestrel::IKestrelApplicationListener,

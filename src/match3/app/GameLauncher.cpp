@@ -45,8 +45,8 @@ GameLauncher::EmbeddedHost::EmbeddedHost(const GameAppSettings& settings,
     const kestrel::Platform platform = kestrel::Platform::Detect(system);
     HostSession::Embed(
         settings.pageParameters,
-        {platform, kestrel::platform::PageBridge::Instance(), kestrel::DeveloperData::Instance(),
-         settings.androidEmbed, settings.environment.get()});
+        {platform, settings.page ? settings.page : kestrel::platform::PageBridge::Instance(),
+         kestrel::DeveloperData::Instance(), settings.androidEmbed, settings.environment.get()});
 }
 
 GameLauncher::InstalledOpener::InstalledOpener(kestrel::platform::IAddressOpener* opener) {

@@ -53,13 +53,15 @@ public:
     // The game's modules, in registration order after the framework's.
     static std::vector<kestrel::ModuleRow> GameModules();
 
-    // The save service settings every game model is made with; the application configures
-    // them at start-up, next to the auth service.
+    // The save service settings every game model is made with; ServiceClients configures
+    // them at start-up with the other server clients.
     static SaveService::Settings& SaveSettings();
 
 protected:
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
-    // The framework's context, then a new game model over it.
+    // The framework's context, then a new game model over it, whose local account record is
+    // isolated per host as its local save is (GameModel::UserStoreIsolation): on one site the
+    // portals' accounts never share a record.
     std::shared_ptr<kestrel::LuaContext> createLua() override;
     void resetVFS() override;
     void populateLuaPreload(kestrel::LuaPreload& preload) override;

@@ -43,8 +43,8 @@ protected:
         previousRecords_ = LocalRecords::install(&records);
         fake = std::make_unique<FakeAuthServer>();
         fake->addAccount(kUid, kKey);
-        auth.configure(
-            AuthService::Settings{fake->url(), "fb-app", "vk-app", "ok-app", "my-app", "y8-app"});
+        auth.configure(AuthService::Settings::Fixed(
+            fake->url(), {"fb-app", "vk-app", "ok-app", "my-app", "y8-app"}));
         HostSession::Instance().target = &HostTarget::Web;
         lua->openLibs();
         game = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);

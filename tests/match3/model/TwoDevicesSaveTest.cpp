@@ -101,7 +101,7 @@ protected:
         previousRecords_ = LocalRecords::install(nullptr);
         kestrel::Analytics::Install(analytics);
         fake = std::make_unique<testing_support::FakeSaveServer>();
-        auth.configure(AuthService::Settings{fake->auth.url(), "", "", "", "", ""});
+        auth.configure(AuthService::Settings::Fixed(fake->auth.url(), {}));
         fake->auth.addAccount(kUid, kKey);
     }
     void TearDown() override {

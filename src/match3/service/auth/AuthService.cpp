@@ -7,8 +7,13 @@
 #include "match3/service/auth/Authorization.h"
 #include "match3/service/auth/LoginAnswer.h"
 #include "match3/service/auth/ResultObject.h"
+#include "match3/service/facebook/FacebookAppInfo.h"
+#include "match3/service/my/MYConnection.h"
+#include "match3/service/ok/OKAppInfo.h"
 #include "match3/service/user/LoginResult.h"
 #include "match3/service/user/UserInfo.h"
+#include "match3/service/vk/VKAppInfo.h"
+#include "match3/service/y8/Y8Profile.h"
 #include "server/ClientAPI.h"
 #include "server/ClientAPIBatch.h"
 #include "server/ServerCall.h"
@@ -23,14 +28,6 @@ using kestrel::Value;
 using kestrel::ValueArray;
 
 namespace {
-
-std::string appId(const kestrel::EnvironmentConfig& environment, const char* name) {
-    const Value app = environment.get(name);
-    if (!app.isRecord())
-        return {};
-    const Value* id = app.asRecord()->find("app-id");
-    return id && id->isString() ? id->asString() : std::string();
-}
 
 Value textOrNull(const std::optional<std::string>& text) {
     return text ? Value(*text) : Value(nullptr);
@@ -80,14 +77,34 @@ PromisePtr login(const PromisePtr& answer, NullAnswer onNull) {
 
 }  // namespace
 
+AuthService::AppIds AuthService::AppIds::FromAppInfo() {
+    AppIds ids;
+    if (const FacebookAppInfo* facebook = FacebookAppInfo::Instance())
+        ids.facebook = facebook->get_appid();
+    if (const VKAppInfo* vk = VKAppInfo::Instance())
+        ids.vk = vk->app_id;
+    if (const OKAppInfo* ok = OKAppInfo::Instance())
+        ids.ok = ok->app_id;
+    if (const MYAppInfo* my = MYAppInfo::Instance())
+        ids.my = my->app_id;
+    if (const Y8AppInfo* y8 = Y8AppInfo::Instance())
+        ids.y8 = y8->app_id;
+    return ids;
+}
+
 AuthService::Settings AuthService::Settings::FromEnvironment(
     const kestrel::EnvironmentConfig& environment) {
     Settings settings;
     settings.url = environment.text("AUTH_URL");
-    settings.facebookApp = appId(environment, "FACEBOOK_APP");
-    settings.vkApp = appId(environment, "VK_APP");
-    settings.okApp = appId(environment, "OK_APP");
     return settings;
+}
+
+AuthService::Settings AuthService::Settings::Fixed(std::string url, AppIds ids) {
+    return Settings{std::move(url), [ids = std::move(ids)] { return ids; }};
+}
+
+AuthService::AppIds AuthService::appIds() const {
+    return settings_.apps ? settings_.apps() : AppIds{};
 }
 
 AuthService::AuthService(Settings settings) : settings_(std::move(settings)) {}
@@ -247,20 +264,21 @@ PromisePtr AuthService::updateFirebaseKey(const std::shared_ptr<AuthToken>& toke
 
 PromisePtr AuthService::loginWithFBSignedRequest(const std::string& signedRequest,
                                                  const std::optional<std::string>& targetFbApp) {
-    if (PromisePtr refused = missingApp(settings_.facebookApp, "Facebook", "login_fb"))
+    const std::string app = appIds().facebook;
+    if (PromisePtr refused = missingApp(app, "Facebook", "login_fb"))
         return refused;
-    return login(call("login_fb", Record{{"fb_app", settings_.facebookApp},
+    return login(call("login_fb", Record{{"fb_app", app},
                                          {"target_fb_app", textOrNull(targetFbApp)},
                                          {"request", signedRequest}}),
                  NullAnswer::NoResult);
 }
 
 PromisePtr AuthService::loginWithVKAuthKey(const std::string& authToken) {
-    if (PromisePtr refused = missingApp(settings_.vkApp, "VK", "login_vk"))
+    const std::string app = appIds().vk;
+    if (PromisePtr refused = missingApp(app, "VK", "login_vk"))
         return refused;
-    return login(
-        call("login_vk", Record{{"vk_app", settings_.vkApp}, {"vk_auth_token", authToken}}),
-        NullAnswer::NoResult);
+    return login(call("login_vk", Record{{"vk_app", app}, {"vk_auth_token", authToken}}),
+                 NullAnswer::NoResult);
 }
 
 PromisePtr AuthService::loginWithOKAuthKey(const std::string& authToken) {
@@ -308,24 +326,24 @@ PromisePtr AuthService::loginWithY8Signature(const std::string& appId, const std
 }
 
 PromisePtr AuthService::connectVK(Authorization& auth, const std::string& authToken) {
-    if (PromisePtr refused = missingApp(settings_.vkApp, "VK", "connect_vk"))
+    const std::string app = appIds().vk;
+    if (PromisePtr refused = missingApp(app, "VK", "connect_vk"))
         return refused;
-    return callWithToken(auth, "connect_vk",
-                         Record{{"vk_app", settings_.vkApp}, {"vk_auth_token", authToken}});
+    return callWithToken(auth, "connect_vk", Record{{"vk_app", app}, {"vk_auth_token", authToken}});
 }
 
 PromisePtr AuthService::connectOK(Authorization& auth, const std::string& authToken) {
-    if (PromisePtr refused = missingApp(settings_.okApp, "OK", "connect_ok"))
+    const std::string app = appIds().ok;
+    if (PromisePtr refused = missingApp(app, "OK", "connect_ok"))
         return refused;
-    return callWithToken(auth, "connect_ok",
-                         Record{{"ok_app", settings_.okApp}, {"ok_auth_token", authToken}});
+    return callWithToken(auth, "connect_ok", Record{{"ok_app", app}, {"ok_auth_token", authToken}});
 }
 
 PromisePtr AuthService::connectFB(Authorization& auth, const std::string& signedRequest) {
-    if (PromisePtr refused = missingApp(settings_.facebookApp, "Facebook", "connect_fb"))
+    const std::string app = appIds().facebook;
+    if (PromisePtr refused = missingApp(app, "Facebook", "connect_fb"))
         return refused;
-    return callWithToken(auth, "connect_fb",
-                         Record{{"fb_app", settings_.facebookApp}, {"request", signedRequest}});
+    return callWithToken(auth, "connect_fb", Record{{"fb_app", app}, {"request", signedRequest}});
 }
 
 PromisePtr AuthService::connectYandex(Authorization& auth, const std::string& appId,
@@ -355,12 +373,12 @@ PromisePtr AuthService::connectGoogle(Authorization& auth, const std::string& ap
 
 PromisePtr AuthService::overwriteFB(Authorization& auth, const std::string& signedRequest,
                                     const std::string& targetApp) {
-    if (PromisePtr refused = missingApp(settings_.facebookApp, "Facebook", "overwrite_fb"))
+    const std::string app = appIds().facebook;
+    if (PromisePtr refused = missingApp(app, "Facebook", "overwrite_fb"))
         return refused;
-    return callWithToken(auth, "overwrite_fb",
-                         Record{{"fb_app", settings_.facebookApp},
-                                {"target_fb_app", targetApp},
-                                {"request", signedRequest}});
+    return callWithToken(
+        auth, "overwrite_fb",
+        Record{{"fb_app", app}, {"target_fb_app", targetApp}, {"request", signedRequest}});
 }
 
 PromisePtr AuthService::resolvePlayers(const char* network, const std::string& app,
@@ -372,23 +390,23 @@ PromisePtr AuthService::resolvePlayers(const char* network, const std::string& a
 }
 
 PromisePtr AuthService::resolveFBPlayers(ValueArray list) {
-    return resolvePlayers("Facebook", settings_.facebookApp, "fb", std::move(list));
+    return resolvePlayers("Facebook", appIds().facebook, "fb", std::move(list));
 }
 
 PromisePtr AuthService::resolveVKPlayers(ValueArray list) {
-    return resolvePlayers("VK", settings_.vkApp, "vk", std::move(list));
+    return resolvePlayers("VK", appIds().vk, "vk", std::move(list));
 }
 
 PromisePtr AuthService::resolveOKPlayers(ValueArray list) {
-    return resolvePlayers("OK", settings_.okApp, "ok", std::move(list));
+    return resolvePlayers("OK", appIds().ok, "ok", std::move(list));
 }
 
 PromisePtr AuthService::resolveMYPlayers(ValueArray list) {
-    return resolvePlayers("MY", settings_.myApp, "my", std::move(list));
+    return resolvePlayers("MY", appIds().my, "my", std::move(list));
 }
 
 PromisePtr AuthService::resolveY8Players(ValueArray list) {
-    return resolvePlayers("Y8", settings_.y8App, "y8", std::move(list));
+    return resolvePlayers("Y8", appIds().y8, "y8", std::move(list));
 }
 
 }  // namespace match3

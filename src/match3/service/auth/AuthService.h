@@ -18,6 +18,7 @@
 // Nothing logged carries a call's arguments (keys, token texts, network credentials); the
 // merge answer is logged without its credential members.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,18 +39,31 @@ class AuthService {
 public:
     static constexpr const char* Api = "Auth:0.0.1";
 
-    // The build's address of the service and the network application ids its calls send;
-    // an empty id is one the build does not have.
+    // The game's application ids on the networks, as the calls send them; an empty id is one
+    // this run does not have.
+    struct AppIds {
+        std::string facebook;
+        std::string vk;
+        std::string ok;
+        std::string my;
+        std::string y8;
+
+        // The networks' app-info records as they are now: on the web those of the page's
+        // settings, in the applications the build's. A network without one has an empty id.
+        static AppIds FromAppInfo();
+    };
+
+    // The build's address of the service and where the ids come from.
     struct Settings {
         std::string url;
-        std::string facebookApp;
-        std::string vkApp;
-        std::string okApp;
-        std::string myApp;
-        std::string y8App;
+        // Asked at every call, so that ids installed after the client was configured (the
+        // page's, at the host session's embedding) are the ones sent.
+        std::function<AppIds()> apps = &AppIds::FromAppInfo;
 
-        // AUTH_URL and the app ids of FACEBOOK_APP, VK_APP and OK_APP.
+        // AUTH_URL; the ids from the app-info records.
         static Settings FromEnvironment(const kestrel::EnvironmentConfig& environment);
+        // Calls that always send the given ids, whatever the records hold.
+        static Settings Fixed(std::string url, AppIds ids);
     };
 
     explicit AuthService(Settings settings);
@@ -61,6 +75,8 @@ public:
     static AuthService& Instance();
     void configure(Settings settings) { settings_ = std::move(settings); }
     const Settings& settings() const { return settings_; }
+    // The ids a call made now sends.
+    AppIds appIds() const;
 
     // Token and account operations.
     kestrel::PromisePtr refreshAuth(const std::string& uid, const std::string& pkey);

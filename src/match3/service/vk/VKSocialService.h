@@ -35,6 +35,7 @@ public:
     // Until configured every save rejects naming what is missing.
     static VKSocialService& Instance();
     void configure(Settings settings) { settings_ = std::move(settings); }
+    const Settings& settings() const { return settings_; }
 
     // The call "save" with the record; resolves with the server's answer. Without auth
     // material (null) the call carries null and the hash an empty text in its place.

@@ -15,9 +15,14 @@
 #include "data/JsonText.h"
 #include "match3/service/auth/AuthToken.h"
 #include "match3/service/auth/Authorization.h"
+#include "match3/service/facebook/FacebookAppInfo.h"
+#include "match3/service/my/MYConnection.h"
+#include "match3/service/ok/OKAppInfo.h"
 #include "match3/service/user/LoginResult.h"
 #include "match3/service/user/UserInfo.h"
 #include "match3/service/user/UserState.h"
+#include "match3/service/vk/VKAppInfo.h"
+#include "match3/service/y8/Y8Profile.h"
 #include "net/HttpTestSupport.h"
 #include "serialize/JsonParser.h"
 #include "server/ServerCall.h"
@@ -44,7 +49,8 @@ protected:
             return;
         server.reset();
         fake = std::make_unique<FakeAuthServer>();
-        model.auth.configure({fake->url(), "fb-app", "vk-app", "ok-app", "my-app", "y8-app"});
+        model.auth.configure(AuthService::Settings::Fixed(
+            fake->url(), {"fb-app", "vk-app", "ok-app", "my-app", "y8-app"}));
         fake->addAccount("u1", "key1",
                          ValueArray{Json(R"({"type":"vk","vk_appid":"vk-app",)"
                                          R"("vk_uid":"v1"})")});
@@ -412,7 +418,7 @@ TEST_F(AuthServiceTest, CallsWithoutTheirSettingsAreRefusedAndNeverSent) {
     AuthService bare{AuthService::Settings{}};
     EXPECT_EQ(run(bare.loginWithPKey("u1", "key1")),
               "error the auth service has no server address (call \"login_pkey\")");
-    AuthService noApps{AuthService::Settings{fake->url(), "", "", "", "", ""}};
+    AuthService noApps{AuthService::Settings::Fixed(fake->url(), {})};
     EXPECT_EQ(run(noApps.loginWithVKAuthKey("vt")),
               "error the build has no VK application id (call \"login_vk\")");
     EXPECT_EQ(run(noApps.connectFB(auth(), "sr")),
@@ -426,19 +432,90 @@ TEST_F(AuthServiceTest, CallsWithoutTheirSettingsAreRefusedAndNeverSent) {
     EXPECT_TRUE(fake->calls().empty());
 }
 
-TEST(AuthServiceSettingsTest, TheBuildsSettingsGiveTheAddressAndTheApplicationIds) {
+// The networks' app-info records of a run, forgotten again at the end of the test.
+struct AuthTestAppInfo {
+    AuthTestAppInfo() { forget(); }
+    ~AuthTestAppInfo() { forget(); }
+    static void install(const char* fb, const char* vk, const char* ok, const char* my,
+                        const char* y8) {
+        FacebookAppInfo::Initialize(Record{{"app-id", fb}});
+        VKAppInfo::Initialize(Record{{"app-id", vk}});
+        OKAppInfo::Initialize(Record{{"app-id", ok}});
+        MYAppInfo::Initialize(Record{{"app-id", my}});
+        Y8AppInfo::Initialize(Record{{"app-id", y8}});
+    }
+    static void forget() {
+        FacebookAppInfo::Reset();
+        VKAppInfo::ResetForTesting();
+        OKAppInfo::ResetForTesting();
+        MYAppInfo::SetInstance(nullptr);
+        Y8AppInfo::SetInstance(nullptr);
+    }
+};
+
+TEST_F(AuthServiceTest, TheIdsSentAreThoseOfTheAppInfoRecordsAtTheTimeOfTheCall) {
+    AuthTestAppInfo records;
+    AuthService live{AuthService::Settings{fake->url()}};
+    // No records yet (a page that has not given its settings): refused, nothing sent.
+    EXPECT_EQ(run(live.resolveVKPlayers({"v1"})),
+              "error the build has no VK application id (call \"resolve_vk_users\")");
+    EXPECT_EQ(run(live.resolveY8Players({"e1"})),
+              "error the build has no Y8 application id (call \"resolve_y8_users\")");
+    EXPECT_TRUE(fake->calls().empty());
+
+    AuthTestAppInfo::install("1001", "2002", "3003", "my-4004", "y8-5005");
+    struct Case {
+        std::function<PromisePtr(AuthService&, Authorization&)> op;
+        std::string method;
+        std::string args;
+    };
+    const std::vector<Case> cases = {
+        {[](AuthService& s, Authorization&) { return s.resolveFBPlayers({"f1"}); },
+         "resolve_fb_users", R"({"fb_uids":["f1"],"fb_app":"1001"})"},
+        {[](AuthService& s, Authorization&) { return s.resolveVKPlayers({"v1"}); },
+         "resolve_vk_users", R"({"vk_uids":["v1"],"vk_app":"2002"})"},
+        {[](AuthService& s, Authorization&) { return s.resolveOKPlayers({"o1"}); },
+         "resolve_ok_users", R"({"ok_uids":["o1"],"ok_app":"3003"})"},
+        {[](AuthService& s, Authorization&) { return s.resolveMYPlayers({"m1"}); },
+         "resolve_my_users", R"({"my_uids":["m1"],"my_app":"my-4004"})"},
+        {[](AuthService& s, Authorization&) { return s.resolveY8Players({"e1"}); },
+         "resolve_y8_users", R"({"y8_uids":["e1"],"y8_app":"y8-5005"})"},
+        {[](AuthService& s, Authorization& a) { return s.connectOK(a, "ot"); }, "connect_ok",
+         R"({"ok_app":"3003","ok_auth_token":"ot","token":"<token>"})"},
+        // The merge of another Facebook application's account sends this run's id, the same
+        // one the flows compare the linked identities with.
+        {[](AuthService& s, Authorization& a) { return s.overwriteFB(a, "sr", "other-fb"); },
+         "overwrite_fb",
+         R"({"fb_app":"1001","target_fb_app":"other-fb","request":"sr","token":"<token>"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const std::string token = heldToken();
+        run(c.op(live, auth()));
+        EXPECT_EQ(argsOf(c.method, token), c.args);
+    }
+    // Settings that change later (a reload of the page's settings) are the ones sent next.
+    VKAppInfo::Initialize(Record{{"app-id", "2003"}});
+    run(live.resolveVKPlayers({"v1"}));
+    EXPECT_EQ(argsOf("resolve_vk_users", ""), R"({"vk_uids":["v1"],"vk_app":"2003"})");
+}
+
+TEST(AuthServiceSettingsTest, TheBuildsSettingsGiveTheAddressAndLeaveTheIdsToTheRecords) {
     std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/env/settings.json");
     std::stringstream text;
     text << in.rdbuf();
-    const auto settings =
-        AuthService::Settings::FromEnvironment(kestrel::EnvironmentConfig::FromJson(text.str()));
-    EXPECT_EQ(settings.url, "https://game.example.test/api/auth");
-    EXPECT_EQ(settings.facebookApp, "100000000000000");
-    EXPECT_EQ(settings.vkApp, "1000000");
-    EXPECT_EQ(settings.okApp, "100000000000");
-    // The MY and Y8 ids come with their connections' settings.
-    EXPECT_EQ(settings.myApp, "");
-    EXPECT_EQ(settings.y8App, "");
+    const AuthService service{
+        AuthService::Settings::FromEnvironment(kestrel::EnvironmentConfig::FromJson(text.str()))};
+    EXPECT_EQ(service.settings().url, "https://game.example.test/api/auth");
+    AuthTestAppInfo records;
+    // The build's own ids count only once installed as records (the applications' host
+    // session does so); a page's replace them.
+    EXPECT_EQ(service.appIds().facebook, "");
+    EXPECT_EQ(service.appIds().vk, "");
+    AuthTestAppInfo::install("1001", "2002", "3003", "my-4004", "y8-5005");
+    const AuthService::AppIds ids = service.appIds();
+    EXPECT_EQ(std::vector<std::string>({ids.facebook, ids.vk, ids.ok, ids.my, ids.y8}),
+              std::vector<std::string>({"1001", "2002", "3003", "my-4004", "y8-5005"}));
 }
 
 TEST_F(AuthServiceTest, AStalledMethodLeavesItsCallPendingAndOthersAnswered) {

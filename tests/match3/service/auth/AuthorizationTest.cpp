@@ -66,7 +66,7 @@ protected:
     void freshServer() {
         fake = std::make_unique<FakeAuthServer>();
         fake->setNow(kEpoch + now() / 1000.0);
-        model.auth.configure(AuthService::Settings{fake->url(), "", "", "", "", ""});
+        model.auth.configure(AuthService::Settings::Fixed(fake->url(), {}));
     }
     // A registered account from a local record holding a token the server issued.
     void storedAccount() {

@@ -251,7 +251,7 @@ namespace {
 TEST_F(OKTest, TheFriendsOfTheConnectedPlayerAreResolvedByTheAuthService) {
     FakeIapServer authServer("/api/auth");
     authServer.answer("resolve_ok_users", ValueArray{Value("uid-b")});
-    model.auth.configure(AuthService::Settings{authServer.url(), "", "", kOKApp, "", ""});
+    model.auth.configure(AuthService::Settings::Fixed(authServer.url(), {"", "", kOKApp, "", ""}));
     pageAnswers("ok_query_profile", {profileAnswer()});
     start();
     drain();

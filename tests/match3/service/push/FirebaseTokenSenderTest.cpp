@@ -54,7 +54,7 @@ protected:
         previousClock_ = kestrel::platform::WallClock::install(&wall_);
         fake = std::make_unique<FakeAuthServer>();
         fake->setNow(kEpoch + now() / 1000.0);
-        model.auth.configure(AuthService::Settings{fake->url(), "", "", "", "", ""});
+        model.auth.configure(AuthService::Settings::Fixed(fake->url(), {}));
         fake->addAccount(kUid, kKey);
         user = UserState::FromSharedObject(
             model, Record{{"uid", kUid}, {"pkey", kKey}, {"token", fake->issueToken(kUid)}});

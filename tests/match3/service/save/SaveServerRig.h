@@ -110,7 +110,7 @@ protected:
         DeviceID::ResetForTesting();
         previousRecords_ = kestrel::platform::LocalRecords::install(&records);
         fake = std::make_unique<testing_support::FakeSaveServer>();
-        model.auth.configure(AuthService::Settings{fake->auth.url(), "", "", "", "", ""});
+        model.auth.configure(AuthService::Settings::Fixed(fake->auth.url(), {}));
         service.configure(SaveService::Settings{fake->url()});
         fake->auth.addAccount(kUid, kKey);
         user = UserState::FromSharedObject(

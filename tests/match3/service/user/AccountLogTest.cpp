@@ -31,7 +31,8 @@ protected:
         if (IsSkipped())
             return;
         fake = std::make_unique<FakeAuthServer>();
-        model.auth.configure({fake->url(), "fb-app", "vk-app", "ok-app", "my-app", "y8-app"});
+        model.auth.configure(AuthService::Settings::Fixed(
+            fake->url(), {"fb-app", "vk-app", "ok-app", "my-app", "y8-app"}));
         fake->addAccount(Uid, Key);
         fake->addIdentity("login_vk", VKCredential, Uid);
         for (const char* text : {Key, VKCredential})

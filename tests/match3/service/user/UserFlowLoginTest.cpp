@@ -441,7 +441,7 @@ public:
 
 TEST_F(UserFlowLoginServerTest, AFacebookMergeSwitchesOnlyWhenTheOtherRecordWins) {
     const std::string other = "1111111111111111111111111111111111111111";
-    model.auth.configure(AuthService::Settings{fake->auth.url(), "app", "", "", "", ""});
+    model.auth.configure(AuthService::Settings::Fixed(fake->auth.url(), {"app", "", "", "", ""}));
     FacebookAppInfo::Initialize(kestrel::Record{{"app-id", "app"}});
     FacebookManager::InitializeInstance(std::make_shared<FacebookProfileOnly>());
     fake->auth.addAccount(other, "other-key");

@@ -179,8 +179,8 @@ public:
         model = std::make_unique<ProfileModel>();
         session = std::make_unique<LocalSession>([] {});
         model->session = session.get();
-        model->auth.configure(
-            AuthService::Settings{fake->url(), "fb-app", "vk-app", "ok-app", "my-app", "y8-app"});
+        model->auth.configure(AuthService::Settings::Fixed(
+            fake->url(), {"fb-app", "vk-app", "ok-app", "my-app", "y8-app"}));
         HostSession::Instance().target = &HostTarget::Web;
         log.lines.clear();
     }

@@ -418,7 +418,7 @@ namespace {
 TEST_F(VKTest, TheFriendsOfTheConnectedPlayerAreResolvedByTheAuthService) {
     FakeIapServer authServer("/api/auth");
     authServer.answer("resolve_vk_users", Record{{"11", "uid-a"}});
-    model.auth.configure(AuthService::Settings{authServer.url(), "", kVKApp, "", "", ""});
+    model.auth.configure(AuthService::Settings::Fixed(authServer.url(), {"", kVKApp, "", "", ""}));
     pageAnswers("vk_query_profile", {profileAnswer()});
     start();
     drain();

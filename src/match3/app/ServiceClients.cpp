@@ -1,0 +1,23 @@
+#include "match3/app/ServiceClients.h"
+
+#include "app/EnvironmentConfig.h"
+#include "match3/app/GemvaleContext.h"
+#include "match3/debug/DebugServer.h"
+#include "match3/service/auth/AuthService.h"
+#include "match3/service/inapp/InappService.h"
+#include "match3/service/push/PushSettings.h"
+#include "match3/service/save/SaveService.h"
+#include "match3/service/vk/VKSocialService.h"
+
+namespace match3 {
+
+void ServiceClients::Configure(const kestrel::EnvironmentConfig& environment) {
+    AuthService::Instance().configure(AuthService::Settings::FromEnvironment(environment));
+    GemvaleContext::SaveSettings() = SaveService::Settings::FromEnvironment(environment);
+    InappService::Instance().configure(InappService::Settings::FromEnvironment(environment));
+    VKSocialService::Instance().configure(VKSocialService::Settings::FromEnvironment(environment));
+    PushSettingsService::ConfigureAll(environment);
+    DebugServer::Configure(environment);
+}
+
+}  // namespace match3
