@@ -146,11 +146,14 @@ TEST_F(FieldBackgroundTest, AWidgetWiderThanTheLargestTextureKeepsNoCacheAndDraw
     EXPECT_EQ(Count(direct, "createTexture"), 0u);
     EXPECT_EQ(Count(direct, "renderTarget"), 0u);
     EXPECT_GT(Count(direct, "draw "), 0u);
-    // A size below one pixel keeps none either.
+    // A side below one pixel still gets a target, one pixel wide.
     gpu().setMaxTextureSize(4096);
     view->resize(0.5, 300);
     frame();
-    EXPECT_EQ(background().textureId(), 0);
+    EXPECT_TRUE(background().valid());
+    EXPECT_NE(background().textureId(), 0);
+    EXPECT_EQ(background().textureWidth(), 1);
+    EXPECT_EQ(background().textureHeight(), 512);
 }
 
 }  // namespace
