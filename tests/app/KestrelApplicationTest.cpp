@@ -123,7 +123,7 @@ protected:
 TEST_F(ConfigureLogTest, InstallsTheMemoryOrFileLogAsTheLogBuffer) {
     for (bool web : {true, false}) {
         SCOPED_TRACE(web);
-        KestrelConfig config;
+        kestrel::KestrelConfig config;
         config.developer = false;
         KestrelApplication::ConfigureLog(config, web);
         config.developer = true;
@@ -142,7 +142,7 @@ TEST_F(ConfigureLogTest, InstallsTheMemoryOrFileLogAsTheLogBuffer) {
 TEST_F(ConfigureLogTest, TheLogKeepsNoMoreThanItsConfiguredBufferSize) {
     for (bool web : {true, false}) {
         SCOPED_TRACE(web);
-        KestrelConfig config;
+        kestrel::KestrelConfig config;
         config.developer = false;
         config.logBufferSize = 256;
         KestrelApplication::ConfigureLog(config, web);
