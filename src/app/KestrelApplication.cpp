@@ -47,19 +47,19 @@ InstalledLog& installed() {
 
 }  // namespace
 
-void KestrelApplication::ConfigureLog(bool developer, bool web) {
+void KestrelApplication::ConfigureLog(const KestrelConfig& config, bool web) {
     RemoveLog();
     InstalledLog& log = installed();
-    if (developer) {
+    if (config.developer) {
         log.trace = std::make_unique<TraceLog>();
         Log.addHandler(log.trace.get());
     }
     if (web) {
-        log.memory = std::make_unique<RotationInMemLog>(LogBufferSize, 3);
+        log.memory = std::make_unique<RotationInMemLog>(config.logBufferSize, 3);
         Log.addHandler(log.memory.get());
         Log.setLogBuffer(log.memory.get());
     } else {
-        log.file = std::make_unique<RotationFileLog>(LogBufferSize, 3);
+        log.file = std::make_unique<RotationFileLog>(config.logBufferSize, 3);
         Log.addHandler(log.file.get());
         Log.setLogBuffer(log.file.get());
     }

@@ -64,10 +64,11 @@ public:
     explicit KestrelApplication(KestrelConfig config = {}, HostDescription host = {});
     ~KestrelApplication() override;
 
-    // Installs the log handlers on Log: a TraceLog when developer, then a
-    // RotationInMemLog(1048576, 3) for the web build or a RotationFileLog(1048576, 3) otherwise,
-    // which also becomes Log's buffer. Calling it again replaces what an earlier call installed.
-    static void ConfigureLog(bool developer, bool web);
+    // Installs the log handlers on Log: a TraceLog when the configuration's developer flag is
+    // set, then a RotationInMemLog(logBufferSize, 3) for the web build or a
+    // RotationFileLog(logBufferSize, 3) otherwise, which also becomes Log's buffer. Calling it
+    // again replaces what an earlier call installed.
+    static void ConfigureLog(const KestrelConfig& config, bool web);
     // Removes and destroys what ConfigureLog installed (at exit, and between tests).
     static void RemoveLog();
 
@@ -112,7 +113,6 @@ public:
     // The context's scene container; null before the start-up sequence.
     ISceneContainer* sceneContainer() const { return scene_; }
 
-    static constexpr int LogBufferSize = 1048576;
     static constexpr int FramesToSkip = 2;
     static constexpr double SessionResetSeconds = 600;
 

@@ -123,8 +123,11 @@ protected:
 TEST_F(ConfigureLogTest, InstallsTheMemoryOrFileLogAsTheLogBuffer) {
     for (bool web : {true, false}) {
         SCOPED_TRACE(web);
-        KestrelApplication::ConfigureLog(false, web);
-        KestrelApplication::ConfigureLog(true, web);  // replaces the first set
+        kestrel::KestrelConfig config;
+        config.developer = false;
+        KestrelApplication::ConfigureLog(config, web);
+        config.developer = true;
+        KestrelApplication::ConfigureLog(config, web);  // replaces the first set
         ASSERT_NE(Log.getLogBuffer(), nullptr);
         Log.info("app", "configured $(mode)",
                  Value(kestrel::Record{{"mode", Value(web ? "web" : "app")}}));
@@ -133,6 +136,26 @@ TEST_F(ConfigureLogTest, InstallsTheMemoryOrFileLogAsTheLogBuffer) {
         EXPECT_EQ(std::filesystem::exists(folder_ / "logfile"), !web);
         KestrelApplication::RemoveLog();
         EXPECT_EQ(Log.getLogBuffer(), nullptr);
+    }
+}
+
+TEST_F(ConfigureLogTest, TheLogKeepsNoMoreThanItsConfiguredBufferSize) {
+    for (bool web : {true, false}) {
+        SCOPED_TRACE(web);
+        kestrel::KestrelConfig config;
+        config.developer = false;
+        config.logBufferSize = 256;
+        KestrelApplication::ConfigureLog(config, web);
+        for (int i = 0; i < 100; ++i)
+            Log.info("app", "line $(i) of the buffer test", Value(kestrel::Record{{"i", Value(i)}}));
+        const std::string collected = Log.getLogBuffer()->getCollectedLog().toString();
+        EXPECT_EQ(count(collected, "line 99 of"), 1u);
+        EXPECT_EQ(count(collected, "line 0 of"), 0u);
+        // Three rotations of at most the buffer size and the line that passed it.
+        EXPECT_LT(collected.size(), 3u * (256u + 80u));
+        KestrelApplication::RemoveLog();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
     }
 }
 

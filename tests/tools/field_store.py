@@ -144,6 +144,7 @@ contribute("field_store_dogs")
 contribute("field_store_mechanisms")
 contribute("field_store_shoutouts")
 contribute("field_store_collectors")
+contribute("field_store_covers")
 
 STARTUP = """\
 print("startup: loading the script pack")

@@ -6,6 +6,8 @@ tiles and the missing object. The names the store holds already (jewel boxes, bo
 blooplet box) are drawn as shapes over their tiles; the ones it does not hold (ducks, ice cream,
 bookshelf, which their covers look up on first use) lie in an atlas of their own,
 "field_collectors", so that the board atlas under the earlier golden images stays as it was.
+The effects of a hit on a big jewel box and a bookshelf move at a steady speed (HIT_EFFECTS),
+so that the frames after a hit show the shake and the pieces leaving.
 
 Pictures, in the coordinates of the piece's drawn part (u, v from -1 to 1 across and down over
 pixels 2 to 17 and 2 to 9 of the 20 x 12 piece). A picture fills a cell on the board, but for
@@ -343,7 +345,26 @@ def bookshelf_pictures():
     return pictures
 
 
+# What a hit on a big jewel box and a bookshelf runs, moving at a steady speed for 0.36 s so
+# that frames a tenth of a second apart differ: the box shakes as a slide of 36 px to the
+# right, its last jewel leaves 150 px to the right while its shadow fades, the book flies
+# 150 px up.
+HIT_EFFECTS = """
+-- The collectors' hits: steady motions of 0.36 s.
+local function slide(prop, to)
+    return over(0.36, fx.interp_prop(prop, ADD, linear(0, to)))
+end
+effects.CoverJewel_shake_box = function(view) return slide(view:x(), 36) end
+effects.CoverJewel_jewel_destroy = function(view, colour) return slide(view:x(), 150) end
+effects.CoverJewel_jewel_shadow_destroy = function(view, colour)
+    return over(0.36, fx.interp_prop(view:alpha(), MULTIPLY, linear(1, 0)))
+end
+effects.Bookshelf_book_destroy = function(container, view, n) return slide(container:y(), -150) end
+"""
+
+
 def contribute(extras):
+    extras.lua(HIT_EFFECTS)
     jewel_boxes(extras)
     berries_and_blooplets(extras)
     own = duck_pictures() + ice_cream_pictures() + bookshelf_pictures()

@@ -146,16 +146,20 @@ def adjust(seg, f):
         return f
     target = whole * f
     lo, hi, length_lo, length_hi, u = 0.0, 1.0, 0.0, whole, 0.0
-    for _ in range(100):
-        if hi - lo < 0.0001:
-            break
+    while hi - lo >= 0.0001:
         u = (hi - lo) * (target - length_lo) / (length_hi - length_lo) + lo
         at = length(split(seg, u)[0])
         if abs(at - target) <= 0.01:
             return u
+        # A step that lands on the end it would move repeats for ever: lengths too coarse
+        # to come within 0.01 of the target.
         if at < target:
+            if u == lo:
+                return u
             lo, length_lo = u, at
         else:
+            if u == hi:
+                return u
             hi, length_hi = u, at
     return u
 
@@ -265,8 +269,12 @@ SEGMENTS = [
     ("s-curve", (0, 0, 114, 0, 0, 228, 114, 228)),
     ("loop", (0, 0, 300, 200, -200, 200, 100, 0)),
     ("huge", (0, 0, 1e12, 1e12, -1e12, 1e12, 1, 0)),
+    # Its start point repeated: near the start the search needs over 100 steps.
+    ("slow start", (600, 538, 600, 538, 600, 538, 50, 538)),
+    # Beyond its end the lengths are too coarse to come within 0.01.
+    ("vast", (0, 0, 1e17, 1e17, -1e17, 1e17, 1, 0)),
 ]
-ADJUST_FRACTIONS = [0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0]
+ADJUST_FRACTIONS = [0.0, 0.004, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0, 1.5]
 
 
 def main():

@@ -21,15 +21,22 @@ FX* FXLoop::advance(FXRunContext& ctx, double dt) {
     if (!source_)
         return nullptr;
     // A copy made before the loop was started takes its first repetition here.
-    if (!fx_)
+    if (!fx_) {
         fx_ = source_->produce();
+        fresh_ = true;
+    }
     for (int repeat = 0; repeat < MaxRepeatsPerStep; ++repeat) {
+        const bool wasFresh = fresh_;
+        fresh_ = false;
         fx_ = updatePtr(fx_, fx_->advance(ctx, dt));
         if (fx_)
             break;
         fx_ = source_->produce();
+        fresh_ = true;
         const double left = ctx.timeLeft;
-        if (!(left > 0) || left >= dt)
+        // A repetition that ran in earlier steps may end using none of this one (its wait ran
+        // down to exactly 0 before); only a whole repetition without time would spin.
+        if (!(left > 0) || (wasFresh && left >= dt))
             break;
         dt = left;
     }
@@ -50,6 +57,7 @@ FX* FXLoop::clone() {
     FX* mine = fx_ ? hold(fx_->clone()) : nullptr;
     auto* copy = new FXLoop(source_);
     copy->fx_ = fx_;
+    copy->fresh_ = fresh_;
     fx_ = mine;
     return copy;
 }
@@ -57,6 +65,7 @@ FX* FXLoop::clone() {
 void FXLoop::start(FXRunContext& ctx) {
     source_->templateFX()->start(ctx);
     fx_ = source_->produce();
+    fresh_ = true;
 }
 
 void FXLoop::dispose() {

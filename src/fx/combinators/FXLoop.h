@@ -3,10 +3,11 @@
 // repetition that ends inside a step hands the rest of the step to the next one. A loop
 // never ends by itself; finish ends the current repetition, interrupt abandons it.
 //
-// A repetition that ends without using any of its time would let the next one start with the
-// same time again and again; the loop then stops repeating for this step, and the fresh
-// repetition first runs on the next step. MaxRepeatsPerStep bounds the repetitions of one
-// step for bodies that use only a sliver of time each.
+// A repetition that ends with exactly 0 left is followed by a fresh one that first runs on the
+// next step. A repetition that runs from its start to its end without using any time would let
+// the next one start with the same time again and again; the loop then stops repeating for
+// this step. MaxRepeatsPerStep bounds the repetitions of one step for bodies that use only a
+// sliver of time each.
 
 #include "fx/combinators/FX.h"
 
@@ -39,6 +40,7 @@ private:
 
     FXLoopSharedSource* source_;
     FX* fx_ = nullptr;  // the current repetition, counted
+    bool fresh_ = false;  // fx_ has not run yet
 };
 
 }  // namespace kestrel

@@ -92,15 +92,22 @@ double BezierSegment::adjust(double f) const {
         return f;
     const double target = length * f;
     double lo = 0, hi = 1, lengthLo = 0, lengthHi = length, u = 0;
-    for (int step = 0; step < MaxAdjustSteps && hi - lo >= 0.0001; ++step) {
+    while (hi - lo >= 0.0001) {
         u = (hi - lo) * (target - lengthLo) / (lengthHi - lengthLo) + lo;
         const double at = lengthTo(u);
         if (std::fabs(at - target) <= 0.01)
             return u;
-        if (at < target)
+        // On long segments the lengths can be too coarse to come within 0.01 of the target:
+        // the step then lands on the end it would move and every further step repeats it.
+        if (at < target) {
+            if (u == lo)
+                return u;
             lo = u, lengthLo = at;
-        else
+        } else {
+            if (u == hi)
+                return u;
             hi = u, lengthHi = at;
+        }
     }
     return u;
 }

@@ -15,8 +15,6 @@ public:
     // Halving stops this deep: a board-sized curve never reaches it, huge coordinates would
     // otherwise split 2^depth times.
     static constexpr int MaxDepth = 16;
-    // The false-position search of adjust ends after this many steps.
-    static constexpr int MaxAdjustSteps = 100;
 
     static std::shared_ptr<BezierSegment> Make(double p1x, double p1y, double c1x, double c1y,
                                                double c2x, double c2y, double p2x, double p2y);

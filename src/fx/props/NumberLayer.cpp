@@ -89,6 +89,8 @@ double NumberLayer::combine(double v) const {
         case OP_DISTANCE_ADD:
             return v * (1 - a) + (1 + std::sqrt((v - 1) * (v - 1) + (x - 1) * (x - 1))) * a;
         default:
+            // Not reached: Make refuses any other op, so a bad op fails where it is asked for
+            // and never in the middle of a frame's render.
             throw Error("invalid layer op");
     }
 }

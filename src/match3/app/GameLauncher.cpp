@@ -32,8 +32,8 @@ kestrel::KestrelConfig MakeConfig() {
 
 }  // namespace
 
-GameLauncher::InstalledLog::InstalledLog(bool developer, bool web) {
-    kestrel::KestrelApplication::ConfigureLog(developer, web);
+GameLauncher::InstalledLog::InstalledLog(const kestrel::KestrelConfig& config, bool web) {
+    kestrel::KestrelApplication::ConfigureLog(config, web);
 }
 
 GameLauncher::InstalledLog::~InstalledLog() {
@@ -60,7 +60,7 @@ GameLauncher::InstalledOpener::~InstalledOpener() {
 }
 
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)
-    : log_(MakeConfig().developer, host.web),
+    : log_(MakeConfig(), host.web),
       hostSession_(settings, host.system),
       opener_(settings.addressOpener),
       desktopRuntime_(host.system.playerType == "Desktop"),

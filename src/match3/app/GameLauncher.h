@@ -58,7 +58,7 @@ private:
     // The log handlers of ConfigureLog, installed before anything of the launcher logs and
     // removed after everything else of it is gone.
     struct InstalledLog {
-        InstalledLog(bool developer, bool web);
+        InstalledLog(const kestrel::KestrelConfig& config, bool web);
         ~InstalledLog();
         InstalledLog(const InstalledLog&) = delete;
         InstalledLog& operator=(const InstalledLog&) = delete;

@@ -1,5 +1,8 @@
 #include "shell/modules/LuaResourceModule.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "log/Logger.h"
 #include "lua/LuaScriptLoading.h"
 #include "lua/modules/LuaModuleSupport.h"
@@ -34,13 +37,21 @@ void TextsFailed(const Value& reason) {
     Log.warning("texts", "Error while loading texts: $(err)", Record{{"err", reason}});
 }
 
-// Empty when the pack name is one file name of the script folder, else why it is not.
+// Empty when the pack name is a file of the script folder or of a folder below it, else why it
+// is not: every part between slashes is a name, so no path leaves the folder.
 std::string CheckPackName(const std::string& name) {
-    if (name.find('/') != std::string::npos)
-        return "a pack name has no '/'";
-    if (name == "." || name == "..")
-        return "a pack name is not '.' or '..'";
-    return "";
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = std::min(name.find('/', begin), name.size());
+        const std::string_view part = std::string_view(name).substr(begin, end - begin);
+        if (part.empty())
+            return "a pack name has no empty part";
+        if (part == "." || part == "..")
+            return "a pack name has no part '.' or '..'";
+        if (end == name.size())
+            return "";
+        begin = end + 1;
+    }
 }
 
 }  // namespace

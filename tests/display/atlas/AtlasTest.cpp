@@ -57,6 +57,38 @@ TEST_F(AtlasTest, ATableLoadsItsPiecesAndImageThenTellsItsListeners) {
         ADD_FAILURE() << line.text;
 }
 
+// A listener that drops another (or itself) when it hears the atlas ready.
+class DroppingListener : public IAtlasListener {
+public:
+    void onAtlasReady(Atlas& atlas) override {
+        calls.push_back("ready");
+        atlas.unlisten(drops);
+    }
+    void onAtlasUnready(Atlas&) override {}
+    IAtlasListener* drops = nullptr;
+    Calls calls;
+};
+
+TEST_F(AtlasTest, AListenerDroppedDuringANotificationIsNotCalledAgainForIt) {
+    addAtlas(200, 100, kPieces);
+    for (bool self : {false, true}) {
+        SCOPED_TRACE(self ? "drops itself" : "drops the next listener");
+        Atlas atlas(device, fs, keeps, "ui");
+        DroppingListener first;
+        AtlasNotes second;
+        first.drops = self ? static_cast<IAtlasListener*>(&first) : &second;
+        atlas.listen(&first);
+        atlas.listen(&second);
+        atlas.addLoadRequest();
+        settle();
+        EXPECT_EQ(first.calls, (Calls{"ready"}));
+        // The dropped one may be gone already: its remover could have destroyed it.
+        EXPECT_EQ(second.calls, self ? Calls{"ready"} : Calls{});
+        atlas.removeLoadRequest();
+        settle();
+    }
+}
+
 // Every table that cannot be read puts the atlas into fallback mode after one warning: any
 // name gives the fallback piece, the whole symbol in one white texel.
 TEST_F(AtlasTest, UnreadableTablesFallBackWithTheirReason) {

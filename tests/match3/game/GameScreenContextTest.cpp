@@ -30,9 +30,10 @@ TEST_F(GameScreenContextStoreTest, PreparesOneScreenOnTheFieldStoreWithEverySymb
     EXPECT_GT(log.lines.size(), started);
     EXPECT_TRUE(resources.liquidGradient1 && resources.liquidGradient2 &&
                 resources.liquidRefraction);
-    // The store's probed families: one elevation per tileset, two levels per cover set.
+    // The store's probed families: one elevation per tileset, six levels per cover set (the
+    // two of the board atlas and those above, field_store_covers.py).
     EXPECT_EQ(resources.lavaTiles.baseTiles.size(), 1u);
-    EXPECT_EQ(resources.coverHoney.views.size(), 2u);
+    EXPECT_EQ(resources.coverHoney.views.size(), 6u);
     EXPECT_EQ(resources.coverDrillBit.size(), 3u);
     EXPECT_EQ(resources.gameConstants.MaxOffset, 0.12 * 114);
     // The effects run on the screen's "gamewidget" thread.

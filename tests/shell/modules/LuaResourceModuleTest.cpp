@@ -55,7 +55,8 @@ TEST_F(LuaResourceModuleTest, LoadScriptsPutsThePackIntoTheRegistryAndRunsItsPre
 TEST_F(LuaResourceModuleTest, PackNamesStayInsideTheScriptFolder) {
     files->files["/secret"] =
         PackWriter().preload({"x"}).data().script("x.lua", "escaped = true return 1").file();
-    for (const char* name : {"../secret", "/secret", "a/b", "..", "."}) {
+    for (const char* name :
+         {"../secret", "/secret", "sub/../../secret", "sub//x", "sub/", "", "..", "./x"}) {
         SCOPED_TRACE(name);
         std::string error =
             run(std::string("out = show(select(2, pcall(resmgr.LoadScripts, '") + name + "')))")
@@ -69,6 +70,11 @@ TEST_F(LuaResourceModuleTest, PackNamesStayInsideTheScriptFolder) {
     // Dots inside a name are a file name's own.
     EXPECT_EQ(run("out = show(resmgr.LoadScripts('x..y'))"),
               Value("false, {Failed to load script bundle: not_found}"));
+    // A folder below the script folder holds packs too.
+    files->files["/scripts/levels/extra.luap"] =
+        PackWriter().preload({"extra"}).data().script("extra.lua", "return 'E'").file();
+    EXPECT_EQ(run("out = show(resmgr.LoadScripts('levels/extra.luap'))"), Value("true, true"));
+    EXPECT_EQ(Eval(lua(), "return require('extra')"), Value("E"));
 }
 
 TEST_F(LuaResourceModuleTest, PrepareScriptsRequiresTheListInOrderAndLeavesOutTheStartScripts) {

@@ -63,8 +63,10 @@ void EditTextDisplayListTextField::fire(uint64_t token) {
         return;
     Pending pending = std::move(*pending_);
     pending_.reset();
+    // The text was in a scene when the editing was asked for and left it since: that ends the
+    // editing like any other leaving, with the text it has.
     if (!pending.text->scene()) {
-        pending.callback->onEditCanceled();
+        pending.callback->onEditClosed(pending.text->getText());
         return;
     }
     activate(std::move(pending));

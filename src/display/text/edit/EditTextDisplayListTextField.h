@@ -12,8 +12,8 @@
 // text's box.
 //
 // Every started editing gets exactly one callback: the pending start carries a token, so a
-// newer start or a stop before the timer ends it with onEditClosed, and a text gone from its
-// scene when the timer fires ends it with onEditCanceled. The editor's own state is settled
+// newer start, a stop before the timer or a text gone from its scene when the timer fires
+// ends it with onEditClosed. The editor's own state is settled
 // before a callback runs, so a callback may start the next editing.
 
 #include <cstdint>

@@ -165,8 +165,8 @@ TEST_F(DisplayListEditTest, EachTimerRaceEndsThePendingStartOnce) {
     const Case cases[] = {
         {"stop", Stop, Lines{"a closed old"}},
         {"newer start", NewerStart, Lines{"a closed old", "b closed old"}},
-        {"removed from its scene", Removed, Lines{"a canceled"}},
-        {"disposed", Disposed, Lines{"a canceled"}},
+        {"removed from its scene", Removed, Lines{"a closed old"}},
+        {"disposed", Disposed, Lines{"a closed "}},  // a disposed text holds none
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

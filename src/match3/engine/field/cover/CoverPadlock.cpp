@@ -37,6 +37,10 @@ CoverPadlock* CoverPadlock::Read(Field& field, kestrel::IRead& archive) {
         }
         archive.endReadList();
     }
+    // A cover goes the moment its last padlock does: one without any would lock its cell for
+    // good, and no padlock could ever take it away.
+    if (padlocks.empty())
+        throw EngineExternalError("invalid-padlock-cover", "A padlock cover holds no padlock");
     CoverPadlock* cover = Make(field);
     cover->padlocks = std::move(padlocks);
     return cover;

@@ -20,8 +20,9 @@ public:
     static constexpr const char* ID = "padlock";
 
     static CoverPadlock* Make(Field& field);
-    // The list "padlocks" of "guid"s, each found with the padlock manager's findByGuid; an
-    // unknown guid raises the internal error "invalid-padlock-guid".
+    // The list "padlocks" of "guid"s, each found with the padlock manager's findByGuid. A
+    // snapshot is outside input, so what does not fit it raises external errors: an unknown
+    // guid "invalid-padlock-guid", a list without any padlock "invalid-padlock-cover".
     static CoverPadlock* Read(Field& field, kestrel::IRead& archive);
 
     void dispose() override;

@@ -1,5 +1,6 @@
 #include "match3/game/field/background/FieldBackground.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Platform.h"
@@ -25,9 +26,10 @@ FieldBackground::~FieldBackground() {
 }
 
 int32_t FieldBackground::TextureSide(double size, int32_t maxTextureSize) {
-    if (!std::isfinite(size) || size < 1)
+    if (!std::isfinite(size))
         return 0;
-    const double whole = std::floor(size);
+    // A side below one pixel still gets a one-pixel target.
+    const double whole = std::max(1.0, std::floor(size));
     int64_t side = 1;
     while (side < whole && side <= maxTextureSize)
         side *= 2;

@@ -48,7 +48,7 @@ public:
     int32_t textureWidth() const { return textureWidth_; }
     int32_t textureHeight() const { return textureHeight_; }
     // The smallest power of two not below the size's whole part, at least 1; 0 when the size
-    // is not finite, below 1 or the power exceeds the limit (no cache then).
+    // is not finite or the power exceeds the limit (no cache then).
     static int32_t TextureSide(double size, int32_t maxTextureSize);
 
 protected:

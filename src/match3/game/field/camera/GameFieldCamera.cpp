@@ -198,7 +198,9 @@ void GameFieldCamera::targetFrame(double margin) {
     const kestrel::AABB& region = window_.clipRegion();
     const double cell = field_.constants.CellSize;
     // Clamped before the cast, so that no window, however large or far, passes the fit size
-    // beyond the cells.
+    // beyond the cells: a script's resize to 100000 cells would otherwise load and unload ten
+    // thousand million empty positions. Positions that far from every cell hold nothing to
+    // draw.
     auto index = [cell](double edge, double low, double high) {
         const double at = std::floor(edge / cell + 0.5);
         return static_cast<int32_t>(std::clamp(at, low, high));

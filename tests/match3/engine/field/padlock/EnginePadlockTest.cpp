@@ -288,6 +288,37 @@ TEST(EnginePadlockTest, TheManagerAndTheCoversRoundTripAndAnUnknownGuidIsRefused
     }
 }
 
+TEST(EnginePadlockTest, ASavedPadlockCoverWithoutPadlocksIsRefused) {
+    for (bool withList : {true, false}) {
+        SCOPED_TRACE(withList ? "an empty list" : "no list");
+        kestrel::ByteArray buffer;
+        kestrel::StoreBinaryArchive store;
+        store.setData(buffer);
+        store.storeListBegin("cover");
+        store.storeListElementBegin();
+        if (withList) {
+            store.storeListBegin("padlocks");
+            store.storeListEnd();
+        }
+        store.storeListElementEnd();
+        store.storeListEnd();
+        store.finalize();
+        PieceRig rig(1, 1);
+        buffer.setPosition(0);
+        kestrel::ReadBinaryArchive reader;
+        reader.setData(buffer);
+        ASSERT_TRUE(reader.beginReadList("cover"));
+        ASSERT_TRUE(reader.beginReadListElement());
+        try {
+            engine::CoverRegistry::Make(rig.field, "padlock", reader)->dispose();
+            ADD_FAILURE() << "accepted";
+        } catch (const EngineExternalError& e) {
+            EXPECT_EQ(e.code(), "invalid-padlock-cover");
+            EXPECT_EQ(e.why(), "A padlock cover holds no padlock");
+        }
+    }
+}
+
 TEST(EnginePadlockTest, AGrownTargetIsCountedOnAndTasksDoneFromTheStartNeverUnlock) {
     PieceRig rig(1, 3);
     EnginePadlock* padlock = padlockOver(rig, "grows", {{0, 0}}, {{"stone", 1}});

@@ -29,7 +29,7 @@ TEST(FieldBackgroundSideTest, TextureSidesArePowersOfTwoWithinTheGpuLimit) {
     } cases[] = {
         {1080, 4096, 2048},      {1920, 4096, 2048}, {1024, 4096, 1024}, {1024.9, 4096, 1024},
         {1025, 4096, 2048},      {1, 4096, 1},       {1.5, 4096, 1},     {4096, 4096, 4096},
-        {4097, 4096, 0},         {0.5, 4096, 0},     {0, 4096, 0},       {-3, 4096, 0},
+        {4097, 4096, 0},         {0.5, 4096, 1},     {0, 4096, 1},       {-3, 4096, 1},
         {std::nan(""), 4096, 0}, {inf, 4096, 0},     {1e300, 4096, 0},   {300, 0, 0},
     };
     for (const auto& c : cases)
@@ -146,11 +146,14 @@ TEST_F(FieldBackgroundTest, AWidgetWiderThanTheLargestTextureKeepsNoCacheAndDraw
     EXPECT_EQ(Count(direct, "createTexture"), 0u);
     EXPECT_EQ(Count(direct, "renderTarget"), 0u);
     EXPECT_GT(Count(direct, "draw "), 0u);
-    // A size below one pixel keeps none either.
+    // A side below one pixel still gets a target, one pixel wide.
     gpu().setMaxTextureSize(4096);
     view->resize(0.5, 300);
     frame();
-    EXPECT_EQ(background().textureId(), 0);
+    EXPECT_TRUE(background().valid());
+    EXPECT_NE(background().textureId(), 0);
+    EXPECT_EQ(background().textureWidth(), 1);
+    EXPECT_EQ(background().textureHeight(), 512);
 }
 
 }  // namespace

@@ -6,14 +6,19 @@
 // the whole board. The store draws each piece of these covers as a plain picture of its own
 // (tests/tools/field_store_collectors.py), so the images show where each piece stands and in
 // which order the layers draw. Also: the board at 0.1 s steps after one scripted hit each on a
-// big jewel box, an ice cream and a bookshelf (a jewel leaving, a ball and a book flying off).
+// big jewel box, an ice cream and a bookshelf (the box shaking and a jewel leaving it, a ball
+// and a book flying off: the store's box and book effects move at a steady speed), each frame
+// differing from the one before where the box, the jewel and the book are.
 // Compared with tests/data/views-collectors/*.png; GEMVALE_WRITE_GOLDEN=1 writes them anew
 // (look at them before committing).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
@@ -23,6 +28,9 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/view/GameFieldContentView.h"
+#include "match3/game/field/view/GameFieldView.h"
+#include "math/Matrix2D.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
@@ -66,6 +74,32 @@ protected:
         return nullptr;
     }
 
+    // The pixels of the frames that differ (by more than 8 in a channel) within the stage
+    // rectangle over the cells from (row, column), rows × columns of them.
+    int64_t changedOver(const kestrel::Bitmap& a, const kestrel::Bitmap& b, int32_t row,
+                        int32_t column, int32_t rows, int32_t columns) {
+        const kestrel::Matrix2D& world = harness.view().content().getGlobalTransform();
+        const double cell = harness.field().constants.CellSize;
+        kestrel::Point2D from, to;
+        world.transformPoint((column - 0.5) * cell, (row - 0.5) * cell, from);
+        world.transformPoint((column + columns - 0.5) * cell, (row + rows - 0.5) * cell, to);
+        int64_t changed = 0;
+        for (int32_t y = std::max(0, static_cast<int32_t>(from.y));
+             y < std::min(a.height, static_cast<int32_t>(to.y)); ++y) {
+            for (int32_t x = std::max(0, static_cast<int32_t>(from.x));
+                 x < std::min(a.width, static_cast<int32_t>(to.x)); ++x) {
+                const size_t at = (static_cast<size_t>(y) * a.width + x) * 4;
+                for (size_t k = 0; k < 4; ++k) {
+                    if (std::abs(a.pixels[at + k] - b.pixels[at + k]) > 8) {
+                        ++changed;
+                        break;
+                    }
+                }
+            }
+        }
+        return changed;
+    }
+
     FieldHarness harness{FieldHarness::Gpu::Egl};
     std::optional<SequenceRandom> random;
 };
@@ -95,11 +129,21 @@ TEST_F(ViewsCollectorsGpuTest, AHitOnABoxAnIceCreamAndAShelfFramedAtTenthsOfASec
     harness.field().onCoverIceCreamBallDestroyed(cream);
     --shelf->books;
     harness.field().onCoverBookshelfLevelDestroyed(shelf);
+    std::vector<kestrel::Bitmap> frames{harness.drawView()};
     for (int step = 1; step <= 3; ++step) {
         settle(6);
+        frames.push_back(harness.drawView());
         EXPECT_TRUE(testsupport::MatchesFieldGolden(
-            harness.drawView(), "views-collectors/hit-" + std::to_string(step)))
+            frames.back(), "views-collectors/hit-" + std::to_string(step)))
             << step;
+    }
+    // Each tenth of a second moves the shaking box and the jewel leaving it (over the box's
+    // 3 x 3 block from (0, 0)) and the book leaving the shelf (over its 2 x 2 block from
+    // (16, 2) and the two rows above).
+    for (size_t k = 1; k < frames.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(changedOver(frames[k - 1], frames[k], 0, 0, 3, 3), 100);
+        EXPECT_GT(changedOver(frames[k - 1], frames[k], 14, 2, 4, 2), 20);
     }
 }
 

@@ -127,31 +127,61 @@ TEST_F(SequenceNodes, ABagRunsADrawnEntrysWholeSeriesBeforeTheNextTicket) {
     EXPECT_EQ(rng.stateToString(), untouched.stateToString());
 }
 
-TEST_F(SequenceNodes, ABagWhoseEntriesCanNoLongerDeliverSpendsItsTicketsWithoutDraws) {
+TEST_F(SequenceNodes, ABagDrawsEveryTicketItSpendsEvenWhenNoEntryCanDeliver) {
     const auto take = [&](Generator& node) {
         GeneratorTags* tags = GeneratorTags::Make();
-        const bool delivered = node.take(context, rng, *tags);
+        node.take(context, rng, *tags);
+        std::string got = describe(*tags);
         tags->dispose();
-        return delivered;
+        return got;
     };
-    // The once delivers its one step; after it the empty lists' tickets and at least two of
-    // its own can only be spent.
-    GeneratorPtr tree = bag(w(3, list()), w(3, once(one())));
-    auto& node = static_cast<GeneratorBag&>(*tree);
-    EXPECT_TRUE(take(*tree));
-    const std::string before = rng.stateToString();
-    EXPECT_FALSE(take(*tree));
-    EXPECT_EQ(rng.stateToString(), before);
-    EXPECT_EQ(node.remainCounts(), 0);
-    for (const GeneratorBag::Entry& entry : node.entries())
-        EXPECT_EQ(entry.used, entry.count);
-    EXPECT_FALSE(tree->has_more(context));
-
-    // However many tickets the counts hold.
-    GeneratorPtr huge = bag(w(2147483647, GeneratorEmpty::Ptr()));
-    EXPECT_FALSE(take(*huge));
-    EXPECT_EQ(rng.stateToString(), before);
-    EXPECT_EQ(static_cast<GeneratorBag&>(*huge).remainCounts(), 0);
+    // A literal taken once: nothing now, but it delivers again after a reset.
+    const auto spent = [&] {
+        GeneratorPtr node = one();
+        take(*node);
+        return node;
+    };
+    struct Case {
+        const char* name;
+        GeneratorPtr tree;
+        int takes;
+        std::string last;  // what the last take delivers
+        std::vector<int32_t> bounds;  // of the draws all the takes make, in order
+    };
+    Case cases[] = {
+        {"[5:[]]: every ticket spent in one take", bag(w(5, list())), 1, "nothing", {5, 4, 3, 2}},
+        {"[1048576:[]]", bag(w(1 << 20, list())), 1, "nothing", {}},
+        // The once delivers on one of its tickets; after it only spending is left.
+        {"[3:[], 3:!1]", bag(w(3, list()), w(3, once(one()))), 2, "nothing", {}},
+        // Its first draw does not reset the used literal, its second does and delivers.
+        {"[2: a used literal]", bag(w(2, spent())), 1, "chip:purple", {2}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rng = kestrel::JavaLCG(1234, 5678);
+        kestrel::JavaLCG expected(1234, 5678);
+        std::string last;
+        for (int i = 0; i < c.takes; ++i)
+            last = take(*c.tree);
+        EXPECT_EQ(last, c.last);
+        auto& node = static_cast<GeneratorBag&>(*c.tree);
+        EXPECT_EQ(node.remainCounts(), 0);
+        for (const GeneratorBag::Entry& entry : node.entries())
+            EXPECT_EQ(entry.used, entry.count);
+        EXPECT_FALSE(c.tree->has_more(context));
+        std::vector<int32_t> bounds = c.bounds;
+        if (bounds.empty()) {
+            // One draw per ticket but the last, the tickets left being the bound.
+            int32_t tickets = 0;
+            for (const GeneratorBag::Entry& entry : node.entries())
+                tickets += entry.count;
+            for (int32_t left = tickets; left > 1; --left)
+                bounds.push_back(left);
+        }
+        for (int32_t bound : bounds)
+            expected.nextInt(bound);
+        EXPECT_EQ(rng.stateToString(), expected.stateToString());
+    }
 }
 
 TEST_F(SequenceNodes, AFactoryDrawsOneNumberBelowTheTotalWeightPerStep) {

@@ -62,42 +62,40 @@ size_t GeneratorBag::drawTicket(GeneratorContext& context, kestrel::JavaLCG& rng
     return instances_.size();
 }
 
-bool GeneratorBag::deliversWhenDrawn(GeneratorContext& context, const Entry& entry) {
+bool GeneratorBag::drawable(GeneratorContext& context, const Entry& entry) {
     if (entry.count <= entry.used)
         return false;
     const Status s = entry.node->status(context);
-    return s.more || (entry.used > 0 && s.afterReset);
+    return (entry.used == 0 && s.more) || ((entry.used > 0 || entry.count > 1) && s.afterReset);
 }
 
 void GeneratorBag::drawUntilActive(GeneratorContext& context, kestrel::JavaLCG& rng) {
-    // Per entry: whether drawing its ticket would make it active.
-    std::vector<bool> delivers(instances_.size(), false);
     size_t open = 0;
-    for (size_t i = 0; i < instances_.size(); ++i) {
-        delivers[i] = deliversWhenDrawn(context, instances_[i]);
-        open += delivers[i] ? 1 : 0;
+    for (Entry& entry : instances_) {
+        entry.drawable = drawable(context, entry);
+        open += entry.drawable ? 1 : 0;
     }
     while (remain_counts_ > 0 && active_ < 0 && open > 0) {
         const size_t i = drawTicket(context, rng);
         if (active_ >= 0 || i == instances_.size())
             return;
-        // Only a first draw (which makes the node's reset count) or a drawn entry that was
-        // expected to deliver can change its answer; otherwise only its tickets can run out.
-        // A reset changes no other node's answers, so this stays exact.
-        const Entry& entry = instances_[i];
-        const bool before = delivers[i];
-        const bool after = entry.count > entry.used && (before || entry.used == 1)
-                               ? deliversWhenDrawn(context, entry)
-                               : false;
-        delivers[i] = after;
-        if (before != after)
-            open = after ? open + 1 : open - 1;
+        // A draw changes only the drawn entry's node and tickets; a reset changes no other
+        // node's answers.
+        Entry& entry = instances_[i];
+        const bool before = entry.drawable;
+        entry.drawable = drawable(context, entry);
+        if (before != entry.drawable)
+            open = entry.drawable ? open + 1 : open - 1;
     }
-    if (active_ < 0 && open == 0)
-        spendUndeliverable(context);
+    if (active_ < 0 && remain_counts_ > 0)
+        spendUndeliverable(context, rng);
 }
 
-void GeneratorBag::spendUndeliverable(GeneratorContext& context) {
+void GeneratorBag::spendUndeliverable(GeneratorContext& context, kestrel::JavaLCG& rng) {
+    // Which entry each draw falls on changes nothing here, but the draws are made: the rest of
+    // the level's generator stream depends on them. The last ticket has a bound of 1, no draw.
+    for (int32_t left = remain_counts_; left > 1; --left)
+        rng.nextInt(left);
     for (Entry& entry : instances_) {
         if (entry.used >= entry.count)
             continue;

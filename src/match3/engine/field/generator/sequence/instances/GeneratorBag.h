@@ -13,6 +13,9 @@ public:
         GeneratorPtr node;
         int32_t count;
         int32_t used;
+        // Scratch of a take: whether drawing a ticket of the entry could still make it active.
+        // Not state: nothing reads it outside the take that sets it.
+        bool drawable = false;
     };
 
     // The count adds to the remaining tickets; the caller keeps their sum within 32 bits.
@@ -42,15 +45,17 @@ private:
     // Draws one ticket; the index of its entry, which becomes active when its node has more.
     size_t drawTicket(GeneratorContext& context, kestrel::JavaLCG& rng);
     // Draws tickets until an entry is active. Tickets whose entries deliver nothing are drawn
-    // one by one, each with its draw, as long as an entry holding tickets could still deliver
-    // when drawn. Once none could, every further draw would only spend a ticket, so the
-    // tickets left are spent at once without their draws: a take costs at most one draw per
-    // ticket of the entries that can deliver, however many tickets the counts hold.
+    // one by one as long as an entry holding tickets could still deliver on one of its draws.
+    // Once none could, the tickets left are spent at once: the generator still makes each of
+    // their draws, but no node is asked again, so such a take costs one generator step per
+    // ticket and no walk of the subtrees.
     void drawUntilActive(GeneratorContext& context, kestrel::JavaLCG& rng);
-    // Spends every ticket left, leaving each entry's node as its draws would.
-    void spendUndeliverable(GeneratorContext& context);
-    // Whether drawing a ticket of the entry would make it active (the bag's has-more test).
-    bool deliversWhenDrawn(GeneratorContext& context, const Entry& entry);
+    // Spends every ticket left with its draw, leaving each entry's node as its draws would.
+    void spendUndeliverable(GeneratorContext& context, kestrel::JavaLCG& rng);
+    // Whether some draw of the entry's tickets left would make it active: its first draw when
+    // the node has more now, every later one (which resets the node) when it has more after a
+    // reset.
+    bool drawable(GeneratorContext& context, const Entry& entry);
 
     std::vector<Entry> instances_;
     int32_t remain_counts_ = 0;
