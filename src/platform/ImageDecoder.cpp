@@ -272,8 +272,8 @@ DecodedImage DecodeJpeg(const uint8_t* bytes, size_t size, const ImageLimits& li
 }
 
 // Decodes the whole file into an output of one pixel, so that data that ends early or does
-// not decode fails without the image's memory (but for rows the decoder itself keeps).
-void CheckWebpData(const uint8_t* bytes, size_t size) {
+// not decode fails without the image's memory (but for what the decoder itself keeps).
+void CheckWebpData(const uint8_t* bytes, size_t size, int width, int height) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         throw ImageDecodeError("WebP decoding failed: the decoder does not start");
@@ -289,9 +289,9 @@ void CheckWebpData(const uint8_t* bytes, size_t size) {
     const VP8StatusCode status = WebPDecode(bytes, size, &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK)
-        throw ImageDecodeError(status == VP8_STATUS_NOT_ENOUGH_DATA
-                                   ? "WebP decoding failed: the data ends before the image does"
-                                   : "WebP decoding failed: the image data does not decode");
+        throw ImageDecodeError("WebP decoding failed: the data does not hold the image of " +
+                               std::to_string(width) + "x" + std::to_string(height) +
+                               " it declares");
 }
 
 DecodedImage DecodeWebp(const uint8_t* bytes, size_t size, const ImageLimits& limits) {
@@ -306,7 +306,7 @@ DecodedImage DecodeWebp(const uint8_t* bytes, size_t size, const ImageLimits& li
     out.height = features.height;
     const uint64_t pixelBytes = uint64_t{static_cast<uint32_t>(out.width)} * out.height * 4;
     if (pixelBytes > kUncheckedPixelsPerFileByte * size)
-        CheckWebpData(bytes, size);
+        CheckWebpData(bytes, size, out.width, out.height);
     out.pixels.resize(static_cast<size_t>(pixelBytes));
     if (!WebPDecodeBGRAInto(bytes, size, out.pixels.data(), out.pixels.size(), out.width * 4))
         throw ImageDecodeError("WebP decoding failed: the image data does not decode");

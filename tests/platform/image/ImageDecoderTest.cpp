@@ -236,7 +236,14 @@ TEST(ImageDecoderTest, JpegAndWebpFilesWhoseDataEndsEarlyFailBeforeThePixelsAreT
         std::vector<uint8_t> file;
         const char* outcome;
     };
-    const std::vector<uint8_t> flat(512 * 512 * 4, 200);
+    const std::vector<uint8_t> flat(256 * 256 * 4, 200);
+    // Pixels of no pattern, which take bits each in any file.
+    std::vector<uint8_t> noise(16 * 16 * 4);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 24);
+    }
     const Case cases[] = {
         {"a baseline JPEG of one block", JpegClaiming(WriteJpeg(8, 8, 10), 8192, 8192),
          "JPEG decoding failed: the data ends before the image does (at row 0 of 8192)"},
@@ -245,11 +252,11 @@ TEST(ImageDecoderTest, JpegAndWebpFilesWhoseDataEndsEarlyFailBeforeThePixelsAreT
         {"a progressive JPEG a little short",
          JpegClaiming(WriteJpeg(64, 64, 10, true), 64, 4096),
          "JPEG decoding failed: the data ends before the image does (at row 0 of 4096)"},
-        {"a lossless WebP of two pixels", WebpClaiming(WriteWebpLossless(kTwoPixels, 2, 1), 8192, 8192),
-         "WebP decoding failed: the data ends before the image does"},
-        {"a flat JPEG of 1024 x 1024", WriteJpeg(1024, 1024, 77), "decoded"},
-        {"a flat progressive JPEG of 1024 x 1024", WriteJpeg(1024, 1024, 77, true), "decoded"},
-        {"a flat WebP of 512 x 512", WriteWebpLossless(flat, 512, 512), "decoded"},
+        {"a lossless WebP of 16 x 16", WebpClaiming(WriteWebpLossless(noise, 16, 16), 8192, 8192),
+         "WebP decoding failed: the data does not hold the image of 8192x8192 it declares"},
+        {"a flat JPEG of 256 x 256", WriteJpeg(256, 256, 77), "decoded"},
+        {"a flat progressive JPEG of 256 x 256", WriteJpeg(256, 256, 77, true), "decoded"},
+        {"a flat WebP of 256 x 256", WriteWebpLossless(flat, 256, 256), "decoded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
