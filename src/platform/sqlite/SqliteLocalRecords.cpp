@@ -142,7 +142,18 @@ void SqliteLocalRecords::open(std::string_view name, std::string_view localPath)
         return;
     }
     // On a read-only folder the database is read as it is: nothing can change it meanwhile.
-    const std::string readOnlyUri = "file:" + file_.string() + "?immutable=1";
+    std::string readOnlyUri = "file:";
+    for (const char c : file_.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            readOnlyUri += '%';
+            readOnlyUri += kHex[static_cast<unsigned char>(c) >> 4];
+            readOnlyUri += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            readOnlyUri += c;
+        }
+    }
+    readOnlyUri += "?immutable=1";
     int rc = readOnly_ ? sqlite3_open_v2(readOnlyUri.c_str(), &db_,
                                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
                        : sqlite3_open_v2(file_.c_str(), &db_,
