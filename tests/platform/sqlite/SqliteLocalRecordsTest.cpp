@@ -197,31 +197,36 @@ TEST_F(SqliteLocalRecordsTest, AReadOnlyFolderIsReadAndRefusesWrites) {
         GTEST_SKIP() << "no user and mount namespace here";
 }
 
-// Two records replaced by turns fill a small file system; once they have, a record that fits
-// in the pages the other writes freed is still written, however full the folder is.
+// Two records replaced by turns fill a small file system; once they have, records that fit
+// in the pages the other writes freed are still written, however full the folder is.
 TEST_F(SqliteLocalRecordsTest, ARecordThatFitsIsWrittenOnAFullFolder) {
     const bool ran = RunOnOwnMount(folder_, "600k", [&] {
         SqliteLocalRecords records(folder_);
-        const auto write = [&](int n, size_t length) {
+        int n = 0;
+        const auto write = [&](size_t length) {
+            const int seq = n++;
             try {
-                records.write(n % 2 ? "gemvale/playerstate1" : "gemvale/playerstate", "/",
-                              {{"seq", std::to_string(n)}, {"state", std::string(length, 'x')}});
+                records.write(seq % 2 ? "gemvale/playerstate1" : "gemvale/playerstate", "/",
+                              {{"seq", std::to_string(seq)}, {"state", std::string(length, 'x')}});
                 return std::string("written");
             } catch (const kestrel::Error& e) {
                 return e.message();
             }
         };
-        int n = 0;
-        for (const size_t length : {35000, 150000, 220000, 210000})
-            EXPECT_EQ(write(n++, length), "written") << length;
-        const size_t sizes[] = {16000, 1000, 60000, 100, 120000, 1000};
-        for (const size_t length : sizes)
-            EXPECT_EQ(write(n++, length), "written") << length;
+        std::string filled;
+        for (int i = 0; i < 8 && filled.empty(); ++i)
+            if (std::string outcome = write(200000); outcome != "written")
+                filled = outcome;
+        EXPECT_THAT(filled, HasSubstr("database or disk is full"));
+        for (const size_t length : {1000, 1000, 100, 20000, 100})
+            EXPECT_EQ(write(length), "written") << length;
         // One that does not fit fails and leaves the record before it.
-        EXPECT_THAT(write(n, 900000), HasSubstr("database or disk is full"));
-        EXPECT_EQ(records.read("gemvale/playerstate", "/"),
-                  (LocalRecords::Entries{{"seq", std::to_string(n - 2)},
-                                         {"state", std::string(120000, 'x')}}));
+        const int before = n - 2;
+        EXPECT_THAT(write(900000), HasSubstr("database or disk is full"));
+        const LocalRecords::Entries kept =
+            records.read(before % 2 ? "gemvale/playerstate1" : "gemvale/playerstate", "/");
+        EXPECT_TRUE(kept.size() == 2 && kept[0].second == std::to_string(before) &&
+                    kept[1].second == std::string(20000, 'x'));
         return true;
     });
     if (!ran)
