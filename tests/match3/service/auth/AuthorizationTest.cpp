@@ -277,7 +277,7 @@ TEST_F(AuthorizationTest, WithTokenResetsAClimbedLadderFirst) {
 
 TEST_F(AuthorizationTest, WithTokenGivesUpWithTimeoutAfterTenSecondsWithoutAToken) {
     user = UserState::CreateNewUser(model);
-    fake->refuse("login_pkey", Record{{"code", "internal"}}, 100);
+    fake->game.serveText(FakeAuthServer::Path, "no answer of the server");
     const int64_t start = now();
     int runs = 0;
     auto o = watch(auth().withToken([&](const AuthToken::Ptr&) {
@@ -368,7 +368,8 @@ TEST_F(AuthorizationTest, RegistrationRetriesOnlyWhatTheServerDidNotAnswer) {
         {"refused", [&] { fake->refuse("login_pkey", Record{{"code", "internal"}}, 100); },
          "Registration refused, not tried again: {\"code\":\"internal\"}"},
         {"no login", [&] { fake->answerNull("login_pkey", 100); },
-         "Registration refused, not tried again: Malformed login answer: "},
+         "Registration refused, not tried again: Error: Malformed login answer: it is null, not "
+         "an object"},
     };
     const auto warnings = [&] {
         std::vector<std::string> out;
