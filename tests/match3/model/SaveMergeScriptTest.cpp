@@ -108,10 +108,10 @@ TEST_F(SaveMergeScriptTest, EverySaveTheReaderTakesMergesWhole) {
     for (const int containers : {200, 201, 512}) {
         SCOPED_TRACE(containers);
         PlayerStateSnapshot their = Snapshot("t", "t", "{}");
-        their.data = SaveSerializer::SerializeObject(nested(containers - 1));
+        their.data = SaveSerializer::SerializeObject(nested(containers));
         ASSERT_FALSE(SaveSerializer::ReadError(*their.data));
         const auto merged = model->saveMerge().runMerge(MergeType::IngameConflict, "their", mine, their);
-        int levels = 1;
+        int levels = 0;
         kestrel::Value at = merged->playerData;
         for (; at.isRecord() && at.asRecord()->find("d"); at = *at.asRecord()->find("d"))
             ++levels;
@@ -120,7 +120,7 @@ TEST_F(SaveMergeScriptTest, EverySaveTheReaderTakesMergesWhole) {
         EXPECT_FALSE(SaveSerializer::ReadError(SaveSerializer::SerializeObject(merged->playerData)));
     }
     try {
-        SaveSerializer::SerializeObject(nested(512));
+        SaveSerializer::SerializeObject(nested(513));
         ADD_FAILURE() << "a save of 513 levels was written";
     } catch (const kestrel::Error& e) {
         EXPECT_EQ(e.message(), "DeterministicJSON: value nested deeper than 512 levels");
