@@ -61,8 +61,10 @@ constexpr int32_t Height = 960;
 // The field's step: one frame at 60 frames a second, in window and script alike.
 constexpr double FrameTime = 1.0 / 60;
 constexpr std::chrono::microseconds Period(16667);
-// How long the field may go on after a script's last event before it must wait for a move.
+// How long the field may stand still after a script's last event before it must wait for a
+// move, and how long it may go on at most.
 constexpr int64_t SettleTime = 60000;
+constexpr int64_t LongestWait = 600000;
 
 struct Options {
     bool headless = false;
@@ -106,7 +108,8 @@ constexpr const char* kHelp =
     "  --constants FILE     the engine configuration (default: data/engine_constants.json)\n"
     "  --seed N             the level's random seed, a 32-bit integer (default 0)\n"
     "  --touches FILE       play headless by the touch script in FILE, then step on until the\n"
-    "                       field waits for a move or the game has ended (at most 60 s)\n"
+    "                       field waits for a move or the game has ended (while the\n"
+    "                       field moves, at most 600 s; 60 s of standing still)\n"
     "  --frames-out DIR     with --touches: write a PNG image DIR/NAME.png of the stage at\n"
     "                       each \"frame NAME\" line of the script (DIR must exist)\n"
     "  --replay-out FILE    write the game's replay to FILE at the end, carrying its level, as\n"
@@ -209,6 +212,14 @@ public:
                &harness.engine().state() == &match3::EngineState::GameOver;
     }
 
+    // The turn the field is in, for a field that does not come to rest.
+    std::string turnInProgress() {
+        match3::Match3Engine& engine = harness.engine();
+        return "turn " + std::to_string(engine.turn()) + " in progress (engine " +
+               std::string(engine.state().id) + " at " + std::to_string(engine.timestamp()) +
+               " ticks, field state " + std::to_string(harness.field().state()) + ")";
+    }
+
     // The result line of gemvale_play: `going` is the reason of a game not over.
     void printResult(const char* going) {
         match3::Match3Engine& engine = harness.engine();
@@ -283,6 +294,12 @@ void RunScript(const Options& options, Game& game, match3::testsupport::CameraKe
                          game.harness.drawView());
     };
     int64_t lastDispatch = 0;
+    // A turn may run long (an end-of-level splash of a minute and more): the field is given
+    // time while the engine's clock or the field's state moves, up to a bound for a turn that
+    // never ends.
+    int64_t lastProgress = 0;
+    int32_t engineTime = game.harness.engine().timestamp();
+    int32_t fieldState = game.harness.field().state();
     for (;;) {
         const bool wasDone = script.done();
         script.dispatchDue(game.clock(), game.input(), frame);
@@ -290,11 +307,23 @@ void RunScript(const Options& options, Game& game, match3::testsupport::CameraKe
             lastDispatch = game.frames;
         if (script.done() && game.frames > lastDispatch && game.settled())
             break;
-        if (script.done() && game.clock() > script.endTime() + SettleTime)
-            throw std::runtime_error("the field did not come to wait for a move within " +
-                                     std::to_string(SettleTime / 1000) +
-                                     " s after the touch script's last event");
+        if (script.done()) {
+            const bool stalled = game.clock() > std::max(script.endTime(), lastProgress) + SettleTime;
+            if (stalled || game.clock() > script.endTime() + LongestWait)
+                throw std::runtime_error(
+                    "the field did not come to wait for a move after the touch script's last "
+                    "event: " +
+                    (stalled ? "nothing moved for " + std::to_string(SettleTime / 1000) + " s"
+                             : "still going after " + std::to_string(LongestWait / 1000) + " s") +
+                    ", " + game.turnInProgress());
+        }
         game.step();
+        if (game.harness.engine().timestamp() != engineTime ||
+            game.harness.field().state() != fieldState) {
+            engineTime = game.harness.engine().timestamp();
+            fieldState = game.harness.field().state();
+            lastProgress = game.clock();
+        }
     }
     std::printf("touches played: %zu events, %lld ms of field time\n", script.events().size(),
                 static_cast<long long>(game.clock()));

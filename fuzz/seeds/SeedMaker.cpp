@@ -252,6 +252,29 @@ void imageSeeds() {
     put("image_decode", "claims-huge.png", asText(WritePng(100000, 100000, {1, 2, 3, 4}, 1)));
     put("image_decode", "grey.jpg", asText(WriteJpeg(9, 7, 100)));
     put("image_decode", "two-by-two.webp", asText(WriteWebpLossless(rgba, 2, 2)));
+    // Files of a block or two whose headers claim the targets' largest image: their data ends
+    // long before it does.
+    const auto jpegClaiming = [](std::vector<uint8_t> jpeg) {
+        for (size_t i = 2; i + 8 < jpeg.size(); ++i)
+            if (jpeg[i] == 0xff && (jpeg[i + 1] == 0xc0 || jpeg[i + 1] == 0xc2)) {
+                jpeg[i + 5] = 512 >> 8;
+                jpeg[i + 6] = 512 & 255;
+                jpeg[i + 7] = 2048 >> 8;
+                jpeg[i + 8] = 2048 & 255;
+                break;
+            }
+        return jpeg;
+    };
+    put("image_decode", "claims-large.jpg", asText(jpegClaiming(WriteJpeg(8, 8, 10))));
+    put("image_decode", "claims-large-progressive.jpg",
+        asText(jpegClaiming(WriteJpeg(8, 8, 10, true))));
+    std::vector<uint8_t> webp = WriteWebpLossless(rgba, 2, 2);
+    // 14 bits each of width - 1 and height - 1 after the lossless signature byte.
+    uint32_t bits = webp[21] | (webp[22] << 8) | (webp[23] << 16) | (uint32_t{webp[24]} << 24);
+    bits = (bits & ~0x0fffffffu) | 2047u | (511u << 14);
+    for (int i = 0; i < 4; ++i)
+        webp[21 + i] = static_cast<uint8_t>(bits >> (8 * i));
+    put("image_decode", "claims-large.webp", asText(webp));
 }
 
 void moveSeeds() {

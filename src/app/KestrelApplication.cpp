@@ -161,8 +161,12 @@ void KestrelApplication::logSystemInfo() {
         return;
     }
     Log.info("app", "Application directory: $(dir)", Record{{"dir", host_.applicationDirectory}});
-    Log.info("app", "Application storage: $(dir)",
-             Record{{"dir", platform::StorageFolder::path().string()}});
+    const std::string storage = platform::StorageFolder::path().string();
+    Log.info("app", "Application storage: $(dir)", Record{{"dir", storage}});
+    if (platform::StorageFolder::IsReadOnly(storage))
+        Log.warning("app", "The storage folder $(dir) is read-only: its records are read, none is "
+                           "written",
+                    Record{{"dir", storage}});
 }
 
 PromisePtr KestrelApplication::on_context_acquired(RenderDevice& device) {

@@ -46,6 +46,7 @@ LuaContext::LuaContext(const std::string& name) : LuaState(this, luaL_newstate()
     LiveContexts().push_back(this);
 
     *static_cast<LuaContext**>(lua_getextraspace(L_)) = this;
+    entryWatch_ = std::make_unique<LuaEntryWatch>(L_);
     registerState(L_, this);
     lua_pushcfunction(L_, &LuaContext::RawRelease);
     rawUnregisterObjectRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);

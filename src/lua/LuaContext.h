@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/IGCListener.h"
+#include "lua/LuaEntryWatch.h"
 #include "lua/LuaPerfCounter.h"
 #include "lua/LuaState.h"
 
@@ -87,6 +88,8 @@ public:
     int handleEnd() const {
         return static_cast<int>(handles_.size());
     }
+    // Names an entry of the host into the scripts that runs past its limit.
+    LuaEntryWatch& entryWatch() { return *entryWatch_; }
     // The context's module timer, made on first request.
     LuaPerfCounter& perfCounter();
     // Registrations held by the object; 0 when it holds no handle.
@@ -179,6 +182,7 @@ private:
     std::map<std::string, std::shared_ptr<LuaType>> types_;
     std::shared_ptr<GCListener> gcListener_;
     std::unique_ptr<LuaPerfCounter> perfCounter_;
+    std::unique_ptr<LuaEntryWatch> entryWatch_;
     bool disposed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

@@ -97,6 +97,7 @@ LuaSandbox::LuaSandbox(LuaContext& context, int64_t instructionBudget, size_t me
     state_->bytes = static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 +
                     static_cast<size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
     lua_setallocf(L, &State::Alloc, state_.get());
+    context.entryWatch().stop();
     lua_sethook(L, &State::Hook, LUA_MASKCOUNT, HookStep);
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "data/JsonText.h"
 #include "data/Value.h"
 #include "lua/LuaError.h"
 #include "lua/LuaInterfaces.h"
@@ -35,8 +36,9 @@ struct LuaType;
 class LuaState {
 public:
     static constexpr int ResumeCompleted = -1;
-    // Nesting bound of the conversions between Lua tables and values.
-    static constexpr int MaxConversionDepth = 200;
+    // Nesting bound of the conversions between Lua tables and values: the JSON bound, so that
+    // whatever the readers and writers of JSON take (saves among them) converts as well.
+    static constexpr int MaxConversionDepth = static_cast<int>(JsonText::MAX_DEPTH);
     // The most list positions one conversion from Lua makes, over all its lists.
     static constexpr int64_t MaxListPositions = int64_t{1} << 24;
     // What getmetatable gives scripts for a metatable of the host that names no type.

@@ -86,7 +86,11 @@ int LuaState::call(int nargs, int nresults) {
     CheckStack(L_, 2);
     lua_pushcfunction(L_, &LuaState::NativeTraceback);
     lua_insert(L_, fnIdx);
-    int status = lua_pcall(L_, nargs, nresults, fnIdx);
+    int status;
+    {
+        LuaEntryWatch::Scope entry(context_->entryWatch());
+        status = lua_pcall(L_, nargs, nresults, fnIdx);
+    }
     lua_remove(L_, fnIdx);
     raiseStatus(status);
     return getTop() - (top0 - nargs - 1);

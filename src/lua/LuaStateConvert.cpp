@@ -40,7 +40,7 @@ void LuaState::push(const Value& value) {
 }
 
 void LuaState::pushAt(const Value& value, int depth) {
-    if (depth > MaxConversionDepth)
+    if (depth >= MaxConversionDepth && (value.isArray() || value.isRecord()))
         throw Error("can't push values nested deeper than " + std::to_string(MaxConversionDepth) +
                     " levels");
     CheckStack(L_, 3);

@@ -60,7 +60,11 @@ void LuaState::disposeThread(bool coroutine) {
 // ---- coroutines ----
 
 int LuaState::resume(int nargs) {
-    int status = lua_resume(L_, nullptr, nargs);
+    int status;
+    {
+        LuaEntryWatch::Scope entry(context_->entryWatch());
+        status = lua_resume(L_, nullptr, nargs);
+    }
     if (status == LUA_YIELD)
         return lua_gettop(L_);
     if (status == LUA_OK)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <webp/decode.h>
 #include <zlib.h>
@@ -142,6 +143,12 @@ struct JpegErrors {
 // this many the work is the file's size many times over, and decoding stops.
 constexpr int kMaxJpegScans = 256;
 
+// libjpeg's own memory (the coefficients of a file of several scans, two bytes each) is held
+// to what the file can fill: each 8 x 8 block takes at least a bit of it. Below this, the
+// memory is never refused.
+constexpr long kJpegMemoryPerFileByte = 2048;
+constexpr long kJpegMemoryFloor = 16L << 20;
+
 void JpegScanLimit(j_common_ptr info) {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number <= kMaxJpegScans)
@@ -153,12 +160,31 @@ void JpegScanLimit(j_common_ptr info) {
 
 void JpegFail(j_common_ptr info) {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    (*info->err->format_message)(info, errors->message);
+    if (info->err->msg_code == JERR_NO_BACKING_STORE)
+        std::snprintf(errors->message, sizeof errors->message,
+                      "its scans need more memory than the file can fill");
+    else
+        (*info->err->format_message)(info, errors->message);
     std::longjmp(errors->jump, 1);
 }
 
-// Corrupt-data warnings would go to stderr; the decoder stays quiet and keeps going.
-void JpegQuiet(j_common_ptr) {}
+// Corrupt-data warnings would go to stderr; the decoder stays quiet and keeps going, but for
+// data that ends before the image does: libjpeg would fill the rest in grey, so that a few
+// bytes could claim any size.
+void JpegWarning(j_common_ptr info, int level) {
+    if (level >= 0)
+        return;
+    const int code = info->err->msg_code;
+    if (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)
+        return;
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message,
+                  "the data ends before the image does (at row %u of %u)",
+                  static_cast<unsigned>(decompress->output_scanline),
+                  static_cast<unsigned>(decompress->image_height));
+    std::longjmp(errors->jump, 1);
+}
 
 bool JpegReadHeader(jpeg_decompress_struct* info, JpegErrors* errors, const uint8_t* bytes,
                     size_t size) {
@@ -166,11 +192,16 @@ bool JpegReadHeader(jpeg_decompress_struct* info, JpegErrors* errors, const uint
         return false;
     jpeg_create_decompress(info);
     info->progress = &errors->progress;
+    info->mem->max_memory_to_use =
+        std::max(kJpegMemoryFloor, static_cast<long>(std::min<size_t>(size, 1u << 30)) *
+                                       kJpegMemoryPerFileByte);
     jpeg_mem_src(info, bytes, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
     return true;
 }
 
+// The rows into `pixels`, or, with a stride of 0, each into the same one row there (a pass
+// that only proves the file holds them).
 bool JpegReadPixels(jpeg_decompress_struct* info, JpegErrors* errors, uint8_t* pixels,
                     size_t stride) {
     if (setjmp(errors->jump))
@@ -185,34 +216,82 @@ bool JpegReadPixels(jpeg_decompress_struct* info, JpegErrors* errors, uint8_t* p
     return true;
 }
 
-DecodedImage DecodeJpeg(const uint8_t* bytes, size_t size, const ImageLimits& limits) {
-    jpeg_decompress_struct info{};
-    JpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JpegFail;
-    errors.manager.output_message = JpegQuiet;
-    errors.progress.progress_monitor = JpegScanLimit;
-    struct Destroy {
-        jpeg_decompress_struct* info;
-        ~Destroy() { jpeg_destroy_decompress(info); }
-    };
-    if (!JpegReadHeader(&info, &errors, bytes, size)) {
-        jpeg_destroy_decompress(&info);
-        throw ImageDecodeError(std::string("JPEG decoding failed: ") + errors.message);
+// One decoding of the file; the pixels are taken once its header has been checked and, for
+// an image far larger than the file, once a pass over one row has read every row of it.
+class JpegDecoding {
+public:
+    JpegDecoding(const uint8_t* bytes, size_t size) {
+        info_.err = jpeg_std_error(&errors_.manager);
+        errors_.manager.error_exit = JpegFail;
+        errors_.manager.emit_message = JpegWarning;
+        errors_.progress.progress_monitor = JpegScanLimit;
+        if (!JpegReadHeader(&info_, &errors_, bytes, size)) {
+            jpeg_destroy_decompress(&info_);
+            fail();
+        }
     }
-    Destroy destroy{&info};
+    ~JpegDecoding() { jpeg_destroy_decompress(&info_); }
+    JpegDecoding(const JpegDecoding&) = delete;
+    JpegDecoding& operator=(const JpegDecoding&) = delete;
+
+    jpeg_decompress_struct& info() { return info_; }
+    void read(uint8_t* pixels, size_t stride) {
+        if (!JpegReadPixels(&info_, &errors_, pixels, stride))
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail() {
+        throw ImageDecodeError(std::string("JPEG decoding failed: ") + errors_.message);
+    }
+
+    jpeg_decompress_struct info_{};
+    JpegErrors errors_{};
+};
+
+DecodedImage DecodeJpeg(const uint8_t* bytes, size_t size, const ImageLimits& limits) {
+    JpegDecoding decoding(bytes, size);
+    jpeg_decompress_struct& info = decoding.info();
     ImageDecoder::CheckSize(ImageDecoder::Format::Jpeg, info.image_width, info.image_height,
                             limits);
     DecodedImage out;
     out.width = static_cast<int32_t>(info.image_width);
     out.height = static_cast<int32_t>(info.image_height);
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
-    if (!JpegReadPixels(&info, &errors, out.pixels.data(), static_cast<size_t>(out.width) * 4))
-        throw ImageDecodeError(std::string("JPEG decoding failed: ") + errors.message);
+    const size_t stride = static_cast<size_t>(out.width) * 4;
+    if (uint64_t{stride} * out.height > kUncheckedPixelsPerFileByte * size) {
+        JpegDecoding proof(bytes, size);
+        std::vector<uint8_t> row(stride);
+        proof.read(row.data(), 0);
+    }
+    out.pixels.resize(stride * out.height);
+    decoding.read(out.pixels.data(), stride);
     // The scaled output size is the declared one: no scaling was asked for.
     if (info.output_width != info.image_width || info.output_height != info.image_height)
         throw ImageDecodeError("JPEG decoding failed: the output size differs from the header");
     return out;
+}
+
+// Decodes the whole file into an output of one pixel, so that data that ends early or does
+// not decode fails without the image's memory (but for what the decoder itself keeps).
+void CheckWebpData(const uint8_t* bytes, size_t size, int width, int height) {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config))
+        throw ImageDecodeError("WebP decoding failed: the decoder does not start");
+    uint8_t pixel[4];
+    config.options.use_scaling = 1;
+    config.options.scaled_width = 1;
+    config.options.scaled_height = 1;
+    config.output.colorspace = MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixel;
+    config.output.u.RGBA.stride = 4;
+    config.output.u.RGBA.size = sizeof pixel;
+    const VP8StatusCode status = WebPDecode(bytes, size, &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK)
+        throw ImageDecodeError("WebP decoding failed: the data does not hold the image of " +
+                               std::to_string(width) + "x" + std::to_string(height) +
+                               " it declares");
 }
 
 DecodedImage DecodeWebp(const uint8_t* bytes, size_t size, const ImageLimits& limits) {
@@ -225,7 +304,10 @@ DecodedImage DecodeWebp(const uint8_t* bytes, size_t size, const ImageLimits& li
     DecodedImage out;
     out.width = features.width;
     out.height = features.height;
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+    const uint64_t pixelBytes = uint64_t{static_cast<uint32_t>(out.width)} * out.height * 4;
+    if (pixelBytes > kUncheckedPixelsPerFileByte * size)
+        CheckWebpData(bytes, size, out.width, out.height);
+    out.pixels.resize(static_cast<size_t>(pixelBytes));
     if (!WebPDecodeBGRAInto(bytes, size, out.pixels.data(), out.pixels.size(), out.width * 4))
         throw ImageDecodeError("WebP decoding failed: the image data does not decode");
     ImageDecoder::Premultiply(out.pixels);

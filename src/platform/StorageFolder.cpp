@@ -1,5 +1,7 @@
 #include "platform/StorageFolder.h"
 
+#include <sys/statvfs.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -31,6 +33,11 @@ std::filesystem::path StorageFolder::set(const std::filesystem::path& folder) {
     std::filesystem::path previous = current();
     current() = folder;
     return previous;
+}
+
+bool StorageFolder::IsReadOnly(const std::filesystem::path& folder) {
+    struct statvfs info {};
+    return ::statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
 }  // namespace kestrel::platform

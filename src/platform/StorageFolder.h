@@ -12,6 +12,9 @@ public:
     static std::filesystem::path path();
     // Replaces the folder (created when missing); returns the previous one.
     static std::filesystem::path set(const std::filesystem::path& folder);
+    // True when the folder is on a file system mounted read-only: its records are read, none
+    // is written.
+    static bool IsReadOnly(const std::filesystem::path& folder);
 };
 
 }  // namespace kestrel::platform

@@ -79,8 +79,11 @@ int32_t RenderDataBuffer::reserve(int32_t size) {
     }
     const int64_t demand = static_cast<int64_t>(buffer_ptr_) + size;
     if (demand > buffer_capacity_) {
-        buffer_capacity_ = GrownLength(buffer_capacity_, demand);
-        bytes_.resize(static_cast<size_t>(buffer_capacity_), 0);
+        // The capacity follows the region only once it has grown: a resize that runs out of
+        // memory leaves both as they were.
+        const int32_t grown = GrownLength(buffer_capacity_, demand);
+        bytes_.resize(static_cast<size_t>(grown), 0);
+        buffer_capacity_ = grown;
     }
     const int32_t offset = buffer_ptr_;
     buffer_ptr_ += size;

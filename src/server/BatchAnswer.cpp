@@ -34,6 +34,16 @@ size_t callOf(const Value* id, size_t callCount) {
     return size_t(number) - 1;
 }
 
+// The server's error as callers read errors, {code, ...}: a record with a text "code" as it
+// is (the server's own, "bad_token" among them), anything else (a bare number or text, a
+// record without a code) as {code: "server_error", data: what the server sent}.
+Value answerServerError(const Value& error) {
+    const Value* code = error.isRecord() ? error.asRecord()->find("code") : nullptr;
+    if (code && code->isString())
+        return error;
+    return BatchAnswer::Failure("server_error", error);
+}
+
 BatchAnswer refused(Value error) {
     BatchAnswer out;
     out.error = std::move(error);
@@ -62,7 +72,7 @@ BatchAnswer BatchAnswer::Read(std::string_view text, const std::string& sessionI
     if (!session || !session->isString() || session->asString() != sessionId)
         return refused(Failure("transport_error", "invalid session id"));
     if (const Value* error = answer.find("error"); nonEmpty(error))
-        return refused(*error);
+        return refused(answerServerError(*error));
     const Value* responses = answer.find("responses");
     if (responses && !responses->isNullish() && !responses->isArray())
         return refused(Failure("transport_error",
@@ -81,7 +91,7 @@ BatchAnswer BatchAnswer::Read(std::string_view text, const std::string& sessionI
             continue;
         answered[call] = true;
         if (const Value* error = entry.find("error"); nonEmpty(error)) {
-            out.entries.push_back({call, false, *error});
+            out.entries.push_back({call, false, answerServerError(*error)});
         } else {
             const Value* result = entry.find("result");
             out.entries.push_back({call, true, result ? *result : Value()});

@@ -6,7 +6,9 @@
 // An answer that is no JSON object, or whose "responses" is present and no array, refuses the
 // batch with {code: "transport_error", data: what was wrong}; a "session_id" that is not the
 // request's text refuses it with {code: "transport_error", data: "invalid session id"}; a
-// non-empty "error" refuses it with that value. Empty means absent, null, false or "".
+// non-empty "error" refuses it with the server's error. Empty means absent, null, false or "".
+// The server's error (of the batch or of one call) is a record with a text "code" as the
+// server sent it, and anything else wrapped as {code: "server_error", data: what it sent}.
 // Entries that are no object, or whose "id" is not the decimal number of one of the calls
 // (a text of digits or an integral number), and later entries for a call already answered,
 // are ignored.

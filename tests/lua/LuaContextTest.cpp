@@ -423,5 +423,48 @@ TEST(LuaContextTest, DisposalReleasesEverythingAndRunsFinalisers) {
     EXPECT_EQ(thing.use_count(), 1);
 }
 
+// An entry of the host into the scripts that runs past the limit is named once, with its
+// function, and runs to its end; quick entries say nothing.
+TEST(LuaContextTest, AnEntryRunningPastItsLimitIsNamedOnce) {
+    testing_support::LogCapture log;
+    LuaContext lua("watched");
+    lua.openLibs();
+    lua.entryWatch().setLimit(0.05);
+    lua.loadNamedString("=spin.lua", R"(
+local function quick() return 1 end
+function spin(seconds)
+    local t = os.clock()
+    while os.clock() - t < seconds do quick() end
+    return "done"
+end
+)");
+    lua.call(0, 0);
+    const auto warnings = [&] {
+        std::vector<std::string> out;
+        for (const auto& line : log.at("warning"))
+            out.push_back(line.text.substr(0, line.text.find('\n')));
+        return out;
+    };
+    for (int i = 0; i < 3; ++i) {
+        lua.getGlobal("spin");
+        lua.pushNumber(0.001);
+        lua.call(1, 1);
+        lua.setTop(0);
+    }
+    EXPECT_TRUE(warnings().empty());
+    lua.getGlobal("spin");
+    lua.pushNumber(0.3);
+    lua.call(1, 1);
+    EXPECT_EQ(lua.toValue(-1), Value("done"));
+    lua.setTop(0);
+    EXPECT_EQ(warnings(), std::vector<std::string>{"A script entry of watched has run for more "
+                                                   "than 0.05 s: the function at spin.lua:3"});
+    lua.getGlobal("spin");
+    lua.pushNumber(0.001);
+    lua.call(1, 1);
+    lua.setTop(0);
+    EXPECT_EQ(warnings().size(), 1u);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -152,7 +152,7 @@ TEST(LuaStateTest, CyclesAndDeepNestingAreErrorsNotCrashes) {
         lua.toValue(-1);
         ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "can't convert tables nested deeper than 200 levels");
+        EXPECT_STREQ(e.what(), "can't convert tables nested deeper than 512 levels");
     }
     lua.setTop(0);
     // A table shared without a cycle converts at each place.

@@ -1,5 +1,10 @@
 #include "render/RenderDataBuffer.h"
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "error/KestrelError.h"
@@ -87,6 +92,59 @@ TEST(RenderDataBuffer, AReservationPastTwoGibibytesRaises) {
     EXPECT_EQ(error(-1), "render_buffer_overflow: Render scratch memory reservation of -1 bytes");
     EXPECT_EQ(buffer.buffer_ptr(), 16);
     EXPECT_EQ(buffer.buffer_capacity(), 2 * MiB);
+}
+
+// AddressSanitizer reserves far more address space than any limit the case below could set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRenderBufferAddressLimitWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRenderBufferAddressLimitWorks = false;
+#else
+constexpr bool kRenderBufferAddressLimitWorks = true;
+#endif
+#else
+constexpr bool kRenderBufferAddressLimitWorks = true;
+#endif
+
+TEST(RenderDataBuffer, AGrowthThatRunsOutOfMemoryKeepsTheOldRegion) {
+    if (!kRenderBufferAddressLimitWorks)
+        GTEST_SKIP() << "the address space limit does not work under AddressSanitizer";
+    // In a child process whose address space is capped, so that the growth's allocation fails.
+    EXPECT_EXIT(
+        {
+            RenderDataBuffer buffer;
+            const int32_t first = buffer.malloc(MiB);
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            rlimit capped = limit;
+            for (rlim_t probe = 64 * MiB;; probe += 64 * MiB) {
+                // The smallest cap above what the process already maps.
+                capped.rlim_cur = probe;
+                if (setrlimit(RLIMIT_AS, &capped) == 0) {
+                    void* room = std::malloc(32 * MiB);
+                    if (room) {
+                        std::free(room);
+                        break;
+                    }
+                }
+            }
+            bool threw = false;
+            try {
+                buffer.malloc(1536 * MiB);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            // The next frame writes within the capacity the region really has.
+            buffer.reset();
+            const int32_t last = buffer.malloc(buffer.buffer_capacity()) + 2 * MiB - 4;
+            buffer.storeI32(last, 7);
+            std::exit(threw && first == 0 && buffer.buffer_capacity() == 2 * MiB &&
+                              buffer.loadI32(last) == 7
+                          ? 0
+                          : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DataChunk, RecordsComeBackNewestFirst) {

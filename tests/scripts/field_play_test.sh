@@ -61,6 +61,14 @@ cmp -s <(clockless "$tmp/field.txt") <(clockless "$tmp/replayed.txt") ||
 cmp -s "$tmp/field.txt" "$tmp/again-field.txt" || fail "two runs: the transcripts differ"
 cmp -s "$tmp/replay.txt" "$tmp/again.txt" || fail "two runs: the replays differ"
 
+# A winning turn far longer than a minute (an end-of-level splash of 68 s of field time): the
+# field is waited for while it moves, and the game ends won.
+"$tool" --seed 18 --touches tests/data/touches/field-long-splash.touches "$store" \
+    tests/data/levels/field-long-splash.match3 >"$tmp/long.out" 2>"$tmp/err" ||
+    fail "the long turn: $(cat "$tmp/err")"
+grep -q '^result: won (goal_reached), ' "$tmp/long.out" ||
+    fail "the long turn's result: $(grep '^result:' "$tmp/long.out")"
+
 # Bad scripts: exit status 1, the file and line named, and nothing written.
 # script (\n between lines) | message after "gemvale_field: FILE:"
 while IFS='|' read -r script message; do

@@ -138,8 +138,21 @@ TEST_F(ClientAPIBatchTest, AnswersSettleTheBatchAndEveryCall) {
              return with(b, {{"error", "maintenance"},
                              {"responses", ValueArray{FakeGameServer::Result("1", 1)}}});
          },
-         R"(error "maintenance")",
+         R"(error {"code":"server_error","data":"maintenance"})",
          {noResponse, noResponse}},
+        {"batch error of a bare number",
+         [&](const Batch& b) { return with(b, {{"error", 3}}); },
+         R"(error {"code":"server_error","data":3})",
+         {noResponse, noResponse}},
+        {"calls refused without a code",
+         [](const Batch& b) {
+             return FakeGameServer::Answer(
+                 b, {FakeGameServer::Refusal("1", "x"),
+                     FakeGameServer::Refusal("2", Record{{"code", 4}, {"message", "m"}})});
+         },
+         "ok true",
+         {R"(error {"code":"server_error","data":"x"})",
+          R"(error {"code":"server_error","data":{"code":4,"message":"m"}})"}},
         {"empty batch errors are none",
          [&](const Batch& b) {
              return with(

@@ -22,6 +22,12 @@ constexpr const char* kSchema =
     " record TEXT NOT NULL, path TEXT NOT NULL, position INTEGER NOT NULL,"
     " key TEXT NOT NULL, value TEXT NOT NULL,"
     " PRIMARY KEY (record, path, key))";
+// A record replaced frees its pages. Zeroing them (SQLite's secure deletion, on by default
+// in some builds) writes each into the journal first, so that once the folder is nearly full
+// no record could be replaced, however small the new one. Deleted content is still zeroed
+// where its page is written anyway, which holds every small record (keys, tokens) whole; only
+// the pages of large values (save states) are left as they are, free for the next writes.
+constexpr const char* kSecureDelete = "PRAGMA secure_delete = FAST";
 constexpr const char* kSelect =
     "SELECT key, value FROM entries WHERE record = ?1 AND path = ?2 ORDER BY position";
 constexpr const char* kDelete = "DELETE FROM entries WHERE record = ?1 AND path = ?2";
@@ -57,23 +63,43 @@ private:
 
 // The records hold private keys and tokens: the folder is made or narrowed to 0700 and the
 // database file created or narrowed to 0600 before SQLite opens it (its journal files take the
-// file's mode). Returns the cause of a failure, empty when both are in place.
-std::string restrictToOwner(const std::filesystem::path& folder,
-                            const std::filesystem::path& file) {
+// file's mode). Modes already right are left alone, so that a folder that cannot be written
+// (a read-only file system) still opens for reading: `readOnly` is then set. Returns the cause
+// of a failure, empty when both are in place.
+std::string restrictToOwner(const std::filesystem::path& folder, const std::filesystem::path& file,
+                            bool& readOnly) {
     namespace fs = std::filesystem;
+    readOnly = false;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!ec)
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!ec) {
+        const fs::perms perms = fs::status(folder, ec).permissions();
+        if (!ec && (perms & fs::perms::mask) != fs::perms::owner_all)
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    if (ec == std::errc::read_only_file_system) {
+        readOnly = true;
+        return std::string();
+    }
     if (ec)
         return "cannot keep the folder " + folder.string() + " to its owner: " + ec.message();
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EROFS) {
+        readOnly = true;
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ENOENT ? std::string()
+                                   : "cannot read " + file.string() + ": " + std::strerror(errno);
+    }
     if (fd < 0)
         return "cannot create " + file.string() + ": " + std::strerror(errno);
-    const bool narrowed = ::fchmod(fd, 0600) == 0;
+    struct stat info {};
+    bool narrowed = ::fstat(fd, &info) == 0 && (info.st_mode & 0777) == 0600;
+    if (!narrowed && !readOnly)
+        narrowed = ::fchmod(fd, 0600) == 0;
     const int error = errno;
     ::close(fd);
-    if (!narrowed)
+    if (!narrowed && !readOnly)
         return "cannot keep " + file.string() + " to its owner: " + std::strerror(error);
     return std::string();
 }
@@ -104,17 +130,39 @@ void SqliteLocalRecords::fail(std::string_view name, std::string_view localPath,
 }
 
 void SqliteLocalRecords::open(std::string_view name, std::string_view localPath) {
-    if (db_)
+    if (db_ || noDatabase_)
         return;
     std::filesystem::path folder = folder_ ? *folder_ : StorageFolder::path();
     file_ = folder / FILE_NAME;
-    if (std::string cause = restrictToOwner(folder, file_); !cause.empty())
+    if (std::string cause = restrictToOwner(folder, file_, readOnly_); !cause.empty())
         fail(name, localPath, "open the database", cause);
-    int rc =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (readOnly_ && !std::filesystem::exists(file_)) {
+        // A read-only folder without a database holds no records.
+        noDatabase_ = true;
+        return;
+    }
+    // On a read-only folder the database is read as it is: nothing can change it meanwhile.
+    std::string readOnlyUri = "file:";
+    for (const char c : file_.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            readOnlyUri += '%';
+            readOnlyUri += kHex[static_cast<unsigned char>(c) >> 4];
+            readOnlyUri += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            readOnlyUri += c;
+        }
+    }
+    readOnlyUri += "?immutable=1";
+    int rc = readOnly_ ? sqlite3_open_v2(readOnlyUri.c_str(), &db_,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                       : sqlite3_open_v2(file_.c_str(), &db_,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
         sqlite3_busy_timeout(db_, 2000);
-    if (rc != SQLITE_OK || sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+    if (rc != SQLITE_OK ||
+        (!readOnly_ && (sqlite3_exec(db_, kSecureDelete, nullptr, nullptr, nullptr) != SQLITE_OK ||
+                        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)) ||
         sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, kDelete, -1, &delete_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK) {
@@ -135,6 +183,8 @@ LocalRecords::Entries SqliteLocalRecords::read(std::string_view name, std::strin
     checkSize(name, localPath, "read", name);
     checkSize(name, localPath, "read", localPath);
     open(name, localPath);
+    if (noDatabase_)
+        return {};
     StatementUse use(select_);
     if (!bindText(select_, 1, name) || !bindText(select_, 2, localPath))
         fail(name, localPath, "read", sqlite3_errmsg(db_));
@@ -156,6 +206,8 @@ void SqliteLocalRecords::write(std::string_view name, std::string_view localPath
         checkSize(name, localPath, "write", value);
     }
     open(name, localPath);
+    if (readOnly_)
+        fail(name, localPath, "write", "the folder " + file_.parent_path().string() + " is read-only");
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(name, localPath, "write", sqlite3_errmsg(db_));
     auto run = [&](sqlite3_stmt* statement, auto bind) {

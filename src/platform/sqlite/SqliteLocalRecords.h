@@ -2,7 +2,8 @@
 // Local records in one SQLite database file ("localrecords.sqlite") in a folder, by default
 // the application's storage folder. The database is opened on first use and kept open.
 // A record write is one transaction; every statement is prepared once and takes names,
-// keys and values only as bound parameters.
+// keys and values only as bound parameters. A folder on a read-only file system is read as
+// it is (no records when it holds no database) and every write fails naming it.
 
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,8 @@ private:
 
     std::optional<std::filesystem::path> folder_;
     std::filesystem::path file_;
+    bool readOnly_ = false;
+    bool noDatabase_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

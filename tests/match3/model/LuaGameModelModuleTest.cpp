@@ -88,7 +88,7 @@ TEST_F(ExtractDataTest, WhatCannotBeKeptIsLoggedAndLeftOut) {
 }
 
 TEST_F(ExtractDataTest, NestingIsBoundedAndATableMetTwiceOffThePathIsKept) {
-    lua->loadString("local t = {} for i = 1, 300 do t = {t} end return t");
+    lua->loadString("local t = {} for i = 1, 600 do t = {t} end return t");
     lua->call(0, 1);
     const kestrel::Value deep = LuaGameModelModule::ExtractData(*lua, -1);
     lua->setTop(0);
@@ -98,7 +98,7 @@ TEST_F(ExtractDataTest, NestingIsBoundedAndATableMetTwiceOffThePathIsKept) {
     EXPECT_EQ(levels, kestrel::LuaState::MaxConversionDepth);
     EXPECT_EQ(errors(), std::vector<std::string>{
                             "invalid type found inside player data: table nested deeper than "
-                            "200 levels"});
+                            "512 levels"});
 
     log.lines.clear();
     EXPECT_EQ(extract("(function() local s = {x = 1}; return {a = s, b = s} end)()"),

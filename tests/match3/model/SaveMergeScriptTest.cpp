@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "error/Error.h"
 #include "lua/LuaContext.h"
 #include "match3/model/GameModel.h"
 #include "match3/service/auth/AuthService.h"
@@ -92,6 +93,57 @@ TEST_F(SaveMergeScriptTest, TheMergedTableComesBackWithTextKeysAndWithoutUndersc
     EXPECT_EQ(kestrel::DeterministicJSON::Stringify(onMine->playerData),
               R"({"coins":5,"kind":"login_conflict","levels":{"1":3,"10":1,"2":3,"3":2}})")
         << "the base's own \"_\" key is dropped too";
+}
+
+// Saves as deep as the JSON reader takes them merge with every level kept, and the merged
+// table is written as bytes that read back; a level deeper no writer writes.
+TEST_F(SaveMergeScriptTest, EverySaveTheReaderTakesMergesWhole) {
+    const auto nested = [](int containers) {
+        kestrel::Value deep(7.0);
+        for (int i = 1; i < containers; ++i)
+            deep = kestrel::Value(kestrel::Record{{"d", deep}});
+        return kestrel::Value(kestrel::Record{{"d", deep}, {"levels", kestrel::Record{}}});
+    };
+    const PlayerStateSnapshot mine = Snapshot("p", "m", R"({"levels":{"1":1}})");
+    for (const int containers : {200, 201, 512}) {
+        SCOPED_TRACE(containers);
+        PlayerStateSnapshot their = Snapshot("t", "t", "{}");
+        their.data = SaveSerializer::SerializeObject(nested(containers));
+        ASSERT_FALSE(SaveSerializer::ReadError(*their.data));
+        const auto merged = model->saveMerge().runMerge(MergeType::IngameConflict, "their", mine, their);
+        int levels = 0;
+        kestrel::Value at = merged->playerData;
+        for (; at.isRecord() && at.asRecord()->find("d"); at = *at.asRecord()->find("d"))
+            ++levels;
+        EXPECT_EQ(levels, containers);
+        EXPECT_EQ(at, kestrel::Value(7.0));
+        EXPECT_FALSE(SaveSerializer::ReadError(SaveSerializer::SerializeObject(merged->playerData)));
+    }
+    try {
+        SaveSerializer::SerializeObject(nested(513));
+        ADD_FAILURE() << "a save of 513 levels was written";
+    } catch (const kestrel::Error& e) {
+        EXPECT_EQ(e.message(), "DeterministicJSON: value nested deeper than 512 levels");
+    }
+}
+
+// A merge whose script cuts a name inside a letter, as string.sub cuts bytes: the merged save
+// is written as bytes that read back.
+TEST_F(SaveMergeScriptTest, ANameCutInsideALetterByTheMergeReadsBack) {
+    lua->loadString(R"(
+function model.merge.merge_data(kind, base, other)
+    for k, v in pairs(other) do if base[k] == nil then base[k] = v end end
+    base.nick = string.sub("J\195\182rg\195\169n", 1, 2)
+    return true
+end
+)");
+    lua->call(0, 0);
+    const PlayerStateSnapshot mine = Snapshot("p", "m", R"({"coins":100})");
+    const PlayerStateSnapshot their = Snapshot("t", "t", R"({"stars":{"1":3}})");
+    const auto merged = model->saveMerge().runMerge(MergeType::IngameConflict, "mine", mine, their);
+    const kestrel::ByteArray bytes = SaveSerializer::SerializeObject(merged->playerData);
+    EXPECT_EQ(kestrel::DeterministicJSON::Stringify(SaveSerializer::ParseData(bytes)),
+              "{\"coins\":100,\"nick\":\"J\xEF\xBF\xBD\",\"stars\":{\"1\":3}}");
 }
 
 }  // namespace

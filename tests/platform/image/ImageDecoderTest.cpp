@@ -205,6 +205,70 @@ TEST(ImageDecoderTest, APngWhoseDataEndsBeforeItsRowsFailsBeforeThePixelsAreTake
     }
 }
 
+// The JPEG with its frame header's size patched.
+std::vector<uint8_t> JpegClaiming(std::vector<uint8_t> jpeg, int width, int height) {
+    for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && (jpeg[i + 1] == 0xc0 || jpeg[i + 1] == 0xc2)) {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height & 255);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width & 255);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// The lossless WebP with its header's size patched (14 bits each of width - 1, height - 1).
+std::vector<uint8_t> WebpClaiming(std::vector<uint8_t> webp, uint32_t width, uint32_t height) {
+    uint32_t bits = webp[21] | (webp[22] << 8) | (webp[23] << 16) | (uint32_t{webp[24]} << 24);
+    bits = (bits & ~0x0fffffffu) | ((width - 1) & 0x3fff) | (((height - 1) & 0x3fff) << 14);
+    for (int i = 0; i < 4; ++i)
+        webp[21 + i] = static_cast<uint8_t>(bits >> (8 * i));
+    return webp;
+}
+
+// A few bytes claiming 8192 x 8192 (within the limits) fail before the image's memory is
+// taken, as the PNG decoder's do; real images far smaller than their pixels still decode.
+TEST(ImageDecoderTest, JpegAndWebpFilesWhoseDataEndsEarlyFailBeforeThePixelsAreTaken) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* outcome;
+    };
+    const std::vector<uint8_t> flat(256 * 256 * 4, 200);
+    // Pixels of no pattern, which take bits each in any file.
+    std::vector<uint8_t> noise(16 * 16 * 4);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 24);
+    }
+    const Case cases[] = {
+        {"a baseline JPEG of one block", JpegClaiming(WriteJpeg(8, 8, 10), 8192, 8192),
+         "JPEG decoding failed: the data ends before the image does (at row 0 of 8192)"},
+        {"a progressive JPEG of one block", JpegClaiming(WriteJpeg(8, 8, 10, true), 8192, 8192),
+         "JPEG decoding failed: its scans need more memory than the file can fill"},
+        {"a progressive JPEG a little short",
+         JpegClaiming(WriteJpeg(64, 64, 10, true), 64, 4096),
+         "JPEG decoding failed: the data ends before the image does (at row 0 of 4096)"},
+        {"a lossless WebP of 16 x 16", WebpClaiming(WriteWebpLossless(noise, 16, 16), 8192, 8192),
+         "WebP decoding failed: the data does not hold the image of 8192x8192 it declares"},
+        {"a flat JPEG of 256 x 256", WriteJpeg(256, 256, 77), "decoded"},
+        {"a flat progressive JPEG of 256 x 256", WriteJpeg(256, 256, 77, true), "decoded"},
+        {"a flat WebP of 256 x 256", WriteWebpLossless(flat, 256, 256), "decoded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeError(c.file), c.outcome);
+        // The images that decode are far larger than their files, so each was checked first.
+        if (std::string(c.outcome) == "decoded") {
+            EXPECT_GT(ImageDecoder::Decode(c.file.data(), c.file.size(), {}).pixels.size(),
+                      64 * c.file.size());
+        }
+    }
+}
+
 TEST(ImageDecoderTest, AJpegOfMoreThan256ScansStops) {
     const std::vector<uint8_t> jpeg = testing_support::WriteJpeg(64, 64, 90, true);
     const std::vector<uint8_t> few = testing_support::RepeatFirstScan(jpeg, 100);

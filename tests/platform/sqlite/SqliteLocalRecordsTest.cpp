@@ -3,10 +3,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "error/Error.h"
 #include "platform/LocalRecords.h"
+#include "platform/StorageFolder.h"
 #include "platform/sqlite/SqliteLocalRecords.h"
 #include "support/TempFolder.h"
 
@@ -119,5 +128,110 @@ TEST_F(SqliteLocalRecordsTest, DatabaseIsKeptToItsOwner) {
             << folder;
     }
 }
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Runs the body in a child process with a memory file system of `size` mounted on `folder`,
+// in a namespace of its own, so that no root is needed; the body's false or a failed check
+// is the child's exit status 1. Returns false when the machine allows no such namespace.
+bool RunOnOwnMount(const std::filesystem::path& folder, const char* size,
+                   const std::function<bool()>& body) {
+    const auto mapped = [](const char* file, const std::string& text) {
+        std::ofstream(file) << text;
+    };
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            _exit(77);
+        mapped("/proc/self/setgroups", "deny");
+        mapped("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        mapped("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0)
+            _exit(77);
+        const bool passed = body() && !testing::Test::HasFailure();
+        _exit(passed ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        return false;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's status " << status;
+    return true;
+}
+
+// A store on a file system that has become read-only reads its records as they are; a write
+// fails naming the folder; a folder without a database holds no records.
+TEST_F(SqliteLocalRecordsTest, AReadOnlyFolderIsReadAndRefusesWrites) {
+    const bool ran = RunOnOwnMount(folder_, "4m", [&] {
+        const std::filesystem::path made = folder_ / "s";
+        const LocalRecords::Entries save = {{"state", "\"abc\""}, {"seq", "2"}};
+        {
+            SqliteLocalRecords records(made);
+            records.write("gemvale/playerstate", "/", save);
+        }
+        std::filesystem::create_directories(folder_ / "empty");
+        EXPECT_FALSE(kestrel::platform::StorageFolder::IsReadOnly(made));
+        if (mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return false;
+        EXPECT_TRUE(kestrel::platform::StorageFolder::IsReadOnly(made));
+        SqliteLocalRecords records(made);
+        EXPECT_EQ(records.read("gemvale/playerstate", "/"), save);
+        EXPECT_TRUE(records.read("gemvale/prefs", "/").empty());
+        try {
+            records.write("gemvale/playerstate", "/", {});
+            ADD_FAILURE() << "a write on a read-only folder";
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(e.message(), "local record \"gemvale/playerstate\" (path \"/\"): cannot "
+                                   "write: the folder " + made.string() +
+                                       " is read-only (" +
+                                       (made / SqliteLocalRecords::FILE_NAME).string() + ")");
+        }
+        EXPECT_EQ(records.read("gemvale/playerstate", "/"), save);
+        SqliteLocalRecords none(folder_ / "empty");
+        EXPECT_TRUE(none.read("gemvale/prefs", "/").empty());
+        return true;
+    });
+    if (!ran)
+        GTEST_SKIP() << "no user and mount namespace here";
+}
+
+// Two records replaced by turns fill a small file system; once they have, records that fit
+// in the pages the other writes freed are still written, however full the folder is.
+TEST_F(SqliteLocalRecordsTest, ARecordThatFitsIsWrittenOnAFullFolder) {
+    const bool ran = RunOnOwnMount(folder_, "600k", [&] {
+        SqliteLocalRecords records(folder_);
+        int n = 0;
+        const auto write = [&](size_t length) {
+            const int seq = n++;
+            try {
+                records.write(seq % 2 ? "gemvale/playerstate1" : "gemvale/playerstate", "/",
+                              {{"seq", std::to_string(seq)}, {"state", std::string(length, 'x')}});
+                return std::string("written");
+            } catch (const kestrel::Error& e) {
+                return e.message();
+            }
+        };
+        std::string filled;
+        for (int i = 0; i < 8 && filled.empty(); ++i)
+            if (std::string outcome = write(200000); outcome != "written")
+                filled = outcome;
+        EXPECT_THAT(filled, HasSubstr("database or disk is full"));
+        for (const size_t length : {1000, 1000, 100, 20000, 100})
+            EXPECT_EQ(write(length), "written") << length;
+        // One that does not fit fails and leaves the record before it.
+        const int before = n - 2;
+        EXPECT_THAT(write(900000), HasSubstr("database or disk is full"));
+        const LocalRecords::Entries kept =
+            records.read(before % 2 ? "gemvale/playerstate1" : "gemvale/playerstate", "/");
+        EXPECT_TRUE(kept.size() == 2 && kept[0].second == std::to_string(before) &&
+                    kept[1].second == std::string(20000, 'x'));
+        return true;
+    });
+    if (!ran)
+        GTEST_SKIP() << "no user and mount namespace here";
+}
+#endif
 
 }  // namespace

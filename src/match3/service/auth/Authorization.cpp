@@ -29,6 +29,15 @@ Value rejected(const Value& reason) {
     return Value(Promise::Reject(reason));
 }
 
+// A failure that the next attempt may not meet: the batch did not reach the server or came
+// back unread ("transport_error"), or its call went unanswered ("session_error"). Anything
+// else is the server's answer, which asking again would only repeat.
+bool registrationMayRetry(const Value& reason) {
+    const Value* code = reason.isRecord() ? reason.asRecord()->find("code") : nullptr;
+    return code && code->isString() &&
+           (code->asString() == "transport_error" || code->asString() == "session_error");
+}
+
 }  // namespace
 
 Authorization::Authorization(IGameModel& model, UserState& user)
@@ -49,7 +58,8 @@ PromisePtr Authorization::registerAccount() {
     if (registered_) {
         registration_ = Promise::Resolve(true);
     } else {
-        // Ended only by dispose, whose "auth disposed" nobody needs to await.
+        // Ended by a refusal, which the token requests pass on, or by dispose, whose "auth
+        // disposed" nobody needs to await.
         registration_ = Promise::Create()->suppress();
         registrationAttempt(registration_);
     }
@@ -63,6 +73,12 @@ void Authorization::registrationAttempt(
         Authorization* self = alive(weak);
         if (!self || self->disposed_) {
             resolver->reject("auth disposed");
+            return;
+        }
+        if (!registrationMayRetry(reason)) {
+            Log.warning("auth", "Registration refused, not tried again: $(reason)",
+                        kestrel::Record{{"reason", reason}});
+            resolver->reject(reason);
             return;
         }
         Log.info("auth", "Registration failed: $(reason)", kestrel::Record{{"reason", reason}});

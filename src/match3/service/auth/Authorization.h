@@ -41,7 +41,10 @@ public:
     Authorization& operator=(const Authorization&) = delete;
 
     // Registers the account with the server once; resolves with true. Every later call
-    // returns the same promise. After dispose a failed attempt ends it with "auth disposed".
+    // returns the same promise. Transport failures and unanswered calls are tried again on
+    // the ladder; any other failure (the server's refusal, an answer that is no login) ends it
+    // with that reason and one warning. After dispose a failed attempt ends it with "auth
+    // disposed".
     kestrel::PromisePtr registerAccount();
     // The held token at once, else the shared token request (started when none runs).
     // forced first resets the ladder; a cancelled token rejects only this caller's promise.

@@ -113,7 +113,14 @@ PromisePtr SharedObjectPlayerStorage::saveState(const PlayerStateSnapshot& snaps
     record.uid = snapshot.uid;
     record.seq = seq_ + 1;
 
-    const LocalRecords::Entries entries = record.write();
+    LocalRecords::Entries entries;
+    try {
+        entries = record.write();
+    } catch (const kestrel::Error& e) {
+        Log.warning(SENDER, "Failed to save state $(target): $(err)",
+                    Record{{"target", recordName(1 - current_)}, {"err", e.message()}});
+        return Promise::Reject(Value(e.message()));
+    }
     uid_ = record.uid;
     // The record's bytes are in its entries now: the in-memory copy takes them over.
     bytes_ = std::move(record.state);

@@ -6,6 +6,7 @@
 #include "data/JsonText.h"
 #include "error/Error.h"
 #include "serialize/JsonParser.h"
+#include "utils/Utf16.h"
 
 namespace match3 {
 namespace {
@@ -16,8 +17,12 @@ using kestrel::Value;
 // Sequences and times stay within the integers a double holds exactly.
 constexpr double MAX_INTEGER = 9007199254740991.0;
 
-Value textOrNull(const std::optional<std::string>& text) {
-    return text ? Value(*text) : Value(nullptr);
+// The entry's JSON text; a text that is not UTF-8 is refused, as the reader would refuse the
+// whole record for it.
+std::string slotTextEntry(const std::optional<std::string>& text, const char* key) {
+    if (text && !kestrel::Utf16::IsValidUtf8(*text))
+        throw Error(std::string("the slot record's \"") + key + "\" is not valid UTF-8");
+    return kestrel::JsonText::compact(text ? Value(*text) : Value(nullptr));
 }
 
 std::optional<std::string> readTextOrNull(const Value& value, const std::string& key) {
@@ -75,9 +80,9 @@ kestrel::platform::LocalRecords::Entries SlotRecordEntries::write() const {
     quotedState += '"';
     kestrel::platform::LocalRecords::Entries entries;
     entries.reserve(5);
-    entries.emplace_back("hash", JsonText::compact(textOrNull(hash)));
-    entries.emplace_back("parent", JsonText::compact(textOrNull(parent)));
-    entries.emplace_back("uid", JsonText::compact(textOrNull(uid)));
+    entries.emplace_back("hash", slotTextEntry(hash, "hash"));
+    entries.emplace_back("parent", slotTextEntry(parent, "parent"));
+    entries.emplace_back("uid", slotTextEntry(uid, "uid"));
     entries.emplace_back("state", std::move(quotedState));
     entries.emplace_back("seq", JsonText::compact(Value(static_cast<double>(seq))));
     return entries;

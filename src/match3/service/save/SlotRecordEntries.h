@@ -22,6 +22,7 @@ struct SlotRecordEntries {
 
     // Raises kestrel::Error naming the key whose value is not what the record holds.
     static SlotRecordEntries Read(const kestrel::platform::LocalRecords::Entries& entries);
+    // Raises kestrel::Error naming a text field that is not UTF-8, which Read would refuse.
     kestrel::platform::LocalRecords::Entries write() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,7 +277,7 @@ TEST_F(AuthorizationTest, WithTokenResetsAClimbedLadderFirst) {
 
 TEST_F(AuthorizationTest, WithTokenGivesUpWithTimeoutAfterTenSecondsWithoutAToken) {
     user = UserState::CreateNewUser(model);
-    fake->refuse("login_pkey", Record{{"code", "internal"}}, 100);
+    fake->game.serveText(FakeAuthServer::Path, "no answer of the server");
     const int64_t start = now();
     int runs = 0;
     auto o = watch(auth().withToken([&](const AuthToken::Ptr&) {
@@ -344,14 +345,75 @@ TEST_F(AuthorizationTest, DisposeDropsTheTokenAndEndsRegistrationAndRequests) {
     EXPECT_EQ(request->value, Value("disposed"));
 
     user = UserState::CreateNewUser(model);
-    fake->refuse("login_pkey", Record{{"code", "internal"}}, 100);
+    fake->game.serveText(FakeAuthServer::Path, "no answer of the server");
     auto registration = watch(auth().registerAccount());
-    runUntil([&] { return fake->count("login_pkey") == 2 && client.active() == 0; });
+    runUntil([&] { return fake->game.batches().size() == 2 && client.active() == 0; });
     auth().dispose();
     runUntil([&] { return registration->settled; });
     EXPECT_FALSE(registration->success);
     EXPECT_EQ(registration->value, Value("auth disposed"));
     EXPECT_TRUE(uncaught().empty());
+}
+
+// A new account's registration asks again on the ladder while the server cannot be reached
+// or answers nothing readable; the server's refusal, or an answer that is no login, ends it at
+// once with one warning.
+TEST_F(AuthorizationTest, RegistrationRetriesOnlyWhatTheServerDidNotAnswer) {
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        const char* warning;
+    };
+    const Case refusals[] = {
+        {"refused", [&] { fake->refuse("login_pkey", Record{{"code", "internal"}}, 100); },
+         "Registration refused, not tried again: {\"code\":\"internal\"}"},
+        {"no login", [&] { fake->answerNull("login_pkey", 100); },
+         "Registration refused, not tried again: Error: Malformed login answer: it is null, not "
+         "an object"},
+    };
+    const auto warnings = [&] {
+        std::vector<std::string> out;
+        for (const auto& line : log.at("warning"))
+            out.push_back(line.text);
+        return out;
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.name);
+        freshServer();
+        log.lines.clear();
+        user = UserState::CreateNewUser(model);
+        c.script();
+        auto registration = watch(auth().registerAccount());
+        const int64_t start = now();
+        runUntil([&] { return registration->settled && now() - start > 3600 * 1000; });
+        EXPECT_FALSE(registration->success);
+        EXPECT_EQ(fake->count("login_pkey"), 1u);
+        const auto lines = warnings();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(c.warning, 0), 0u) << lines[0];
+        // The token requests pass the refusal on without asking the server again.
+        auto token = watch(auth().queryToken());
+        runUntil([&] { return token->settled; });
+        EXPECT_FALSE(token->success);
+        EXPECT_EQ(fake->count("login_pkey"), 1u);
+        user->dispose();
+    }
+
+    freshServer();
+    log.lines.clear();
+    fake->game.serveText(FakeAuthServer::Path, "no answer of the server");
+    user = UserState::CreateNewUser(model);
+    client.starts.clear();
+    const int64_t start = now();
+    auto registration = watch(auth().registerAccount());
+    runUntil([&] { return fake->game.batches().size() == 6 && client.active() == 0; });
+    EXPECT_EQ(startsSince(start), (std::vector<int64_t>{1000, 2000, 5000, 15000, 45000, 105000}));
+    EXPECT_FALSE(registration->settled);
+    EXPECT_TRUE(warnings().empty());
+    freshServer();
+    runUntil([&] { return registration->settled; });
+    EXPECT_TRUE(registration->success);
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(AuthorizationTest, UpdatingIdentitiesReadsThemWhenRegisteredAndRegistersOtherwise) {

@@ -5,6 +5,9 @@
 #include "data/Base64.h"
 #include "error/Error.h"
 #include "match3/service/save/SaveGolden.h"
+#include "match3/service/save/SaveSerializer.h"
+#include "serialize/DeterministicJSON.h"
+#include "serialize/JsonParser.h"
 #include "promise/PromiseTestFixture.h"
 #include "support/MemoryRecords.h"
 
@@ -283,6 +286,55 @@ TEST_F(SharedObjectPlayerStorageTest, EachRecordKeepsItsOwnCopyOfTheBytes) {
     auto loaded = load(storage);
     loaded->data->bytes()[0] ^= 0xff;
     EXPECT_EQ(load(storage)->data->bytes(), saveA.bytes());
+}
+
+// What is written reads back: a text cut inside a letter is written as the program shows it,
+// so the newest save stays the one loaded; a slot record text the reader would refuse is
+// refused at the write, naming its field, and the slots keep the last good save.
+TEST_F(SharedObjectPlayerStorageTest, TextThatIsNotUtf8NeverMakesASaveThatDoesNotReadBack) {
+    auto nick = std::make_shared<kestrel::Record>();
+    nick->append("nick", kestrel::Value(std::string("J\xc3")));
+    nick->append("coins", kestrel::Value(120.0));
+    const ByteArray cut = SaveSerializer::SerializeObject(kestrel::Value(nick));
+    EXPECT_EQ(kestrel::DeterministicJSON::Stringify(SaveSerializer::ParseData(cut)),
+              "{\"coins\":120,\"nick\":\"J\xEF\xBF\xBD\"}");
+    EXPECT_EQ(log.at("warning").back().text,
+              "Save text that is not UTF-8 written with U+FFFD in its place: nick");
+
+    {
+        SharedObjectPlayerStorage storage(std::nullopt);
+        load(storage);
+        ASSERT_TRUE(save(storage, saveA)->success);
+        ASSERT_TRUE(save(storage, saveA)->success);
+        ASSERT_TRUE(save(storage, cut)->success);
+    }
+    SharedObjectPlayerStorage reopened(std::nullopt);
+    EXPECT_EQ(load(reopened)->data->bytes(), cut.bytes());
+    EXPECT_TRUE(warnings().empty());
+
+    const auto slots = records.records;
+    for (const char* field : {"uid", "hash", "parent"}) {
+        SCOPED_TRACE(field);
+        PlayerStateSnapshot snapshot;
+        snapshot.uid = "u9";
+        snapshot.hash = "h9";
+        snapshot.parentHash = "p9";
+        snapshot.data = saveB;
+        const std::string bad("\xff");
+        (std::string(field) == "uid" ? snapshot.uid : std::string(field) == "hash"
+                                                          ? snapshot.hash
+                                                          : snapshot.parentHash) = bad;
+        log.lines.clear();
+        auto outcome = watch(reopened.saveState(snapshot));
+        frame(0);
+        const std::string error = std::string("the slot record's \"") + field + "\" is not valid UTF-8";
+        EXPECT_FALSE(outcome->success);
+        EXPECT_EQ(messageOf(outcome->value), error);
+        EXPECT_EQ(warnings(), std::vector<std::string>{"Failed to save state gemvale/playerstate: " + error});
+        EXPECT_EQ(records.records, slots);
+        SharedObjectPlayerStorage again(std::nullopt);
+        EXPECT_EQ(load(again)->data->bytes(), cut.bytes());
+    }
 }
 
 }  // namespace
