@@ -61,7 +61,7 @@ cmp -s <(clockless "$tmp/field.txt") <(clockless "$tmp/replayed.txt") ||
 cmp -s "$tmp/field.txt" "$tmp/again-field.txt" || fail "two runs: the transcripts differ"
 cmp -s "$tmp/replay.txt" "$tmp/again.txt" || fail "two runs: the replays differ"
 
-# Bad scripts: exit status 1, the file and line named, and nothing written.
+# Bad scripts: exit status 3, the file and line named, and nothing written.
 # script (\n between lines) | message after "gemvale_field: FILE:"
 while IFS='|' read -r script message; do
     printf '%b' "$script" >"$tmp/bad.touches"
@@ -69,7 +69,7 @@ while IFS='|' read -r script message; do
     "$tool" --touches "$tmp/bad.touches" --replay-out "$tmp/bad-replay.txt" "$store" "$level" \
         >"$tmp/out" 2>"$tmp/err"
     rc=$?
-    [ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "gemvale_field: $tmp/bad.touches:$message" ] ||
+    [ $rc -eq 3 ] && [ "$(cat "$tmp/err")" = "gemvale_field: $tmp/bad.touches:$message" ] ||
         fail "script '$script': exit status $rc: $(cat "$tmp/err"), expected $message"
     [ ! -e "$tmp/bad-replay.txt" ] && [ ! -s "$tmp/out" ] || fail "script '$script': something was written"
 done <<'TABLE'
@@ -93,12 +93,13 @@ TABLE
 
 "$tool" --touches "$tmp/none.touches" "$store" "$level" >/dev/null 2>"$tmp/err"
 rc=$?
-[ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "gemvale_field: cannot read $tmp/none.touches" ] ||
+[ $rc -eq 3 ] && [ "$(cat "$tmp/err")" = "gemvale_field: $tmp/none.touches: no such file" ] ||
     fail "missing script: exit status $rc: $(cat "$tmp/err")"
 
-"$tool" --touches "$touches" --replay-out /nonexistent/replay.txt "$store" "$level" >/dev/null 2>"$tmp/err"
+"$tool" --touches "$touches" --replay-out /proc/nonexistent/replay.txt "$store" "$level" >/dev/null 2>"$tmp/err"
 rc=$?
-[ $rc -eq 1 ] && grep -qF "/nonexistent/replay.txt" "$tmp/err" || fail "unwritable replay: exit status $rc: $(cat "$tmp/err")"
+[ $rc -eq 2 ] && grep -qxF "gemvale_field: cannot write /proc/nonexistent/replay.txt" "$tmp/err" ||
+  fail "unwritable replay: exit status $rc: $(cat "$tmp/err")"
 
 # status | expected message | arguments
 while IFS='|' read -r status message args; do

@@ -49,7 +49,7 @@ done
 level=tests/data/levels/play-blockers.match3
 "$play" "$level" --runs 12 --jobs 3 --table "$tmp/replay.csv" >"$tmp/replay.out" 2>/dev/null ||
   fail "--runs 12 failed"
-hardest=$(sed -n '/^hardest games/{n;p}' "$tmp/replay.out" | sed 's/^ *gemvale_play //')
+hardest=$(sed -n '/^hardest games/{n;p}' "$tmp/replay.out" | sed "s|^ *$play ||")
 seed=$(head -n1 "$tmp/replay.csv" | cut -f10)
 [ "$hardest" = "$level --seed $seed --as-play-test" ] || fail "the hardest game's command: '$hardest'"
 # The line's own columns: the rank and columns 3 to 6 belong to the whole table.
