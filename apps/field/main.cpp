@@ -32,14 +32,14 @@
 
 #include "display/scene/ISceneInput.h"
 #include "display/scene/SceneContainer.h"
+#include "match3/app/GameLauncher.h"
 #include "match3/engine/EngineState.h"
-#include "match3/engine/error/EngineError.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/game/field/GameField.h"
 #include "match3/level/FieldFrame.h"
-#include "match3/app/GameLauncher.h"
 #include "match3/level/Level.h"
 #include "match3/play/PlayFiles.h"
 #include "match3/play/PlayResult.h"
@@ -543,7 +543,8 @@ int main(int argc, char** argv) {
     if (options.level.empty())
         return Usage("a content store folder and a level file are needed");
     // The store and its settings record are checked as gemvale checks them.
-    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" / "list")) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" /
+                                          "list")) {
         std::fprintf(stderr, "gemvale_field: no content store at %s (index/list is missing)\n",
                      options.store.c_str());
         return ExitRefused;

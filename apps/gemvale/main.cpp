@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
     }
     if (options.store.empty())
         return Usage("no content store folder given");
-    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" / "list")) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" /
+                                          "list")) {
         std::fprintf(stderr, "gemvale: no content store at %s (index/list is missing)\n",
                      options.store.c_str());
         return 3;

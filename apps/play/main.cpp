@@ -438,8 +438,9 @@ int playTest(const Args& args, const std::string& levelPath,
                 written.empty()
                     ? "not written (the level lies outside data/levels; give --table PATH)"
                     : written.c_str());
-    const bool capped = std::any_of(results.results.begin(), results.results.end(),
-                                    [](const match3::TestRunResult& r) { return !r.failure.empty(); });
+    const bool capped =
+        std::any_of(results.results.begin(), results.results.end(),
+                    [](const match3::TestRunResult& r) { return !r.failure.empty(); });
     return stopped ? ExitInterrupted : capped ? ExitStopped : ExitPlayed;
 }
 
@@ -488,8 +489,8 @@ int playAsPlayTest(const Args& args, const std::string& levelPath, const std::st
                                                               : PlayResult::OutOfMoves) +
                            ")";
     std::printf("result: %s, score %d, %d after the splash, %d %s bought\n", outcome.c_str(),
-                record.score,
-                record.scoreSplash, record.movesBought, record.movesBought == 1 ? "pack" : "packs");
+                record.score, record.scoreSplash, record.movesBought,
+                record.movesBought == 1 ? "pack" : "packs");
     match3::TestResults one;
     one.results.push_back(record);
     std::printf("record: %s\n", one.toCSV().c_str());

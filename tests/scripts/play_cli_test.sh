@@ -76,6 +76,14 @@ rc=$?
 [ "$rc" -eq 3 ] && grep -q "^gemvale_play: $tmp/edited.match3: a damaged level: the inflated data is no level archive (invalid archive: " "$tmp/err" ||
   fail "edited archive: exit status $rc, $(cat "$tmp/err")"
 
+# A source level compressed with zlib is neither encoding, and is called so.
+python3 -c 'import sys, zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1], "rb").read()))' \
+  tests/data/levels/play-plain.match3 >"$tmp/wrapped.match3"
+"$play" "$tmp/wrapped.match3" >/dev/null 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 3 ] && grep -qx "gemvale_play: $tmp/wrapped.match3: not a level of either encoding: zlib-compressed JSON text (a source level is plain JSON; a compressed level is the binary archive)" "$tmp/err" ||
+  fail "zlib-wrapped source: exit status $rc, $(cat "$tmp/err")"
+
 # A level the engine refuses is named once, in one game and in a play test of many processes.
 for options in "" "--runs 4 --jobs 3"; do
   # shellcheck disable=SC2086

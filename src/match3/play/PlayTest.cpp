@@ -292,8 +292,9 @@ std::string PlayTest::ProgressLine(int32_t done, int32_t total, double seconds) 
     // Minutes and seconds, with the hours in front past an hour.
     char clock[48];
     if (left >= 3600)
-        std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", static_cast<long long>(left / 3600),
-                      static_cast<long long>(left / 60 % 60), static_cast<long long>(left % 60));
+        std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld",
+                      static_cast<long long>(left / 3600), static_cast<long long>(left / 60 % 60),
+                      static_cast<long long>(left % 60));
     else
         std::snprintf(clock, sizeof clock, "%lld:%02lld", static_cast<long long>(left / 60),
                       static_cast<long long>(left % 60));

@@ -178,8 +178,7 @@ fs::path reserveUnique(const fs::path& file) {
     const std::string extension = file.extension().string();
     for (int32_t n = 1;; ++n) {
         const fs::path candidate =
-            n == 1 ? file
-                   : file.parent_path() / (stem + " " + std::to_string(n) + extension);
+            n == 1 ? file : file.parent_path() / (stem + " " + std::to_string(n) + extension);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);

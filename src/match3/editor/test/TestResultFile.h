@@ -28,8 +28,8 @@ public:
     // project's levels (or either path is unusable). A name that would leave the "QA" folder
     // raises std::invalid_argument naming it.
     std::optional<std::filesystem::path> target(const std::string& levelPath, size_t records) const;
-    // Writes the table when the level has a target, to the first free name; a failure is logged as the warning
-    // "Failed to save results to file: $(e)" of sender "QABot" and gives none.
+    // Writes the table when the level has a target, to the first free name; a failure is logged as
+    // the warning "Failed to save results to file: $(e)" of sender "QABot" and gives none.
     std::optional<std::filesystem::path> write(const std::string& levelPath,
                                                const TestResults& results) const;
 
