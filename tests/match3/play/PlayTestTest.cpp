@@ -114,9 +114,14 @@ TEST(PlayTestTest, ALogGetsAProgressLineEachTenthAndAtLeastEveryTenSeconds) {
         bool due;
     };
     const std::vector<std::vector<Step>> runs = {
-        {{1, 20, 0.1, false}, {2, 20, 0.2, true}, {3, 20, 0.3, false}, {4, 20, 0.4, true},
+        {{1, 20, 0.1, false},
+         {2, 20, 0.2, true},
+         {3, 20, 0.3, false},
+         {4, 20, 0.4, true},
          {20, 20, 2.0, true}},
-        {{1, 2147483647, 5.0, false}, {2, 2147483647, 10.0, true}, {3, 2147483647, 19.9, false},
+        {{1, 2147483647, 5.0, false},
+         {2, 2147483647, 10.0, true},
+         {3, 2147483647, 19.9, false},
          {4, 2147483647, 20.0, true}},
     };
     for (const std::vector<Step>& run : runs) {
