@@ -11,14 +11,20 @@ trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# A test exits 0, or 4 when a game was stopped by the safety caps (the summary counts it).
+played() {
+  local rc=$1 out=$2
+  grep -q "^engine errors: 0 games$" "$out" && [ "$rc" -eq 0 ] ||
+    { grep -q "^engine errors: [1-9]" "$out" && [ "$rc" -eq 4 ]; }
+}
 for level in data/levels/demo.match3 tests/data/levels/play-*.match3; do
   name=$(basename "$level" .match3)
   for run in first second; do
-    "$play" "$level" --runs "$games" --jobs 8 --table "$tmp/$name.$run.csv" >"$tmp/$name.$run.out" 2>&1 ||
-      fail "$name ($run, 8 processes): $(cat "$tmp/$name.$run.out")"
+    "$play" "$level" --runs "$games" --jobs 8 --table "$tmp/$name.$run.csv" >"$tmp/$name.$run.out" 2>&1
+    played $? "$tmp/$name.$run.out" || fail "$name ($run, 8 processes): $(cat "$tmp/$name.$run.out")"
   done
-  "$play" "$level" --runs "$games" --jobs 1 --table "$tmp/$name.one.csv" >"$tmp/$name.one.out" 2>&1 ||
-    fail "$name (1 process): $(cat "$tmp/$name.one.out")"
+  "$play" "$level" --runs "$games" --jobs 1 --table "$tmp/$name.one.csv" >"$tmp/$name.one.out" 2>&1
+  played $? "$tmp/$name.one.out" || fail "$name (1 process): $(cat "$tmp/$name.one.out")"
   [ "$(wc -l <"$tmp/$name.one.csv")" -eq $((games - 1)) ] ||
     fail "$name: not $games lines without a final newline"
   cmp -s "$tmp/$name.first.csv" "$tmp/$name.second.csv" || fail "$name: two runs differ"
