@@ -6,8 +6,9 @@
 #   scripts/run.sh [LEVEL.match3] [--seed N] [--score-goal N] [--no-finish] [--hash] ...
 # or a play test of games 1 to N with the QA bot, its summary and result table:
 #   scripts/run.sh [LEVEL.match3] --runs N [--jobs J] [--finder best|qa] [--table PATH]
-# (scripts/run.sh --help lists them all).
+# (scripts/run.sh --help lists them all). Paths given are relative to the folder it is run
+# from, as for the player itself.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh normal gemvale_play >&2
-exec build/gemvale_play "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+(cd "$root" && scripts/setup.sh normal gemvale_play >&2)
+exec "$root/build/gemvale_play" "$@"

@@ -8,8 +8,9 @@
 //
 //   gemvale_field [options] STORE LEVEL      (see kHelp)
 //
-// Exit status: 0; 1 when the store, the level, the engine or a file failed; 2 for a bad
-// command line.
+// Exit status, as gemvale_play's and gemvale's: 0; 1 when the engine or the store's scripts
+// failed; 2 for a bad command line or a file that cannot be written; 3 when the store, its
+// settings record, the level or the touch script cannot be read.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -31,13 +32,16 @@
 
 #include "display/scene/ISceneInput.h"
 #include "display/scene/SceneContainer.h"
+#include "match3/app/GameLauncher.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
+#include "match3/engine/error/EngineError.h"
 #include "match3/engine/field/Field.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/game/field/GameField.h"
 #include "match3/level/FieldFrame.h"
 #include "match3/level/Level.h"
+#include "match3/play/PlayFiles.h"
 #include "match3/play/PlayResult.h"
 #include "match3/play/ReplayPlayer.h"
 #include "match3/replay/GameReplay.h"
@@ -71,7 +75,7 @@ struct Options {
     std::string keys;
     int64_t frames = 0;
     std::string png;
-    std::string constants = "data/engine_constants.json";
+    std::string constants;
     int32_t seed = 0;
     std::string replayOut;
     std::string transcriptOut;
@@ -92,9 +96,11 @@ constexpr const char* kHelp =
     "(for one, tests/data/field-store), rendered on the GPU. Where a display is, in a window\n"
     "drawn every frame until Escape or the window's closing: the left mouse button and the\n"
     "fingers touch the board (a swipe swaps, a tap uses), the field steps 1/60 s a frame so\n"
-    "that the turns animate, and the camera keys are n next zone, s resize (11 x 7, 7 x 11,\n"
-    "9 x 9), u unlock or lock, r reset to the active frame, each waiting for the camera to\n"
-    "stand still. At the end it prints the loaded frame and the game's result, as\n"
+    "that the turns animate, and the camera keys are n next zone, s the next camera frame\n"
+    "(11 x 7, 7 x 11, 9 x 9 cells), u unlock or lock, r reset to the active frame, each\n"
+    "waiting for the camera to stand still. Headless it renders one frame once the board has\n"
+    "come to rest, as the window shows it. At the end it prints the loaded frame and the game's\n"
+    "result, as\n"
     "\"result: won (goal_reached), score S, M moves played, L moves left, T turns\" (lost:\n"
     "out_of_moves or no_more_reshuffles; a game still going: stopped (touches_ended),\n"
     "stopped (window_closed), or stopped (not_played) when headless without a script).\n"
@@ -105,7 +111,8 @@ constexpr const char* kHelp =
     "  --frames N           close the window after N frames (default: on Escape only); not\n"
     "                       headless\n"
     "  --png FILE           write the last frame drawn to FILE as a PNG image\n"
-    "  --constants FILE     the engine configuration (default: data/engine_constants.json)\n"
+    "  --constants FILE     the engine configuration (default: data/engine_constants.json\n"
+    "                       of the tree the program was built in)\n"
     "  --seed N             the level's random seed, a 32-bit integer (default 0)\n"
     "  --touches FILE       play headless by the touch script in FILE, then step on until the\n"
     "                       field waits for a move or the game has ended (while the\n"
@@ -131,12 +138,42 @@ constexpr const char* kHelp =
     "of its EngineMove objects) are those of gemvale_play --replay FILE --transcript F on the\n"
     "replay written.\n"
     "\n"
-    "Exit status: 0; 1 when the store, the level, the engine, the touch script or a file\n"
-    "failed; 2 for a bad command line.\n";
+    "Exit status (the same for gemvale_play and gemvale): 0; 1 when the engine or the store's\n"
+    "scripts failed; 2 for a bad command line or a file that cannot be written (the folders on\n"
+    "the way are made); 3 when the store, its settings record, the level or the touch script\n"
+    "cannot be read.\n";
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitRefused = 3;
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "gemvale_field: %s\n%s", problem.c_str(), kUsage);
-    return 2;
+    std::fprintf(stderr, "gemvale_field: %s\n(gemvale_field --help lists the options)\n",
+                 problem.c_str());
+    return ExitUsage;
+}
+
+// A file the tool was asked to write and cannot.
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Asked before the game, as gemvale_play asks: the folders on the way are made, and the file
+// is left as it was (one made for the question is removed).
+void CheckWritable(const std::string& path) {
+    if (path.empty())
+        return;
+    std::error_code error;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, error);
+    const bool existed = std::filesystem::exists(path, error);
+    const bool opened = std::ofstream(path, std::ios::binary | std::ios::app).is_open();
+    if (opened && !existed)
+        std::filesystem::remove(path, error);
+    if (!opened)
+        throw OutputError("cannot write " + path);
 }
 
 bool HasDisplay() {
@@ -171,7 +208,7 @@ void WritePicture(const std::string& path, const kestrel::Bitmap& picture) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out)
-        throw std::runtime_error("cannot write " + path);
+        throw OutputError("cannot write " + path);
 }
 
 // The game on the field: the harness with its engine, the transcript of every report, and
@@ -250,14 +287,18 @@ public:
             replay.makeSelfContained(const_cast<match3::Level&>(*engine.level()), engine.levelSeed);
             replay.env = engine.env();
             harness.field().record.fillReplay(replay);
-            match3::ReplayPlayer::WriteFile(replay, options.replayOut);
+            try {
+                match3::ReplayPlayer::WriteFile(replay, options.replayOut);
+            } catch (const std::exception& e) {
+                throw OutputError(e.what());
+            }
         }
         if (!options.transcriptOut.empty()) {
             std::ofstream out(options.transcriptOut, std::ios::binary);
             const std::string text = transcript.text();
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             if (!out)
-                throw std::runtime_error("cannot write " + options.transcriptOut);
+                throw OutputError("cannot write " + options.transcriptOut);
         }
     }
 
@@ -274,7 +315,15 @@ void PressKeys(const Options& options, match3::testsupport::CameraKeys& keys) {
     }
 }
 
+// How long the field may take to bring a new board to rest.
+constexpr int64_t StartTime = 60000;
+
 void RunHeadless(const Options& options, Game& game, match3::testsupport::CameraKeys& keys) {
+    // The board the window shows once its start has played out: chips that come in at the
+    // start are on it.
+    do
+        game.step();
+    while (!game.settled() && game.clock() <= StartTime);
     PressKeys(options, keys);
     const kestrel::Bitmap picture = game.harness.drawView();
     std::printf("rendered %d x %d\n", static_cast<int>(picture.width),
@@ -522,12 +571,40 @@ int main(int argc, char** argv) {
         return Usage("--frames-out: no folder " + options.framesOut);
     if (options.level.empty())
         return Usage("a content store folder and a level file are needed");
-    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" / "list"))
-        return Usage("no content store at " + options.store + " (index/list is missing)");
+    // The store and its settings record are checked as gemvale checks them.
+    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" /
+                                          "list")) {
+        std::fprintf(stderr, "gemvale_field: no content store at %s (index/list is missing)\n",
+                     options.store.c_str());
+        return ExitRefused;
+    }
     try {
-        return Run(options);
+        match3::GameLauncher::PackageSettings(options.store);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gemvale_field: %s\n", e.what());
-        return 1;
+        return ExitRefused;
+    }
+    if (options.constants.empty())
+        options.constants = match3::PlayFiles::TreeFile("data/engine_constants.json", argv[0]);
+    try {
+        for (const std::string* path : {&options.png, &options.replayOut, &options.transcriptOut})
+            CheckWritable(*path);
+        return Run(options);
+    } catch (const OutputError& e) {
+        std::fprintf(stderr, "gemvale_field: %s\n", e.what());
+        return ExitUsage;
+    } catch (const match3::PlayFileError& e) {
+        std::fprintf(stderr, "gemvale_field: %s\n", e.what());
+        return ExitRefused;
+    } catch (const match3::testsupport::TouchScriptError& e) {
+        std::fprintf(stderr, "gemvale_field: %s\n", e.what());
+        return ExitRefused;
+    } catch (const match3::EngineExternalError& e) {
+        std::fprintf(stderr, "gemvale_field: cannot play %s: %s: %s\n", options.level.c_str(),
+                     e.code().c_str(), e.what());
+        return ExitRefused;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gemvale_field: %s\n", e.what());
+        return ExitFailed;
     }
 }

@@ -10,9 +10,10 @@
 //
 // The store folder also bundles the build's settings record ("settings.json"), whose
 // encryption key becomes the resource key and whose ANDROID_EMBED names the Android store. Every
-// log line goes to standard output (and to the log file of the storage folder). Exit status: 0
-// (also after --help, which prints the usage), 1 when the start script failed, 2 for a bad command
-// line, 3 when the settings record is missing, malformed or incomplete.
+// log line goes to standard output (and to the log file of the storage folder). Exit status, as
+// gemvale_play's and gemvale_field's: 0 (also after --help, which prints the usage), 1 when the
+// start script failed, 2 for a bad command line, 3 when the store or its settings record is
+// missing, malformed or incomplete.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,11 +73,12 @@ constexpr const char* kHelp =
     "  --param key=value   a page parameter for the game; may be repeated\n"
     "  --help              print this help and exit\n"
     "\n"
-    "Exit status: 0, 1 when the start script failed, 2 for a bad command line, 3 when the\n"
-    "settings record is missing, malformed or incomplete.\n";
+    "Exit status (the same for gemvale_play and gemvale_field): 0, 1 when the start script\n"
+    "failed, 2 for a bad command line, 3 when the store or its settings record is missing,\n"
+    "malformed or incomplete.\n";
 
 int Usage(const char* problem) {
-    std::fprintf(stderr, "gemvale: %s\n%s", problem, kUsage);
+    std::fprintf(stderr, "gemvale: %s\n(gemvale --help lists the options)\n", problem);
     return 2;
 }
 
@@ -198,8 +200,12 @@ int main(int argc, char** argv) {
     }
     if (options.store.empty())
         return Usage("no content store folder given");
-    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" / "list"))
-        return Usage(("no content store at " + options.store + " (index/list is missing)").c_str());
+    if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" /
+                                          "list")) {
+        std::fprintf(stderr, "gemvale: no content store at %s (index/list is missing)\n",
+                     options.store.c_str());
+        return 3;
+    }
 
     std::optional<kestrel::EnvironmentConfig> config;
     try {

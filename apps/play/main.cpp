@@ -56,13 +56,13 @@ constexpr const char* Usage =
     "counts, such as a red chip cleared) and stops at the tasks' total: 30 on the demo.\n"
     "\n"
     "  --seed N         the level seed (default 1); the same seed replays the same game\n"
-    "  --score-goal N   reaching score N also wins (default: none)\n"
+    "  --score-goal N   reaching score N (from 1) also wins (default: none)\n"
     "  --no-finish      completing the level's tasks does not win (allowFinish off)\n"
     "  --no-splash      no end-of-level bonus splash\n"
     "  --preset ID      ambermoor or orbhavennew (default: ambermoor)\n"
     "  --constants F    the engine configuration (default: data/engine_constants.json)\n"
     "  --transcript F   write every engine report to F, one line each, and print its hash\n"
-    "                   (F is checked before the game starts)\n"
+    "                   (F is checked before the game starts; missing folders are made)\n"
     "  --hash           print the hash of the engine reports (FNV-1a 64)\n"
     "  --quiet          print only the result\n"
     "  --finder F       the bot: best (the engine's best-move finder, the default for one\n"
@@ -81,13 +81,14 @@ constexpr const char* Usage =
     "                   Ctrl-C stops it and writes the games finished so far\n"
     "  --jobs J         plays the games in J processes (default 1); the table is the same\n"
     "                   for every J\n"
-    "  --table PATH     writes the result table to PATH (checked before the first game);\n"
-    "                   without it, a level inside the tree's data/levels gets its file\n"
-    "                   under the storage folder's \"QA\"\n"
+    "  --table PATH     writes the result table to PATH (checked before the first game;\n"
+    "                   missing folders are made); without it, a level inside the tree's\n"
+    "                   data/levels gets a new file under the storage folder's \"QA\"\n"
     "  --save-replay F  write the game's replay to F (its Base64 text, carrying the level)\n"
     "  --replay F       plays the replay in F (Base64 text or the compressed record): the\n"
     "                   seed, preset, goal and moves are the replay's; LEVEL is needed only\n"
-    "                   when the replay does not carry its level. A replay whose move\n"
+    "                   when the replay does not carry its level (and must be the version\n"
+    "                   the replay names by its hash). A replay whose move\n"
     "                   ticks are negative or decreasing, or whose move the engine refuses,\n"
     "                   is refused, naming the command (counted from 0)\n"
     "  --help           this text\n"
@@ -95,15 +96,17 @@ constexpr const char* Usage =
     "Warnings of the level reader and the engine go to standard error. The last line\n"
     "(\"replay:\") is the command that plays the same game again.\n"
     "\n"
-    "Exit status: 0 the game was played to its end (won or lost); 1 the engine failed;\n"
-    "2 bad usage, or the transcript F, the replay F or the table PATH cannot be written;\n"
-    "3 the level or the replay cannot be read (a damaged level, a kind it does not know)\n"
-    "or played (the message names the kind or the replay's command); 4 the game was stopped by a "
-    "safety cap (a turn that never ends, too\n"
-    "many turns); 130 a play test stopped by Ctrl-C. With --runs, games stopped by a cap\n"
-    "are lines of the table marked \"engine error\", and never wins.\n";
+    "Exit status (the same for gemvale and gemvale_field): 0 the game was played to its\n"
+    "end (won or lost); 1 the engine failed; 2 bad usage, or the transcript F, the replay F\n"
+    "or the table PATH cannot be written; 3 the level or the replay cannot be read (no such\n"
+    "file, a damaged level, a kind it does not know) or played (the message names the kind\n"
+    "or the replay's command); 4 a game was stopped by a safety cap (a turn that never\n"
+    "ends, too many turns): with --runs, after the summary and the table, whose lines of\n"
+    "such games end in \"engine error\" (never wins); 130 a play test stopped by Ctrl-C.\n";
 
 struct Args {
+    // The program as it was started, so that the commands printed run as typed.
+    std::string program = "gemvale_play";
     std::string level;
     bool demo = true;
     int32_t seed = 1;
@@ -140,12 +143,15 @@ bool parseInt(std::string_view text, int32_t& out) {
 }
 
 [[noreturn]] void usageError(const std::string& message) {
-    std::fprintf(stderr, "gemvale_play: %s\n%s", message.c_str(), Usage);
+    std::fprintf(stderr, "gemvale_play: %s\n(gemvale_play --help lists the options)\n",
+                 message.c_str());
     std::exit(ExitUsage);
 }
 
 Args parseArgs(int argc, char** argv) {
     Args args;
+    if (argc > 0 && argv[0] && *argv[0])
+        args.program = argv[0];
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto value = [&]() -> std::string {
@@ -162,8 +168,8 @@ Args parseArgs(int argc, char** argv) {
                 usageError("--seed needs a 32-bit integer");
         } else if (arg == "--score-goal") {
             args.gameOption = "--score-goal";
-            if (!parseInt(value(), args.scoreGoal))
-                usageError("--score-goal needs a 32-bit integer");
+            if (!parseInt(value(), args.scoreGoal) || args.scoreGoal < 1)
+                usageError("--score-goal needs a score from 1");
             args.scoreGoalSet = true;
         } else if (arg == "--no-finish") {
             args.gameOption = "--no-finish";
@@ -178,6 +184,8 @@ Args parseArgs(int argc, char** argv) {
             args.constants = value();
         } else if (arg == "--transcript") {
             args.transcript = value();
+            if (args.transcript.empty())
+                usageError("--transcript needs a file name");
         } else if (arg == "--hash") {
             args.hash = true;
         } else if (arg == "--quiet") {
@@ -195,12 +203,18 @@ Args parseArgs(int argc, char** argv) {
                 usageError("--jobs needs a number of processes from 1 to 256");
         } else if (arg == "--table") {
             args.table = value();
+            if (args.table.empty())
+                usageError("--table needs a file name");
         } else if (arg == "--as-play-test") {
             args.asPlayTest = true;
         } else if (arg == "--replay") {
             args.replay = value();
+            if (args.replay.empty())
+                usageError("--replay needs a file name");
         } else if (arg == "--save-replay") {
             args.saveReplay = value();
+            if (args.saveReplay.empty())
+                usageError("--save-replay needs a file name");
         } else if (arg.size() > 1 && arg[0] == '-') {
             usageError("unknown option " + std::string(arg));
         } else if (!args.demo) {
@@ -231,25 +245,18 @@ Args parseArgs(int argc, char** argv) {
     return args;
 }
 
-// A file of the tree: as given relative to the working folder, else relative to the folder
-// above the program's (the build folder sits in the tree).
 std::string treeFile(const std::string& relative, const char* argv0) {
-    if (fs::exists(relative))
-        return relative;
-    std::error_code error;
-    const fs::path program = fs::canonical(fs::path(argv0), error);
-    if (!error) {
-        const fs::path candidate = program.parent_path().parent_path() / relative;
-        if (fs::exists(candidate))
-            return candidate.string();
-    }
-    return relative;
+    return match3::PlayFiles::TreeFile(relative, argv0);
 }
 
 // Whether the file can be written, asked before the game so that a path that cannot be
-// written fails at once; the file is left as it was (a file it had to create is removed).
+// written fails at once; the folders on the way are made, as for the result table, and the
+// file is left as it was (a file it had to create is removed).
 bool writable(const std::string& path) {
     std::error_code error;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty())
+        fs::create_directories(parent, error);
     const bool existed = fs::exists(path, error);
     const bool opened = std::ofstream(path, std::ios::binary | std::ios::app).is_open();
     if (opened && !existed)
@@ -274,7 +281,7 @@ std::string shellWord(const std::string& text) {
 // the game (not the ones that only change what is printed). A game of a play test is played
 // again as the play test plays it.
 std::string replayCommand(const Args& args, int32_t seed, bool asPlayTest) {
-    std::string command = "gemvale_play";
+    std::string command = shellWord(args.program);
     if (!args.demo)
         command += " " + shellWord(args.level);
     command += " --seed " + std::to_string(seed);
@@ -353,7 +360,7 @@ int playTest(const Args& args, const std::string& levelPath,
     }
     match3::TestResults results;
     double shown = -1;
-    int64_t tenthsShown = 0;
+    match3::PlayTestLogPace pace;
     try {
         const InterruptGuard guard;
         results =
@@ -361,12 +368,8 @@ int playTest(const Args& args, const std::string& levelPath,
                 const double now = seconds();
                 const std::string line = match3::PlayTest::ProgressLine(done, total, now);
                 if (!terminal) {
-                    // A log gets a line whenever another tenth of the games is done.
-                    const int64_t tenths = int64_t{done} * 10 / total;
-                    if (tenths > tenthsShown) {
-                        tenthsShown = tenths;
+                    if (pace.due(done, total, now))
                         std::fprintf(stderr, "gemvale_play: %s\n", line.c_str());
-                    }
                     return;
                 }
                 // A terminal redrawn ten times a second at most, and at the end.
@@ -418,6 +421,8 @@ int playTest(const Args& args, const std::string& levelPath,
         match3::TestResultFile file;
         file.projectFolder = levels.parent_path().parent_path().string();
         file.note = note;
+        if (options.bot == match3::TestRunner::Bot::Best)
+            file.finder = "best";
         const fs::path absolute = fs::absolute(levelPath, error);
         if (const auto path = file.write(absolute.string(), results))
             written = path->string();
@@ -433,7 +438,10 @@ int playTest(const Args& args, const std::string& levelPath,
                 written.empty()
                     ? "not written (the level lies outside data/levels; give --table PATH)"
                     : written.c_str());
-    return stopped ? ExitInterrupted : ExitPlayed;
+    const bool capped =
+        std::any_of(results.results.begin(), results.results.end(),
+                    [](const match3::TestRunResult& r) { return !r.failure.empty(); });
+    return stopped ? ExitInterrupted : capped ? ExitStopped : ExitPlayed;
 }
 
 // One game of a play test, as the runner plays it, with its line of the result table.
@@ -473,12 +481,16 @@ int playAsPlayTest(const Args& args, const std::string& levelPath, const std::st
                      levelPath.c_str(), args.seed, e.what());
         return ExitEngineFault;
     }
-    const char* outcome = !record.failure.empty()  ? "stopped by a safety cap"
-                          : record.win             ? "won"
-                          : record.lostToReshuffle ? "lost (no move left)"
-                                                   : "lost (out of moves)";
-    std::printf("result: %s, score %d, %d after the splash, %d %s bought\n", outcome, record.score,
-                record.scoreSplash, record.movesBought, record.movesBought == 1 ? "pack" : "packs");
+    const std::string outcome =
+        !record.failure.empty() ? std::string("stopped by a safety cap")
+        : record.win            ? std::string("won")
+                                : "lost (" +
+                           std::string(record.lostToReshuffle ? PlayResult::NoMoreReshuffles
+                                                              : PlayResult::OutOfMoves) +
+                           ")";
+    std::printf("result: %s, score %d, %d after the splash, %d %s bought\n", outcome.c_str(),
+                record.score, record.scoreSplash, record.movesBought,
+                record.movesBought == 1 ? "pack" : "packs");
     match3::TestResults one;
     one.results.push_back(record);
     std::printf("record: %s\n", one.toCSV().c_str());
@@ -525,7 +537,7 @@ int report(const Args& args, const PlayResult& result, const match3::RecordingLi
 }
 
 // One game of a replay, played as it was recorded.
-int playReplay(const Args& args, const std::string& constantsPath, const char* argv0) {
+int playReplay(const Args& args, const std::string& constantsPath) {
     std::unique_ptr<match3::GameReplay> replay;
     std::unique_ptr<match3::EngineConstants> constants;
     std::unique_ptr<match3::Level> level;
@@ -546,9 +558,32 @@ int playReplay(const Args& args, const std::string& constantsPath, const char* a
     if (level && !args.demo)
         usageError("the replay " + args.replay + " carries its level: give no LEVEL");
     if (!level) {
-        levelPath = args.demo ? treeFile("data/levels/demo.match3", argv0) : args.level;
+        // The level the replay names (its id and hash), which the player must be given.
+        const auto& reference = replay->levelReference;
+        const std::string id = reference && reference->id() ? *reference->id() : "";
+        const std::string hash = reference && reference->hash() ? *reference->hash() : "";
+        const std::string named = "the level " + (id.empty() ? "(no id)" : "'" + id + "'") +
+                                  (hash.empty() ? "" : " (hash " + hash + ")");
+        if (args.demo) {
+            std::fprintf(stderr,
+                         "gemvale_play: %s: the replay does not carry its level: it plays %s; "
+                         "give the level file after the replay: %s --replay %s LEVEL.match3\n",
+                         args.replay.c_str(), named.c_str(), args.program.c_str(),
+                         shellWord(args.replay).c_str());
+            return ExitRefused;
+        }
+        levelPath = args.level;
         try {
             level = match3::PlayFiles::ReadLevel(levelPath, &encoding);
+            // Another version of the level would play other games than the one recorded.
+            if (!hash.empty() && match3::PlayFiles::FileHash(levelPath) != hash) {
+                std::fprintf(stderr,
+                             "gemvale_play: %s: the replay plays %s; %s is another version "
+                             "(hash %s)\n",
+                             args.replay.c_str(), named.c_str(), levelPath.c_str(),
+                             match3::PlayFiles::FileHash(levelPath).c_str());
+                return ExitRefused;
+            }
         } catch (const match3::PlayFileError& e) {
             std::fprintf(stderr, "gemvale_play: %s\n", e.what());
             return ExitRefused;
@@ -603,7 +638,7 @@ int playReplay(const Args& args, const std::string& constantsPath, const char* a
             report(args, result, recording, recorder.get(), player.engine(), replay->env))
         return failed;
     if (!args.quiet) {
-        std::string command = "gemvale_play --replay " + shellWord(args.replay);
+        std::string command = shellWord(args.program) + " --replay " + shellWord(args.replay);
         if (!args.demo)
             command += " " + shellWord(args.level);
         if (!args.constants.empty())
@@ -655,7 +690,7 @@ int main(int argc, char** argv) {
 
     match3::PlayWarnings warnings(std::cerr, "gemvale_play: ");
     if (!args.replay.empty())
-        return playReplay(args, constantsPath, argv[0]);
+        return playReplay(args, constantsPath);
     const match3::Match3EnginePreset& chosenPreset =
         options.preset ? *options.preset : match3::EnginePresetRegistry::Default();
     std::unique_ptr<match3::EngineConstants> constants;

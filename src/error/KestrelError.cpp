@@ -10,10 +10,12 @@ KestrelError::KestrelError(std::string what, std::string why, std::shared_ptr<Re
       what_(std::move(what)),
       why_(std::move(why)),
       params_(std::move(params)) {
-    Log.warning("error", "KestrelError $(what) generated: $(why) [$(args)]",
-                Record{{"what", what_},
-                       {"why", why_},
-                       {"args", DebugFormat::Format(params_ ? Value(params_) : Value(nullptr))}});
+    // The message as it reads, its template filled, then the parameters themselves.
+    Log.warning(
+        "error", "KestrelError $(what) generated: $(why) [$(args)]",
+        Record{{"what", what_},
+               {"why", DebugFormat::FormatMessage(why_, params_ ? Value(params_) : Value())},
+               {"args", DebugFormat::Format(params_ ? Value(params_) : Value(nullptr))}});
 }
 
 Value KestrelError::getParam(std::string_view key) const {

@@ -61,7 +61,7 @@ TEST(KestrelErrorTest, CreationLogsOneWarningAndToStringFillsTemplate) {
     ASSERT_EQ(capture.lines.size(), 1u);
     EXPECT_EQ(capture.lines[0].level, "warning");
     EXPECT_EQ(capture.lines[0].sender, "error");
-    EXPECT_EQ(capture.lines[0].text, "KestrelError illegal_arg generated: bad $(x) [null]");
+    EXPECT_EQ(capture.lines[0].text, "KestrelError illegal_arg generated: bad null [null]");
     EXPECT_EQ(e.toString(), "illegal_arg: bad null");
     kestrel::KestrelError& same = e.withParam("x", 5);
     EXPECT_EQ(&same, &e);
@@ -77,7 +77,7 @@ TEST(KestrelErrorTest, WarningRendersParams) {
     kestrel::KestrelError e("path_empty", "path $(p)",
                             std::make_shared<Record>(Record{{"p", "/a"}}));
     EXPECT_EQ(capture.lines.at(0).text,
-              "KestrelError path_empty generated: path $(p) [{\"p\":\"/a\"}]");
+              "KestrelError path_empty generated: path /a [{\"p\":\"/a\"}]");
 }
 
 }  // namespace

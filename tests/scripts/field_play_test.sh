@@ -69,7 +69,7 @@ cmp -s "$tmp/replay.txt" "$tmp/again.txt" || fail "two runs: the replays differ"
 grep -q '^result: won (goal_reached), ' "$tmp/long.out" ||
     fail "the long turn's result: $(grep '^result:' "$tmp/long.out")"
 
-# Bad scripts: exit status 1, the file and line named, and nothing written.
+# Bad scripts: exit status 3, the file and line named, and nothing written.
 # script (\n between lines) | message after "gemvale_field: FILE:"
 while IFS='|' read -r script message; do
     printf '%b' "$script" >"$tmp/bad.touches"
@@ -77,7 +77,7 @@ while IFS='|' read -r script message; do
     "$tool" --touches "$tmp/bad.touches" --replay-out "$tmp/bad-replay.txt" "$store" "$level" \
         >"$tmp/out" 2>"$tmp/err"
     rc=$?
-    [ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "gemvale_field: $tmp/bad.touches:$message" ] ||
+    [ $rc -eq 3 ] && [ "$(cat "$tmp/err")" = "gemvale_field: $tmp/bad.touches:$message" ] ||
         fail "script '$script': exit status $rc: $(cat "$tmp/err"), expected $message"
     [ ! -e "$tmp/bad-replay.txt" ] && [ ! -s "$tmp/out" ] || fail "script '$script': something was written"
 done <<'TABLE'
@@ -101,12 +101,13 @@ TABLE
 
 "$tool" --touches "$tmp/none.touches" "$store" "$level" >/dev/null 2>"$tmp/err"
 rc=$?
-[ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "gemvale_field: cannot read $tmp/none.touches" ] ||
+[ $rc -eq 3 ] && [ "$(cat "$tmp/err")" = "gemvale_field: $tmp/none.touches: no such file" ] ||
     fail "missing script: exit status $rc: $(cat "$tmp/err")"
 
-"$tool" --touches "$touches" --replay-out /nonexistent/replay.txt "$store" "$level" >/dev/null 2>"$tmp/err"
+"$tool" --touches "$touches" --replay-out /proc/nonexistent/replay.txt "$store" "$level" >/dev/null 2>"$tmp/err"
 rc=$?
-[ $rc -eq 1 ] && grep -qF "/nonexistent/replay.txt" "$tmp/err" || fail "unwritable replay: exit status $rc: $(cat "$tmp/err")"
+[ $rc -eq 2 ] && grep -qxF "gemvale_field: cannot write /proc/nonexistent/replay.txt" "$tmp/err" ||
+  fail "unwritable replay: exit status $rc: $(cat "$tmp/err")"
 
 # status | expected message | arguments
 while IFS='|' read -r status message args; do

@@ -56,9 +56,9 @@ done <<'TABLE'
 2|--frames takes a count of frames, at least 1|--frames 0 tests/data/field-store tests/data/levels/field-zones.match3
 2|unknown option --fly|--fly tests/data/field-store tests/data/levels/field-zones.match3
 2|a content store folder and a level file are needed|tests/data/field-store
-2|no content store at tests/data/no-store (index/list is missing)|tests/data/no-store tests/data/levels/field-zones.match3
-1|tests/data/levels/no-such.match3|tests/data/field-store tests/data/levels/no-such.match3
-1|cannot write /nonexistent/frame.png|--png /nonexistent/frame.png tests/data/field-store tests/data/levels/field-zones.match3
+3|no content store at tests/data/no-store (index/list is missing)|tests/data/no-store tests/data/levels/field-zones.match3
+3|tests/data/levels/no-such.match3: no such file|tests/data/field-store tests/data/levels/no-such.match3
+2|cannot write /proc/frame.png|--png /proc/frame.png tests/data/field-store tests/data/levels/field-zones.match3
 TABLE
 
 # A display that cannot be reached: the window's failure is named and one frame is rendered.

@@ -26,24 +26,24 @@ grep -q "^gemvale_play: warning: level-parser: " "$tmp/err" && grep -q "Invalid 
 args=(tests/data/levels/play-plain.match3 --seed 4 --score-goal 7 --no-finish --no-splash
       --preset ambermoor --constants data/engine_constants.json)
 first=$("$play" "${args[@]}" --hash)
-replay=$(sed -n 's/^replay: gemvale_play //p' <<<"$first")
+replay=$(sed -n "s|^replay: $play ||p" <<<"$first")
 [ "$replay" = "${args[*]}" ] || fail "replay line: '$replay', expected '${args[*]}'"
 eval "set -- $replay"
 again=$("$play" "$@" --hash)
 [ "$(grep -E '^(result|transcript):' <<<"$first")" = "$(grep -E '^(result|transcript):' <<<"$again")" ] ||
   fail "the replayed game differs"
 # Without options the demo replays as itself; a level name the shell would split is quoted.
-[ "$(sed -n 's/^replay: //p' <<<"$demo")" = "gemvale_play --seed 1" ] || fail "demo replay: $(grep '^replay:' <<<"$demo")"
+[ "$(sed -n 's/^replay: //p' <<<"$demo")" = "$play --seed 1" ] || fail "demo replay: $(grep '^replay:' <<<"$demo")"
 cp tests/data/levels/play-plain.match3 "$tmp/it's plain.match3"
-quoted=$("$play" "$tmp/it's plain.match3" --seed 2 | sed -n 's/^replay: gemvale_play //p')
+quoted=$("$play" "$tmp/it's plain.match3" --seed 2 | sed -n "s|^replay: $play ||p")
 eval "set -- $quoted"
 [ "$1" = "$tmp/it's plain.match3" ] && [ "$#" -eq 3 ] || fail "quoted level: $quoted"
 
 # A transcript that cannot be written fails before anything is played.
-"$play" --transcript "$tmp/missing/transcript.txt" >"$tmp/out" 2>"$tmp/err"
+"$play" --transcript /proc/missing/transcript.txt >"$tmp/out" 2>"$tmp/err"
 rc=$?
 [ "$rc" -eq 2 ] || fail "unwritable transcript: exit status $rc"
-grep -q "cannot write $tmp/missing/transcript.txt" "$tmp/err" || fail "unwritable transcript: $(cat "$tmp/err")"
+grep -q "cannot write /proc/missing/transcript.txt" "$tmp/err" || fail "unwritable transcript: $(cat "$tmp/err")"
 [ ! -s "$tmp/out" ] || fail "unwritable transcript: the game was played: $(head -n3 "$tmp/out")"
 # A game that is not played leaves the transcript file as it was.
 echo kept >"$tmp/kept.txt"
@@ -75,6 +75,14 @@ PY
 rc=$?
 [ "$rc" -eq 3 ] && grep -q "^gemvale_play: $tmp/edited.match3: a damaged level: the inflated data is no level archive (invalid archive: " "$tmp/err" ||
   fail "edited archive: exit status $rc, $(cat "$tmp/err")"
+
+# A source level compressed with zlib is neither encoding, and is called so.
+python3 -c 'import sys, zlib; sys.stdout.buffer.write(zlib.compress(open(sys.argv[1], "rb").read()))' \
+  tests/data/levels/play-plain.match3 >"$tmp/wrapped.match3"
+"$play" "$tmp/wrapped.match3" >/dev/null 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 3 ] && grep -qx "gemvale_play: $tmp/wrapped.match3: not a level of either encoding: zlib-compressed JSON text (a source level is plain JSON; a compressed level is the binary archive)" "$tmp/err" ||
+  fail "zlib-wrapped source: exit status $rc, $(cat "$tmp/err")"
 
 # A level the engine refuses is named once, in one game and in a play test of many processes.
 for options in "" "--runs 4 --jobs 3"; do

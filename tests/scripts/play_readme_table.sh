@@ -11,12 +11,12 @@ trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-command=$(sed -n 's/^ *scripts\/run\.sh \(--runs .*--table .*\)$/\1/p' "$readme")
+command=$(sed -n 's/^ *\(scripts\/run\.sh\|build\/gemvale_play\) \(--runs .*--table .*\)$/\2/p' "$readme")
 [ -n "$command" ] || { echo "FAIL: README has no play-test command with --table"; exit 1; }
 read -r -a words <<<"$command"
 games=$(sed -n 's/.*--runs \([0-9]*\).*/\1/p' <<<"$command")
 table=$(sed -n 's/.*--table \([^ ]*\).*/\1/p' <<<"$command")
-echo "README: scripts/run.sh $command"
+echo "README: $command"
 
 cd "$tmp" || exit 1
 "$play" "${words[@]}" >out 2>err || fail "the README command: $(cat err)"

@@ -31,7 +31,7 @@ for game in "${games[@]}"; do
   clockless() { grep -v ' onTimestamp(' "$1" | sed 's/^205 onMoveSubmitted(EngineMove#[0-9]*)$/205 onMoveSubmitted(EngineMove)/'; }
   cmp -s <(clockless "$tmp/played.txt") <(clockless "$tmp/replayed.txt") ||
     fail "$game: the transcripts differ"
-  grep -qx "replay: gemvale_play --replay $tmp/replay.txt" "$tmp/replayed.out" ||
+  grep -qx "replay: $play --replay $tmp/replay.txt" "$tmp/replayed.out" ||
     fail "$game: replay line: $(grep '^replay:' "$tmp/replayed.out")"
 done
 

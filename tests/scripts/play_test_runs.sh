@@ -11,14 +11,20 @@ trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# A test exits 0, or 4 when a game was stopped by the safety caps (the summary counts it).
+played() {
+  local rc=$1 out=$2
+  grep -q "^engine errors: 0 games$" "$out" && [ "$rc" -eq 0 ] ||
+    { grep -q "^engine errors: [1-9]" "$out" && [ "$rc" -eq 4 ]; }
+}
 for level in data/levels/demo.match3 tests/data/levels/play-*.match3; do
   name=$(basename "$level" .match3)
   for run in first second; do
-    "$play" "$level" --runs "$games" --jobs 8 --table "$tmp/$name.$run.csv" >"$tmp/$name.$run.out" 2>&1 ||
-      fail "$name ($run, 8 processes): $(cat "$tmp/$name.$run.out")"
+    "$play" "$level" --runs "$games" --jobs 8 --table "$tmp/$name.$run.csv" >"$tmp/$name.$run.out" 2>&1
+    played $? "$tmp/$name.$run.out" || fail "$name ($run, 8 processes): $(cat "$tmp/$name.$run.out")"
   done
-  "$play" "$level" --runs "$games" --jobs 1 --table "$tmp/$name.one.csv" >"$tmp/$name.one.out" 2>&1 ||
-    fail "$name (1 process): $(cat "$tmp/$name.one.out")"
+  "$play" "$level" --runs "$games" --jobs 1 --table "$tmp/$name.one.csv" >"$tmp/$name.one.out" 2>&1
+  played $? "$tmp/$name.one.out" || fail "$name (1 process): $(cat "$tmp/$name.one.out")"
   [ "$(wc -l <"$tmp/$name.one.csv")" -eq $((games - 1)) ] ||
     fail "$name: not $games lines without a final newline"
   cmp -s "$tmp/$name.first.csv" "$tmp/$name.second.csv" || fail "$name: two runs differ"
@@ -49,7 +55,7 @@ done
 level=tests/data/levels/play-blockers.match3
 "$play" "$level" --runs 12 --jobs 3 --table "$tmp/replay.csv" >"$tmp/replay.out" 2>/dev/null ||
   fail "--runs 12 failed"
-hardest=$(sed -n '/^hardest games/{n;p}' "$tmp/replay.out" | sed 's/^ *gemvale_play //')
+hardest=$(sed -n '/^hardest games/{n;p}' "$tmp/replay.out" | sed "s|^ *$play ||")
 seed=$(head -n1 "$tmp/replay.csv" | cut -f10)
 [ "$hardest" = "$level --seed $seed --as-play-test" ] || fail "the hardest game's command: '$hardest'"
 # The line's own columns: the rank and columns 3 to 6 belong to the whole table.

@@ -1,5 +1,6 @@
 #include "support/TouchScript.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "display/scene/ISceneInput.h"
+#include "match3/play/PlayFiles.h"
 
 namespace match3::testsupport {
 
@@ -147,7 +149,7 @@ TouchScript TouchScript::Parse(std::string_view text, const std::string& source,
 TouchScript TouchScript::ReadFile(const std::string& path, double width, double height) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw TouchScriptError("cannot read " + path);
+        throw TouchScriptError(PlayFiles::CannotOpen(path, errno));
     std::string text;
     text.resize(MaxBytes + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));

@@ -287,8 +287,9 @@ def spline(segments, seed=0, similarity=True):
         struct.pack("<%dd" % len(values), *values)
 
 
-def particle_record():
-    """A point emitter of 6-pixel sparks rising and spreading, fading over a second."""
+def particle_record(once=False):
+    """A point emitter of 6-pixel sparks rising and spreading, fading over a second: for ever,
+    or with `once` each of its sparks born once, so that the effect ends."""
     constant = lambda c: ((c, 0, 0, 0), (c, 0, 0, 0))
     splines = [
         spline(((0, 80, 0, 0), (0, -80, 0, 0)), seed=17, similarity=False),  # x
@@ -303,7 +304,7 @@ def particle_record():
     ]
     out = struct.pack("<iffB", 8192, 0.5, 0.5, 0)
     out += struct.pack("<fffff", 1, 0, 0.05, 0, 0)
-    out += struct.pack("<BBBBiBi", 0, 0, 0, 0, 40, 0, 0)
+    out += struct.pack("<BBBBiBi", 1 if once else 0, 0, 0, 0, 40, 0, 0)
     out += ustr("sparks") + b"".join(splines)
     out += ustr("point") + struct.pack("<fffB", 0, 0, 0, 0)
     return out

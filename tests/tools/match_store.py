@@ -29,6 +29,7 @@ import math
 import os
 import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import atlas_table, particle_record, png, script_pack, write_store  # noqa: E402
@@ -69,6 +70,7 @@ match3.shoutout.1_move,1 move left!
 match3.shoutout.2_moves,2 moves left!
 match3.shoutout.5_moves,5 moves left!
 game.shoutout.well_done,Well done!
+game.shoutout.bonus,Bonus time!
 game.shoutout.your_game_result,Your score: #score
 game.shoutout.their_game_result,The bot's score: #score
 """
@@ -113,6 +115,8 @@ local HEADLESS = input.IsHeadless()
 -- How long the demo thinks before each of its own swaps and taps; the opponent's bot takes
 -- 1.5 s a move.
 local SWAP_DELAY, TAP_DELAY, BOT_MOVE_TIME = 0.4, 0.5, 1.5
+-- The single-player level's goal: its 20 yellow gems.
+local SINGLE_GOAL = 20
 local FONT = "DejaVu Sans"
 local BACKDROP, PANEL, BUTTON, BUTTON_OFF = 0x1B2A3A, 0x2E4A66, 0x2E6FD8, 0x556677
 local MINE, THEIRS = 0x3FA34D, 0xD8542E
@@ -173,7 +177,7 @@ end
 local function button(parent, block, text, fire, enabled)
     local widget, shape = fill(parent, block, BUTTON, 12)
     local caption = label(widget, widget:getRootBlock(), text, 22)
-    local b = {widget = widget, shape = shape, caption = caption}
+    local b = {widget = widget, shape = shape, caption = caption, block = block}
     function b.refresh()
         shape:setFillColor((enabled == nil or enabled()) and BUTTON or BUTTON_OFF)
     end
@@ -277,7 +281,11 @@ local function scoreBar(parent, block, name, color, target)
         meterShape:setFillAlpha(target and 1 or 0.7)
     end
     bar.show = show
+    -- Where the score pickups fly: an empty node held in the middle of the bar.
+    local target = display.CreateSprite()
+    track:appendChild(ui.CreateSymbolAlignWidget(track:getRootBlock(), target, 0.5, 0.5))
     bar.table = {
+        pickupTarget = target,
         add_score = function(score)
             bar.score = bar.score + score
             show()
@@ -338,15 +346,18 @@ local function playSingle()
     local s = {moves = {}, undoTaken = false}
     s.root, s.backdrop = newRoot()
     screen = s
-    local side, board = s.root:getRootBlock():pad(16):slice("left", 280)
+    -- The side column takes a third of the width, so that the board keeps two thirds in a
+    -- portrait or small window too.
+    local side, board = s.root:getRootBlock():pad(16):divide("left-to-right", 1, 2)
     local column = side:pad(0, 0, 16, 0):flex("top-to-bottom")
     label(s.root, column:pack({size = 40}), "Single", 30, "left")
 
     -- The goal: the level's tasks in a row, each icon 70 units from the last.
     local goalBlock = column:pack({size = 90})
     fill(s.root, goalBlock, PANEL, 8)
+    -- Raised a little, so that the count's badge below each icon stays on the panel.
     s.tasks = m3.CreateTaskWidget(function(slot, total)
-        return 70 * slot - 35 * (total - 1), 0, 0.8
+        return 70 * slot - 35 * (total - 1), -14, 0.8
     end)
     s.tasks:initialize(true)
     s.root:appendChild(ui.CreateSymbolAlignWidget(goalBlock, s.tasks, 0.5, 0.5))
@@ -395,9 +406,16 @@ local function playSingle()
         end,
     })
     s.controller:attachBoosters({
+        -- The overlay keeps the object it is given clear of its shadow and disposes it with
+        -- the highlight: a mark of its own over the booster's button, never the button.
         select_booster = function(id)
             local b = id and s.boosters[id]
-            return b and b.widget or nil
+            if not b then
+                return nil
+            end
+            local mark, shape = fill(s.root, b.block, 0xF2B33D, 12)
+            shape:setFillAlpha(0.35)
+            return mark
         end,
         spend_booster = function(id)
             local b = s.boosters[id]
@@ -413,7 +431,8 @@ local function playSingle()
     end
 
     s.driver = model.CreateMatch3InteractiveController()
-    local env = model.CreateSingleLevelEnv(0, false, false, nil, 0)
+    -- The level's goal as the score goal: "Well done!" shows only when it is reached.
+    local env = model.CreateSingleLevelEnv(SINGLE_GOAL, false, false, nil, 0)
     s.controller:playMatch(levels.single, model.GetDefaultEnginePreset(), false, s.driver, nil,
         env, nil, nil, nil, function(event, result)
             if event ~= "finished" then
@@ -617,15 +636,41 @@ effects.ChipShakeHint = function(container)
     return fx.loop(nudge(container, 0, -8, 0.3) .. fx.wait(0.6))
 end
 effects.ChipFall = lasting(0.1)
-effects.ChipDestroyByMatch = lasting(0.15)
-effects.ChipDestroyByLine = lasting(0.15)
-effects.ChipDestroyByHit = lasting(0.15)
-effects.ChipConsumeWithBonus = lasting(0.15)
+-- A destroyed chip shrinks to a fifth and fades out where it stood.
+local function vanish(seconds)
+    return function(container)
+        return over(seconds, fx.interp_prop(container:scaleX(), MULTIPLY, linear(1, 0.2)),
+                    fx.interp_prop(container:scaleY(), MULTIPLY, linear(1, 0.2)),
+                    fx.interp_prop(container:alpha(), MULTIPLY, linear(1, 0)))
+    end
+end
+effects.ChipDestroyByMatch = vanish(0.15)
+effects.ChipDestroyByLine = vanish(0.15)
+effects.ChipDestroyByHit = vanish(0.15)
+effects.ChipConsumeWithBonus = vanish(0.15)
+-- A reshuffled chip flies straight from its old cell to its new one in the reshuffle's time.
+effects.ChipMoveReshuffle = function(container, _, x1, y1, x2, y2)
+    local SET = 1
+    local move = fx.CreateTimescaleFX(0.5)
+    move:addInterp(fx.interp_prop(container:x(), SET, fx.easing_const(x2), straight))
+    move:addInterp(fx.interp_prop(container:y(), SET, fx.easing_const(y2), straight))
+    return move
+end
+-- The hammer's burst drops a cell onto its target and fades; the cross's grows and fades.
+effects.BoosterHammer = function(container)
+    return over(0.3, fx.interp_prop(container:y(), ADD, linear(-57, 0)),
+                fx.interp_prop(container:alpha(), MULTIPLY, linear(1, 0)))
+end
+effects.BoosterCross = function(container)
+    return over(0.3, fx.interp_prop(container:scaleX(), MULTIPLY, linear(0.5, 2)),
+                fx.interp_prop(container:scaleY(), MULTIPLY, linear(0.5, 2)),
+                fx.interp_prop(container:alpha(), MULTIPLY, linear(1, 0)))
+end
 effects.LineExplode = lasting(0.3)
 effects.ExplosionHitsCell = lasting(0.1)
 effects.ArrowHitsCell = lasting(0.1)
 effects.FishScoreHide = lasting(0.1)
-effects.ChipDestroyByBomb = lasting(0.15)
+effects.ChipDestroyByBomb = vanish(0.15)
 effects.BombExplodeFirst = lasting(0.2)
 effects.BombExplodeSecond = lasting(0.2)
 effects.ActivateBombSecond = lasting(0.1)
@@ -633,7 +678,7 @@ effects.OmniPassive = lasting(0.1)
 effects.OmniExplode = lasting(0.3)
 effects.ActivateWithOmni = lasting(0.1)
 effects.SuperchargeHighlight = lasting(0.1)
-effects.ChipSingularityDestroy = lasting(0.15)
+effects.ChipSingularityDestroy = vanish(0.15)
 effects.PickupFly = flight
 effects.PickupTrail = flight
 """
@@ -700,7 +745,7 @@ def match_bundle():
         tag = "GameUI.TaskChip" + name
         b.symbol(tag, b.group([atlas]))
         b.symbol(tag + ".TaskChip" + name, sprite("chip" + name))
-    b.symbol("PickupSparks", b.particle_effect([b.particle_system(particle_record(), atlas,
+    b.symbol("PickupSparks", b.particle_effect([b.particle_system(particle_record(once=True), atlas,
                                                                   "spark")]))
     b.symbol("Text.Match3.Task", b.text_format(field_store.FONT, 26, 0xFFFFFF))
 
@@ -1001,6 +1046,26 @@ GUIDANCE = {"SpeechAppearTime": 0.25, "SpeechDisappearTime": 0.25, "SpeechTapHin
             "GravityHintChangeTime": 0.5}
 
 
+# The end-of-level bonus splash announces itself in the score's style, not as a reshuffle.
+VALE_SPLASH = """ValeSplash = {
+        modal = true,
+        symbols = {
+            builtin("WellDoneScore", "ShoutoutHold",
+                    {{script = "put_text", target = "label", id = "game.shoutout.bonus"},
+                     {script = "put_text", target = "shadow", id = "game.shoutout.bonus"}}),
+        },
+    },"""
+
+
+def match_module(name, source):
+    """A module of the board store as the demo has it: its shoutouts with the bonus splash's
+    own text."""
+    if name != "game.config.shoutouts":
+        return source
+    assert source.count('ValeSplash = text("NoMoves"),') == 1
+    return source.replace('ValeSplash = text("NoMoves"),', VALE_SPLASH)
+
+
 def files():
     out = field_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
@@ -1013,9 +1078,17 @@ def files():
                 ("game/config/engine.lua", engine_module()),
                 ("fx/effects.lua", effects_module()),
                 ("game/config/gamerender.lua", tunables_fixture.played_module(GUIDANCE))] +
-               [(name.replace(".", "/") + ".lua", source)
+               [(name.replace(".", "/") + ".lua", match_module(name, source))
                 for name, source in field_store.EXTRAS.modules])
     out["scripts/game.luap"] = script_pack(["game.controller.app"], modules)
+    # The board's effects are one-shot here: each spark is born once, so that a swap or a hint
+    # leaves no emitter spraying on. The record is the same length either way, and the bundle
+    # is packed again as the writer packs it (raw deflate).
+    field = zlib.decompress(out["bundle/field.res"], -15)
+    assert field.count(particle_record()) == 1
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    out["bundle/field.res"] = packer.compress(
+        field.replace(particle_record(), particle_record(once=True))) + packer.flush()
     plain, scripted = level_bytes(), level_bytes(LEVEL_SCRIPT)
     out["levels/level-manifest"] = manifest([(LEVEL_ID, "9", "main")])
     out["levels/chunks/main"] = chunk([

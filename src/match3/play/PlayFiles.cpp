@@ -1,12 +1,15 @@
 #include "match3/play/PlayFiles.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "crypto/SHA1.h"
 #include "data/Zlib.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/level/Level.h"
@@ -53,6 +56,20 @@ void throwIfDamaged(const std::string& path, const std::string& bytes) {
 
 // Bytes that inflate cleanly but whose archive records do not hold together (edited or
 // written wrong before they were compressed) are a damaged level as well.
+// Compressed bytes that inflate to JSON text: a source level wrapped in zlib, which neither
+// encoding is (a compressed level holds the binary archive).
+bool wrappedSource(const std::string& bytes) {
+    if (bytes[0] == '{' || !zlibHeader(bytes))
+        return false;
+    try {
+        const kestrel::ByteArray inflated = kestrel::Zlib::uncompress(
+            kestrel::ByteArray::fromString(bytes), LevelGenericParser::MAX_INFLATED_SIZE);
+        return inflated.length() > 0 && inflated.data()[0] == '{';
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool brokenArchive(const std::string& bytes, const std::exception& e) {
     return bytes[0] != '{' && zlibHeader(bytes) &&
            std::string_view(e.what()).rfind("invalid archive: ", 0) == 0;
@@ -62,6 +79,12 @@ bool brokenArchive(const std::string& bytes, const std::exception& e) {
     const std::string cell = cellOf(e);
     throw PlayFileError(path + ": a damaged level: the inflated data is no level archive" +
                         (cell.empty() ? "" : " " + cell) + " (" + e.what() + ")");
+}
+
+[[noreturn]] void throwWrappedSource(const std::string& path) {
+    throw PlayFileError(path +
+                        ": not a level of either encoding: zlib-compressed JSON text (a source "
+                        "level is plain JSON; a compressed level is the binary archive)");
 }
 
 }  // namespace
@@ -76,7 +99,7 @@ std::string PlayFiles::ReadAll(const std::string& path) {
     };
     const std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        throw PlayFileError(path + ": cannot open the file");
+        throw PlayFileError(CannotOpen(path, errno));
     std::string bytes;
     char block[16384];
     size_t count;
@@ -98,6 +121,8 @@ std::unique_ptr<Level> PlayFiles::ReadLevel(const std::string& path, std::string
         if (encoding)
             *encoding = std::string(type);
     } catch (const LevelError& e) {
+        if (wrappedSource(bytes))
+            throwWrappedSource(path);
         if (e.code() == "unknown_format")
             throwIfDamaged(path, bytes);
         if (brokenArchive(bytes, e))
@@ -106,6 +131,8 @@ std::unique_ptr<Level> PlayFiles::ReadLevel(const std::string& path, std::string
         throw PlayFileError(path + ": not a level (" + e.code() + (cell.empty() ? "" : " ") + cell +
                             "): " + e.what());
     } catch (const std::exception& e) {
+        if (wrappedSource(bytes))
+            throwWrappedSource(path);
         if (brokenArchive(bytes, e))
             throwDamagedArchive(path, e);
         const std::string cell = cellOf(e);
@@ -113,6 +140,32 @@ std::unique_ptr<Level> PlayFiles::ReadLevel(const std::string& path, std::string
                             ": " + e.what());
     }
     return level;
+}
+
+std::string PlayFiles::CannotOpen(const std::string& path, int error) {
+    if (error == ENOENT)
+        return path + ": no such file";
+    return path + ": cannot open the file (" + std::strerror(error) + ")";
+}
+
+std::string PlayFiles::FileHash(const std::string& path) {
+    return kestrel::SHA1::hexDigest(ReadAll(path));
+}
+
+std::string PlayFiles::TreeFile(const std::string& relative, const char* argv0) {
+    std::error_code error;
+    if (std::filesystem::exists(relative, error))
+        return relative;
+    // The running program's own file; the name it was started by when the system has none.
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error && argv0)
+        program = std::filesystem::canonical(argv0, error);
+    if (!error) {
+        const std::filesystem::path candidate = program.parent_path().parent_path() / relative;
+        if (std::filesystem::exists(candidate, error))
+            return candidate.string();
+    }
+    return relative;
 }
 
 std::unique_ptr<EngineConstants> PlayFiles::ReadConstants(const std::string& path) {

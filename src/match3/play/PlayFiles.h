@@ -24,6 +24,18 @@ public:
     static std::unique_ptr<Level> ReadLevel(const std::string& path,
                                             std::string* encoding = nullptr);
     static std::unique_ptr<EngineConstants> ReadConstants(const std::string& path);
+    // The SHA-1 of the file's bytes in lower-case hexadecimal: the hash a level reference
+    // names its version by.
+    static std::string FileHash(const std::string& path);
+
+    // A file of the tree (such as "data/engine_constants.json"): as given when it is there
+    // relative to the working folder, else in the tree of the running program (the build
+    // folder sits in the tree), else as given, so that the error names it.
+    static std::string TreeFile(const std::string& relative, const char* argv0);
+
+    // "PATH: no such file" for a file that does not exist, else "PATH: cannot open the file
+    // (the system's reason)".
+    static std::string CannotOpen(const std::string& path, int error);
 
 private:
     static std::string ReadAll(const std::string& path);

@@ -16,6 +16,7 @@
 #include "match3/editor/test/TestListener.h"
 #include "match3/level/Level.h"
 #include "match3/play/PlayFiles.h"
+#include "match3/play/PlayResult.h"
 
 namespace match3 {
 
@@ -272,17 +273,36 @@ TestResults PlayTest::Play(const EngineConstants& constants, const Match3EngineP
     return results;
 }
 
+bool PlayTestLogPace::due(int32_t done, int32_t total, double seconds) {
+    constexpr double Interval = 10;
+    const int64_t tenths = total > 0 ? int64_t{done} * 10 / total : 0;
+    if (tenths <= tenths_ && seconds - last_ < Interval)
+        return false;
+    tenths_ = tenths;
+    last_ = seconds;
+    return true;
+}
+
 std::string PlayTest::ProgressLine(int32_t done, int32_t total, double seconds) {
     constexpr int32_t Width = 20;
     const int32_t filled = total > 0 ? static_cast<int32_t>(int64_t{done} * Width / total) : 0;
     const double rate = seconds > 0 ? done / seconds : 0;
     const int64_t left =
         rate > 0 ? static_cast<int64_t>(static_cast<double>(total - done) / rate + 0.5) : 0;
-    char text[128];
-    std::snprintf(text, sizeof text, "[%s%s] %5d/%d games  %.1f games/s  %lld:%02lld left",
+    // Minutes and seconds, with the hours in front past an hour.
+    char clock[48];
+    if (left >= 3600)
+        std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld",
+                      static_cast<long long>(left / 3600), static_cast<long long>(left / 60 % 60),
+                      static_cast<long long>(left % 60));
+    else
+        std::snprintf(clock, sizeof clock, "%lld:%02lld", static_cast<long long>(left / 60),
+                      static_cast<long long>(left % 60));
+    char text[160];
+    std::snprintf(text, sizeof text, "[%s%s] %5d/%d games  %.1f games/s  %s left",
                   std::string(static_cast<size_t>(filled), '#').c_str(),
                   std::string(static_cast<size_t>(Width - filled), '.').c_str(), done, total, rate,
-                  static_cast<long long>(left / 60), static_cast<long long>(left % 60));
+                  clock);
     return text;
 }
 
@@ -325,9 +345,6 @@ std::string PlayTest::Summary(const TestResults& results, int32_t runs, double s
     };
     char text[160];
     std::string out;
-    if (static_cast<int64_t>(n) < runs)
-        out += "stopped early: " + std::to_string(n) + " of " + std::to_string(runs) +
-               " games played\n";
     const char* const stages[] = {"wins without bought moves", "wins after the first pack",
                                   "wins after the second pack"};
     for (size_t packs = 0; packs < std::size(stages); ++packs) {
@@ -342,17 +359,21 @@ std::string PlayTest::Summary(const TestResults& results, int32_t runs, double s
                ", 10th percentile " + std::to_string(percentile(10)) + ", 90th percentile " +
                std::to_string(percentile(90)) + "\n";
     }
-    std::snprintf(text, sizeof text, "mean shortfall: %.2f\n",
+    std::snprintf(text, sizeof text, "mean shortfall: %.2f goal units a game\n",
                   n ? static_cast<double>(shortfall) / static_cast<double>(n) : 0.0);
     out += text;
     out += "needed bought moves: " + games(bought) + "\n";
-    out += "lost to reshuffles: " + games(reshuffled) + "\n";
+    out += "lost (" + std::string(PlayResult::NoMoreReshuffles) + "): " + games(reshuffled) + "\n";
     out += "engine errors: " + games(failed) +
            (failed ? " (seed" + std::string(failed == 1 ? " " : "s ") + failedSeeds + ")" : "") +
            "\n";
     std::snprintf(text, sizeof text, "games per second: %.1f\n",
                   seconds > 0 ? static_cast<double>(n) / seconds : 0.0);
     out += text;
+    // Last, so that the end of a summary cut short says so.
+    if (static_cast<int64_t>(n) < runs)
+        out += "stopped early: " + std::to_string(n) + " of " + std::to_string(runs) +
+               " games played\n";
     return out;
 }
 

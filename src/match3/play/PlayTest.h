@@ -28,6 +28,17 @@ public:
     std::function<bool()> stopRequested;
 };
 
+// When a log (standard error that is no terminal) gets the next progress line: whenever
+// another tenth of the games is done, and at least every ten seconds of a long test.
+class PlayTestLogPace {
+public:
+    bool due(int32_t done, int32_t total, double seconds);
+
+private:
+    int64_t tenths_ = 0;
+    double last_ = 0;
+};
+
 class PlayTest {
 public:
     // Games done so far, of the total.
@@ -42,10 +53,11 @@ public:
 
     // The wins without bought moves, after the first and after the second pack, then the
     // lines after them; `runs` the games asked for (more than the records when the test was
-    // stopped early), `seconds` the wall time of the test.
+    // stopped early, which the last line then says), `seconds` the wall time of the test.
     static std::string Summary(const TestResults& results, int32_t runs, double seconds);
 
-    // "[#######.............]  350/1000 games  812.4 games/s  0:01 left", for a terminal.
+    // "[#######.............]  350/1000 games  812.4 games/s  0:01 left", for a terminal;
+    // the time left reads "1:02:03" past an hour.
     static std::string ProgressLine(int32_t done, int32_t total, double seconds);
 
     // One record as a line of text and back: how the workers hand records to the merge.

@@ -1,5 +1,6 @@
 #include "match3/play/ReplayPlayer.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -41,7 +42,7 @@ std::unique_ptr<GameReplay> ReplayPlayer::ReadFile(const std::string& path) {
         throw PlayFileError(path + ": is a directory, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw PlayFileError(path + ": cannot open the file");
+        throw PlayFileError(PlayFiles::CannotOpen(path, errno));
     // Far more than any game's replay with its level; a bigger file is no replay of ours.
     constexpr std::streamsize MaxFileSize = 64 * 1024 * 1024;
     std::string bytes;

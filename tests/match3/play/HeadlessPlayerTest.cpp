@@ -325,7 +325,7 @@ TEST(HeadlessPlayer, FileErrorsNameTheFile) {
         PlayFiles::ReadLevel(Levels + "missing.match3");
         FAIL();
     } catch (const PlayFileError& e) {
-        EXPECT_EQ(std::string(e.what()), Levels + "missing.match3: cannot open the file");
+        EXPECT_EQ(std::string(e.what()), Levels + "missing.match3: no such file");
     }
     try {
         PlayFiles::ReadLevel(Levels + "errors");

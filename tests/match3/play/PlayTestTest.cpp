@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/support/GameConstants.h"
@@ -74,20 +75,21 @@ TEST(PlayTestTest, TheSummaryLeadsWithTheWinsWithoutBoughtMoves) {
               "wins after the first pack: 9 of 11 (81.8%)\n"
               "wins after the second pack: 10 of 11 (90.9%)\n"
               "moves left in won games: median 2, 10th percentile -2, 90th percentile 6\n"
-              "mean shortfall: 2.00\n"
+              "mean shortfall: 2.00 goal units a game\n"
               "needed bought moves: 5 games\n"
-              "lost to reshuffles: 1 game\n"
+              "lost (no_more_reshuffles): 1 game\n"
               "engine errors: 1 game (seed 11)\n"
               "games per second: 5.5\n");
 }
 
-TEST(PlayTestTest, TheSummaryOfATestStoppedEarlySaysHowManyGamesWerePlayed) {
+TEST(PlayTestTest, TheSummaryOfATestStoppedEarlyEndsBySayingHowManyGamesWerePlayed) {
     TestResults t;
     t.results.push_back(won(1, 4));
     const std::string summary = PlayTest::Summary(t, 100, 1.0);
-    EXPECT_EQ(summary.substr(0, summary.find('\n', summary.find('\n') + 1) + 1),
-              "stopped early: 1 of 100 games played\n"
+    EXPECT_EQ(summary.substr(0, summary.find('\n') + 1),
               "wins without bought moves: 1 of 1 (100.0%)\n");
+    EXPECT_EQ(summary.substr(summary.rfind('\n', summary.size() - 2) + 1),
+              "stopped early: 1 of 100 games played\n");
 }
 
 TEST(PlayTestTest, TheProgressLineShowsGamesRateAndTimeLeft) {
@@ -95,6 +97,38 @@ TEST(PlayTestTest, TheProgressLineShowsGamesRateAndTimeLeft) {
               "[#####...............]   250/1000 games  125.0 games/s  0:06 left");
     EXPECT_EQ(PlayTest::ProgressLine(0, 10, 0),
               "[....................]     0/10 games  0.0 games/s  0:00 left");
+    // Past an hour the hours come first: 12,753 s left is 3 h 32 min 33 s.
+    EXPECT_EQ(PlayTest::ProgressLine(1, 12754, 1.0),
+              "[....................]     1/12754 games  1.0 games/s  3:32:33 left");
+    EXPECT_EQ(PlayTest::ProgressLine(1, 3600, 1.0),
+              "[....................]     1/3600 games  1.0 games/s  59:59 left");
+}
+
+// A log gets a line each tenth of the games, and at least every ten seconds of a test too long
+// for its tenths to come that often.
+TEST(PlayTestTest, ALogGetsAProgressLineEachTenthAndAtLeastEveryTenSeconds) {
+    struct Step {
+        int32_t done;
+        int32_t total;
+        double seconds;
+        bool due;
+    };
+    const std::vector<std::vector<Step>> runs = {
+        {{1, 20, 0.1, false},
+         {2, 20, 0.2, true},
+         {3, 20, 0.3, false},
+         {4, 20, 0.4, true},
+         {20, 20, 2.0, true}},
+        {{1, 2147483647, 5.0, false},
+         {2, 2147483647, 10.0, true},
+         {3, 2147483647, 19.9, false},
+         {4, 2147483647, 20.0, true}},
+    };
+    for (const std::vector<Step>& run : runs) {
+        PlayTestLogPace pace;
+        for (const Step& s : run)
+            EXPECT_EQ(pace.due(s.done, s.total, s.seconds), s.due) << s.done << " at " << s.seconds;
+    }
 }
 
 TEST(PlayTestTest, TheRecordsAreTheSameInSeedOrderForEveryNumberOfWorkers) {

@@ -1,8 +1,8 @@
 // The demo of the match store (tests/data/match-store, written by tests/tools/match_store.py)
 // on screen, headless over OpenGL ES on llvmpipe: its scripts play by themselves (the menu,
-// "Single" tapped, a swap, the undo, swaps to the end with the moves-left shoutouts and
-// "Well done!", the result panel; then "Versus" against the bot, the turn lead, a reshuffle and
-// the winner). Frames a set number of frames after the lines the demo prints are compared with
+// "Single" tapped, a swap, the undo, swaps to the end with the moves-left shoutouts, the last
+// move of a lost game (no "Well done!": its goal was not reached), the result panel; then
+// "Versus" against the bot, the turn lead, the end-of-level bonus and the winner). Frames a set number of frames after the lines the demo prints are compared with
 // golden images (rendered/match-store-*), and a second run in the same process draws the same
 // frames to the pixel and prints the same results and replays.
 #include <gtest/gtest.h>
@@ -39,12 +39,13 @@ constexpr Shot Shots[] = {
     // The goal icon counts down; specials on the board.
     {"single-turns", "demo: swaps", 4, 40},
     {"single-two-moves-left", "demo: swaps", 5, 110},
-    {"single-well-done", "demo: swaps", 7, 48},
+    {"single-last-move", "demo: swaps", 7, 20},
     {"single-result", "single:", 1, 12},
     {"versus-start", "demo: taps Versus", 1, 12},
     // The player's board refilling after a cascade.
     {"versus-cascade", "demo: swaps", 11, 98},
-    {"versus-lead-and-reshuffle", "demo: swaps", 13, 49},
+    // The end-of-level bonus announced.
+    {"versus-lead-and-bonus", "demo: swaps", 13, 49},
     {"versus-result", "versus:", 1, 12},
 };
 

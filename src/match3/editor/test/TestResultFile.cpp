@@ -1,6 +1,11 @@
 #include "match3/editor/test/TestResultFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
@@ -84,7 +89,8 @@ std::optional<fs::path> TestResultFile::target(const std::string& levelPath, siz
         name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
         name.resize(name.size() - extension.size());
     const TestRunTime now = clock ? clock() : LocalNow();
-    name += "." + DateText(now) + " (" + std::to_string(records) + ").csv";
+    name += "." + DateText(now) + " (" + std::to_string(records) +
+            (finder.empty() ? "" : ", " + finder) + ").csv";
     relative.replace_filename(name);
     for (const fs::path& part : relative) {
         const std::string text = part.string();
@@ -162,16 +168,47 @@ void TestResultFile::WriteAtomically(const fs::path& path, const std::string& te
     }
 }
 
+namespace {
+
+// The first of "NAME.csv", "NAME 2.csv", "NAME 3.csv", ... that no file has, taken by creating
+// it empty: two tests that finish in the same second (in two processes too) get a file each.
+fs::path reserveUnique(const fs::path& file) {
+    makeParent(file);
+    const std::string stem = file.stem().string();
+    const std::string extension = file.extension().string();
+    for (int32_t n = 1;; ++n) {
+        const fs::path candidate =
+            n == 1 ? file : file.parent_path() / (stem + " " + std::to_string(n) + extension);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST || n >= 1000)
+            throw std::runtime_error("cannot create " + candidate.string() + ": " +
+                                     std::strerror(errno));
+    }
+}
+
+}  // namespace
+
 std::optional<fs::path> TestResultFile::write(const std::string& levelPath,
                                               const TestResults& results) const {
     try {
-        const std::optional<fs::path> file = target(levelPath, results.results.size());
-        if (!file)
+        const std::optional<fs::path> named = target(levelPath, results.results.size());
+        if (!named)
             return std::nullopt;
         std::string text = results.toCSV();
         if (!note.empty())
             text += (text.empty() ? "" : "\n") + note;
-        WriteAtomically(*file, text);
+        const fs::path file = reserveUnique(*named);
+        try {
+            WriteAtomically(file, text);
+        } catch (...) {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+            throw;
+        }
         return file;
     } catch (const std::exception& e) {
         kestrel::Log.warning("QABot", "Failed to save results to file: $(e)",

@@ -2,8 +2,10 @@
 // Where a play test's result table goes: only for a level file inside the project's
 // "data/levels", to the same relative path under the storage folder's "QA" folder, named
 // after the level, the local date and time and the record count:
-// "QA/world1/level5.2024-3-7 9-05-03 (100).csv". The table is written to a temporary file
-// in the same folder and renamed into place, so a reader never sees half a table.
+// "QA/world1/level5.2024-3-7 9-05-03 (100).csv", with the bot's name after the count when it
+// is not the default one ("(100, best)"). An existing file is never replaced: the name gets
+// " 2", " 3", ... before ".csv". The table is written to a temporary file in the same folder
+// and renamed into place, so a reader never sees half a table.
 
 #include <filesystem>
 #include <functional>
@@ -26,8 +28,8 @@ public:
     // project's levels (or either path is unusable). A name that would leave the "QA" folder
     // raises std::invalid_argument naming it.
     std::optional<std::filesystem::path> target(const std::string& levelPath, size_t records) const;
-    // Writes the table when the level has a target; a failure is logged as the warning
-    // "Failed to save results to file: $(e)" of sender "QABot" and gives none.
+    // Writes the table when the level has a target, to the first free name; a failure is logged as
+    // the warning "Failed to save results to file: $(e)" of sender "QABot" and gives none.
     std::optional<std::filesystem::path> write(const std::string& levelPath,
                                                const TestResults& results) const;
 
@@ -44,6 +46,8 @@ public:
     std::filesystem::path storageFolder;
     // Empty: LocalNow.
     std::function<TestRunTime()> clock;
+    // The bot's name in the file name; empty: the default bot, not named.
+    std::string finder;
     // A last line after the table (a test stopped early says so); empty: none.
     std::string note;
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -130,6 +131,36 @@ TEST(TestResultsTest, TheFileIsNamedAfterTheLevelTheTimeAndTheCount) {
     late.minute = 59;
     late.second = 0;
     EXPECT_EQ(TestResultFile::DateText(late), "2024-12-31 23-59-00");
+}
+
+// Tests that end in the same second keep a table each; the bot is named when it is not the
+// default one.
+TEST(TestResultsTest, ATableNeverReplacesAnotherOfTheSameName) {
+    Project p;
+    TestResults first = handTable();
+    TestResults second = handTable();
+    second.results.pop_back();
+    const fs::path folder = fs::canonical(p.root) / "storage" / "QA" / "world1";
+    struct Case {
+        std::string finder;
+        const TestResults* table;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"", &first, "level5.2024-3-7 9-05-03 (5).csv"},
+        {"", &first, "level5.2024-3-7 9-05-03 (5) 2.csv"},
+        {"", &first, "level5.2024-3-7 9-05-03 (5) 3.csv"},
+        {"best", &first, "level5.2024-3-7 9-05-03 (5, best).csv"},
+        {"", &second, "level5.2024-3-7 9-05-03 (4).csv"},
+    };
+    for (const Case& c : cases) {
+        TestResultFile file = p.file;
+        file.finder = c.finder;
+        EXPECT_EQ(file.write(p.level.string(), *c.table), folder / c.name);
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(readFile(folder / c.name), c.table->toCSV()) << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
 }
 
 TEST(TestResultsTest, NoFileForALevelOutsideTheProjectLevels) {
