@@ -1,6 +1,7 @@
 // The hotfix reader over an arbitrary runtime configuration: it either finds no hotfix, finds
-// one whose signature verifies under the key and whose build range holds the build, or refuses the text with an error; a hotfix it
-// accepts is never blank, and reading the same text twice gives the same answer.
+// one whose signature verifies under the key and whose build range holds the build, or refuses the
+// text with an error; a hotfix it accepts is never blank, and reading the same text twice gives the
+// same answer.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,7 +23,8 @@ constexpr const char* SeedBuild = "1.275.612";
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(fuzz::textOf(data, size));
     std::string hotfix;
-    if (!fuzz::readsCleanly([&] { hotfix = match3::HotfixFetcher::HotfixOf(text, SeedKey, SeedBuild); }))
+    if (!fuzz::readsCleanly(
+            [&] { hotfix = match3::HotfixFetcher::HotfixOf(text, SeedKey, SeedBuild); }))
         return 0;
     if (!hotfix.empty() && hotfix.find_first_not_of(" \t\r\n") == std::string::npos)
         fuzz::fault("a blank hotfix was handed on");

@@ -275,8 +275,8 @@ TEST(HotfixOfTest, HotfixesSignedElsewhereVerifyForTheirBuildsOnly) {
          ""},
         {"good, oldest build", Configuration(hotfix, "1.275.600", "1.275.612", good), "1.275.600",
          ""},
-        {"good, a later build", Configuration(hotfix, "1.275.600", "1.275.612", good),
-         "1.275.613", "the hotfix is for the builds 1.275.600 to 1.275.612, not for 1.275.613"},
+        {"good, a later build", Configuration(hotfix, "1.275.600", "1.275.612", good), "1.275.613",
+         "the hotfix is for the builds 1.275.600 to 1.275.612, not for 1.275.613"},
         {"good, a text changed", Configuration(hotfix + " ", "1.275.600", "1.275.612", good),
          "1.275.612", "the hotfix signature does not verify"},
         {"another build range", Configuration(hotfix, "1.274.0", "1.274.999", otherBuilds),
@@ -300,8 +300,7 @@ TEST(HotfixOfTest, HotfixesSignedElsewhereVerifyForTheirBuildsOnly) {
 }
 
 TEST(HotfixOfTest, TheBuildsVersionIsTheNumbersOfItsId) {
-    EXPECT_EQ(HotfixFetcher::VersionOfBuildID("release-r/1.275.0612-20260614-135627"),
-              "1.275.612");
+    EXPECT_EQ(HotfixFetcher::VersionOfBuildID("release-r/1.275.0612-20260614-135627"), "1.275.612");
     EXPECT_EQ(HotfixFetcher::VersionOfBuildID("development-local/0.1.0-19700101-000000-m"),
               "0.1.0");
     EXPECT_EQ(HotfixFetcher::VersionOfBuildID("no version"), "0.0.0");

@@ -44,8 +44,7 @@ void Warn(const Value& err) {
 constexpr const char* SignedPrefix = "gemvale-hotfix/1\n";
 
 std::string Numbers(const kestrel::Version& v) {
-    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
-           std::to_string(v.patch);
+    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }
 
 // Three runs of at most nine digits joined by dots.
@@ -114,8 +113,9 @@ std::string HotfixFetcher::HotfixOf(const std::string& answer, const std::string
         throw Error("the build has no key to verify a hotfix with");
     const Value* range = config.asRecord()->find("lua_hotfix_builds");
     if (!range || !range->isArray() || range->asArray()->size() != 2)
-        throw Error("the hotfix names no build range (a list of the lowest and the highest "
-                    "version)");
+        throw Error(
+            "the hotfix names no build range (a list of the lowest and the highest "
+            "version)");
     const Value& lowestText = (*range->asArray())[0];
     const Value& highestText = (*range->asArray())[1];
     const kestrel::Version lowest = RangeEnd(lowestText);
@@ -166,8 +166,8 @@ void HotfixFetcher::FetchWithCallback(const std::shared_ptr<kestrel::LuaReferenc
                 return Value();
             std::string hotfix;
             try {
-                hotfix = HotfixOf(answer.isString() ? answer.asString() : std::string(), key,
-                                  build);
+                hotfix =
+                    HotfixOf(answer.isString() ? answer.asString() : std::string(), key, build);
             } catch (const Error& e) {
                 Warn(Value(std::string(e.what())));
                 return Value();
