@@ -196,6 +196,10 @@ PlayerStateSnapshot BrowserPlayerStorage::snapshot() const {
 }
 
 PromisePtr BrowserPlayerStorage::saveState(const PlayerStateSnapshot& snapshot) {
+    // After the read the write is issued at once, so that one made as the storage ends (the
+    // last change of an account at a reload) still reaches the page.
+    if (firstRead_ && firstRead_->status() == Promise::StatusFulfilled)
+        return write(snapshot);
     // Written before the slots were read, the record's slot and "ts" would be chosen blind, and
     // the read landing later would put the older run's record over it: the write waits.
     std::weak_ptr<bool> alive = alive_;

@@ -278,6 +278,24 @@ TEST_F(BrowserPlayerStorageTest, AWriteBeforeTheFirstReadWaitsForItAndIsWhatTheN
     }
 }
 
+// After the first read a write goes to the page at once: the last change of an account at a
+// reload, made as the storage ends, is not lost.
+TEST_F(BrowserPlayerStorageTest, AWriteAfterTheReadReachesThePageEvenAsTheStorageEnds) {
+    slots.texts[{"", 0}] = {recordOf(100, 0, saveA, "old").encode()};
+    host.clock().set(800);
+    {
+        BrowserPlayerStorage storage(std::nullopt);
+        ASSERT_TRUE(loaded(storage));
+        PlayerStateSnapshot snapshot;
+        snapshot.uid = "u9";
+        snapshot.data = saveB;
+        storage.saveState(snapshot);
+    }
+    frame(0);
+    EXPECT_EQ(slot(1).state.bytes(), saveB.bytes());
+    EXPECT_EQ(slot(1).ts, 800);
+}
+
 TEST_F(BrowserPlayerStorageTest, AnEmptyPageTakesTheLocalRecordsAndMovesThemIntoSlotOne) {
     struct Case {
         const char* name;
