@@ -101,7 +101,11 @@ PromisePtr CrashHandler::reportError(const std::string& text) {
 }
 
 PromisePtr CrashHandler::file(const std::string& text) {
-    reports().push_back(text);
+    std::vector<std::string>& kept = reports();
+    if (kept.size() >= MaxKeptReports)
+        kept.erase(kept.begin(),
+                   kept.begin() + static_cast<std::ptrdiff_t>(kept.size() - MaxKeptReports + 1));
+    kept.push_back(text);
     if (!installed_)
         return Promise::Resolve(Value());
     try {

@@ -18,6 +18,7 @@
 //
 // Before it is installed (tests of the match screen) a report is only kept in reports().
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,10 @@ public:
     void preventReporting() { reported_ = true; }
     bool isReporting() const { return !reported_; }
 
-    // Every report filed since the last clear, oldest first.
+    // The reports kept in memory: a run that keeps filing them does not grow without end.
+    static constexpr size_t MaxKeptReports = 32;
+
+    // The newest MaxKeptReports reports filed since the last clear, oldest first.
     static std::vector<std::string>& reports();
     static void clear() { reports().clear(); }
 

@@ -256,6 +256,19 @@ TEST_F(CrashHandlerTest, AReportBeforeTheInstallIsOnlyKept) {
     EXPECT_TRUE(CrashHandler::Instance().isReporting());
 }
 
+// A run that keeps filing reports keeps only the newest in memory.
+TEST_F(CrashHandlerTest, OnlyTheNewestReportsAreKept) {
+    CrashHandler::Instance().resetForTesting();
+    const size_t filed = CrashHandler::MaxKeptReports + 8;
+    for (size_t i = 0; i < filed; ++i)
+        CrashHandler::reportError("report " + std::to_string(i));
+    frame(0);
+    const Lines& kept = CrashHandler::reports();
+    ASSERT_EQ(kept.size(), CrashHandler::MaxKeptReports);
+    EXPECT_EQ(kept.front(), "report 8");
+    EXPECT_EQ(kept.back(), "report " + std::to_string(filed - 1));
+}
+
 TEST(CrashHandlerStorageTest, ADamagedRecordCountsAsNonePendingAndIsReplaced) {
     kestrel::testsupport::MemoryRecords records;
     auto* previous = kestrel::platform::LocalRecords::install(&records);

@@ -52,9 +52,28 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-std::string Signed(const std::string& hotfix) {
-    return "{\"lua_hotfix\": " + Quoted(hotfix) +
-           ", \"lua_hotfix_sig\": " + Quoted(Signature(Maker, hotfix)) + ", \"other\": 1}";
+// The build the fetcher runs as in these tests.
+constexpr const char* Build = "1.275.612";
+
+// The signed form binds the build range to the text.
+std::string SignedMessage(const std::string& lowest, const std::string& highest,
+                          const std::string& hotfix) {
+    return "gemvale-hotfix/1\n" + lowest + "\n" + highest + "\n" + hotfix;
+}
+
+std::string Configuration(const std::string& hotfix, const std::string& lowest,
+                          const std::string& highest, const std::string& signature) {
+    return "{\"lua_hotfix\": " + Quoted(hotfix) + ", \"lua_hotfix_builds\": [" + Quoted(lowest) +
+           ", " + Quoted(highest) + "], \"lua_hotfix_sig\": " + Quoted(signature) +
+           ", \"other\": 1}";
+}
+
+// A configuration of the hotfix signed for the builds lowest to highest.
+std::string Signed(const std::string& hotfix, const std::string& lowest = "1.275.600",
+                   const std::string& highest = "1.275.612",
+                   const testsupport::Ed25519Signer& signer = Maker) {
+    return Configuration(hotfix, lowest, highest,
+                         Signature(signer, SignedMessage(lowest, highest, hotfix)));
 }
 
 class HotfixFetcherTest : public HttpTest {
@@ -64,7 +83,7 @@ protected:
         if (IsSkipped())
             return;
         lua = std::make_unique<LuaContext>("application");
-        HotfixFetcher::Configure({server->base() + "/runtime-config.json", MakerKey()});
+        HotfixFetcher::Configure({server->base() + "/runtime-config.json", MakerKey(), Build});
     }
     void TearDown() override { HotfixFetcher::Configure({}); }
 
@@ -133,17 +152,37 @@ TEST_F(HotfixFetcherTest, WhatDoesNotVerifyOrArriveIsDroppedWithTheWarning) {
         {"not json", 200, key, "Failed to load hotfix data: invalid JSON at byte 1"},
         {"[1, 2]", 200, key,
          "Failed to load hotfix data: the runtime configuration is not a JSON object"},
-        {"{\"lua_hotfix\": \"x = 1\"}", 200, key,
+        {"{\"lua_hotfix\": \"x = 1\", \"lua_hotfix_builds\": [\"1.0.0\", \"9.0.0\"]}", 200, key,
          "Failed to load hotfix data: the hotfix has no signature"},
-        {"{\"lua_hotfix\": \"x = 1\", \"lua_hotfix_sig\": " + Quoted(Signature(Stranger, hotfix)) +
-             "}",
+        {Signed(hotfix, "1.275.600", "1.275.612", Stranger), 200, key,
+         "Failed to load hotfix data: the hotfix signature does not verify"},
+        {Configuration("x = 2", "1.275.600", "1.275.612",
+                       Signature(Maker, SignedMessage("1.275.600", "1.275.612", hotfix))),
          200, key, "Failed to load hotfix data: the hotfix signature does not verify"},
-        {"{\"lua_hotfix\": \"x = 2\", \"lua_hotfix_sig\": " + Quoted(Signature(Maker, hotfix)) +
-             "}",
+        // The range is signed with the text: widened, the signature no longer verifies.
+        {Configuration(hotfix, "1.275.600", "9.0.0",
+                       Signature(Maker, SignedMessage("1.275.600", "1.275.612", hotfix))),
          200, key, "Failed to load hotfix data: the hotfix signature does not verify"},
-        {"{\"lua_hotfix\": \"x = 1\", \"lua_hotfix_sig\": \"AAAA\"}", 200, key,
+        // The text alone signed, as before the range was bound to it.
+        {"{\"lua_hotfix\": \"x = 1\", \"lua_hotfix_sig\": " + Quoted(Signature(Maker, hotfix)) +
+             "}",
+         200, key,
+         "Failed to load hotfix data: the hotfix names no build range (a list of the lowest and "
+         "the highest version)"},
+        {Configuration(hotfix, "1.275.600", "1.275.611",
+                       Signature(Maker, SignedMessage("1.275.600", "1.275.611", hotfix))),
+         200, key,
+         "Failed to load hotfix data: the hotfix is for the builds 1.275.600 to 1.275.611, not "
+         "for 1.275.612"},
+        {Signed(hotfix, "1.276.0", "1.280.0"), 200, key,
+         "Failed to load hotfix data: the hotfix is for the builds 1.276.0 to 1.280.0, not for "
+         "1.275.612"},
+        {Signed(hotfix, "1.275", "1.280.0"), 200, key,
+         "Failed to load hotfix data: the hotfix build range holds \"1.275\", not a version "
+         "major.minor.patch"},
+        {Configuration(hotfix, "1.275.600", "1.275.612", "AAAA"), 200, key,
          "Failed to load hotfix data: the hotfix signature has 3 bytes, not 64"},
-        {"{\"lua_hotfix\": \"x = 1\", \"lua_hotfix_sig\": \"%%\"}", 200, key,
+        {Configuration(hotfix, "1.275.600", "1.275.612", "%%"), 200, key,
          "Failed to load hotfix data: the hotfix signature is not Base64: "},
         {Signed(hotfix), 200, "",
          "Failed to load hotfix data: the build has no key to verify a hotfix with"},
@@ -154,7 +193,7 @@ TEST_F(HotfixFetcherTest, WhatDoesNotVerifyOrArriveIsDroppedWithTheWarning) {
     for (const Case& c : cases) {
         log.lines.clear();
         server->serve("/runtime-config.json", {c.status, c.answer, {}});
-        HotfixFetcher::Configure({server->base() + "/runtime-config.json", c.key});
+        HotfixFetcher::Configure({server->base() + "/runtime-config.json", c.key, Build});
         HotfixFetcher::FetchWithCallback(receiver("x"));
         settle();
         EXPECT_EQ(got(), "(nothing)") << c.warning;
@@ -168,7 +207,7 @@ TEST_F(HotfixFetcherTest, WhatDoesNotVerifyOrArriveIsDroppedWithTheWarning) {
 }
 
 TEST_F(HotfixFetcherTest, WithoutAnAddressNothingIsFetched) {
-    HotfixFetcher::Configure({"", MakerKey()});
+    HotfixFetcher::Configure({"", MakerKey(), Build});
     HotfixFetcher::FetchWithCallback(receiver("x"));
     settle();
     EXPECT_EQ(got(), "(nothing)");
@@ -213,23 +252,56 @@ TEST_F(HotfixFetcherTest, AFailingReceiverIsReportedUnderTheHotfixContext) {
         << errors[0].text;
 }
 
-// A configuration signed by another implementation (tests/tools/runtime_config_seeds.py, with
-// Python's cryptography) verifies; the same text with a byte more does not.
-TEST(HotfixOfTest, AHotfixSignedElsewhereVerifies) {
+// Configurations signed by another implementation (tests/tools/runtime_config_seeds.py, with
+// Python's cryptography, the seeds of fuzz/corpus/runtime_config): the good one verifies for the
+// builds of its range only; the old payload, which signed the text alone, and the one for other
+// builds are refused.
+TEST(HotfixOfTest, HotfixesSignedElsewhereVerifyForTheirBuildsOnly) {
     const std::string key = "bnoc3Smwt4/ROvTFWY/v9O8qlxZuPKby5Pv8zYBQW/E=";
     const std::string hotfix = "patched = (patched or 0) + 1\n-- d\xC3\xA9j\xC3\xA0\n";
-    const std::string signature =
+    const std::string good =
+        "4c10fE21gbaDYcVp1HuMl90Lelxai3Hf3cUXdith57/VJueIh0t8vubJz0FaCH6qBfWQgQJbTZwxGOfbzwpzCg==";
+    const std::string otherBuilds =
+        "S7c9HNZJlooEYo0b7oBVa+DDC2sQXJ2yYcV+9kXMFm8utVHy0lcJlKV/mMAUg1BiDfAg6LQDHFA//5eBWiGIBQ==";
+    const std::string old =
         "h/hrVqRh49xV6RtoonIlW4fSWuWDssp99hmNPlilaPUQwVUncBkZvzOaunkY6toShIJY0/7d9p0h1k8z5RtkCQ==";
-    EXPECT_EQ(HotfixFetcher::HotfixOf("{\"lua_hotfix\": " + Quoted(hotfix) +
-                                          ", \"lua_hotfix_sig\": \"" + signature + "\"}",
-                                      key),
-              hotfix);
-    try {
-        HotfixFetcher::HotfixOf("{\"lua_hotfix\": " + Quoted(hotfix + " ") +
-                                    ", \"lua_hotfix_sig\": \"" + signature + "\"}",
-                                key);
-        ADD_FAILURE() << "a changed hotfix was taken";
-    } catch (const kestrel::Error& e) {
-        EXPECT_STREQ(e.what(), "the hotfix signature does not verify");
+    const struct {
+        const char* name;
+        std::string answer;
+        std::string build;
+        std::string refusal;  // empty: the hotfix is taken
+    } cases[] = {
+        {"good, newest build", Configuration(hotfix, "1.275.600", "1.275.612", good), "1.275.612",
+         ""},
+        {"good, oldest build", Configuration(hotfix, "1.275.600", "1.275.612", good), "1.275.600",
+         ""},
+        {"good, a later build", Configuration(hotfix, "1.275.600", "1.275.612", good), "1.275.613",
+         "the hotfix is for the builds 1.275.600 to 1.275.612, not for 1.275.613"},
+        {"good, a text changed", Configuration(hotfix + " ", "1.275.600", "1.275.612", good),
+         "1.275.612", "the hotfix signature does not verify"},
+        {"another build range", Configuration(hotfix, "1.274.0", "1.274.999", otherBuilds),
+         "1.275.612", "the hotfix is for the builds 1.274.0 to 1.274.999, not for 1.275.612"},
+        {"old payload",
+         "{\"lua_hotfix\": " + Quoted(hotfix) + ", \"lua_hotfix_sig\": \"" + old + "\"}",
+         "1.275.612",
+         "the hotfix names no build range (a list of the lowest and the highest version)"},
+        {"old payload given a range", Configuration(hotfix, "1.275.600", "1.275.612", old),
+         "1.275.612", "the hotfix signature does not verify"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            EXPECT_EQ(HotfixFetcher::HotfixOf(c.answer, key, c.build), hotfix);
+            EXPECT_EQ(c.refusal, "") << "taken";
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(e.what(), c.refusal);
+        }
     }
+}
+
+TEST(HotfixOfTest, TheBuildsVersionIsTheNumbersOfItsId) {
+    EXPECT_EQ(HotfixFetcher::VersionOfBuildID("release-r/1.275.0612-20260614-135627"), "1.275.612");
+    EXPECT_EQ(HotfixFetcher::VersionOfBuildID("development-local/0.1.0-19700101-000000-m"),
+              "0.1.0");
+    EXPECT_EQ(HotfixFetcher::VersionOfBuildID("no version"), "0.0.0");
 }

@@ -185,6 +185,11 @@ void Authorization::failRequest(uint64_t serial) {
         tokenQuery_ = nullptr;
 }
 
+void Authorization::WarnTokenRefusedAtCap() {
+    Log.warning("auth", "The server refused the token $(runs) times; the call gives up",
+                kestrel::Record{{"runs", MaxTokenRuns}});
+}
+
 PromisePtr Authorization::withToken(TokenCall call) {
     return runWithToken(std::move(call), MaxTokenRuns);
 }
@@ -198,14 +203,15 @@ PromisePtr Authorization::runWithToken(TokenCall call, int runsLeft) {
                              ->except([weak, call, runsLeft](const Value& reason) -> Value {
                                  if (!kestrel::ServerCall::IsInvalidToken(reason))
                                      return rejected(reason);
+                                 if (runsLeft <= 1) {
+                                     WarnTokenRefusedAtCap();
+                                     return rejected(reason);
+                                 }
+                                 // A holder gone with its account ends the call quietly.
                                  Authorization* self = alive(weak);
-                                 if (self && runsLeft > 1)
-                                     return Value(self->runWithToken(call, runsLeft - 1));
-                                 Log.warning("auth",
-                                             "The server refused the token $(runs) times; "
-                                             "the call gives up",
-                                             kestrel::Record{{"runs", MaxTokenRuns}});
-                                 return rejected(reason);
+                                 if (!self)
+                                     return rejected(reason);
+                                 return Value(self->runWithToken(call, runsLeft - 1));
                              }));
         });
 }

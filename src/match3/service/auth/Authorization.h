@@ -54,6 +54,9 @@ public:
     // MaxTokenRuns times while it rejects with ServerCall::InvalidToken; the ladder is reset
     // before each token query. Any other rejection ends it after that run.
     kestrel::PromisePtr withToken(TokenCall call);
+    // The warning of a call that the server refused MaxTokenRuns tokens (sender "auth"); logged
+    // once, by whoever gives up at the cap.
+    static void WarnTokenRefusedAtCap();
     // Holds the token (null drops it); a token marks the account registered.
     void setToken(const AuthToken::Ptr& token);
     const AuthToken::Ptr& getToken() const { return token_; }

@@ -126,14 +126,14 @@ PromisePtr BrowserPlayerStorage::choose(const SlotReads& reads) {
     current_ = 0;
     if (!a && !b)
         return fallBack();
+    int winner = 0;
     if (!b) {
         Log.trace(SENDER, "Loaded from state 0");
-        take(0, *a);
     } else if (!a) {
         Log.trace(SENDER, "Loaded from state 1");
-        take(1, *b);
+        winner = 1;
     } else {
-        int winner = b->newerThan(*a) ? 1 : 0;
+        winner = b->newerThan(*a) ? 1 : 0;
         const int other = 1 - winner;
         const BrowserSaveRecord& won = winner == 0 ? *a : *b;
         const BrowserSaveRecord& lost = winner == 0 ? *b : *a;
@@ -147,7 +147,19 @@ PromisePtr BrowserPlayerStorage::choose(const SlotReads& reads) {
         }
         Log.trace(SENDER,
                   winner == 0 ? "Loaded from state 0 (newer)" : "Loaded from state 1 (newer)");
-        take(winner, winner == 0 ? *a : *b);
+    }
+    take(winner, winner == 0 ? *a : *b);
+    // A save that does not read is no save: the cloud save wins, and the next writes replace
+    // the damaged records.
+    if (SaveSerializer::ReadError(bytes_)) {
+        for (int slot = 0; slot < 2; ++slot)
+            if (const auto& record = reads.best[slot])
+                if (const auto why = SaveSerializer::ReadError(record->state))
+                    Log.warning(SENDER,
+                                "State $(target) holds a save that does not read, no local save "
+                                "taken: $(err)",
+                                Record{{"target", slot}, {"err", *why}});
+        bytes_.clear();
     }
     return Promise::Resolve(true);
 }
@@ -159,7 +171,7 @@ PromisePtr BrowserPlayerStorage::fallBack() {
         if (!alive.lock())
             throw kestrel::Error("the browser save storage ended before its read");
         Log.warning(SENDER, "Loaded from fallback");
-        return Value(saveState(*PlayerStateSnapshot::From(loaded)));
+        return Value(write(*PlayerStateSnapshot::From(loaded)));
     });
 }
 
@@ -184,6 +196,22 @@ PlayerStateSnapshot BrowserPlayerStorage::snapshot() const {
 }
 
 PromisePtr BrowserPlayerStorage::saveState(const PlayerStateSnapshot& snapshot) {
+    // After the read the write is issued at once, so that one made as the storage ends (the
+    // last change of an account at a reload) still reaches the page.
+    if (firstRead_ && firstRead_->status() == Promise::StatusFulfilled)
+        return write(snapshot);
+    // Written before the slots were read, the record's slot and "ts" would be chosen blind, and
+    // the read landing later would put the older run's record over it: the write waits.
+    std::weak_ptr<bool> alive = alive_;
+    auto held = std::make_shared<PlayerStateSnapshot>(snapshot);
+    return loadState()->then([this, alive, held](const Value&) -> Value {
+        if (!alive.lock())
+            throw kestrel::Error("the browser save storage ended before its write");
+        return Value(write(*held));
+    });
+}
+
+PromisePtr BrowserPlayerStorage::write(const PlayerStateSnapshot& snapshot) {
     const int64_t t = kestrel::platform::Platform::clock().nowMs();
     bool both = false;
     int64_t seq = 0;

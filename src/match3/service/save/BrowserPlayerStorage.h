@@ -7,19 +7,21 @@
 // The first load reads both slots; within a slot the record with the greatest "ts", then
 // "seq", wins (the first on a tie), and between the slots slot 0 on a tie. A text that does
 // not read is skipped with a warning naming its slot; a winning slot whose bytes do not
-// inflate and parse yields to the other. When the page has no record, the local records
-// (SharedObjectPlayerStorage with the same isolation) are read once and their save written
-// into the page. A failed page read rejects the load and migrates nothing; the next load asks
-// again. Later loads report the in-memory copy, which saves keep up to date.
+// inflate and parse yields to the other, and when no slot holds a save that reads the load
+// gives no data (with the record's uid), so that the cloud save wins. When the page has no record,
+// the local records (SharedObjectPlayerStorage with the same isolation) are read once and their
+// save written into the page. A failed page read rejects the load and migrates nothing; the next
+// load asks again. Later loads report the in-memory copy, which saves keep up to date.
 //
-// Writes alternate between the slots; a write whose clock (milliseconds since the run
-// started) lies behind the stored records goes to both, so that a record of a longer earlier
-// run never wins over a newer one.
+// Writes wait for the first read and alternate between the slots; a write whose clock (milliseconds
+// since the run started) lies behind the stored records goes to both, so that a record of a longer
+// earlier run never wins over a newer one.
 //
 // Log lines (sender "browser-save"): traces "Loaded from state 0", "Loaded from state 1",
 // "Loaded from state 0 (newer)", "Loaded from state 1 (newer)"; warnings "Failed to load
 // state $(target): $(err)", "Skipped a record of state $(target): $(err)", "State $(target)
-// holds a save that does not read, state $(other) taken: $(err)", "Loaded from fallback".
+// holds a save that does not read, state $(other) taken: $(err)", "State $(target) holds a
+// save that does not read, no local save taken: $(err)", "Loaded from fallback".
 
 #include <cstdint>
 #include <memory>
@@ -41,8 +43,9 @@ public:
     const std::string& isolationPrefix() const { return prefix_; }
 
     kestrel::PromisePtr loadState() override;
-    // Rejects when a page call fails or is not answered through a promise; the in-memory copy
-    // holds the new save all the same.
+    // Waits for the first read (starting it when none has been made), then writes. Rejects
+    // when that read fails (nothing is written then), or when a page call of the write fails
+    // or is not answered through a promise; the in-memory copy holds the new save all the same.
     kestrel::PromisePtr saveState(const PlayerStateSnapshot& snapshot) override;
 
     int currentSlot() const { return current_; }
@@ -59,6 +62,7 @@ private:
     kestrel::PromisePtr choose(const SlotReads& reads);
     kestrel::PromisePtr fallBack();
     void take(int slot, const BrowserSaveRecord& record);
+    kestrel::PromisePtr write(const PlayerStateSnapshot& snapshot);
     kestrel::PromisePtr store(int slot, const std::string& text) const;
     PlayerStateSnapshot snapshot() const;
 

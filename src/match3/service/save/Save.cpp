@@ -63,6 +63,29 @@ void Save::dispose() {
     disposed_ = true;
     kestrel::Application::Instance().removePreExitCallback(this);
     localRetry_->dispose();
+    writeAtEnd();
+}
+
+// The pending write of the loop would run after the account is gone (a logout, an account
+// switch or a reload in the same frame), when nothing may reach this save any more: a change
+// not yet written is written now, as at exit.
+void Save::writeAtEnd() {
+    ILocalSaveStorage* storage = model_.localSave();
+    if (!storage || !localSaveDirty_)
+        return;
+    const std::shared_ptr<PlayerStateSnapshot> snapshot = makeSnapshot();
+    localSaveDirty_ = false;
+    PromisePtr write;
+    try {
+        write = storage->saveState(*snapshot);
+    } catch (...) {
+        write = Promise::Reject(CurrentReason());
+    }
+    write->then({}, [](const Value& reason) {
+        Log.warning(LogSender, "Local save at the account's end failed: $(reason)",
+                    Record{{"reason", reason}});
+        return Value();
+    });
 }
 
 bool Save::inStep() {
@@ -343,8 +366,14 @@ PromisePtr Save::runInteractiveMerge() {
     }
     std::weak_ptr<Save*> self = self_;
     auto failed = [](const Value& reason) {
-        Log.error(LogSender, "failed to run interactive merge: $(reason)",
-                  Record{{"reason", reason}});
+        // A refused choice is the player's or the scripts' doing, not a fault of the game: an
+        // error line would end the run, and the conflict is to stay pending for the next try.
+        if (SaveMerge::IsRefusal(reason))
+            Log.warning(LogSender, "failed to run interactive merge: $(reason)",
+                        Record{{"reason", reason}});
+        else
+            Log.error(LogSender, "failed to run interactive merge: $(reason)",
+                      Record{{"reason", reason}});
         return Value(Promise::Reject("failed"));
     };
     return merge->then(

@@ -44,7 +44,8 @@ public:
     Save(const Save&) = delete;
     Save& operator=(const Save&) = delete;
 
-    // Unregisters, stops the local retries; a late fast conflict resolution is ignored.
+    // Unregisters, stops the local retries and writes a change not yet written to the local
+    // storage before it returns; a late fast conflict resolution is ignored.
     void dispose();
 
     // The player object, or null.
@@ -63,7 +64,8 @@ public:
     kestrel::PromisePtr consumePatch(const SavePatch& patch);
     bool isInteractiveCloudMergeRequired() const;
     // Promise resolved true once the pending interactive merge is done (at once without one);
-    // a merge that fails is logged and rejects with "failed", the conflict staying pending.
+    // a merge that fails rejects with "failed", the conflict staying pending. A refused choice
+    // is logged as a warning, any other failure as an error.
     kestrel::PromisePtr runInteractiveMerge();
     // Writes locally before the call returns; stays registered.
     bool onApplicationPreExit() override;
@@ -98,6 +100,7 @@ private:
 
     void startLocalLoop();
     void localPass();
+    void writeAtEnd();
     void localWriteFailed(const kestrel::Value& reason);
     bool inStep();
 

@@ -149,6 +149,15 @@ std::shared_ptr<PlayerMergeResult> SaveMerge::runMerge(const MergeType& type,
     return std::make_shared<PlayerMergeResult>(selection, std::move(playerData));
 }
 
+bool SaveMerge::IsRefusal(const Value& reason) {
+    std::string text;
+    if (reason.isString())
+        text = reason.asString();
+    else if (const auto* e = reason.errorAs<std::exception>())
+        text = e->what();
+    return text.starts_with(InvalidChoice);
+}
+
 kestrel::PromisePtr SaveMerge::runInteractiveMerge(const MergeType& type,
                                                    const PlayerStateSnapshot& mine,
                                                    const PlayerStateSnapshot& their) {

@@ -67,6 +67,11 @@ public:
     kestrel::PromisePtr runInteractiveMerge(const MergeType& type, const PlayerStateSnapshot& mine,
                                             const PlayerStateSnapshot& their);
 
+    // Whether a merge's rejection is one of these rules' refusals (a choice other than "mine"
+    // and "their"), which decides nothing and leaves the conflict to a later merge, rather
+    // than a failure.
+    static bool IsRefusal(const kestrel::Value& reason);
+
 private:
     // Pushes the value of the global path (nil when a part is missing).
     static void PushGlobalPath(kestrel::LuaState& lua, std::initializer_list<const char*> path);

@@ -90,8 +90,12 @@ PromisePtr queriedTokenRun(const std::weak_ptr<Authorization*>& holder,
             kestrel::ServerCall::WithToken(*batch, token.objectAs<AuthToken>(), method, args);
         batch->submit();
         return Value(answer->except([holder, api, method, args, runsLeft](const Value& reason) {
-            if (!kestrel::ServerCall::IsInvalidToken(reason) || runsLeft <= 1)
+            if (!kestrel::ServerCall::IsInvalidToken(reason))
                 return Value(Promise::Reject(reason));
+            if (runsLeft <= 1) {
+                Authorization::WarnTokenRefusedAtCap();
+                return Value(Promise::Reject(reason));
+            }
             return Value(queriedTokenRun(holder, api, method, args, runsLeft - 1));
         }));
     });

@@ -54,20 +54,33 @@ void SharedObjectPlayerStorage::readRecords() {
     else if (holds(1))
         current = 1;
     const int other = 1 - current;
-    if (holds(current) && holds(other)) {
-        if (auto reason = SaveSerializer::ReadError(slots[current]->state);
-            reason && !SaveSerializer::ReadError(slots[other]->state)) {
+    auto readError = [&](int slot) {
+        return holds(slot) ? SaveSerializer::ReadError(slots[slot]->state) : std::nullopt;
+    };
+    // A save that does not read is no save: the other slot, or else the cloud, wins, and the
+    // next write replaces the damaged one.
+    bool unreadable = false;
+    if (const auto reason = readError(current)) {
+        if (holds(other) && !readError(other)) {
             Log.warning(SENDER, "$(target) holds a save that does not read, $(other) taken: $(err)",
                         Record{{"target", recordName(current)},
                                {"other", recordName(other)},
                                {"err", *reason}});
             current = other;
+        } else {
+            for (int slot = 0; slot < 2; ++slot)
+                if (const auto why = readError(slot))
+                    Log.warning(SENDER,
+                                "$(target) holds a save that does not read, no local save taken: "
+                                "$(err)",
+                                Record{{"target", recordName(slot)}, {"err", *why}});
+            unreadable = true;
         }
     }
     current_ = current;
     const SlotRecordEntries taken = slots[current] ? *slots[current] : SlotRecordEntries();
     seq_ = taken.seq;
-    bytes_ = taken.state;
+    bytes_ = unreadable ? kestrel::ByteArray() : taken.state;
     bytes_.setPosition(0);
     hash_ = taken.hash;
     parent_ = taken.parent;

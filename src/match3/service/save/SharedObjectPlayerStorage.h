@@ -8,11 +8,13 @@
 //
 // Reading takes the record with the greater "seq" among those holding a "state" (A on a
 // tie). A record whose values do not read is skipped with a warning naming it, and a
-// newer record whose bytes do not inflate and parse yields to the other.
+// newer record whose bytes do not inflate and parse yields to the other; when no record holds
+// a save that reads, the load gives no data (with the stored uid), so that the cloud save wins.
 //
 // Log lines (sender "local-save"): warnings "Skipped $(target): $(err)", "$(target) holds a
-// save that does not read, $(other) taken: $(err)" and "Failed to save state $(target):
-// $(err)".
+// save that does not read, $(other) taken: $(err)", "$(target) holds a save that does not
+// read, no local save taken: $(err)" (one per such record) and "Failed to save state
+// $(target): $(err)".
 
 #include <cstdint>
 #include <optional>

@@ -75,8 +75,8 @@ int64_t ToInteger(const kestrel::Value& value) {
 }  // namespace
 
 UserState::UserState(IGameModel& model, std::string uid) : model_(model), uid_(std::move(uid)) {
-    auth_ = std::make_unique<Authorization>(model_, *this);
     save_ = std::make_unique<Save>(model_, *this);
+    auth_ = std::make_unique<Authorization>(model_, *this);
     cloudSave_ = std::make_unique<CloudSaver>(model_.saveService(), *this, *save_);
 }
 
@@ -150,6 +150,8 @@ void UserState::onRegistered() {
 
 void UserState::dispose() {
     activeUser_ = false;
+    // The cloud saver stops first, so that no commit or read of it meets the token that the
+    // holder's end drops; the save then writes its last change locally, which needs no token.
     cloudSave_->dispose();
     save_->dispose();
     auth_->dispose();

@@ -73,8 +73,8 @@ private:
     IGameModel& model_;
     std::string uid_;
     std::string pkey_;
-    std::unique_ptr<Authorization> auth_;
     std::unique_ptr<Save> save_;
+    std::unique_ptr<Authorization> auth_;
     std::unique_ptr<CloudSaver> cloudSave_;
     bool activeUser_ = false;
 };

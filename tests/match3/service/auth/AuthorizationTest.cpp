@@ -20,6 +20,7 @@
 #include "server/ClientAPIBatch.h"
 #include "server/ServerCall.h"
 #include "support/FakeAuthServer.h"
+#include "support/LogCapture.h"
 
 namespace match3 {
 namespace {
@@ -224,6 +225,7 @@ TEST_F(AuthorizationTest, WithTokenRunsThreeTimesOnInvalidTokenAndOnceOnOtherErr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testing_support::LogCapture capture;
         int runs = 0;
         auto o = watch(auth().withToken([&](const AuthToken::Ptr& token) -> PromisePtr {
             EXPECT_EQ(token, auth().getToken());
@@ -234,11 +236,41 @@ TEST_F(AuthorizationTest, WithTokenRunsThreeTimesOnInvalidTokenAndOnceOnOtherErr
         EXPECT_FALSE(o->success);
         EXPECT_TRUE(o->value == c.reason);
         EXPECT_EQ(runs, c.runs);
+        // Only the call that meets the cap says that it gives up.
+        std::vector<std::string> warnings;
+        for (const auto& line : capture.at("warning"))
+            warnings.push_back(line.text);
+        EXPECT_EQ(warnings, c.runs == 3 ? std::vector<std::string>{"The server refused the token "
+                                                                   "3 times; the call gives up"}
+                                        : std::vector<std::string>{});
     }
     auto ok = watch(auth().withToken([](const AuthToken::Ptr&) { return Promise::Resolve(7); }));
     runUntil([&] { return ok->settled; });
     EXPECT_EQ(ok->value, Value(7));
     EXPECT_TRUE(fake->methods().empty());
+}
+
+// A refusal that arrives once the account is gone ends the call without a word: the server
+// refused one token, not three.
+TEST_F(AuthorizationTest, ARefusalAfterTheHolderIsGoneEndsTheCallQuietly) {
+    storedAccount();
+    testing_support::LogCapture capture;
+    const PromisePtr pending = Promise::Create();
+    int runs = 0;
+    auto o = watch(auth().withToken([&](const AuthToken::Ptr&) {
+        ++runs;
+        return pending;
+    }));
+    runUntil([&] { return runs == 1; });
+    user->dispose();
+    user.reset();
+    pending->reject(kestrel::ServerCall::InvalidToken());
+    runUntil([&] { return o->settled; });
+    EXPECT_FALSE(o->success);
+    EXPECT_TRUE(kestrel::ServerCall::IsInvalidToken(o->value));
+    EXPECT_EQ(runs, 1);
+    for (const auto& line : capture.lines)
+        EXPECT_EQ(line.text.find("refused the token"), std::string::npos) << line.text;
 }
 
 TEST_F(AuthorizationTest, ARefusedTokenIsDroppedAndWithTokenRunsAgainWithAFreshOne) {

@@ -201,15 +201,99 @@ TEST_F(BrowserPlayerStorageTest, WritesAlternateAndAClockBehindWritesBothSlots) 
     EXPECT_EQ(slots.loads, asked);
 }
 
-TEST_F(BrowserPlayerStorageTest, AWriteBeforeAnyReadGoesToSlotOneWithSeqZero) {
-    BrowserPlayerStorage storage(std::nullopt);
+// A write made before the slots were read waits for the read: written blind, at a clock behind
+// a longer earlier run's records, it would lose to them at the next start.
+TEST_F(BrowserPlayerStorageTest, AWriteBeforeTheFirstReadWaitsForItAndIsWhatTheNextStartReads) {
+    const struct {
+        const char* name;
+        std::vector<std::string> slot0;
+        std::vector<std::string> slot1;
+        bool readFails;
+        // The slots the write reaches, and whether the next start reads it.
+        std::vector<int> written;
+        bool kept;
+    } cases[] = {
+        {"an earlier run's record in slot 0",
+         {recordOf(5000, 0, saveA, "old").encode()},
+         {},
+         false,
+         {0, 1},
+         true},
+        {"an earlier run's record in slot 1",
+         {},
+         {recordOf(5000, 3, saveA, "old").encode()},
+         false,
+         {0, 1},
+         true},
+        {"an earlier, shorter run",
+         {recordOf(300, 0, saveA, "old").encode()},
+         {},
+         false,
+         {1},
+         true},
+        {"nothing stored: after the migration", {}, {}, false, {0}, true},
+        {"a read that fails: nothing written",
+         {recordOf(5000, 0, saveA, "old").encode()},
+         {},
+         true,
+         {},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        slots.texts.clear();
+        slots.loadAnswer.clear();
+        slots.loads = 0;
+        records.records.clear();
+        if (!c.slot0.empty())
+            slots.texts[{"", 0}] = c.slot0;
+        if (!c.slot1.empty())
+            slots.texts[{"", 1}] = c.slot1;
+        if (c.readFails)
+            slots.loadAnswer[1] = Answer::Fail;
+        const auto before = slots.texts;
+        host.clock().set(800);
+        BrowserPlayerStorage storage(std::nullopt);
+        auto saved = save(storage, saveB);
+        ASSERT_TRUE(saved->settled);
+        EXPECT_EQ(saved->success, !c.readFails) << messageOf(saved->value);
+        EXPECT_EQ(slots.loads, 2);
+        std::vector<int> written;
+        for (int n = 0; n < 2; ++n) {
+            const auto now = slots.texts.find({"", n});
+            const auto then = before.find({"", n});
+            if (now != slots.texts.end() && (then == before.end() || then->second != now->second) &&
+                BrowserSaveRecord::Decode(now->second.at(0)).state.bytes() == saveB.bytes())
+                written.push_back(n);
+        }
+        EXPECT_EQ(written, c.written);
+
+        // The next start.
+        slots.loadAnswer.clear();
+        BrowserPlayerStorage next(std::nullopt);
+        auto snapshot = loaded(next);
+        ASSERT_TRUE(snapshot);
+        ASSERT_EQ(snapshot->data.has_value(), true);
+        EXPECT_EQ(snapshot->data->bytes() == saveB.bytes(), c.kept);
+    }
+}
+
+// After the first read a write goes to the page at once: the last change of an account at a
+// reload, made as the storage ends, is not lost.
+TEST_F(BrowserPlayerStorageTest, AWriteAfterTheReadReachesThePageEvenAsTheStorageEnds) {
+    slots.texts[{"", 0}] = {recordOf(100, 0, saveA, "old").encode()};
     host.clock().set(800);
-    ASSERT_TRUE(save(storage, saveA)->success);
-    EXPECT_FALSE(slots.texts.count({"", 0}));
+    {
+        BrowserPlayerStorage storage(std::nullopt);
+        ASSERT_TRUE(loaded(storage));
+        PlayerStateSnapshot snapshot;
+        snapshot.uid = "u9";
+        snapshot.data = saveB;
+        storage.saveState(snapshot);
+    }
+    frame(0);
+    EXPECT_EQ(slot(1).state.bytes(), saveB.bytes());
     EXPECT_EQ(slot(1).ts, 800);
-    EXPECT_EQ(slot(1).seq, 0);
-    EXPECT_EQ(*slot(1).hash, LoadGolden().save("nested").hash);
-    EXPECT_EQ(slots.loads, 0);
 }
 
 TEST_F(BrowserPlayerStorageTest, AnEmptyPageTakesTheLocalRecordsAndMovesThemIntoSlotOne) {

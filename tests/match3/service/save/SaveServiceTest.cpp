@@ -13,6 +13,7 @@
 #include "match3/service/save/SaveSerializer.h"
 #include "match3/service/save/SaveSnapshot.h"
 #include "server/ServerCall.h"
+#include "support/LogCapture.h"
 
 namespace match3::testing {
 namespace {
@@ -223,10 +224,15 @@ TEST_F(SaveServiceTest, TokenCallsQueryANewTokenAfterARefusalAndGiveUpAfterThree
     fake->refuseToken("consume_patch", 5);
     SavePatch patch;
     patch.hash = "p";
+    testing_support::LogCapture capture;
     auto always = settle(service.consume_patch(auth(), patch));
     ASSERT_FALSE(always->success);
     EXPECT_TRUE(kestrel::ServerCall::IsInvalidToken(always->value));
     EXPECT_EQ(fake->count("consume_patch"), 3u);
+    // The call that gives up says so, once.
+    ASSERT_EQ(capture.at("warning").size(), 1u);
+    EXPECT_EQ(capture.at("warning")[0].text,
+              "The server refused the token 3 times; the call gives up");
 }
 
 TEST_F(SaveServiceTest, PublicDataIsUploadedWithItsHashAndFetchedAsTheServerAnswers) {

@@ -10,11 +10,14 @@
 #include "analytics/Analytics.h"
 #include "data/Base64.h"
 #include "lua/LuaContext.h"
+#include "match3/debug/CrashHandler.h"
+#include "match3/debug/DebugHost.h"
 #include "match3/service/save/CloudSaver.h"
 #include "match3/service/save/ILocalSaveStorage.h"
 #include "match3/service/save/SaveSerializer.h"
 #include "serialize/DeterministicJSON.h"
 #include "serialize/JsonParser.h"
+#include "support/LogCapture.h"
 #include "support/RecordingAnalytics.h"
 
 namespace match3 {
@@ -324,32 +327,118 @@ TEST_F(SaveTest, AnInteractiveMergeResolvesTheBarriersOnlyWhenTheCloudHoldsTheRe
     }
 }
 
+// Under the crash handler the first error line ends the run: a choice that decides nothing is
+// a warning, so the conflict stays pending for the next merge instead of a restart.
 TEST_F(SaveTest, AnInvalidChoiceLeavesTheConflictPendingForTheNextMerge) {
-    testing_support::LogCapture log;
-    remote("h9", "other", R"({"level":5})");
-    conflictAfterRead();
-    auto first = watch(save().runInteractiveMerge());
-    frame(0);
-    lua->loadString("choose('Mine')");
-    lua->call(0, 0);
-    frame(0);
-    ASSERT_TRUE(first->settled);
-    EXPECT_FALSE(first->success);
-    EXPECT_EQ(first->value.asString(), "failed");
-    ASSERT_EQ(log.at("error").size(), 1u);
-    EXPECT_EQ(log.at("error")[0].text, "failed to run interactive merge: invalid merge choice");
-    EXPECT_TRUE(save().isInteractiveCloudMergeRequired());
-    EXPECT_EQ(parent(), "p0");
+    struct CountingHost : DebugHost {
+        kestrel::Record sessionInfo() override { return {}; }
+        std::optional<Value> pageExtraInfo() override { return std::nullopt; }
+        void restartAfterError() override { ++restarts; }
+        int restarts = 0;
+    };
+    auto host = std::make_shared<CountingHost>();
+    DebugHost::Install(host);
+    CrashHandler::Instance().resetForTesting();
+    CrashHandler::Instance().install();
+    struct Uninstalls {
+        ~Uninstalls() {
+            CrashHandler::Instance().resetForTesting();
+            DebugHost::Install(nullptr);
+        }
+    } uninstalls;
 
-    auto second = watch(save().runInteractiveMerge());
-    frame(0);
-    lua->loadString("choose('their')");
-    lua->call(0, 0);
-    frame(0);
-    EXPECT_TRUE(second->success);
-    EXPECT_FALSE(save().isCloudMergereRequired());
-    EXPECT_EQ(kestrel::DeterministicJSON::Stringify(save().readLocalPlayerState()),
-              R"({"level":5})");
+    const struct {
+        const char* name;
+        const char* answer;
+        const char* shown;
+    } cases[] = {
+        {"another case", "'Mine'", "Mine"},
+        {"nothing", "nil", ""},
+        {"a number", "1", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshAccount();
+        testing_support::LogCapture capture;
+        remote("h9", "other", R"({"level":5})");
+        conflictAfterRead();
+        auto first = watch(save().runInteractiveMerge());
+        frame(0);
+        lua->loadString(std::string("choose(") + c.answer + ")");
+        lua->call(0, 0);
+        runFor(6);
+        ASSERT_TRUE(first->settled);
+        EXPECT_FALSE(first->success);
+        EXPECT_EQ(first->value.asString(), "failed");
+        EXPECT_TRUE(capture.at("error").empty()) << capture.at("error")[0].text;
+        std::vector<std::string> warnings;
+        for (const auto& line : capture.at("warning"))
+            if (line.sender == "save" || line.sender == "merge")
+                warnings.push_back(line.sender + ": " + line.text);
+        EXPECT_EQ(warnings, (std::vector<std::string>{
+                                std::string("merge: The player's merge choice \"") + c.shown +
+                                    "\" is neither mine nor their",
+                                "save: failed to run interactive merge: invalid merge choice"}));
+        EXPECT_EQ(host->restarts, 0);
+        EXPECT_TRUE(CrashHandler::Instance().isReporting());
+        EXPECT_TRUE(CrashHandler::reports().empty());
+        EXPECT_TRUE(save().isInteractiveCloudMergeRequired());
+        EXPECT_EQ(parent(), "p0");
+
+        auto second = watch(save().runInteractiveMerge());
+        frame(0);
+        lua->loadString("choose('their')");
+        lua->call(0, 0);
+        frame(0);
+        EXPECT_TRUE(second->success);
+        EXPECT_FALSE(save().isCloudMergereRequired());
+        EXPECT_EQ(kestrel::DeterministicJSON::Stringify(save().readLocalPlayerState()),
+                  R"({"level":5})");
+    }
+}
+
+// A change made in the frame in which its account ends (a logout, an account switch, a reload
+// that drops every account) is in the local slot when the call returns: the write loop that
+// would have written it runs only after the account is gone.
+TEST_F(SaveTest, AChangeInTheFrameOfTheAccountsEndIsWrittenLocally) {
+    const struct {
+        const char* name;
+        bool writtenBefore;  // an earlier change was written in an earlier frame
+        bool dispose;        // ended through dispose (logout, switch), or only dropped (reload)
+        bool change;
+        size_t writes;
+    } cases[] = {
+        {"logout after a change", false, true, true, 1},
+        {"reload after a change", false, false, true, 1},
+        {"a second change, then logout", true, true, true, 2},
+        {"a second change, then reload", true, false, true, 2},
+        {"nothing changed since the last write", true, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshAccount();
+        local.written.clear();
+        if (c.writtenBefore) {
+            save().writeLocalPlayerState(Player(R"({"level":1})"));
+            frame(0);
+            ASSERT_EQ(local.written.size(), 1u);
+        }
+        if (c.change)
+            save().writeLocalPlayerState(Player(R"({"level":7})"));
+        if (c.dispose) {
+            user->onUnregistered();
+            user->dispose();
+        }
+        user.reset();
+        ASSERT_EQ(local.written.size(), c.writes);
+        EXPECT_EQ(local.lastJson(), c.change ? R"({"level":7})" : R"({"level":1})");
+        EXPECT_EQ(*local.written.back().uid, uid);
+        frame(0);
+        EXPECT_EQ(local.written.size(), c.writes) << "nothing is written twice";
+        user = UserState::FromSharedObject(
+            model,
+            Record{{"uid", uid}, {"pkey", testing::kKey}, {"token", fake->auth.issueToken(uid)}});
+    }
 }
 
 }  // namespace

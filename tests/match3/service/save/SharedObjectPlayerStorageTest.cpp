@@ -215,8 +215,16 @@ TEST_F(SharedObjectPlayerStorageTest, ADamagedRecordIsSkippedAndAnUnreadableSave
         {"newer save does not read", stored(saveA, 1), stored(garbage, 2), &saveA,
          "gemvale/playerstate1 holds a save that does not read, gemvale/playerstate taken: "
          "save data: invalid JSON"},
-        // Nothing better: the newer record is kept as it is, for whoever reads it to report.
-        {"both do not read", stored(garbage2, 1), stored(garbage, 2), &garbage, nullptr},
+        // No save that reads: none is loaded, so that the cloud save wins; each record named.
+        {"both do not read", stored(garbage2, 1), stored(garbage, 2), nullptr,
+         "gemvale/playerstate holds a save that does not read, no local save taken: save data: "
+         "invalid JSON"},
+        {"the only save does not read",
+         stored(garbage2, 1),
+         {},
+         nullptr,
+         "gemvale/playerstate holds a save that does not read, no local save taken: save data: "
+         "invalid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,14 +233,23 @@ TEST_F(SharedObjectPlayerStorageTest, ADamagedRecordIsSkippedAndAnUnreadableSave
         SharedObjectPlayerStorage storage(std::nullopt);
         auto snapshot = load(storage);
         ASSERT_TRUE(snapshot);
-        EXPECT_EQ(snapshot->data->bytes(), c.expected->bytes());
+        if (c.expected)
+            EXPECT_EQ(snapshot->data->bytes(), c.expected->bytes());
+        else
+            EXPECT_FALSE(snapshot->data);
+        EXPECT_EQ(*snapshot->uid, "u1");
         const auto lines = warnings();
-        if (!c.warning) {
-            EXPECT_TRUE(lines.empty());
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 1u);
+        const bool both = std::string(c.name) == "both do not read";
+        ASSERT_EQ(lines.size(), both ? 2u : 1u);
         EXPECT_EQ(lines[0].rfind(c.warning, 0), 0u) << lines[0];
+        if (both)
+            EXPECT_EQ(lines[1].rfind("gemvale/playerstate1 holds a save that does not read, no "
+                                     "local save taken: save data: invalid JSON",
+                                     0),
+                      0u)
+                << lines[1];
+        if (!c.expected)
+            continue;
         // The next write replaces the damaged record, never the good one.
         const LocalRecords::Entries good = records.records[A];
         ASSERT_TRUE(save(storage, saveB)->success);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,17 +14,24 @@
 #include "data/Base64.h"
 #include "log/DebugFormat.h"
 #include "lua/LuaContext.h"
+#include "match3/service/jsapi/JSApi.h"
+#include "match3/service/save/BrowserPlayerStorage.h"
+#include "match3/service/save/BrowserSaveRecord.h"
+#include "match3/service/save/FakeSaveSlots.h"
 #include "match3/service/save/FetchResult.h"
 #include "match3/service/save/ILocalSaveStorage.h"
 #include "match3/service/save/MergeType.h"
 #include "match3/service/save/PlayerStateSnapshot.h"
 #include "match3/service/save/Save.h"
 #include "match3/service/save/SaveSerializer.h"
+#include "match3/service/save/SharedObjectPlayerStorage.h"
+#include "match3/service/save/SlotRecordEntries.h"
 #include "match3/service/user/UserState.h"
 #include "platform/Platform.h"
 #include "promise/PromiseTestFixture.h"
 #include "serialize/DeterministicJSON.h"
 #include "serialize/JsonParser.h"
+#include "support/FakePage.h"
 
 namespace match3 {
 namespace {
@@ -588,6 +596,146 @@ TEST_F(UserFlowServerTest, ACloudReadSlowerThanTheWaitTimesOut) {
     waitFor([&] { return client.active() == 0; });
     frame(0);
     EXPECT_EQ(user->save().sequence(), 0);
+}
+
+// A local save that does not read is no local save: the start-up takes the other slot or the
+// cloud save, with a warning naming the damaged slot, instead of failing on every start.
+TEST_F(UserFlowServerTest, ADamagedLocalSlotGivesWayToTheOtherSlotOrTheCloud) {
+    const struct {
+        const char* name;
+        bool page;
+        bool damaged0;
+        bool damaged1;
+        bool only0;  // slot 1 holds nothing
+        std::string saved;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"records: the newer slot A damaged",
+         false,
+         true,
+         false,
+         false,
+         R"({"level":8} c9)",
+         {"gemvale/playerstate holds a save that does not read, gemvale/playerstate1 taken: "}},
+        {"records: the newer slot B damaged",
+         false,
+         false,
+         true,
+         false,
+         R"({"level":8} c9)",
+         {"gemvale/playerstate1 holds a save that does not read, gemvale/playerstate taken: "}},
+        {"records: both damaged",
+         false,
+         true,
+         true,
+         false,
+         R"({"level":6} c9)",
+         {"gemvale/playerstate holds a save that does not read, no local save taken: ",
+          "gemvale/playerstate1 holds a save that does not read, no local save taken: "}},
+        {"records: the only slot damaged",
+         false,
+         true,
+         false,
+         true,
+         R"({"level":6} c9)",
+         {"gemvale/playerstate holds a save that does not read, no local save taken: "}},
+        {"page: the newer slot 0 damaged",
+         true,
+         true,
+         false,
+         false,
+         R"({"level":8} c9)",
+         {"State 0 holds a save that does not read, state 1 taken: "}},
+        {"page: the newer slot 1 damaged",
+         true,
+         false,
+         true,
+         false,
+         R"({"level":8} c9)",
+         {"State 1 holds a save that does not read, state 0 taken: "}},
+        {"page: both damaged",
+         true,
+         true,
+         true,
+         false,
+         R"({"level":6} c9)",
+         {"State 0 holds a save that does not read, no local save taken: ",
+          "State 1 holds a save that does not read, no local save taken: "}},
+        {"page: the only slot damaged",
+         true,
+         true,
+         false,
+         true,
+         R"({"level":6} c9)",
+         {"State 0 holds a save that does not read, no local save taken: "}},
+    };
+    testing_support::FakePage page;
+    save_testing::FakeSaveSlots slots{page};
+    JSApi::SetInstance(std::make_unique<JSApi>(page));
+    std::unique_ptr<ILocalSaveStorage> local;
+    // Whatever happens, nothing reaches the page or the storage once they are gone.
+    struct Restores {
+        testing::FakeUserModel& model;
+        ~Restores() {
+            model.localSaveStorage = nullptr;
+            JSApi::SetInstance(nullptr);
+        }
+    } restores{model};
+    SetGlobal(*lua, "answer", "'mine'");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshAccount();
+        records.records.clear();
+        slots.texts.clear();
+        const kestrel::ByteArray good = Bytes(R"({"level":8})");
+        const kestrel::ByteArray broken = kestrel::ByteArray::fromString("{broken");
+        // The damaged slot is always the newer one, which a read would take.
+        for (int slot = 0; slot < (c.only0 ? 1 : 2); ++slot) {
+            const bool damaged = slot == 0 ? c.damaged0 : c.damaged1;
+            const int64_t order = damaged ? 2 : 1;
+            if (c.page) {
+                BrowserSaveRecord record;
+                record.state = damaged ? broken : good;
+                record.hash = damaged ? "bad" : "l1";
+                record.parent = "c0";
+                record.uid = uid;
+                record.ts = 100 * order;
+                slots.texts[{"", slot}] = {record.encode()};
+            } else {
+                SlotRecordEntries record;
+                record.hasState = true;
+                record.state = damaged ? broken : good;
+                record.hash = damaged ? "bad" : "l1";
+                record.parent = "c0";
+                record.uid = uid;
+                record.seq = order;
+                records.records[std::string(slot == 0 ? "gemvale/playerstate"
+                                                      : "gemvale/playerstate1") +
+                                "@/"] = record.write();
+            }
+        }
+        cloud("c9", "elsewhere", R"({"level":6})");
+        if (c.page)
+            local = std::make_unique<BrowserPlayerStorage>(std::nullopt);
+        else
+            local = std::make_unique<SharedObjectPlayerStorage>(std::nullopt);
+        model.localSaveStorage = local.get();
+        log.lines.clear();
+        auto got = watch(flow->mergeSaves(user, 10));
+        ASSERT_TRUE(runUntilWithin([&] { return got->settled; }, 5));
+        ASSERT_TRUE(got->success) << messageOf(got->value);
+        EXPECT_EQ(saved(), c.saved);
+        std::vector<std::string> warnings;
+        for (const auto& line : log.at("warning"))
+            if (line.sender == (c.page ? "browser-save" : "local-save"))
+                warnings.push_back(line.text);
+        std::sort(warnings.begin(), warnings.end());
+        ASSERT_EQ(warnings.size(), c.warnings.size());
+        for (size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_EQ(warnings[i].rfind(c.warnings[i] + "save data: ", 0), 0u) << warnings[i];
+        user->dispose();
+        runFor(0.1);
+    }
 }
 
 }  // namespace
