@@ -94,6 +94,8 @@ TEST(RenderDataBuffer, AReservationPastTwoGibibytesRaises) {
     EXPECT_EQ(buffer.buffer_capacity(), 2 * MiB);
 }
 
+// The case runs in a child process, which the web build has none of.
+#if GTEST_HAS_DEATH_TEST
 // AddressSanitizer reserves far more address space than any limit the case below could set.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kRenderBufferAddressLimitWorks = false;
@@ -146,6 +148,7 @@ TEST(RenderDataBuffer, AGrowthThatRunsOutOfMemoryKeepsTheOldRegion) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST(DataChunk, RecordsComeBackNewestFirst) {
     DataChunk* a = DataChunk::Make(nullptr, 1, 0, 10);
