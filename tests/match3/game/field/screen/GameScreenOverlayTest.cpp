@@ -291,6 +291,7 @@ TEST_F(GameScreenOverlayTest, WithoutABlockTheShadowCoversTheSceneItStandsIn) {
     auto overlay = linked();
     rig.root->appendChild(overlay.get());
     rig.widget->attachOverlay(overlay.get());
+    rig.widget->presenter().setInteractive(true);
     rig.widget->presenter().interaction.clickBooster("hammer");
     ASSERT_EQ(overlay->activePriority(), GameScreenOverlay::PriorityBooster);
     rig.frame(0.3);

@@ -301,11 +301,12 @@ TEST_F(FieldSpeechManagerTest, ALightBubbleHandsItsTouchesToTheBoardAModalOneKee
     const Case cases[] = {
         {"a swipe from a light bubble swaps", false, "", {"trySwap 4,4 4,5"}, ""},
         {"a modal bubble keeps the swipe", true, "", {}, ""},
-        {"with a booster, a light bubble's touch uses it on the cell under it", false, "hammer",
-         {"tryBoosterHammer 4,4"}, "hammer"},
+        {"with a booster, a light bubble's touch uses it where the finger lifts", false, "hammer",
+         {"tryBoosterHammer 4,5"}, "hammer"},
         {"with a booster, a modal bubble's touch keeps it armed", true, "hammer", {}, "hammer"},
     };
     testsupport::RecordingMoves moves;
+    field().setInteractive(true);
     field().interaction.setMoves(&moves);
     kestrel::UserInputController input(rig.root.get());
     input.resize(720, 720, 720, 720);
