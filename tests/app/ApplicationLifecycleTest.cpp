@@ -178,7 +178,8 @@ TEST_F(WindowGeometryTest, ARestoredWindowIsKeptOnTheDisplayItOverlapsMost) {
         EXPECT_EQ(std::vector<int32_t>({kept.x, kept.y, kept.width, kept.height}),
                   std::vector<int32_t>({c.kept.x, c.kept.y, c.kept.width, c.kept.height}));
     }
-    const platform::WindowBounds any = WindowGeometry::KeepOnDisplay({-5000, 7, 30000, 20}, true, {});
+    const platform::WindowBounds any =
+        WindowGeometry::KeepOnDisplay({-5000, 7, 30000, 20}, true, {});
     EXPECT_EQ(std::vector<int32_t>({any.x, any.y, any.width, any.height}),
               std::vector<int32_t>({-5000, 7, 30000, 20}))
         << "without displays the stored geometry stays";

@@ -12,8 +12,8 @@ namespace {
 
 // A host loop on a fake microsecond clock: each frame works `workUs`, then sleeps what the
 // pacer asks plus the sleep's overshoot. The start of every frame.
-std::vector<int64_t> RunFrames(FramePacer& pacer, int frames, int64_t workUs,
-                               int64_t overshootUs, bool presented = false) {
+std::vector<int64_t> RunFrames(FramePacer& pacer, int frames, int64_t workUs, int64_t overshootUs,
+                               bool presented = false) {
     std::vector<int64_t> starts;
     int64_t now = 1000;
     for (int i = 0; i < frames; ++i) {
@@ -87,9 +87,9 @@ TEST(FramePacerTest, ARefreshRateIsTheFrameRateWithinOneHertz) {
         double rate;
         bool same;
     };
-    for (const Case c : {Case{60, 60, true}, Case{59.94, 60, true}, Case{61, 60, true},
-                         Case{144, 60, false}, Case{30, 60, false}, Case{0, 60, false},
-                         Case{NaN, 60, false}, Case{60, NaN, false}}) {
+    for (const Case c :
+         {Case{60, 60, true}, Case{59.94, 60, true}, Case{61, 60, true}, Case{144, 60, false},
+          Case{30, 60, false}, Case{0, 60, false}, Case{NaN, 60, false}, Case{60, NaN, false}}) {
         SCOPED_TRACE(c.refresh);
         EXPECT_EQ(FramePacer::SameRate(c.refresh, c.rate), c.same);
     }

@@ -5,10 +5,10 @@
 // context (once the window exists; there is no renderer yet, so the driver reads "SDL window,
 // no renderer"), runs the stage's frame and then the frame handler, then waits for the rest of
 // a frame at the stage's rate (FramePacer: on a microsecond grid, or on the display's refresh
-// where the swap waits for it at that rate). Each picture gets the stage's painted layers and then the
-// text-entry field drawn over it just before the swap. While it lives it is the installed platform
-// and render host, and its SdlAudioOutput the installed sound output; without an audio device the
-// sounds stay on the silent output and audioProblem() says why.
+// where the swap waits for it at that rate). Each picture gets the stage's painted layers and then
+// the text-entry field drawn over it just before the swap. While it lives it is the installed
+// platform and render host, and its SdlAudioOutput the installed sound output; without an audio
+// device the sounds stay on the silent output and audioProblem() says why.
 
 #include <functional>
 #include <memory>

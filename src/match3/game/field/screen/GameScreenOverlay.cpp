@@ -10,8 +10,8 @@
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/widget/GameFieldWidget.h"
-#include "math/IPair.h"
 #include "math/AABB.h"
+#include "math/IPair.h"
 #include "math/MathExt.h"
 #include "math/Point2D.h"
 #include "math/Transform2D.h"
@@ -200,9 +200,9 @@ bool GameScreenOverlay::shadowArea(kestrel::AABB& area) {
     if (!scene)
         return false;
     area.clear();
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{scene->width(), 0.0},
-                               std::pair{0.0, scene->height()},
-                               std::pair{scene->width(), scene->height()}}) {
+    for (const auto& [x, y] :
+         {std::pair{0.0, 0.0}, std::pair{scene->width(), 0.0}, std::pair{0.0, scene->height()},
+          std::pair{scene->width(), scene->height()}}) {
         kestrel::Point2D corner(x, y);
         globalToLocal(corner);
         area.extendPoint(corner.x, corner.y);

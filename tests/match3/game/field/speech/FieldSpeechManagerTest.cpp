@@ -301,8 +301,11 @@ TEST_F(FieldSpeechManagerTest, ALightBubbleHandsItsTouchesToTheBoardAModalOneKee
     const Case cases[] = {
         {"a swipe from a light bubble swaps", false, "", {"trySwap 4,4 4,5"}, ""},
         {"a modal bubble keeps the swipe", true, "", {}, ""},
-        {"with a booster, a light bubble's touch uses it where the finger lifts", false, "hammer",
-         {"tryBoosterHammer 4,5"}, "hammer"},
+        {"with a booster, a light bubble's touch uses it where the finger lifts",
+         false,
+         "hammer",
+         {"tryBoosterHammer 4,5"},
+         "hammer"},
         {"with a booster, a modal bubble's touch keeps it armed", true, "hammer", {}, "hammer"},
     };
     testsupport::RecordingMoves moves;
@@ -325,7 +328,8 @@ TEST_F(FieldSpeechManagerTest, ALightBubbleHandsItsTouchesToTheBoardAModalOneKee
         moves.calls.clear();
         kestrel::Point2D at(0, 0);
         speech().shown()->node().localToGlobal(at);
-        const double cell = field().constants.CellSize * field().view->content().transform().scaleX();
+        const double cell =
+            field().constants.CellSize * field().view->content().transform().scaleX();
         const int32_t id = input.beginInput();
         input.moveTouch(id, at.x, at.y);
         input.beginTouch(id);
