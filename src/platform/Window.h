@@ -4,6 +4,7 @@
 // IWindowEvents.
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrel::platform {
 
@@ -21,6 +22,9 @@ public:
     virtual ~IWindow() = default;
     virtual WindowBounds bounds() const = 0;
     virtual DisplayState displayState() const = 0;
+    // The usable area of each display (the primary one first), in the coordinates of
+    // bounds(); none when the host cannot tell.
+    virtual std::vector<WindowBounds> displays() const { return {}; }
     virtual void setSize(int32_t width, int32_t height) = 0;
     virtual void setPosition(int32_t x, int32_t y) = 0;
     virtual void maximize() = 0;

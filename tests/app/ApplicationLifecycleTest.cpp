@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class FakeWindow : public platform::IWindow {
 public:
     platform::WindowBounds bounds() const override { return geometry; }
     platform::DisplayState displayState() const override { return state; }
+    std::vector<platform::WindowBounds> displays() const override { return screens; }
     void setSize(int32_t w, int32_t h) override {
         calls.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
     }
@@ -30,6 +32,7 @@ public:
     void activate() override {}
 
     platform::WindowBounds geometry{10, 20, 800, 600};
+    std::vector<platform::WindowBounds> screens;
     platform::DisplayState state = platform::DisplayState::Normal;
     std::vector<std::string> calls;
 };
@@ -147,6 +150,47 @@ TEST_F(WindowGeometryTest, RestoringSizesMovesOnlyWithBothCoordinatesAndMaximise
     store("window_y", "40");
     store("window_fullscreen", "true");
     EXPECT_EQ(restore(), (std::vector<std::string>{"size 960x700", "move 30,40", "maximize"}));
+}
+
+TEST_F(WindowGeometryTest, ARestoredWindowIsKeptOnTheDisplayItOverlapsMost) {
+    // The primary display and one to its right whose usable area starts below a top panel.
+    const std::vector<platform::WindowBounds> two = {{0, 0, 1920, 1080}, {1920, 30, 1280, 994}};
+    struct Case {
+        const char* what;
+        platform::WindowBounds stored;
+        bool positioned;
+        platform::WindowBounds kept;
+    };
+    const std::vector<Case> cases = {
+        {"inside stays", {100, 100, 960, 640}, true, {100, 100, 960, 640}},
+        {"past the right edge", {1200, 100, 960, 640}, true, {960, 100, 960, 640}},
+        {"above and left of the primary", {-500, -300, 960, 640}, true, {0, 0, 960, 640}},
+        {"mostly on the second", {2000, 0, 960, 640}, true, {2000, 30, 960, 640}},
+        {"below the second", {2500, 900, 960, 640}, true, {2240, 384, 960, 640}},
+        {"on no display at all", {9000, 9000, 960, 640}, true, {960, 440, 960, 640}},
+        {"larger than the second", {1920, 30, 2000, 2000}, true, {1920, 30, 1280, 994}},
+        {"unpositioned, too large", {0, 0, 4000, 700}, false, {0, 0, 1920, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::WindowBounds kept =
+            WindowGeometry::KeepOnDisplay(c.stored, c.positioned, two);
+        EXPECT_EQ(std::vector<int32_t>({kept.x, kept.y, kept.width, kept.height}),
+                  std::vector<int32_t>({c.kept.x, c.kept.y, c.kept.width, c.kept.height}));
+    }
+    const platform::WindowBounds any =
+        WindowGeometry::KeepOnDisplay({-5000, 7, 30000, 20}, true, {});
+    EXPECT_EQ(std::vector<int32_t>({any.x, any.y, any.width, any.height}),
+              std::vector<int32_t>({-5000, 7, 30000, 20}))
+        << "without displays the stored geometry stays";
+
+    // Through the window: a position far beyond an int32_t comes back on the screen.
+    window.screens = {{0, 0, 1280, 720}};
+    store("window_width", "1000");
+    store("window_height", "900");
+    store("window_x", "1e20");
+    store("window_y", "-40");
+    EXPECT_EQ(restore(), (std::vector<std::string>{"size 1000x720", "move 280,0"}));
 }
 
 TEST_F(WindowGeometryTest, OnlyANormalWindowRecordsItsGeometry) {

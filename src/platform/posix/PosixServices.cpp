@@ -22,6 +22,10 @@ int64_t SteadyClock::nowMs() {
     return (steadyNs() - startNs_) / 1000000;
 }
 
+int64_t SteadyClock::nowUs() const {
+    return (steadyNs() - startNs_) / 1000;
+}
+
 std::string LocalDateText::format(int64_t epochSeconds) {
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

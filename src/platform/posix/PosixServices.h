@@ -14,6 +14,8 @@ class SteadyClock : public IClock {
 public:
     SteadyClock();
     int64_t nowMs() override;
+    // The same clock in microseconds, for frame pacing.
+    int64_t nowUs() const;
 
 private:
     int64_t startNs_;

@@ -17,6 +17,9 @@ std::unique_ptr<SdlGpuContext> SdlGpuContext::Create(SDL_Window* window,
         throw GpuError(std::string("SDL: no OpenGL ES 3 context: ") + SDL_GetError());
     if (SDL_GL_MakeCurrent(window, gpu->context_) != 0)
         throw GpuError(std::string("SDL: cannot make the context current: ") + SDL_GetError());
+    // Presenting waits for the display's refresh where the driver offers it; the host then
+    // paces its frames on that wait (SdlHost). Refused, the host paces on its own clock.
+    SDL_GL_SetSwapInterval(1);
     gpu->start();
     return gpu;
 }

@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlHost.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlKeys.h"
@@ -31,6 +33,7 @@ SdlHost::SdlHost(const std::string& title, int32_t width, int32_t height) {
     render_->setBeforeSwap([this] {
         stage_->drawLayers();
         stage_->textEntry().draw();
+        ++presented_;
     });
     previousRender_ = IRenderHost::install(render_.get());
     // The output's pump runs on this host's timers, so it starts once they are installed.
@@ -133,7 +136,10 @@ void SdlHost::pumpEvents() {
 int64_t SdlHost::run(int64_t maxFrames) {
     int64_t frames = 0;
     while (!quit_ && !stage_->closeRequested() && (maxFrames <= 0 || frames < maxFrames)) {
-        const int64_t start = clock_.nowMs();
+        pacer_.setFrameRate(stage_->frameRate());
+        pacer_.setDisplaySync(displaySynced());
+        pacer_.frameStarted(clock_.nowUs());
+        const int64_t presentedBefore = presented_;
         pumpEvents();
         if (quit_)
             break;
@@ -143,12 +149,21 @@ int64_t SdlHost::run(int64_t maxFrames) {
         if (frameHandler_)
             guarded(frameHandler_);
         ++frames;
-        const int64_t spent = clock_.nowMs() - start;
-        const int64_t period = stage_->frameMs();
-        if (spent < period)
-            SDL_Delay(static_cast<Uint32>(period - spent));
+        const int64_t wait = pacer_.waitUs(clock_.nowUs(), presented_ != presentedBefore);
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
     return frames;
+}
+
+bool SdlHost::displaySynced() const {
+    // The swap interval belongs to the current context; none (or none made yet) reads 0.
+    if (SDL_GL_GetCurrentContext() == nullptr || SDL_GL_GetSwapInterval() == 0)
+        return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_->handle(), &mode) != 0)
+        return false;
+    return FramePacer::SameRate(mode.refresh_rate, stage_->frameRate());
 }
 
 std::optional<std::string> SdlHost::getText() {

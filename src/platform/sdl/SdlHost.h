@@ -4,16 +4,18 @@
 // events (the stage hears each of them), fires the timers now due, delivers a requested render
 // context (once the window exists; there is no renderer yet, so the driver reads "SDL window,
 // no renderer"), runs the stage's frame and then the frame handler, then waits for the rest of
-// a frame at the stage's rate. Each picture gets the stage's painted layers and then the
-// text-entry field drawn over it just before the swap. While it lives it is the installed platform
-// and render host, and its SdlAudioOutput the installed sound output; without an audio device the
-// sounds stay on the silent output and audioProblem() says why.
+// a frame at the stage's rate (FramePacer: on a microsecond grid, or on the display's refresh
+// where the swap waits for it at that rate). Each picture gets the stage's painted layers and then
+// the text-entry field drawn over it just before the swap. While it lives it is the installed
+// platform and render host, and its SdlAudioOutput the installed sound output; without an audio
+// device the sounds stay on the silent output and audioProblem() says why.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Desktop.h"
+#include "platform/FramePacer.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/RenderContext.h"
@@ -69,6 +71,8 @@ public:
 
 private:
     void pumpEvents();
+    // Whether the swap waits for a refresh of the window's display at the stage's rate.
+    bool displaySynced() const;
     void guarded(const std::function<void()>& f);
 
     SteadyClock clock_;
@@ -87,6 +91,9 @@ private:
     std::function<void(std::exception_ptr)> errorHandler_;
     IWindowEvents* windowEvents_ = nullptr;
     std::unique_ptr<SdlRenderHost> render_;
+    FramePacer pacer_;
+    // Pictures presented so far (counted just before each swap).
+    int64_t presented_ = 0;
     bool quit_ = false;
     SdlHost* previousRunning_ = nullptr;
 };

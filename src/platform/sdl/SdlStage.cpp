@@ -107,10 +107,6 @@ int64_t SdlStage::paintCount(const IPaintedStageObject& object) const {
     return 0;
 }
 
-int64_t SdlStage::frameMs() const {
-    return static_cast<int64_t>(std::lround(1000.0 / frameRate_));
-}
-
 std::optional<StageInput> SdlStage::Translate(const SDL_Event& event, int32_t width, int32_t height,
                                               bool perTouchPoint) {
     switch (event.type) {

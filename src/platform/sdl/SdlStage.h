@@ -53,8 +53,6 @@ public:
     // Delivers what the event means to the stage's listeners.
     void handle(const SDL_Event& event);
     void frame() { deliverFrame(); }
-    // The milliseconds of one frame at the current rate.
-    int64_t frameMs() const;
 
     // The stage input an SDL event gives, for a window of that size in points; none for an
     // event the stage does not deliver (a resize is not input).

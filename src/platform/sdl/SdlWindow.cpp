@@ -23,6 +23,17 @@ WindowBounds SdlWindow::bounds() const {
     return b;
 }
 
+std::vector<WindowBounds> SdlWindow::displays() const {
+    std::vector<WindowBounds> areas;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
 DisplayState SdlWindow::displayState() const {
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & SDL_WINDOW_MINIMIZED)

@@ -20,6 +20,7 @@ public:
 
     WindowBounds bounds() const override;
     DisplayState displayState() const override;
+    std::vector<WindowBounds> displays() const override;
     void setSize(int32_t width, int32_t height) override;
     void setPosition(int32_t x, int32_t y) override;
     void maximize() override;

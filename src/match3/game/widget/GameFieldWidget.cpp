@@ -102,8 +102,10 @@ void GameFieldWidget::doOwnUpdate(double dt) {
 }
 
 void GameFieldWidget::repaint(double width, double height) {
+    // A block squeezed below nothing (a screen narrower than what stands beside the board)
+    // shows the board at no size rather than refusing the size.
     if (gameField_)
-        gameField_->resize(width, height);
+        gameField_->resize(width > 0 ? width : 0, height > 0 ? height : 0);
 }
 
 void GameFieldWidget::setMinFieldSize(int32_t rows, int32_t columns) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "adaptive/layout/FixedBlock.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "error/Error.h"
 #include "fx/combinators/fxb.h"
@@ -17,6 +18,7 @@
 #include "match3/game/EngineConstantsSource.h"
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/view/GameFieldView.h"
 #include "match3/level/LevelTask.h"
 #include "match3/level/LevelTaskType.h"
 #include "match3/play/PlayFiles.h"
@@ -85,6 +87,30 @@ TEST_F(GameFieldWidgetTest, NamesTheFieldByItsSideAndShowsThePresenterViewAsItsO
     EXPECT_EQ(widget->firstChild(), widget->presenter().view.get());
     EXPECT_EQ(widget->firstChild(), widget->lastChild());
     EXPECT_FALSE(widget->playing());
+}
+
+// A screen narrower than the columns beside the board leaves its block a negative width.
+TEST_F(GameFieldWidgetTest, ABlockNarrowerThanNothingShowsTheBoardAtNoSize) {
+    widget = make();
+    play(*widget, level);
+    kestrel::DisplayObjectRef root = kestrel::DisplayObject::Make();
+    root->appendChild(widget.get());
+    auto block = std::make_shared<kestrel::FixedBlock>(root.get());
+    widget->assignBlock(block);
+    struct Case {
+        double right, bottom;
+        double width, height;
+    };
+    for (const Case c : {Case{-24, 300, 0, 300}, Case{200, -1, 200, 0}, Case{320, 240, 320, 240}}) {
+        SCOPED_TRACE(c.right);
+        block->setRight(c.right);
+        block->setBottom(c.bottom);
+        EXPECT_NO_THROW(kestrel::DisplayObjectUpdateList::Update(root.get(), 0));
+        const GameFieldView& view = *widget->presenter().view;
+        EXPECT_EQ(view.widgetWidth(), c.width);
+        EXPECT_EQ(view.widgetHeight(), c.height);
+    }
+    widget->removeFromParent();
 }
 
 TEST_F(GameFieldWidgetTest, OnlyTheKindPrimaryMakesAPrimaryWidget) {

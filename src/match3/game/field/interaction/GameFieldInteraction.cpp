@@ -17,6 +17,7 @@
 #include "match3/game/field/interaction/HandInteraction.h"
 #include "match3/game/field/interaction/PointBoosterInteraction.h"
 #include "match3/game/field/interaction/ShuffleInteraction.h"
+#include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "math/Point2D.h"
 
@@ -285,8 +286,9 @@ void GameFieldInteraction::removeBoosterResetListener() {
 }
 
 void GameFieldInteraction::onBoosterResetTouch(kestrel::UIEvent& event) {
+    // A speech bubble takes its own touches (its skip, and the board's through it).
     for (kestrel::DisplayObject* node = event.target(); node; node = node->parent()) {
-        if (node->name() == PrimaryFieldName)
+        if (node->name() == PrimaryFieldName || node->name() == SpeechObject::NodeName)
             return;
     }
     event.cancel();
@@ -302,6 +304,19 @@ void GameFieldInteraction::onMoveMade() {
 }
 
 void GameFieldInteraction::onTouchBegin(kestrel::UIEvent& event) {
+    beginTouch(event, event.localX(), event.localY());
+}
+
+void GameFieldInteraction::onTouchBeginOver(kestrel::UIEvent& event) {
+    if (!view_)
+        return;
+    kestrel::Point2D p(event.globalX(), event.globalY());
+    view_->globalToLocal(p);
+    if (p.x >= 0 && p.y >= 0 && p.x <= view_->widgetWidth() && p.y <= view_->widgetHeight())
+        beginTouch(event, p.x, p.y);
+}
+
+void GameFieldInteraction::beginTouch(kestrel::UIEvent& event, double viewX, double viewY) {
     if (!active_ || !field_.onTouched() || activeTouch_ != -1)
         return;
     activeTouch_ = event.touchId();
@@ -312,16 +327,28 @@ void GameFieldInteraction::onTouchBegin(kestrel::UIEvent& event) {
     }
     if (!activeInteraction_)
         return;
-    kestrel::Point2D p(event.localX(), event.localY());
+    kestrel::Point2D p(viewX, viewY);
     view_->viewToWorld(p);
     if (activeInteraction_->onTouchBegin(p.x, p.y))
         event.putExtra(InteractProcessed, true);
 }
 
 void GameFieldInteraction::onTouchMove(kestrel::UIEvent& event) {
+    moveTouch(event, event.localX(), event.localY());
+}
+
+void GameFieldInteraction::onTouchMoveOver(kestrel::UIEvent& event) {
+    if (!view_)
+        return;
+    kestrel::Point2D p(event.globalX(), event.globalY());
+    view_->globalToLocal(p);
+    moveTouch(event, p.x, p.y);
+}
+
+void GameFieldInteraction::moveTouch(kestrel::UIEvent& event, double viewX, double viewY) {
     if (!active_ || event.touchId() != activeTouch_ || !activeInteraction_)
         return;
-    kestrel::Point2D p(event.localX(), event.localY());
+    kestrel::Point2D p(viewX, viewY);
     view_->viewToWorld(p);
     activeInteraction_->onTouchMove(p.x, p.y);
 }

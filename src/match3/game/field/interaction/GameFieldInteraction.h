@@ -71,6 +71,11 @@ public:
     // while the presenter would not take a swap, while the engine does not wait for a move, or
     // while inactive.
     void clickBooster(const std::string& booster);
+    // A touch start or move that landed on something drawn over the board which lets touches
+    // through (a light speech bubble): the start is the board's where it lies over the view,
+    // the moves are the tracked touch's as if they were over the view.
+    void onTouchBeginOver(kestrel::UIEvent& event);
+    void onTouchMoveOver(kestrel::UIEvent& event);
     // A mode has submitted a move: the think time ends, the booster selection is cleared and
     // the swap mode becomes current.
     void onMoveMade();
@@ -135,6 +140,9 @@ private:
 
     void onTouchBegin(kestrel::UIEvent& event);
     void onTouchMove(kestrel::UIEvent& event);
+    // The tracked touch starts or moves at a point of the view.
+    void beginTouch(kestrel::UIEvent& event, double viewX, double viewY);
+    void moveTouch(kestrel::UIEvent& event, double viewX, double viewY);
     void onRootTouchEnd(kestrel::UIEvent& event);
     void onRootTouchCancel(kestrel::UIEvent& event);
     void onBoosterResetTouch(kestrel::UIEvent& event);

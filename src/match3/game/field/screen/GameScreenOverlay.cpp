@@ -1,15 +1,19 @@
 #include "match3/game/field/screen/GameScreenOverlay.h"
 
 #include <cmath>
+#include <utility>
 
 #include "display/render/Render2D.h"
+#include "display/scene/Scene.h"
 #include "match3/engine/field/FieldRegion.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/game/widget/GameFieldWidget.h"
+#include "math/AABB.h"
 #include "math/IPair.h"
 #include "math/MathExt.h"
+#include "math/Point2D.h"
 #include "math/Transform2D.h"
 #include "render/RenderDevice.h"
 #include "utils/FreeList.h"
@@ -183,11 +187,33 @@ void GameScreenOverlay::placeFieldLayer() {
     primaryFieldObject_->transform().setMatrix(relative.matrix());
 }
 
+bool GameScreenOverlay::shadowArea(kestrel::AABB& area) {
+    if (getBlock()) {
+        const double w = width(), h = height();
+        if (!std::isfinite(w) || !std::isfinite(h))
+            return false;
+        area.setFrom(0, 0, w, h);
+        return true;
+    }
+    // Without a block of its own the overlay lies over the whole screen: the scene it is in.
+    const auto* scene = dynamic_cast<const kestrel::Scene*>(root());
+    if (!scene)
+        return false;
+    area.clear();
+    for (const auto& [x, y] :
+         {std::pair{0.0, 0.0}, std::pair{scene->width(), 0.0}, std::pair{0.0, scene->height()},
+          std::pair{scene->width(), scene->height()}}) {
+        kestrel::Point2D corner(x, y);
+        globalToLocal(corner);
+        area.extendPoint(corner.x, corner.y);
+    }
+    return std::isfinite(area.width()) && std::isfinite(area.height());
+}
+
 void GameScreenOverlay::doOwnRender(kestrel::Render2D& render) {
     GameField* field = LivePresenter(field_.get());
-    const double w = width(), h = height();
-    if (!field || !field->view || status_ == StatusInactive || stamping_ || !std::isfinite(w) ||
-        !std::isfinite(h))
+    kestrel::AABB area;
+    if (!field || !field->view || status_ == StatusInactive || stamping_ || !shadowArea(area))
         return;
     const double s = strength();
     kestrel::RenderDevice& device = render.device();
@@ -215,7 +241,7 @@ void GameScreenOverlay::doOwnRender(kestrel::Render2D& render) {
         kestrel::RenderDevice::STENCIL_KEEP, kestrel::RenderDevice::STENCIL_KEEP);
     render.pushColor(0, 0, 0, ShadowOpacity * s, 1);
     render.setTexture(0, render.empty_texture());
-    render.drawQuad(0, 0, w, h, 0, 0, 0, 0);
+    render.drawQuad(area.left(), area.top(), area.right(), area.bottom(), 0, 0, 0, 0);
     render.popColor();
     render.set_custom_stencil(false);
 }

@@ -19,6 +19,10 @@
 #include "adaptive/ui/Widget.h"
 #include "display/render/Render2D.h"
 
+namespace kestrel {
+class AABB;
+}
+
 namespace match3 {
 
 class FieldRegion;
@@ -105,6 +109,9 @@ private:
     void rotate();
     void placeFieldLayer();
     void stampCurrentSet(kestrel::Render2D& render);
+    // Where the shadow lies in the overlay's space: its block's rectangle, or with no block
+    // the whole scene it stands in; false when there is none.
+    bool shadowArea(kestrel::AABB& area);
 
     int32_t status_ = StatusInactive;
     double timer_ = 0;

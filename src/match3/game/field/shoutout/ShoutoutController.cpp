@@ -2,16 +2,86 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "data/Value.h"
+#include "display/scene/Scene.h"
+#include "display/text/Text.h"
 #include "log/Logger.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/shoutout/Shoutout.h"
+#include "match3/game/field/shoutout/ShoutoutNode.h"
 #include "match3/game/field/shoutout/ShoutoutResources.h"
 #include "match3/game/field/view/GameFieldView.h"
+#include "math/AABB.h"
+#include "math/Point2D.h"
 
 namespace match3 {
+
+namespace {
+
+// The extent on the screen of the texts under a node, each text's laid-out size taken as
+// centred in its area (the shoutouts' texts stand centred on their node's origin).
+void ShoutoutTextExtent(const kestrel::DisplayObject& node, const kestrel::DisplayObject* screen,
+                        kestrel::AABB& extent) {
+    for (kestrel::DisplayObject* child = node.firstChild(); child; child = child->nextSibling()) {
+        if (!child->visible())
+            continue;
+        if (auto* text = dynamic_cast<kestrel::Text*>(child)) {
+            kestrel::AABB laid;
+            text->getTextBounds(laid);
+            const double cx = text->width() / 2, cy = text->height() / 2;
+            const double hw = laid.width() / 2, hh = laid.height() / 2;
+            for (const double x : {cx - hw, cx + hw}) {
+                for (const double y : {cy - hh, cy + hh}) {
+                    kestrel::Point2D p(x, y);
+                    text->localToTarget(screen, p);
+                    extent.extendPoint(p.x, p.y);
+                }
+            }
+        }
+        ShoutoutTextExtent(*child, screen, extent);
+    }
+}
+
+// How far the span [low, high] moves to lie inside [0, room]: to the middle when it is wider.
+double ShoutoutShift(double low, double high, double room) {
+    if (high - low > room)
+        return room / 2 - (low + high) / 2;
+    if (low < 0)
+        return -low;
+    if (high > room)
+        return room - high;
+    return 0;
+}
+
+// The layer stays unscaled in the board's middle, moved only as far as it takes to keep the
+// running shoutouts' texts on the screen (a narrow board, a board at the screen's edge).
+void KeepShoutoutsOnScreen(kestrel::DisplayObject& layer, const std::vector<Shoutout*>& running) {
+    layer.transform().setPosition(0, 0);
+    kestrel::DisplayObject* centre = layer.parent();
+    const auto* scene = dynamic_cast<const kestrel::Scene*>(layer.root());
+    if (running.empty() || !centre || !scene)
+        return;
+    kestrel::AABB extent;
+    for (const Shoutout* shoutout : running)
+        for (const ShoutoutNode* node : shoutout->nodes())
+            if (node->view())
+                ShoutoutTextExtent(*node->view(), scene, extent);
+    if (extent.empty())
+        return;
+    const double dx = ShoutoutShift(extent.left(), extent.right(), scene->width());
+    const double dy = ShoutoutShift(extent.top(), extent.bottom(), scene->height());
+    if (dx == 0 && dy == 0)
+        return;
+    kestrel::Point2D from(0, 0), to(dx, dy);
+    centre->globalToLocal(from);
+    centre->globalToLocal(to);
+    layer.transform().setPosition(to.x - from.x, to.y - from.y);
+}
+
+}  // namespace
 
 ShoutoutController::ShoutoutController(GameField& field)
     : field_(field), layer_(kestrel::DisplayObject::Make()) {}
@@ -81,6 +151,7 @@ void ShoutoutController::update(double dt) {
 void ShoutoutController::prerender() {
     for (Shoutout* shoutout : running_)
         shoutout->prerender();
+    KeepShoutoutsOnScreen(*layer_, running_);
 }
 
 bool ShoutoutController::isBlocking() const {

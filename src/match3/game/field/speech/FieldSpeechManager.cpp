@@ -89,6 +89,7 @@ void SpeechObject::layOut(GameFieldResources& resources, GameFieldView& view,
                 ? kestrel::TextManager::Instance().translate(bubble.message.substr(1), nullptr)
                 : bubble.message;
     node_ = kestrel::DisplayObject::Make<SpeechNode>(this);
+    node_->setName(NodeName);
     auto text = kestrel::DisplayObject::Make<kestrel::Text>(resources.speechBubbleStyle,
                                                             MessageWidth, MessageHeight);
     text->setHTMLText(text_);
@@ -116,8 +117,12 @@ void SpeechObject::layOut(GameFieldResources& resources, GameFieldView& view,
     node_->setHitChildren(true);
     appearTime_ = resources.gameConstants.SpeechAppearTime;
     disappearTime_ = resources.gameConstants.SpeechDisappearTime;
-    node_->addListener(kestrel::UIEvent::TouchBegin,
-                       kestrel::EventListener::Make([this](kestrel::UIEvent&) { trySkip(); }));
+    node_->addListener(
+        kestrel::UIEvent::TouchBegin,
+        kestrel::EventListener::Make([this](kestrel::UIEvent& e) { onTouchBegin(e); }));
+    node_->addListener(
+        kestrel::UIEvent::TouchMove,
+        kestrel::EventListener::Make([this](kestrel::UIEvent& e) { onTouchMove(e); }));
 
     double y = 0;
     if (const auto* absolute = dynamic_cast<const SpeechAbsPosition*>(bubble.position)) {
@@ -167,6 +172,17 @@ double SpeechObject::PlaceAnchored(double h, double top, double bottom, int32_t 
         up = align == SpeechAnchor::AlignOver;
     const double d = std::min((up ? above : below) - margin - h, gap);
     return up ? top - d - h / 2 : bottom + d + h / 2;
+}
+
+void SpeechObject::onTouchBegin(kestrel::UIEvent& event) {
+    trySkip();
+    if (board_ && !modal_)
+        board_->onTouchBeginOver(event);
+}
+
+void SpeechObject::onTouchMove(kestrel::UIEvent& event) {
+    if (board_ && !modal_)
+        board_->onTouchMoveOver(event);
 }
 
 void SpeechObject::trySkip() {
@@ -229,6 +245,7 @@ void SpeechObject::dispose() {
     text_.clear();
     status_ = StatusNone;
     sticky = false;
+    board_ = nullptr;
     ObjectPool().Give(this);
 }
 
@@ -337,6 +354,7 @@ void FieldSpeechManager::showNext() {
         return;
     shownSticky_ = queue_.empty();
     shown_ = SpeechObject::Make(field_.resources, *field_.view, *bubble, shownSticky_);
+    shown_->passTouchesTo(&field_.interaction);
     overlay->primaryFieldObject().appendChild(&shown_->node());
 }
 

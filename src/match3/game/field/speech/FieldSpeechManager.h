@@ -18,9 +18,14 @@
 
 #include "display/tree/DisplayObject.h"
 
+namespace kestrel {
+class UIEvent;
+}
+
 namespace match3 {
 
 class GameField;
+class GameFieldInteraction;
 class GameFieldResources;
 class GameFieldView;
 class SpeechInfo;
@@ -45,6 +50,8 @@ public:
 // since a disposed display node never comes back.
 class SpeechObject {
 public:
+    // The name of the bubble's display node: a touch on it is not a touch off the board.
+    static constexpr const char* NodeName = "speech_bubble";
     // Height of the band, centred on the field widget, in which bubbles are placed.
     static constexpr double FieldHeight = 1080;
     // The area the message is laid out in before it is measured.
@@ -75,6 +82,11 @@ public:
     static double PlaceAnchored(double h, double top, double bottom, int32_t align, double margin,
                                 double gap);
 
+    // A touch start on the bubble asks it to skip. A light bubble also hands its touches (the
+    // start where it lies over the board, and the moves) to the board, so that a swipe that
+    // starts on it swaps; a modal one keeps them. None: the bubble keeps every touch.
+    void passTouchesTo(GameFieldInteraction* board) { board_ = board; }
+
     // Ignored on a sticky bubble, on an appearing light one and once skipping.
     void trySkip();
     // Starts the fade-out whatever the bubble is, unless it is already going.
@@ -103,8 +115,11 @@ private:
     void layOut(GameFieldResources& resources, GameFieldView& view, const SpeechBubble& bubble);
     void skip();
     void setOpacity(double opacity);
+    void onTouchBegin(kestrel::UIEvent& event);
+    void onTouchMove(kestrel::UIEvent& event);
 
     kestrel::DisplayObjectRef node_;
+    GameFieldInteraction* board_ = nullptr;
     std::string text_;
     double height_ = 0;
     int32_t status_ = StatusNone;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/scene/Scene.h"
+#include "display/scene/SceneContainer.h"
 #include "display/shape/RoundRect.h"
 #include "error/Error.h"
 #include "match3/engine/field/FieldRegion.h"
@@ -280,6 +282,34 @@ TEST_F(GameScreenOverlayTest, DrawsTheCellsAndObjectsIntoTheStencilThenOneDimmin
     EXPECT_EQ(Count(std::vector<std::string>(lines.begin() + static_cast<long>(dim), lines.end()),
                     "draw "),
               1u);
+}
+
+// The demo's overlay: made by the scripts and put in the screen's root with no block of its
+// own. Arming a booster still dims the screen around the board's cells.
+TEST_F(GameScreenOverlayTest, WithoutABlockTheShadowCoversTheSceneItStandsIn) {
+    rig.play();
+    auto overlay = linked();
+    rig.root->appendChild(overlay.get());
+    rig.widget->attachOverlay(overlay.get());
+    rig.widget->presenter().setInteractive(true);
+    rig.widget->presenter().interaction.clickBooster("hammer");
+    ASSERT_EQ(overlay->activePriority(), GameScreenOverlay::PriorityBooster);
+    rig.frame(0.3);
+    ASSERT_EQ(overlay->status(), GameScreenOverlay::StatusStaying);
+
+    // Outside a scene there is no screen to cover.
+    EXPECT_EQ(Count(rig.commands(overlay.get()), "draw "), 0u);
+
+    rig.harness.scene().scene().appendChild(rig.root.get());
+    const std::vector<std::string> lines = rig.commands(overlay.get());
+    size_t dim = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == DimActions)
+            dim = i;
+    ASSERT_LT(dim, lines.size());
+    EXPECT_EQ(Triangles(lines, 0, dim), 2 * static_cast<int32_t>(overlay->currentCells().size()));
+    EXPECT_EQ(Triangles(lines, dim, lines.size()), 2) << "one rectangle dims the screen";
+    rig.root->removeFromParent();
 }
 
 }  // namespace

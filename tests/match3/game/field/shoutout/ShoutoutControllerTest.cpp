@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "display/atlas/DisplayCollection.h"
+#include "display/scene/Scene.h"
+#include "display/scene/SceneContainer.h"
 #include "display/text/Text.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/GameField.h"
@@ -16,6 +18,8 @@
 #include "match3/game/field/shoutout/ShoutoutNode.h"
 #include "match3/game/field/shoutout/ShoutoutTexts.h"
 #include "match3/game/field/view/GameFieldView.h"
+#include "math/AABB.h"
+#include "math/Point2D.h"
 #include "math/Transform2D.h"
 #include "shell/ApplicationContext.h"
 #include "support/FieldHarness.h"
@@ -263,6 +267,47 @@ TEST_F(ShoutoutControllerTest, BuiltInNodesAreCentredScaledAndPlacedByTheirAnima
         EXPECT_EQ(glow.blurX, i == 0 ? 17 : 8);
         EXPECT_EQ(glow.blurY, i == 0 ? 17 : 8);
     }
+}
+
+// The board's middle put at a point of the screen: where the "WellDone" title's laid-out text
+// then lies on the screen, and where the layer stands.
+TEST_F(ShoutoutControllerTest, AShoutoutStaysUnscaledAndIsMovedOnlyToKeepItsTextOnTheScreen) {
+    kestrel::Scene& scene = harness.scene().scene();
+    scene.appendChild(&harness.view());
+    testsupport::ShoutoutTexts texts;
+    ASSERT_TRUE(shoutouts().startShoutout("WellDone"));
+    harness.step(Frame);
+    const ShoutoutNode& title = *shoutouts().running()[0]->nodes()[0];
+    kestrel::Text* label = text(title, "label");
+    ASSERT_NE(label, nullptr);
+    kestrel::AABB laid;
+    label->getTextBounds(laid);
+    const double halfInk = laid.width() / 2 * ShoutoutNode::Scale;
+    ASSERT_GT(halfInk, 40);
+    struct Case {
+        const char* what;
+        double centreX;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"in the middle of the screen", scene.width() / 2, false},
+        {"40 pixels from the right edge", scene.width() - 40, true},
+        {"40 pixels from the left edge", 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.view().transform().setX(c.centreX - harness.view().center().transform().x());
+        shoutouts().prerender();
+        kestrel::Point2D middle(label->width() / 2, 0);
+        label->localToTarget(&scene, middle);
+        EXPECT_GE(middle.x - halfInk, -0.001);
+        EXPECT_LE(middle.x + halfInk, scene.width() + 0.001);
+        EXPECT_EQ(shoutouts().layer().transform().x() != 0, c.moved);
+        EXPECT_EQ(shoutouts().layer().transform().y(), 0);
+        EXPECT_DOUBLE_EQ(title.content()->transform().scaleX(), ShoutoutNode::Scale);
+    }
+    harness.view().transform().setX(0);
+    harness.view().removeFromParent();
 }
 
 TEST_F(ShoutoutControllerTest, TheBuiltInTextsTakeTheirKeysStylesAndAreas) {

@@ -11,11 +11,13 @@
 
 #include "display/events/EventDispatcher.h"
 #include "display/events/UIEvent.h"
+#include "display/events/UserInputController.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/script/SpeechInfo.h"
 #include "match3/engine/script/SpeechManager.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/interaction/InteractionRig.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/OverlayRig.h"
@@ -283,6 +285,66 @@ TEST_F(FieldSpeechManagerTest, EdgeCases) {
         speech().reset();
         c.run();
     }
+}
+
+// A swipe of one cell to the right that starts on the shown bubble's middle, through the
+// input controller, so that what the touch hits decides where it goes.
+TEST_F(FieldSpeechManagerTest, ALightBubbleHandsItsTouchesToTheBoardAModalOneKeepsThem) {
+    struct Case {
+        const char* name;
+        bool modal;
+        const char* booster;
+        std::vector<std::string> calls;
+        const char* boosterAfter;
+    };
+    // The bubble stands on the board's middle, the centre of cell (4, 4).
+    const Case cases[] = {
+        {"a swipe from a light bubble swaps", false, "", {"trySwap 4,4 4,5"}, ""},
+        {"a modal bubble keeps the swipe", true, "", {}, ""},
+        {"with a booster, a light bubble's touch uses it where the finger lifts",
+         false,
+         "hammer",
+         {"tryBoosterHammer 4,5"},
+         "hammer"},
+        {"with a booster, a modal bubble's touch keeps it armed", true, "hammer", {}, "hammer"},
+    };
+    testsupport::RecordingMoves moves;
+    field().setInteractive(true);
+    field().interaction.setMoves(&moves);
+    kestrel::UserInputController input(rig.root.get());
+    input.resize(720, 720, 720, 720);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        speech().reset();
+        moves.calls.clear();
+        field().interaction.clickBooster(c.booster);
+        ASSERT_EQ(field().interaction.activeBooster(), c.booster);
+        if (c.modal)
+            modal("Hello");
+        else
+            light("Hello");
+        frames(Appear);
+        ASSERT_EQ(status(), SpeechObject::StatusStay);
+        moves.calls.clear();
+        kestrel::Point2D at(0, 0);
+        speech().shown()->node().localToGlobal(at);
+        const double cell =
+            field().constants.CellSize * field().view->content().transform().scaleX();
+        const int32_t id = input.beginInput();
+        input.moveTouch(id, at.x, at.y);
+        input.beginTouch(id);
+        input.process();
+        EXPECT_EQ(status(), SpeechObject::StatusDisappear) << "the touch skipped the bubble";
+        input.moveTouch(id, at.x + cell, at.y);
+        input.process();
+        input.endTouch(id);
+        input.endInput(id);
+        input.process();
+        EXPECT_EQ(moves.calls, c.calls);
+        EXPECT_EQ(field().interaction.activeBooster(), c.boosterAfter);
+        field().interaction.clickBooster("");
+    }
+    field().interaction.setMoves(nullptr);
 }
 
 TEST_F(FieldSpeechManagerTest, ABubbleHoldsItsPositionFromRequestToDisposal) {
