@@ -23,7 +23,6 @@
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/GeneratorObject.h"
-#include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/pickup/PickupController.h"
@@ -46,25 +45,6 @@ GameFieldObserver& NoObserver() {
 }
 
 constexpr const char* LogSender = "match3";
-
-// Once the board is ready for a move, every chip at rest with no effect of its own running
-// stands at its cell: a store without the swap's flights (or with flights that end short)
-// would otherwise leave a swapped chip drawn in its old cell.
-void SettleChipObjects(GameField& field) {
-    static std::vector<EngineCell*> cells;
-    cells.clear();
-    field.engine->field().getActiveCells(cells);
-    const double size = field.constants.CellSize;
-    for (const EngineCell* cell : cells) {
-        ChipObject* object = cell->currentChip && field.getCellMapping(*cell)
-                                 ? field.getObjectMapping(*cell->currentChip)
-                                 : nullptr;
-        if (!object || !object->fxes().empty() || !object->movement.isStationary())
-            continue;
-        if (object->x() != cell->column * size || object->y() != cell->row * size)
-            object->placeAtCellPosition(cell->row, cell->column);
-    }
-}
 
 }  // namespace
 
@@ -831,10 +811,8 @@ void GameField::becomesReadyForMove() {
         record.makeCheckpoint();
     }
     playerSleepTime_ = 0;
-    if (engine) {
-        SettleChipObjects(*this);
+    if (engine)
         hinter.requestHint(engine->hint().hintRequest);
-    }
     allowTutorialHint_ = true;
 }
 

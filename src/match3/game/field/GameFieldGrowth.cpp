@@ -47,15 +47,11 @@ void GameField::reshuffleActions(const std::vector<ReshuffleAction*>& actions) {
     runFX("Reshuffle");
     for (const ReshuffleAction* action : actions) {
         ChipObject* chip = getObjectMapping(*action->chip);
-        if (!chip)
-            continue;
-        // The chip stands at its new cell whether or not a flight is shown: the effect only
-        // animates the way there, and a store without it must not leave the chip behind.
-        chip->placeAtCellPosition(action->to->row, action->to->column);
         CellObject* from = getCellMapping(*action->from);
         CellObject* to = getCellMapping(*action->to);
-        if (!from || !to)
+        if (!chip || !from || !to)
             continue;
+        chip->movement.finish();
         chip->runFXWithTwoPos("ChipMoveReshuffle", from->x(), from->y(), to->x(), to->y());
     }
     // Set, not raised: the chips' flights take this long whatever was held before.

@@ -1,8 +1,7 @@
 // A game played through the field is the same game: every level and seed of the headless
 // player's transcripts, played frame by frame through a field (best moves submitted as a bot
 // does), reports the same engine transcript as the headless game, apart from the onTimestamp
-// lines (their number follows the frame steps), and ends the same; and on every frame the
-// settled board shows each chip it holds once, at its cell.
+// lines (their number follows the frame steps), and ends the same.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,6 @@
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
-#include "support/SettledBoardCheck.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -102,8 +100,6 @@ struct Played {
     int32_t movesLeft = 0;
     int32_t turns = 0;
     bool won = false;
-    // Through the field: the first faults of the settled board's views.
-    std::vector<std::string> boardFaults;
 };
 
 Played PlayHeadless(const std::string& path, const Entry& entry) {
@@ -115,7 +111,7 @@ Played PlayHeadless(const std::string& path, const Entry& entry) {
     RecordingListener listener;
     const PlayResult result = player.play(options, &listener);
     return {listener.lines(), result.score, result.movesLeft, result.turns,
-            result.outcome == PlayResult::Outcome::Won, {}};
+            result.outcome == PlayResult::Outcome::Won};
 }
 
 Played PlayThroughField(FieldHarness& harness, const std::string& path, const Entry& entry) {
@@ -126,31 +122,21 @@ Played PlayThroughField(FieldHarness& harness, const std::string& path, const En
     harness.environment.allowValeSplash = options.allowValeSplash;
     harness.preset = entry.preset;
     RecordingListener listener;
-    Played played;
     harness.loadGame(path, entry.seed, FieldHarness::ConstantsFile, &listener);
     GameField& field = harness.field();
     field.setInteractive(true);
     Match3Engine& engine = harness.engine();
     for (;;) {
         const bool settled = harness.stepUntil(
-            [&field, &played] {
-                for (std::string& fault : testsupport::SettledBoardFaults(field))
-                    if (played.boardFaults.size() < 8)
-                        played.boardFaults.push_back(std::move(fault));
-                return field.state() == GameField::StateReadyForMove || field.isEnded();
-            },
+            [&field] { return field.state() == GameField::StateReadyForMove || field.isEnded(); },
             1.0 / 30, 200000);
         if (!settled || field.isEnded() || engine.turn() >= options.maxTurns)
             break;
         if (!harness.submitBestMove())
             break;
     }
-    played.lines = listener.lines();
-    played.score = engine.score();
-    played.movesLeft = engine.movesLeft;
-    played.turns = engine.turn();
-    played.won = &engine.state() == &EngineState::GameOver && engine.isGoalReached();
-    return played;
+    return {listener.lines(), engine.score(), engine.movesLeft, engine.turn(),
+            &engine.state() == &EngineState::GameOver && engine.isGoalReached()};
 }
 
 void ExpectHeadlessGames(FieldHarness& harness) {
@@ -166,7 +152,6 @@ void ExpectHeadlessGames(FieldHarness& harness) {
         EXPECT_EQ(field.movesLeft, headless.movesLeft);
         EXPECT_EQ(field.turns, headless.turns);
         EXPECT_EQ(field.won, headless.won);
-        EXPECT_EQ(field.boardFaults, Lines{});
         const Lines expected = WithoutTimestamps(headless.lines);
         const Lines got = WithoutTimestamps(field.lines);
         for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i)

@@ -294,38 +294,6 @@ TEST_F(GameFieldGrowthTest, ReshuffledChipsFlyBetweenTheirCellsAndTheHoldIsSetTo
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
-// The recording flight moves nothing, as a store without the effect would: the chips still
-// stand at their new cells once it is over, a chip out of view as well.
-TEST_F(GameFieldGrowthTest, ReshuffledChipsStandAtTheirNewCellsWhatTheEffectDoes) {
-    Chip& first = chipAt(0, 0);
-    Chip& second = chipAt(0, 1);
-    Chip& third = chipAt(1, 2);
-    std::vector<ReshuffleAction*> actions = {
-        ReshuffleAction::Make(&cell(0, 0), &first, &cell(0, 1)),
-        ReshuffleAction::Make(&cell(0, 1), &second, &cell(0, 0)),
-        // To a cell out of view: no flight, but the chip is where its cell will be.
-        ReshuffleAction::Make(&cell(1, 2), &third, &cell(1, 3)),
-    };
-    field().onReshuffleActions(actions);
-    harness.run(0.5, 1.0 / 60);
-    struct Case {
-        Chip* chip;
-        double x;
-        double y;
-    };
-    const double size = field().constants.CellSize;
-    for (const Case& c : {Case{&first, size, 0}, Case{&second, 0, 0}, Case{&third, 3 * size, size}}) {
-        ChipObject* object = objectOf(*c.chip);
-        ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->x(), c.x);
-        EXPECT_EQ(object->y(), c.y);
-    }
-    takeEffects();
-    for (ReshuffleAction* action : actions)
-        action->dispose();
-    EXPECT_TRUE(CrashHandler::reports().empty());
-}
-
 // Flows.
 
 TEST_F(GameFieldGrowthTest, AFlowShowsItsPieceInAShownCellAndRaisesItsQuestEventEverywhere) {
