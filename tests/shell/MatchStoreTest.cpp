@@ -2,7 +2,8 @@
 // headless, its scripts play by themselves, from the menu to a single-player match with one
 // undo on a level whose script speaks, back to the menu, then a versus match against the simple
 // bot, each to its result panel and back. The test only ticks the host and reads what the
-// scripts print, the log's errors and the speech bubbles of the player's field.
+// scripts print, the log's errors, the speech bubbles of the player's field and, on every
+// frame, what both boards show once settled.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +19,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/SettledBoardCheck.h"
 #include "support/StoreLaunch.h"
 
 namespace match3 {
@@ -30,6 +32,8 @@ struct MatchRun {
     std::vector<std::string> errors;
     // Each text a speech bubble of the player's field showed, in order, once for each showing.
     std::vector<std::string> speech;
+    // The first faults of the settled boards' views, each with its frame.
+    std::vector<std::string> boardFaults;
     int frames = 0;
 };
 
@@ -42,6 +46,14 @@ GameField* PlayersField(kestrel::DisplayObject& node) {
         if (GameField* found = PlayersField(*child))
             return found;
     return nullptr;
+}
+
+// Every field among the node's subtree.
+void Fields(kestrel::DisplayObject& node, std::vector<GameField*>& out) {
+    if (auto* widget = dynamic_cast<GameFieldWidget*>(&node); widget && widget->gameField())
+        out.push_back(widget->gameField());
+    for (kestrel::DisplayObject* child = node.firstChild(); child; child = child->nextSibling())
+        Fields(*child, out);
 }
 
 // A printed line of the prefix, without its quotes.
@@ -77,6 +89,14 @@ MatchRun PlayTheStore() {
             if (said && *said != shown)
                 run.speech.push_back(*said);
             shown = said ? *said : std::string();
+            std::vector<GameField*> fields;
+            if (scenes)
+                Fields(scenes->scene(), fields);
+            for (GameField* board : fields)
+                for (const std::string& fault : testsupport::SettledBoardFaults(*board))
+                    if (run.boardFaults.size() < 12)
+                        run.boardFaults.push_back("frame " + std::to_string(run.frames) + ": " +
+                                                  fault);
         }
     }
     kestrel::shelltest::ResetProcessWide();
@@ -103,6 +123,7 @@ std::map<std::string, std::string> Fields(const std::string& line) {
 TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
+    EXPECT_EQ(first.boardFaults, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
     EXPECT_EQ(first.taps,
               (std::vector<std::string>{"demo: taps Single", "demo: taps Undo", "demo: taps Menu",

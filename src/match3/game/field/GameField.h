@@ -741,6 +741,9 @@ public:
     LiquidBubbleRenderer liquidBubbles{this, SortLayer::LiquidBubbles};
     // The instance the last pickup request answered (null after an instant pickup).
     PickupInstance* recent_pickup = nullptr;
+    // The goal whose count the engine is scoring, between its score's begin and end reports:
+    // the pickups made meanwhile count for it.
+    const GoalTask* scoringTask = nullptr;
 
     // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
     // through the morph path.

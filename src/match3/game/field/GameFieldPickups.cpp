@@ -617,6 +617,7 @@ void GameField::showPickup(IPickupController& controller, const EngineObject* so
 
 void GameField::create_pickup(IPickupController& controller, PickupInstance::Request request) {
     request.field = this;
+    request.task = scoringTask;
     recent_pickup = controller.pickup(request);
 }
 

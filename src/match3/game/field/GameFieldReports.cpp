@@ -708,10 +708,12 @@ struct GameField::Reports : ReportDefaults {
 
     // Tasks, fossils, food, hits, decor and the level script's guidance
     // (GameFieldEffects.cpp).
-    void onTaskScoreBegin(GoalTask*, const EngineObject*, const GoalEventType*) {
+    void onTaskScoreBegin(GoalTask* task, const EngineObject*, const GoalEventType*) {
         f.recent_pickup = nullptr;
+        f.scoringTask = task;
     }
     void onTaskScoreEnd(GoalTask* task, const EngineObject*, const GoalEventType*) {
+        f.scoringTask = nullptr;
         if (task) {
             f.taskScoreEnds(*task);
         } else {

@@ -333,8 +333,13 @@ PickupInstance* GameScreenController::pickup(const PickupInstance::Request& requ
         return nullptr;
     IScoreBar& bar =
         request.field && isPrimary(*request.field) ? gameInfo_->mineBar() : gameInfo_->theirBar();
+    // A bar without a target of its own: the player's goal pieces fly to their goal's icon,
+    // so that the icon counts when they arrive.
+    kestrel::DisplayObject* icon = nullptr;
+    if (!bar.getPickupTarget() && request.task && request.field && isPrimary(*request.field))
+        icon = gameInfo_->goalIcon(*request.task);
     PickupInstance* instance = pickupController_ && !request.id.empty()
-                                   ? pickupController_->pickup(request, bar)
+                                   ? pickupController_->pickup(request, bar, icon)
                                    : nullptr;
     if (!instance) {
         bar.startShine(ShineStartTime);

@@ -54,6 +54,9 @@ public:
     virtual void onTaskProgress(GoalTask&, double /*delay*/) {}
     virtual void onTaskTargetChanged(GoalTask&) {}
     virtual void onTaskCompletableChanged(GoalTask&) {}
+    // The display object of the goal's icon, where the goal's pickups end their flight when
+    // the score bar has no target of its own; none without one.
+    virtual kestrel::DisplayObject* goalIcon(const GoalTask&) const { return nullptr; }
 };
 
 class IBoostersPanel {

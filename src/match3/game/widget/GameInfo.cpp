@@ -5,6 +5,7 @@
 #include "lua/LuaError.h"
 #include "lua/LuaReference.h"
 #include "lua/LuaState.h"
+#include "match3/game/widget/TaskIcon.h"
 #include "shell/display/LuaDisplayTypes.h"
 
 namespace match3 {
@@ -128,6 +129,13 @@ void GameInfo::onTaskTargetChanged(GoalTask& task) {
 void GameInfo::onTaskCompletableChanged(GoalTask& task) {
     if (tasks_ && !tasks_->disposed())
         tasks_->onTaskCompletableChanged(task);
+}
+
+kestrel::DisplayObject* GameInfo::goalIcon(const GoalTask& task) const {
+    if (!tasks_ || tasks_->disposed())
+        return nullptr;
+    TaskIcon* icon = tasks_->iconOf(task);
+    return icon ? icon->root() : nullptr;
 }
 
 void GameInfo::dispose() {

@@ -52,6 +52,7 @@ public:
     void onTaskProgress(GoalTask& task, double delay) override;
     void onTaskTargetChanged(GoalTask& task) override;
     void onTaskCompletableChanged(GoalTask& task) override;
+    kestrel::DisplayObject* goalIcon(const GoalTask& task) const override;
 
     // Both bars and the panel reference; the task widget is the scripts'.
     void dispose() override;

@@ -381,6 +381,93 @@ TEST(GameScreenController, PickupsLandOnTheirSidesBar) {
     EXPECT_EQ(rig.info->only("mine"), (std::vector<std::string>{shine, "mine landed 60"}));
 }
 
+// What the player's bar is told adds up to the engine's score: its last reset and every score
+// that landed after it, once the flights are over, at the end of a whole match. The bar has
+// what it needs to fill by score over target.
+TEST(GameScreenController, WhatTheBarIsToldAddsUpToTheEnginesScore) {
+    MatchRig rig(false);
+    rig.play(rig.level());
+    GameField& field = rig.mine->presenter();
+    PlayOut(rig, field);
+    for (int frame = 0; frame < 300; ++frame)
+        rig.controller.updateGame(1.0 / 30);
+    int32_t told = -1;
+    for (const std::string& line : rig.info->only("mine ")) {
+        const size_t at = line.rfind(' ');
+        const int32_t value = std::stoi(line.substr(at + 1));
+        if (line.rfind("mine reset ", 0) == 0)
+            told = value;
+        else if (line.rfind("mine landed ", 0) == 0 || line.rfind("mine added ", 0) == 0)
+            told += value;
+    }
+    EXPECT_GT(field.engine->score(), 0);
+    EXPECT_EQ(told, field.engine->score());
+}
+
+// The bars have no target of their own: a goal's piece flies to its goal's icon, and is
+// counted when it arrives; a score for no goal, or for a goal whose icon is off screen, ends
+// where it starts. An icon that leaves during the flight keeps the end where it stood.
+TEST(GameScreenController, WithoutABarTargetAGoalsPieceFliesToItsGoalsIcon) {
+    MatchRig rig(false);
+    rig.play(rig.level());
+    GameField& field = rig.mine->presenter();
+    ASSERT_FALSE(field.engine->taskList().activeTasks.empty());
+    const GoalTask* task = field.engine->taskList().activeTasks.front();
+    kestrel::DisplayObjectRef screen = kestrel::DisplayObject::Make();
+    kestrel::DisplayObjectRef icon = kestrel::DisplayObject::Make();
+    icon->transform().setPosition(300, 20);
+    kestrel::DisplayObjectRef offScreen = kestrel::DisplayObject::Make();
+    struct Case {
+        const char* name;
+        bool forGoal;
+        kestrel::DisplayObject* icon;
+        bool leaves;
+        bool toIcon;
+    };
+    const Case cases[] = {
+        {"a goal's piece", true, icon.get(), false, true},
+        {"the icon leaves in flight", true, icon.get(), true, true},
+        {"a score for no goal", false, icon.get(), false, false},
+        {"an icon off screen", true, offScreen.get(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->appendChild(icon.get());
+        rig.info->icon = c.icon;
+        rig.info->lines.clear();
+        PickupInstance::Request request;
+        request.field = &field;
+        request.id = "score";
+        request.score = 10;
+        request.x = 114;
+        request.y = 228;
+        request.task = c.forGoal ? task : nullptr;
+        PickupInstance* flight = rig.controller.pickup(request);
+        ASSERT_NE(flight, nullptr);
+        const PickupInstance::Point start = flight->start();
+        const PickupInstance::Point end = flight->end();
+        if (c.toIcon) {
+            EXPECT_EQ(end.x, 300);
+            EXPECT_EQ(end.y, 20);
+            EXPECT_GT(flight->totalTime(), 0.1);
+        } else {
+            EXPECT_EQ(end.x, start.x);
+            EXPECT_EQ(end.y, start.y);
+        }
+        if (c.leaves)
+            icon->removeFromParent();
+        for (int frame = 0; frame < 120 && rig.info->only("mine landed").empty(); ++frame) {
+            rig.controller.updateGame(1.0 / 30);
+            if (c.leaves)
+                icon->transform().setPosition(600, 400);
+        }
+        EXPECT_EQ(rig.info->only("mine landed"), (std::vector<std::string>{"mine landed 10"}));
+        EXPECT_EQ(flight->end().x, end.x);
+        EXPECT_EQ(flight->end().y, end.y);
+        icon->transform().setPosition(300, 20);
+    }
+}
+
 TEST(GameScreenController, TheOpponentsPrelevelBoostsNeedNoScreen) {
     MatchRig rig(true);
     rig.play(rig.level());

@@ -126,6 +126,9 @@ public:
     IScoreBar& mineBar() override { return mine_; }
     IScoreBar& theirBar() override { return their_; }
     void dispose() override { lines.push_back("disposed"); }
+    // Every goal's icon is `icon`.
+    kestrel::DisplayObject* goalIcon(const GoalTask&) const override { return icon; }
+    kestrel::DisplayObject* icon = nullptr;
 
     // The lines beginning with the prefix.
     std::vector<std::string> only(const std::string& prefix) const {

@@ -72,6 +72,18 @@ Chip* ChipOf(const EngineCell& cell) {
     return cell.currentChip ? cell.currentChip : cell.incomingChip;
 }
 
+// Puts a chip object the hint animated back at the cell's place, while it is still the cell's
+// chip (`current` its object now), still watched and at rest: a chip on its way somewhere is
+// placed by its own motion.
+void ReturnToCell(const EngineCell& cell, FieldObject& animated, const FieldObject* current,
+                  const std::vector<FieldObject*>& watched) {
+    auto* chip = dynamic_cast<ChipObject*>(&animated);
+    if (!chip || current != chip || !chip->movement.isStationary() ||
+        std::find(watched.begin(), watched.end(), chip) == watched.end())
+        return;
+    chip->placeAtCellPosition(cell.row, cell.column);
+}
+
 }  // namespace
 
 FieldRegion MoveHinter::region_;
@@ -376,10 +388,12 @@ EffectObject* MoveHinter::placeEffect(const std::shared_ptr<const kestrel::Displ
 }
 
 void MoveHinter::hide() {
+    EngineCell* moved = moveCell_;
     showTime_ = -1;
     shown_ = false;
     moveCell_ = nullptr;
     infinite_ = false;
+    std::vector<EngineCell*> shaken = std::move(shakeCells_);
     shakeCells_.clear();
     outlineCells_.clear();
     GameField& field = gameField();
@@ -392,12 +406,19 @@ void MoveHinter::hide() {
         hintId_.reset();
         field.observer().onShowHint(field, "", nullptr, nullptr, false);
     }
+    FieldObject* mover = moveFX_.object;
     finishRunning(moveFX_);
     // Taken out first: a finished shake may dispose its object, which erases from the list.
     std::vector<Running> shakes = std::move(shakeFXes_);
     shakeFXes_.clear();
     for (Running& running : shakes)
         finishRunning(running);
+    // Wherever the effects ended, the hint's chips stand at their cells again.
+    if (moved && mover)
+        ReturnToCell(*moved, *mover, chipObject(*moved), watched_);
+    for (EngineCell* cell : shaken)
+        if (FieldObject* object = chipObject(*cell))
+            ReturnToCell(*cell, *object, object, watched_);
     removeHand();
     stopBorders();
     forgetWatched();

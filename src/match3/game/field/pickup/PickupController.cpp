@@ -33,7 +33,8 @@ void PickupController::initialize(bool isTutorial) {
 }
 
 PickupInstance* PickupController::pickup(const PickupInstance::Request& request,
-                                         IPickupScoreTarget& target) {
+                                         IPickupScoreTarget& target,
+                                         kestrel::DisplayObject* goalIcon) {
     if (!config_) {
         kestrel::Log.warning(LogSender,
                              "Pickup $(id) asked of a pickup layer before its initialize: no "
@@ -45,7 +46,7 @@ PickupInstance* PickupController::pickup(const PickupInstance::Request& request,
     if (!pickupTemplate)
         return nullptr;
     PickupInstance* pickup =
-        PickupInstance::Make(request, *config_, *pickupTemplate, target, *this);
+        PickupInstance::Make(request, *config_, *pickupTemplate, target, *this, goalIcon);
     pickup->setCarriedScore(request.score);
     pickups_.push_back(pickup);
     return pickup;

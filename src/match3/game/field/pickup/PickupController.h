@@ -33,8 +33,10 @@ public:
     // The regular or the tutorial configuration of the resources.
     void initialize(bool isTutorial);
     // A flight of the request into the target carrying the request's score; null for an
-    // empty id (the caller applies the score itself) and before initialize (warned).
-    PickupInstance* pickup(const PickupInstance::Request& request, IPickupScoreTarget& target);
+    // empty id (the caller applies the score itself) and before initialize (warned). A target
+    // without a display object leaves the flight to the goal's icon, when one is given.
+    PickupInstance* pickup(const PickupInstance::Request& request, IPickupScoreTarget& target,
+                           kestrel::DisplayObject* goalIcon = nullptr);
     // The animations by dt × 1.25, then every flight; those found dead are disposed after.
     void updateGame(double dt);
     // The effect function id along the theme chain, called with the pickup's transform,

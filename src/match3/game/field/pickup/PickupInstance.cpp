@@ -109,7 +109,8 @@ double PickupInstance::RelativeScale(kestrel::DisplayObject* a, kestrel::Display
 
 PickupInstance* PickupInstance::Make(const Request& request, const PickupConfig& config,
                                      const PickupTemplate& pickupTemplate,
-                                     IPickupScoreTarget& target, PickupController& controller) {
+                                     IPickupScoreTarget& target, PickupController& controller,
+                                     kestrel::DisplayObject* goalIcon) {
     PickupInstance* pickup = Pool().Take();
     pickup->field_ = request.field;
     pickup->target_ = &target;
@@ -135,8 +136,14 @@ PickupInstance* PickupInstance::Make(const Request& request, const PickupConfig&
         request.field->content().localToTarget(request.field->view.get(), p);
     pickup->originX_ = p.x;
     pickup->originY_ = p.y;
-    // 3, 4.
+    // 3, 4. A score target without a display object leaves the flight to the goal's icon,
+    // when there is one on screen.
     pickup->pickupTarget_ = target.getPickupTarget();
+    pickup->goalTarget_.reset();
+    if (!pickup->pickupTarget_ && goalIcon && goalIcon->parent()) {
+        pickup->goalTarget_ = goalIcon;
+        pickup->pickupTarget_ = goalIcon;
+    }
     pickup->computeGeometry();
     // 5, 6.
     pickup->time_ = 0;
@@ -267,8 +274,10 @@ void PickupInstance::computeGeometry() {
     if (!content && parent)
         content = parent->root();
     startScale_ = RelativeScale(content, parent);
-    // 2. A target without a display object is reached where the flight starts.
-    if (pickupTarget_) {
+    // 2. A target without a display object is reached where the flight starts; a goal icon
+    // that has left the screen keeps the end where it last stood.
+    const bool iconLeft = goalTarget_ && !goalTarget_->parent();
+    if (pickupTarget_ && !iconLeft) {
         p.setXY(0, 0);
         if (parent)
             pickupTarget_->localToTarget(parent, p);
@@ -277,7 +286,7 @@ void PickupInstance::computeGeometry() {
         endX_ = p.x;
         endY_ = p.y;
         endScale_ = RelativeScale(pickupTarget_, parent);
-    } else {
+    } else if (!pickupTarget_) {
         endX_ = startX_;
         endY_ = startY_;
         endScale_ = startScale_;
@@ -494,6 +503,7 @@ void PickupInstance::dispose() {
     field_ = nullptr;
     target_ = nullptr;
     pickupTarget_ = nullptr;
+    goalTarget_.reset();
     controller_ = nullptr;
     config_ = nullptr;
     id_.clear();

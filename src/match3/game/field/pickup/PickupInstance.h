@@ -25,6 +25,7 @@ class FXWrap;
 namespace match3 {
 
 class GameField;
+class GoalTask;
 class IPickupScoreTarget;
 class PickupConfig;
 class PickupController;
@@ -52,6 +53,8 @@ public:
         uint32_t color = 0xFFFFFF;
         bool flag = false;
         int32_t extraDelay = 0;
+        // The goal the score counts for, or none.
+        const GoalTask* task = nullptr;
     };
 
     // The flight's placement maths, kept apart from the display tree so that it can be
@@ -77,10 +80,13 @@ public:
 
     // A flight of the request into the target under the template, inside the controller's
     // layer; the start is a point of the field's content, or of the display root for a
-    // request without a started field. The caller sets the carried score.
+    // request without a started field. The caller sets the carried score. Where the target
+    // has no display object the flight ends at `goalIcon` (the goal's icon) while that stands
+    // in a display tree, else where it starts.
     static PickupInstance* Make(const Request& request, const PickupConfig& config,
                                 const PickupTemplate& pickupTemplate, IPickupScoreTarget& target,
-                                PickupController& controller);
+                                PickupController& controller,
+                                kestrel::DisplayObject* goalIcon = nullptr);
 
     // Advances the flight by dt seconds of pickup time; on arrival the target takes the
     // carried score once.
@@ -145,6 +151,9 @@ private:
     GameField* field_ = nullptr;
     IPickupScoreTarget* target_ = nullptr;
     kestrel::DisplayObject* pickupTarget_ = nullptr;
+    // The goal's icon while it is the one flown to: held, as the icon may leave its list
+    // during the flight, which then ends where the icon last stood.
+    kestrel::DisplayObjectRef goalTarget_;
     PickupController* controller_ = nullptr;
     const PickupConfig* config_ = nullptr;
     std::string id_;

@@ -47,18 +47,41 @@ using Lines = std::vector<std::string>;
 
 constexpr double Frame = 1.0 / 60;
 
-FieldHarness::OwnContent Content() {
+FieldHarness::OwnContent Content(const std::string& effects = "") {
     kestrel::testing::ResourceBundleWriter writer;
     writer.symbol("GameField.MissingObject", writer.compound({}));
     for (const char* name : {"HintBorder", "HintCell", "Tutorial_Hand0", "Tutorial_Hand3",
                              "Tutorial_Hand6", "Tutorial_Hand9"})
         writer.symbol(std::string("GameField.Effects.") + name, writer.compound({}));
     // The hint's animations run for longer than any test.
-    return {
-        writer.content(),
-        testsupport::RecordingEffectsModule({"ChipMoveHint", "ChipShakeHint"}, {true, false, 1000}),
-        ""};
+    return {writer.content(),
+            effects.empty() ? testsupport::RecordingEffectsModule({"ChipMoveHint", "ChipShakeHint"},
+                                                                  {true, false, 1000})
+                            : effects,
+            ""};
 }
+
+// A slide and a shake that move the chips: the slide leans a third of the way toward the
+// neighbour and back, the shake hops, each over and over, as added layers of the position.
+constexpr const char* MovingHintEffects = R"lua(
+local fx = require("core.fx")
+local effects = {}
+local bump = fx.easing_bezier({0, 0, 1 / 3, 1, 2 / 3, 1, 1, 0})
+local ADD = 0
+local function nudge(container, dx, dy, seconds)
+    local move = fx.CreateTimescaleFX(seconds)
+    move:addInterp(fx.interp_prop(container:x(), ADD, fx.easing_const(dx), bump))
+    move:addInterp(fx.interp_prop(container:y(), ADD, fx.easing_const(dy), bump))
+    return move
+end
+effects.ChipMoveHint = function(container, _, x1, y1, x2, y2)
+    return fx.loop(nudge(container, (x2 - x1) / 3, (y2 - y1) / 3, 0.6) .. fx.wait(0.3))
+end
+effects.ChipShakeHint = function(container)
+    return fx.loop(nudge(container, 0, -8, 0.3) .. fx.wait(0.6))
+end
+return effects
+)lua";
 
 // The game scripts answer every tutorial id with the answer (nothing when empty) and note
 // each call.
@@ -124,8 +147,9 @@ public:
 class Rig {
 public:
     explicit Rig(const char* board, const std::string& answer = "",
-                 AsciiBoard::ChipFactory chips = AsciiBoard::RegularChips())
-        : harness(Content()), board_(std::make_unique<AsciiBoard>(board, 7, std::move(chips))) {
+                 AsciiBoard::ChipFactory chips = AsciiBoard::RegularChips(),
+                 const std::string& effects = "")
+        : harness(Content(effects)), board_(std::make_unique<AsciiBoard>(board, 7, std::move(chips))) {
         harness.callbackSource = Callbacks(answer);
         harness.start();
         GameField& f = field();
@@ -365,6 +389,67 @@ TEST(MoveHinterTest, HidingLeavesAnotherAnimationInTheEndedSlidesWrapAlone) {
     rig.hinter->discard();
     const std::vector<kestrel::FXWrap*>& live = mover->fxes();
     EXPECT_NE(std::find(live.begin(), live.end(), next), live.end());
+}
+
+// However the hint ends, mid-slide, its chips are back at their cells, even where the slide
+// leaves an offset of its own, and a later hint starts from there: at the end of its show time (then the next cycle's hint), at
+// a discard (a touch, a move, a turn) and at a reset (an undo, a reload).
+TEST(MoveHinterTest, EveryWayTheHintEndsLeavesItsChipsAtTheirCells) {
+    enum class End { ShowTime, Discard, Reset };
+    struct Case {
+        const char* name;
+        End end;
+    };
+    const Case cases[] = {
+        {"its show time and the next cycle", End::ShowTime},
+        {"a discard", End::Discard},
+        {"a reset", End::Reset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(OneMove, "", AsciiBoard::RegularChips(), MovingHintEffects);
+        StartWait(rig);
+        const double size = rig.field().constants.CellSize;
+        std::vector<std::pair<EngineCell*, FieldObject*>> chips;
+        for (EngineCell* at : {rig.cell(1, 2), rig.cell(0, 0), rig.cell(0, 1)})
+            chips.emplace_back(at, rig.field().getObjectMapping(*at->currentChip));
+        const auto frames = [&rig](double seconds) {
+            for (double t = 0; t < seconds; t += Frame) {
+                rig.harness.step(Frame);
+                if (!rig.hinter->update(Frame))
+                    return false;
+            }
+            return true;
+        };
+        // Into the shown hint, mid-slide: the moving chip is off its cell.
+        ASSERT_TRUE(frames(3.2));
+        ASSERT_TRUE(rig.hinter->shown());
+        EXPECT_NE(chips[0].second->y(), size);
+        for (int round = 0; round < (c.end == End::ShowTime ? 3 : 1); ++round) {
+            switch (c.end) {
+                case End::ShowTime:
+                    // To the end of its show time, then the next cycle's hint to mid-slide.
+                    EXPECT_FALSE(frames(5));
+                    rig.hinter->start(false);
+                    frames(3.2);
+                    break;
+                case End::Discard:
+                    rig.hinter->discard();
+                    break;
+                case End::Reset:
+                    rig.hinter->reset();
+                    break;
+            }
+        }
+        if (c.end == End::ShowTime)
+            rig.hinter->discard();
+        rig.harness.run(1, Frame);
+        for (const auto& [at, object] : chips) {
+            SCOPED_TRACE(At(at));
+            EXPECT_EQ(object->x(), at->column * size);
+            EXPECT_EQ(object->y(), at->row * size);
+        }
+    }
 }
 
 // A hard hint darkens all but the move's and the outline's cells and keeps swaps inside them
