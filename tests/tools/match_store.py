@@ -265,9 +265,10 @@ local function callbacks()
     }
 end
 
--- A score bar: a track, its fill by the share of `target` reached (when there is one) and
--- its text.
-local function scoreBar(parent, block, name, color, target)
+-- A score bar: a track, its fill by the share of `target` reached (when there is one; or by
+-- what `share` gives) and its text. The fill's shape is scaled, not its widget, whose
+-- transform its layout sets every frame.
+local function scoreBar(parent, block, name, color, target, share)
     local bar = {score = 0}
     local track = fill(parent, block, 0x101820, 8)
     local meter, meterShape = fill(track, track:getRootBlock(), color, 8)
@@ -276,8 +277,9 @@ local function scoreBar(parent, block, name, color, target)
         local shown = target and string.format("%s %d / %d", name, bar.score, target()) or
             string.format("%s %d", name, bar.score)
         text:setPlainText(shown)
-        local share = target and target() > 0 and math.min(1, bar.score / target()) or 1
-        meter:setScale(math.max(share, 0.001), 1)
+        local filled = share and share(bar.score) or
+            target and (target() > 0 and math.min(1, bar.score / target()) or 0) or 1
+        meterShape:setScale(math.max(filled, 0.001), 1)
         meterShape:setFillAlpha(target and 1 or 0.7)
     end
     bar.show = show
@@ -469,8 +471,27 @@ local function playVersus()
     label(s.root, titleRow:pack({weight = 1}), "Versus", 30, "left")
     s.lead = label(s.root, titleRow:pack({weight = 1}), "", 24, "right")
     local left, right = bars:divide("left-to-right", 1, 1)
-    s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), "You", MINE)
-    s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), "Bot", THEIRS)
+    -- Each bar shows its score against the leader's: the leading side's bar is full.
+    local function ofLead(score)
+        local lead = math.max(s.mineBar and s.mineBar.score or 0, s.theirBar and s.theirBar.score or 0)
+        return lead > 0 and score / lead or 0
+    end
+    s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), "You", MINE, nil, ofLead)
+    s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), "Bot", THEIRS, nil, ofLead)
+    -- A new lead changes both bars.
+    for _, bar in ipairs({s.mineBar, s.theirBar}) do
+        local add, reset = bar.table.add_score, bar.table.reset_score
+        bar.table.add_score = function(score)
+            add(score)
+            s.mineBar.show()
+            s.theirBar.show()
+        end
+        bar.table.reset_score = function(score)
+            reset(score)
+            s.mineBar.show()
+            s.theirBar.show()
+        end
+    end
     local mineBoard, theirBoard = boards:divide("left-to-right", 1, 1)
 
     s.mine = m3.CreateGameFieldWidget("primary", callbacks())
@@ -621,7 +642,8 @@ effects.RevSwapTop = swapBack
 effects.RevSwapBottom = swapBack
 -- The move hint: the chip that should move leans a third of the way toward its neighbour and
 -- back, the rest of the match hops, over and over until the hint hides.
-local bump = fx.easing_bezier({0, 0, 1 / 3, 1, 2 / 3, 1, 1, 0})
+-- The curve's second sampler is its height (0, up to 1, back to 0); the first is its time.
+local _, bump = fx.easing_bezier({0, 0, 1 / 3, 1, 2 / 3, 1, 1, 0})
 local ADD = 0
 local function nudge(container, dx, dy, seconds)
     local move = fx.CreateTimescaleFX(seconds)
