@@ -52,8 +52,8 @@ public:
     static constexpr double GameSpeed = 1.25;
 
     // `lua` is the application's main state, which the player's undo provider asks (null:
-    // none, every undo global fails); `clock` answers wall-clock seconds (the platform clock
-    // when empty); `submit` receives the player's replays (none: nothing submitted).
+    // none, every undo global fails); `clock` answers wall-clock seconds since 1970 (the
+    // installed wall clock when empty); `submit` receives the player's replays (none: nothing submitted).
     GameScreenController(kestrel::LuaState* lua = nullptr, ReplaySubmit* submit = nullptr);
     ~GameScreenController() override;
     GameScreenController(const GameScreenController&) = delete;
@@ -99,6 +99,7 @@ public:
     void updateInfinite();
     void clickBooster(const std::string& booster);
     void tearDown();
+    // Takes effect once; a later call, and the destructor's, does nothing.
     void dispose();
 
     // Undo.
@@ -191,6 +192,7 @@ private:
     std::optional<int32_t> lastAhead_;
     bool isBeforeFirstTurn_ = true;
     bool shouldShowReadyToFinish_ = true;
+    bool disposed_ = false;
 };
 
 }  // namespace match3
