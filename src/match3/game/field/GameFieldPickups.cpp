@@ -77,6 +77,7 @@
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
@@ -420,7 +421,7 @@ struct GameField::PickupBuilder {
         }
         if (const auto* drill = dynamic_cast<const CoverDrillCore*>(&cover)) {
             // The drill's object where it is shown, else the cover's cell.
-            if (o)
+            if (o && dynamic_cast<DrillObject*>(o))
                 return sendAt("Drill", *o);
             if (!drill->cell)
                 return false;
