@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,11 +116,14 @@ TEST_F(ReplayBotTest, CopyReplayPutsTheSelfContainedRecordingOnTheClipboardOnce)
         settle();
         ASSERT_TRUE(bot.move());
         settle();
-        if (!hasClipboard) {
-            ASSERT_EQ(log.at("warning").size(), 1u);
-            EXPECT_EQ(log.at("warning")[0].text, "copy-replay: no clipboard on this host");
+        const auto warnings = log.at("warning");
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [](const auto& w) {
+                                    return w.text == "copy-replay: no clipboard on this host";
+                                }),
+                  hasClipboard ? 0 : 1);
+        if (!hasClipboard)
             continue;
-        }
         EXPECT_EQ(clipboard.writeCount(), 1);
         ASSERT_TRUE(clipboard.getText());
         const std::shared_ptr<GameReplay> copied(GameReplay::FromBase64(*clipboard.getText()));
