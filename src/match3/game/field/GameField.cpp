@@ -781,6 +781,8 @@ void GameField::stepProcessing(double dt, int32_t ticks) {
     } else {
         endGame(true);
     }
+    // What the reports changed shows in this frame.
+    validateCells();
 }
 
 void GameField::simulate(int32_t target) {

@@ -460,6 +460,23 @@ TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
     ASSERT_TRUE(harness.stepUntil([this] { return field().isEnded(); }));
 }
 
+// A cell the turn's end invalidates recomputes its look in the same frame.
+TEST_F(GameFieldTurnTest, CellsInvalidatedAsTheTurnEndsAreValidatedInThatFrame) {
+    struct Invalidating final : FieldHarness::Observer {
+        void onTurnProcessingEnds(GameField& field) override {
+            Observer::onTurnProcessingEnds(field);
+            field.updateCellTile(0, 0);
+        }
+    } observer;
+    openDemo();
+    field().setObserver(&observer);
+    ASSERT_TRUE(harness.submitBestMove());
+    ASSERT_TRUE(harness.stepUntil([this] { return ready(); }));
+    const auto& keys = field().invalidatedCells().keys();
+    EXPECT_TRUE(keys.empty()) << keys.size() << " cells still queued";
+    field().setObserver(&harness.observer());
+}
+
 TEST_F(GameFieldTurnTest, RunningOutOfMovesWithoutTheDialogEndsTheGameAtOnce) {
     struct Case {
         bool allowBuyMoves;
