@@ -269,9 +269,9 @@ void GameField::reloadFromEngine() {
     liquidFront.initializeFromEngine();
     liquidBubbles.initializeFromEngine();
     camera.resetToActiveField();
+    // After the cells load: the decor set's record of loaded cells outlives the reset, so a
+    // reload before them would take a trap's cell as loaded and load the trap again with it.
     decorSet.reload(engine->field().decor().list());
-    resetDigMarker(engine->field().dig_marker(), false);
-    decorSet.updateTraps();
     const EngineState& engineState = engine->state();
     if (&engineState == &EngineState::Yield) {
         state_ = StateProcessing;
@@ -289,11 +289,14 @@ void GameField::reloadFromEngine() {
                                  &engine->hint().highlight);
     if (taskObserver_)
         taskObserver_->loadTasks(*engine, engine->taskList());
+    // Without an overlay and a view the speech manager would only drop the sticky bubble.
     if (interactive_ && overlay_ && view)
         speech.reloadFromEngine();
+    decorSet.updateTraps();
+    observer_->onReloaded(*this);
+    resetDigMarker(engine->field().dig_marker(), false);
     aquariumManager.reloadFromEngine();
     magicBoxManager.reloadFromEngine();
-    observer_->onReloaded(*this);
 }
 
 void GameField::start(kestrel::RenderDevice& device, double width, double height) {

@@ -461,8 +461,8 @@ struct GameField::PickupBuilder {
         }
         if (const auto* nest = dynamic_cast<const CoverNestPiece*>(&cover))
             return this->nest(*nest, o);
-        if (const auto* basket = dynamic_cast<const CoverCatsBusket*>(&cover))
-            return this->basket(*basket, o);
+        if (Is<CoverCatsBusket>(&cover))
+            return basket(o);
         if (!o)
             return false;
         if (const auto* bound = dynamic_cast<const CoverBound*>(&cover))
@@ -558,7 +558,7 @@ struct GameField::PickupBuilder {
 
     // The flying cat the engine's visit selected flies on as this pickup; without one the
     // flight starts at the basket.
-    bool basket(const CoverCatsBusket& cover, CellLayerObject* o) {
+    bool basket(CellLayerObject* o) {
         auto* basket = dynamic_cast<CatsBusketObject*>(o);
         if (!basket)
             return false;
@@ -566,7 +566,7 @@ struct GameField::PickupBuilder {
         if (id.empty()) {
             // Still counted, as an instant pickup.
             f.reportError("color index in catsBusket", "a basket cat without one of its colours",
-                          &cover);
+                          nullptr);
             return false;
         }
         const bool mirrored = basket->cat_mirrored();
