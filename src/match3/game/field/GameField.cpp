@@ -578,9 +578,11 @@ void GameField::update(double dt, bool playing) {
     magicBoxManager.update(ticks);
     interaction.update(dt);
     speech.update(step);
-    padlocks.update(step);
     fxList.update(step);
     updateObjects(step);
+    // With the liquids, after the objects: padlocks sorted to the front stay above what this
+    // frame's effects and objects made.
+    padlocks.update(step);
     liquidBack.update(step);
     liquidFront.update(step);
     liquidBubbles.update(step);
