@@ -4,10 +4,10 @@
 // and both fields' pickups (IPickupController) and turns them into calls on the game info,
 // the score bars, the boosters panel and the screen callbacks; publishes how many turns the
 // player is ahead of the opponent, with a hysteresis; keeps the undo state; ends the match
-// with a result for the scripts and submits the player's replay.
+// with a result for the scripts and submits the player's replay. The side controllers of the
+// bots are in match3/game/opponent/.
 //
-// Not built yet: the re-initialisation of the screen context's resources, and the bots' side
-// controllers (only the interactive one exists).
+// Not built yet: the re-initialisation of the screen context's resources.
 
 #include <cmath>
 #include <cstdint>
