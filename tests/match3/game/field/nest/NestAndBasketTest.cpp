@@ -35,6 +35,7 @@
 #include "match3/game/field/nest/SleepyBird.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/IPickupController.h"
+#include "match3/level/Color.h"
 #include "match3/level/Direction.h"
 #include "math/Matrix2D.h"
 #include "support/FieldHarness.h"
@@ -477,6 +478,9 @@ TEST_F(NestAndBasketTest, ScoredBirdsAndCatsFlyFromWhereTheyLeftTheirCover) {
     field().setPickup(&pickups);
     CoverNestPiece& nest = putNest(4, 2, Direction::Horizontal, 1, 1);
     CoverCatsBusket& basket = putBasket(1, 1, {0, 3});
+    // The board shows its colours 0 and 3 as orange and purple.
+    ASSERT_EQ(board->engine.colors().atIndex(0)->visualColor, &Color::Orange);
+    ASSERT_EQ(board->engine.colors().atIndex(3)->visualColor, &Color::Purple);
     load();
     auto& nestObject = objectOf<NestPieceObject>(nest);
     const auto score = [this](const Cover& cover) {
@@ -518,10 +522,10 @@ TEST_F(NestAndBasketTest, ScoredBirdsAndCatsFlyFromWhereTheyLeftTheirCover) {
              leaves(objectOf<CatsBusketObject>(basket).scoreCats()[0].detached_cat);
              score(basket);
          },
-         "CatsBusketOrange 1 (133,117) flag",
+         "CatsBusketPurple 1 (133,117) flag",
          {"HideFlyingCat(0)"}},
         // The visit's flying cat was handed out already.
-        {"a cat that flew already", [&] { score(basket); }, "CatsBusketOrange 1 (114,114) flag",
+        {"a cat that flew already", [&] { score(basket); }, "CatsBusketPurple 1 (114,114) flag",
          {}},
         {"the cat of slot 0",
          [&] {
@@ -531,7 +535,7 @@ TEST_F(NestAndBasketTest, ScoredBirdsAndCatsFlyFromWhereTheyLeftTheirCover) {
              field().onCoverCatsBusketCatDestroyedVisit(&basket, 0);
              score(basket);
          },
-         "CatsBusketPurple 1 (94,77)",
+         "CatsBusketOrange 1 (94,77)",
          {"HideFlyingCat(0)"}},
     };
     for (const Case& c : cases) {
