@@ -8,12 +8,15 @@ std::unique_ptr<IGpuContext> RecordingRenderHost::make() {
     return context;
 }
 
-HeadlessHost::HeadlessHost() {
+HeadlessHost::HeadlessHost()
+    : wall_(WallClock::current().epochMs() / 1000 * 1000, clock_) {
     previous_ = Platform::install({&clock_, &timers_, &date_, nullptr});
     previousRender_ = IRenderHost::install(&render_);
+    previousWall_ = WallClock::install(&wall_);
 }
 
 HeadlessHost::~HeadlessHost() {
+    WallClock::install(previousWall_);
     IRenderHost::install(previousRender_);
     Platform::install(previous_);
 }
