@@ -4,10 +4,8 @@
 // given by hand, a headless stage on the fake clock whose listeners hear each frame before
 // the frame handler, and a render host whose recording GPU context is delivered at the tick
 // after it was requested, unless it is held back.
-// While it lives it is the installed platform and render host, and the installed wall clock:
-// the calendar time at its creation (whole seconds) moved on by the fake clock only, so what
-// a headless run measures in calendar seconds repeats from run to run. Destroying it restores
-// the previous ones.
+// While it lives it is the installed platform and render host; destroying it restores the
+// previous ones.
 
 #include <exception>
 #include <functional>
@@ -18,7 +16,6 @@
 #include "platform/Platform.h"
 #include "platform/RenderContext.h"
 #include "platform/TimerQueue.h"
-#include "platform/WallClock.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/RecordingGpuContext.h"
 
@@ -42,18 +39,6 @@ public:
 
 private:
     std::string text_;
-};
-
-// The calendar time at the start moved on by the fake clock.
-class FollowingWallClock : public IWallClock {
-public:
-    FollowingWallClock(int64_t startEpochMs, FakeClock& clock)
-        : start_(startEpochMs), clock_(clock) {}
-    int64_t epochMs() override { return start_ + clock_.nowMs(); }
-
-private:
-    int64_t start_;
-    FakeClock& clock_;
 };
 
 // Announces recording GPU contexts.
@@ -120,8 +105,6 @@ private:
     std::function<void(const KeyEvent&)> keyHandler_;
     std::function<void(std::exception_ptr)> errorHandler_;
     Services previous_;
-    FollowingWallClock wall_;
-    IWallClock* previousWall_ = nullptr;
     int64_t frames_ = 0;
 };
 
