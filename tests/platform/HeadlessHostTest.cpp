@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/WallClock.h"
 #include "platform/posix/PosixServices.h"
 
 #ifdef __EMSCRIPTEN__
@@ -73,6 +74,24 @@ TEST(HeadlessHostTest, RestoresPreviousServices) {
 
 // The local zone is the host runtime's. A native build takes it from the process's TZ; the
 // web build takes it from node (or the browser), and the program's own TZ changes nothing.
+// Calendar seconds measured in a headless run repeat: its wall clock starts at a whole
+// second of the one installed before and moves with the fake clock only.
+TEST(HeadlessHostTest, ItsWallClockMovesWithTheFakeClockAndIsRestored) {
+    struct Fixed final : IWallClock {
+        int64_t epochMs() override { return 1798761600999; }
+    } fixed;
+    IWallClock* outer = WallClock::install(&fixed);
+    {
+        HeadlessHost host;
+        EXPECT_EQ(WallClock::current().epochMs(), 1798761600000);
+        host.tick(1500);
+        host.advance(20);
+        EXPECT_EQ(WallClock::current().epochMs(), 1798761601520);
+    }
+    EXPECT_EQ(&WallClock::current(), &fixed);
+    WallClock::install(outer);
+}
+
 TEST(PosixServicesTest, DateTextForm) {
 #ifdef __EMSCRIPTEN__
     setHostZone("UTC");

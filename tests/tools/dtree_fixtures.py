@@ -33,7 +33,7 @@ class Writer:
         self.data = bytearray(b"\0\0")
 
     def node(self, threshold, records):
-        """records: (min, max, moves, child offset or None for the node itself)."""
+        """records: (min, max, moves, child offset or None where the game ends)."""
         at = len(self.data)
         self.data += struct.pack(">Hb", threshold, len(records))
         for mn, mx, moves, child in records:
@@ -41,8 +41,8 @@ class Writer:
             for m in moves:
                 self.data += struct.pack(">bbbb", *m)
             back_at = len(self.data)
-            target = at if child is None else child
-            self.data += struct.pack(">H", back_at - target)
+            # A record that ends the game leads nowhere: its back field is 0.
+            self.data += struct.pack(">H", 0 if child is None else back_at - child)
         return at
 
     def finish(self, root):

@@ -37,6 +37,14 @@ void RequirePositive(std::string_view key, double value) {
                                         {"key", std::string(key)}, {"value", value}}));
 }
 
+// 0 is allowed: it means "never" where a tunable counts turns between events.
+void RequireNotNegative(std::string_view key, int32_t value) {
+    if (value < 0)
+        throw kestrel::KestrelError("bad_tunable", "Tunable '$(key)' must be 0 or above, not $(value)",
+                                    std::make_shared<kestrel::Record>(kestrel::Record{
+                                        {"key", std::string(key)}, {"value", value}}));
+}
+
 // The number cut to 32 bits as an unsigned integer: whole part modulo 2^32, 0 when not finite.
 uint32_t Cut32(double value) {
     if (!std::isfinite(value))
@@ -76,7 +84,7 @@ void GameConstants::parseData(const IConfigContext& context, const kestrel::Reco
     RequirePositive("ObjectNudgeDelay", ObjectNudgeDelay);
     RequirePositive("SquashTime", SquashTime);
     RequirePositive("BounceAccel", BounceAccel);
-    RequirePositive("GoalHintEveryNthTurn", GoalHintEveryNthTurn);
+    RequireNotNegative("GoalHintEveryNthTurn", GoalHintEveryNthTurn);
 
     static constexpr Named<Pattern> Blasts[] = {
         {"Bomb", &GameConstants::BlastBomb},

@@ -74,7 +74,7 @@ public:
     double CoverButterflyShakeTimeOffset =
         Num("CoverButterflyShakeTimeOffset", &GameConstants::CoverButterflyShakeTimeOffset);
 
-    // Goal, gravity and move hints (GoalHintEveryNthTurn above 0).
+    // Goal, gravity and move hints (GoalHintEveryNthTurn 0: no goal hints).
     double FirstGoalHintDelay = Num("FirstGoalHintDelay", &GameConstants::FirstGoalHintDelay);
     double GoalHintMinShowTime = Num("GoalHintMinShowTime", &GameConstants::GoalHintMinShowTime);
     double GoalHintChangeTime = Num("GoalHintChangeTime", &GameConstants::GoalHintChangeTime);

@@ -258,8 +258,10 @@ TEST_F(GameConstantsTest, BadModulesAreRefusedNamingWhat) {
              Case{"t.SquashTime = 0", "bad_tunable: Tunable 'SquashTime' must be above 0, not 0"},
              Case{"t.BounceAccel = -0.5",
                   "bad_tunable: Tunable 'BounceAccel' must be above 0, not -57"},
-             Case{"t.GoalHintEveryNthTurn = 0",
-                  "bad_tunable: Tunable 'GoalHintEveryNthTurn' must be above 0, not 0"},
+             // 0 is "never".
+             Case{"t.GoalHintEveryNthTurn = 0", "parsed"},
+             Case{"t.GoalHintEveryNthTurn = -1",
+                  "bad_tunable: Tunable 'GoalHintEveryNthTurn' must be 0 or above, not -1"},
              Case{blast + ".id = 5", "invalid value for 'id': expected String"},
              Case{blast + ".id = 'Boom'", "unknown_blast_id: Unknown blast id Boom"},
              Case{"t.blasts[3] = nil", "missing_blast: Missing blast Tint"},

@@ -269,9 +269,9 @@ void GameField::reloadFromEngine() {
     liquidFront.initializeFromEngine();
     liquidBubbles.initializeFromEngine();
     camera.resetToActiveField();
+    // After the cells load: the decor set's record of loaded cells outlives the reset, so a
+    // reload before them would take a trap's cell as loaded and load the trap again with it.
     decorSet.reload(engine->field().decor().list());
-    resetDigMarker(engine->field().dig_marker(), false);
-    decorSet.updateTraps();
     const EngineState& engineState = engine->state();
     if (&engineState == &EngineState::Yield) {
         state_ = StateProcessing;
@@ -289,11 +289,14 @@ void GameField::reloadFromEngine() {
                                  &engine->hint().highlight);
     if (taskObserver_)
         taskObserver_->loadTasks(*engine, engine->taskList());
+    // Without an overlay and a view the speech manager would only drop the sticky bubble.
     if (interactive_ && overlay_ && view)
         speech.reloadFromEngine();
+    decorSet.updateTraps();
+    observer_->onReloaded(*this);
+    resetDigMarker(engine->field().dig_marker(), false);
     aquariumManager.reloadFromEngine();
     magicBoxManager.reloadFromEngine();
-    observer_->onReloaded(*this);
 }
 
 void GameField::start(kestrel::RenderDevice& device, double width, double height) {
@@ -575,9 +578,11 @@ void GameField::update(double dt, bool playing) {
     magicBoxManager.update(ticks);
     interaction.update(dt);
     speech.update(step);
-    padlocks.update(step);
     fxList.update(step);
     updateObjects(step);
+    // With the liquids, after the objects: padlocks sorted to the front stay above what this
+    // frame's effects and objects made.
+    padlocks.update(step);
     liquidBack.update(step);
     liquidFront.update(step);
     liquidBubbles.update(step);
@@ -781,6 +786,8 @@ void GameField::stepProcessing(double dt, int32_t ticks) {
     } else {
         endGame(true);
     }
+    // What the reports changed shows in this frame.
+    validateCells();
 }
 
 void GameField::simulate(int32_t target) {

@@ -1,9 +1,8 @@
 // The field objects of engine pieces: which object shows a cover, a tile, a subchip, a plate or
 // a fossil, with which view, on which tile renderer, at which layer and level. Blockers are told
-// apart by their type, every other piece by its exact class, through one table per family. An
-// entry whose object is still to come gives a plain cell-layer object around a stand-in view
-// that names that object and draws the piece's symbol (placeholder pieces of multi-cell covers
-// draw nothing), so that a later object replaces its entry and nothing else.
+// apart by their type, every other piece by its exact class, through one table per family. A
+// multi-cell cover's pieces other than its main piece get a placeholder that draws nothing
+// and keeps the main piece loaded.
 //
 // A factory builds only: adding the object to the field, placing it and mapping it are the
 // caller's. A kind that no table knows raises before anything is made; a factory that fails

@@ -7,11 +7,8 @@
 // A piece without an object (out of the loaded frame, or a kind without a view) skips what
 // would be done with its object; the other steps (cell updates, causes, the belt's hold)
 // still happen. New objects are made in shown cells only, as for the other growths: a cell out
-// of view gets them when it loads.
-//
-// Missing: the cats and shadow of a cats basket are still stand-ins. A spawned basket plays its
-// own hide and appear, and a warning says its cats are not shown.
-// Issue 61 builds the rest.
+// of view gets them when it loads. A basket a container spawns hides with its shadow and
+// cats, which then come out one after another.
 
 #include <string>
 

@@ -70,10 +70,14 @@
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/nest/CatsBusketObject.h"
+#include "match3/game/field/nest/NestPieceObject.h"
+#include "match3/game/field/nest/SleepyBird.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
@@ -157,6 +161,30 @@ uint32_t TintOf(const EngineColor* color) {
 void HideWith(FieldObject* object, const std::string& effect) {
     if (object && object->deadFX())
         object->setDeadFX(object->runFX(effect));
+}
+
+// A bird taken out for a flight is no piece's any more: it goes with its effect, or at once
+// without one.
+void EndWith(FieldObject& object, kestrel::FXWrap* fx) {
+    object.onEngineDropsRef();
+    if (fx)
+        object.setDeadFX(fx);
+    else
+        object.allowRemove();
+}
+
+// The pickup of a basket cat of the colour; empty for a colour outside the six.
+std::string BasketCatPickup(const EngineColor* color) {
+    const Color* visual = color ? color->visualColor : nullptr;
+    const std::string_view name = visual ? visual->getName() : std::string_view();
+    static constexpr std::pair<std::string_view, const char*> Ids[] = {
+        {"purple", "CatsBusketPurple"}, {"blue", "CatsBusketBlue"},
+        {"green", "CatsBusketGreen"},   {"orange", "CatsBusketOrange"},
+        {"red", "CatsBusketRed"},       {"yellow", "CatsBusketYellow"}};
+    for (const auto& [colour, id] : Ids)
+        if (colour == name)
+            return id;
+    return {};
 }
 
 std::string GrassBallName(int32_t type) {
@@ -393,7 +421,7 @@ struct GameField::PickupBuilder {
         }
         if (const auto* drill = dynamic_cast<const CoverDrillCore*>(&cover)) {
             // The drill's object where it is shown, else the cover's cell.
-            if (o)
+            if (o && dynamic_cast<DrillObject*>(o))
                 return sendAt("Drill", *o);
             if (!drill->cell)
                 return false;
@@ -431,6 +459,10 @@ struct GameField::PickupBuilder {
             return send(ball->getPickupName(), ball->x(), ball->y(), ball->createPickupView(),
                         (color ? *color : Color::Colorless).rgbValue);
         }
+        if (const auto* nest = dynamic_cast<const CoverNestPiece*>(&cover))
+            return this->nest(*nest, o);
+        if (Is<CoverCatsBusket>(&cover))
+            return basket(o);
         if (!o)
             return false;
         if (const auto* bound = dynamic_cast<const CoverBound*>(&cover))
@@ -483,8 +515,6 @@ struct GameField::PickupBuilder {
             const double y = jewel->y();
             return send("Jewel", x, y, jewel->extractDisplayObject(), TintOf(jewels->color));
         }
-        if (Is<CoverNestPiece>(&cover))
-            return sendAt("Bird", *o);
         if (const auto* butterfly = dynamic_cast<const CoverButterfly*>(&cover)) {
             const bool sent =
                 sendAt(ButterflyObject::IsRed(*butterfly) ? "RedButterfly" : "VioletButterfly", *o);
@@ -510,6 +540,44 @@ struct GameField::PickupBuilder {
         if (const auto* stone = dynamic_cast<const CoverColoredStone*>(&cover))
             return sendAt("ColoredStone", *o, viewOf(*o), TintOf(stone->color));
         return false;
+    }
+
+    // The bird of the piece's half leaves the nest (held by the first half's object) and
+    // flies; without it the flight starts at the piece's own object.
+    bool nest(const CoverNestPiece& piece, CellLayerObject* o) {
+        CoverNestPiece* main = const_cast<CoverNestPiece&>(piece).getMainPiece(
+            f.requireEngine().field());
+        auto* holder = main ? dynamic_cast<NestPieceObject*>(f.getObjectMapping(*main)) : nullptr;
+        SleepyBird* bird = holder ? holder->extractBird(piece.piece) : nullptr;
+        if (!bird)
+            return o && sendAt("Bird", *o);
+        const bool sent = send(main == &piece ? "BirdAlt" : "Bird", bird->x(), bird->y());
+        EndWith(*bird, bird->runFX("BirdPickupDestroy"));
+        return sent;
+    }
+
+    // The flying cat the engine's visit selected flies on as this pickup; without one the
+    // flight starts at the basket.
+    bool basket(CellLayerObject* o) {
+        auto* basket = dynamic_cast<CatsBusketObject*>(o);
+        if (!basket)
+            return false;
+        const std::string id = BasketCatPickup(basket->detache_cat_color());
+        if (id.empty()) {
+            // Still counted, as an instant pickup.
+            f.reportError("color index in catsBusket", "a basket cat without one of its colours",
+                          nullptr);
+            return false;
+        }
+        const bool mirrored = basket->cat_mirrored();
+        const int32_t delay = basket->delay_timer();
+        EffectObject* cat = basket->extract_detached_cat();
+        FieldObject& start = cat ? static_cast<FieldObject&>(*cat) : *o;
+        const bool sent = send(id, start.x(), start.y(), {}, 0xFFFFFF, mirrored, delay);
+        // Already going by its removal effect, which this one replaces when it exists.
+        if (kestrel::FXWrap* fx = cat ? cat->runFXWithNumber("HideFlyingCat", delay) : nullptr)
+            cat->setDeadFX(fx);
+        return sent;
     }
 
     bool fossil(const Fossil& fossil) {

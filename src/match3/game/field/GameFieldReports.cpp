@@ -1270,12 +1270,13 @@ void GameField::buyMovesResult(uint64_t dialog, int32_t count, bool bought) {
                              kestrel::Record{{"result", std::string(result)}});
         return;
     }
+    // No purchase, and no second answer to wait for either.
     if (bought && count < 1) {
         kestrel::Log.warning(LogSender,
                              "The buy-moves dialog bought $(count) moves: a purchase adds 1 or "
-                             "more; the dialog still waits",
+                             "more; taken as a cancel",
                              kestrel::Record{{"count", count}});
-        return;
+        bought = false;
     }
     if (bought) {
         if (refusedInsideEngine("bought"))

@@ -62,15 +62,21 @@ TreeNode DecisionTree::node(size_t offset) const {
         if (record.moves < 1)
             throw DamagedTree(at + 2);
         record.backOffset = at + 3 + 4 * static_cast<size_t>(record.moves);
-        const uint32_t back = u16(record.backOffset);
-        // The next node lies before the back field and past the root's offset.
-        if (back == 0 || back > record.backOffset || record.backOffset - back < 2)
-            throw DamagedTree(record.backOffset);
-        record.next = record.backOffset - back;
+        // Present in every record; where it leads is checked only when a walk follows it,
+        // since a record that ends the game may hold anything there (0, often).
+        u16(record.backOffset);
         node.subtrees.push_back(record);
         at = record.backOffset + 2;
     }
     return node;
+}
+
+size_t DecisionTree::next(const Subtree& record) const {
+    const uint32_t back = u16(record.backOffset);
+    // The next node lies before the back field and past the root's offset.
+    if (back == 0 || back > record.backOffset || record.backOffset - back < 2)
+        throw DamagedTree(record.backOffset);
+    return record.backOffset - back;
 }
 
 std::array<int8_t, 4> DecisionTree::move(const Subtree& record, int32_t index) const {

@@ -7,7 +7,8 @@
 // parents, so every step of a walk goes towards the start of the file and a walk ends.
 //
 // The file comes from the content store: every count and offset is checked before it is
-// read, and a breach raises DamagedTree naming the byte.
+// read, and a breach raises DamagedTree naming the byte. A back field is checked when a walk
+// follows it: the records that end the game are never followed, and real trees leave 0 there.
 
 #include <array>
 #include <cstdint>
@@ -41,9 +42,8 @@ struct Subtree {
     // Where the record's move count is.
     size_t absOffset = 0;
     int32_t moves = 0;
-    // Where its back field is, and the node it leads to.
+    // Where its back field is.
     size_t backOffset = 0;
-    size_t next = 0;
 };
 
 struct TreeNode {
@@ -56,8 +56,10 @@ public:
     explicit DecisionTree(std::vector<uint8_t> data) : data_(std::move(data)) {}
 
     size_t root() const;
-    // The node at the offset, every record checked whole.
+    // The node at the offset, every record checked whole but for where its back field leads.
     TreeNode node(size_t offset) const;
+    // The offset of the node the record leads to, checked.
+    size_t next(const Subtree& record) const;
     // The swap at move `index` of the record.
     std::array<int8_t, 4> move(const Subtree& record, int32_t index) const;
     size_t size() const { return data_.size(); }

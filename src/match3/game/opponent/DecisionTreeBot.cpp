@@ -101,6 +101,7 @@ void DecisionTreeBot::startAtRoot() {
         return;
     try {
         node_ = tree_->root();
+        record_.reset();
         state_ = STATE_AT_NODE;
     } catch (const DamagedTree& e) {
         damaged(e.offset);
@@ -191,6 +192,9 @@ bool DecisionTreeBot::move() {
         return true;
     try {
         if (state_ == STATE_AT_NODE) {
+            // The walk follows the record played last.
+            if (record_)
+                node_ = tree_->next(*record_);
             const TreeNode node = tree_->node(node_);
             DecisionInput input;
             input.difficulty = difficulty_;
@@ -228,10 +232,8 @@ bool DecisionTreeBot::move() {
             revert();
             return simpleBot_->move();
         }
-        if (++moveIndex_ >= record_->moves) {
-            node_ = record_->next;
+        if (++moveIndex_ >= record_->moves)
             state_ = STATE_AT_NODE;
-        }
         return true;
     } catch (const DamagedTree& e) {
         damaged(e.offset);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/WindowResizer.h"
 #include "config/DeveloperData.h"
 #include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
@@ -10,6 +11,7 @@
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
+#include "platform/Desktop.h"
 #include "vfs/IVirtualFileSystem.h"
 
 namespace match3 {
@@ -128,6 +130,23 @@ void ReplayBot::onRead(const std::optional<std::string>& error, const kestrel::B
     revert();
 }
 
+void ReplayBot::copyToClipboard() {
+    kestrel::platform::IClipboard* clipboard = kestrel::WindowResizer::InstalledClipboard();
+    if (!clipboard) {
+        kestrel::Log.warning(Sender, "copy-replay: no clipboard on this host");
+        return;
+    }
+    try {
+        if (ownField && ownField->engine && ownField->engine->level())
+            replay_->makeSelfContained(const_cast<Level&>(*ownField->engine->level()),
+                                       ownField->engine->levelSeed);
+        clipboard->setText(replay_->toBase64());
+    } catch (const std::exception& e) {
+        kestrel::Log.warning(Sender, "copy-replay: the replay was not copied: $(error)",
+                             kestrel::Record{{"error", std::string(e.what())}});
+    }
+}
+
 void ReplayBot::revert() {
     if (!simpleBot_)
         simpleBot_ = std::make_unique<SimpleBot>(ownField, theirField, avgMoveTime_);
@@ -139,10 +158,9 @@ bool ReplayBot::move() {
     if (!replay_)
         return true;
     if (!savedToClipboard_) {
-        // The developer's copy of the recording is not built: there is no clipboard yet.
-        if (DeveloperFlag("copy-replay"))
-            kestrel::Log.warning(Sender, "copy-replay: this build has no clipboard to copy to");
         savedToClipboard_ = true;
+        if (DeveloperFlag("copy-replay"))
+            copyToClipboard();
     }
     if (commandIndex_ >= static_cast<int32_t>(replay_->commands.size())) {
         revert();

@@ -47,6 +47,9 @@ public:
 private:
     class Reader;
     void revert();
+    // The recording, made self-contained with this bot's engine, as Base64 text on the
+    // host's clipboard; a warning when there is none or it refuses.
+    void copyToClipboard();
     void onRead(const std::optional<std::string>& error, const kestrel::ByteArray* data);
 
     kestrel::IVirtualFileSystem* vfs_;

@@ -1,6 +1,7 @@
 #include "match3/game/screen/GameScreenController.h"
 
 #include <cstdlib>
+#include <exception>
 #include <utility>
 
 #include "config/DeveloperData.h"
@@ -11,7 +12,7 @@
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/undo/UndoProviders.h"
 #include "match3/game/widget/GameFieldWidget.h"
-#include "platform/Platform.h"
+#include "platform/WallClock.h"
 
 namespace match3 {
 
@@ -25,25 +26,31 @@ GameScreenController::GameScreenController(kestrel::LuaState* lua, ReplaySubmit*
       updater_(kestrel::DisplayObject::Make<GameScreenUpdater>(*this)) {}
 
 GameScreenController::~GameScreenController() {
-    dispose();
+    // A part's dispose may call into the scripts; nothing it raises may leave a destructor.
+    try {
+        dispose();
+    } catch (const std::exception& e) {
+        kestrel::Log.error("game", "disposing the game screen controller: $(e)",
+                           kestrel::Record{{"e", std::string(e.what())}});
+    }
 }
 
 int64_t GameScreenController::now() const {
     if (seconds_)
         return seconds_();
-    return kestrel::platform::Platform::clock().nowMs() / 1000;
+    return kestrel::platform::WallClock::current().epochMs() / 1000;
 }
 
 GameField* GameScreenController::primary() const {
-    return primaryField_ ? &primaryField_->presenter() : nullptr;
+    return primaryField_ ? primaryField_->livePresenter() : nullptr;
 }
 
 GameField* GameScreenController::secondary() const {
-    return secondaryField_ ? &secondaryField_->presenter() : nullptr;
+    return secondaryField_ ? secondaryField_->livePresenter() : nullptr;
 }
 
 bool GameScreenController::isPrimary(const GameField& field) const {
-    return primaryField_ && &primaryField_->presenter() == &field;
+    return primary() == &field;
 }
 
 void GameScreenController::attachPrimaryField(IGameFieldWidget& widget) {
@@ -126,9 +133,10 @@ void GameScreenController::startPlay() {
 }
 
 void GameScreenController::updateGame(double dt) {
-    if (primaryField_)
+    // A widget the scripts have destructed is not updated again.
+    if (primary())
         primaryField_->updateGame(dt);
-    if (secondaryField_)
+    if (secondary())
         secondaryField_->updateGame(dt);
     if (pickupController_)
         pickupController_->updateGame(dt);
@@ -165,6 +173,20 @@ void GameScreenController::tearDown() {
 }
 
 void GameScreenController::dispose() {
+    if (disposed_)
+        return;
+    disposed_ = true;
+    // First, as it cannot fail: the presenters may outlive this controller in the scene. A
+    // widget already destructed has no presenter left to unhook.
+    for (GameField* field : {primary(), secondary()}) {
+        if (!field)
+            continue;
+        field->setObserver(nullptr);
+        field->setPickup(nullptr);
+        field->setTaskObserver(nullptr);
+    }
+    primaryField_ = nullptr;
+    secondaryField_ = nullptr;
     if (auto updater = std::move(updater_)) {
         updater->detach();
         if (!updater->disposed())
@@ -183,16 +205,6 @@ void GameScreenController::dispose() {
         handler->dispose();
     if (auto provider = std::move(undoProvider_))
         provider->dispose();
-    for (IGameFieldWidget* widget : {primaryField_, secondaryField_}) {
-        if (!widget)
-            continue;
-        GameField& field = widget->presenter();
-        field.setObserver(nullptr);
-        field.setPickup(nullptr);
-        field.setTaskObserver(nullptr);
-    }
-    primaryField_ = nullptr;
-    secondaryField_ = nullptr;
 }
 
 // ---- the presenters' reports ----
@@ -262,6 +274,8 @@ void GameScreenController::onShowBuyMovesDialog(GameField& field, Bought bought,
                                                 Canceled canceled) {
     if (isPrimary(field) && screenCallback_)
         screenCallback_->showBuyMoves(std::move(bought), std::move(canceled));
+    else
+        canceled();
 }
 
 void GameScreenController::onUndoableStatus(GameField& field) {

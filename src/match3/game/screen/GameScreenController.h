@@ -4,10 +4,10 @@
 // and both fields' pickups (IPickupController) and turns them into calls on the game info,
 // the score bars, the boosters panel and the screen callbacks; publishes how many turns the
 // player is ahead of the opponent, with a hysteresis; keeps the undo state; ends the match
-// with a result for the scripts and submits the player's replay.
+// with a result for the scripts and submits the player's replay. The side controllers of the
+// bots are in match3/game/opponent/.
 //
-// Not built yet: the re-initialisation of the screen context's resources, and the bots' side
-// controllers (only the interactive one exists).
+// Not built yet: the re-initialisation of the screen context's resources.
 
 #include <cmath>
 #include <cstdint>
@@ -52,8 +52,8 @@ public:
     static constexpr double GameSpeed = 1.25;
 
     // `lua` is the application's main state, which the player's undo provider asks (null:
-    // none, every undo global fails); `clock` answers wall-clock seconds (the platform clock
-    // when empty); `submit` receives the player's replays (none: nothing submitted).
+    // none, every undo global fails); `clock` answers wall-clock seconds since 1970 (the
+    // installed wall clock when empty); `submit` receives the player's replays (none: nothing submitted).
     GameScreenController(kestrel::LuaState* lua = nullptr, ReplaySubmit* submit = nullptr);
     ~GameScreenController() override;
     GameScreenController(const GameScreenController&) = delete;
@@ -99,6 +99,7 @@ public:
     void updateInfinite();
     void clickBooster(const std::string& booster);
     void tearDown();
+    // Takes effect once; a later call, and the destructor's, does nothing.
     void dispose();
 
     // Undo.
@@ -191,6 +192,7 @@ private:
     std::optional<int32_t> lastAhead_;
     bool isBeforeFirstTurn_ = true;
     bool shouldShowReadyToFinish_ = true;
+    bool disposed_ = false;
 };
 
 }  // namespace match3

@@ -37,9 +37,10 @@ void GameScreenController::debugUndo() {
         field->record.undo(true);
     if (GameField* field = secondary())
         field->record.undo(true);
-    refreshUndo();
+    // The provider hears of it first, so the state published is the renewed one.
     if (undoProvider_)
         undoProvider_->onDebugUndoUsed();
+    refreshUndo();
 #else
     kestrel::Log.warning("game", "debugUndo is a developer operation; this build has none");
 #endif

@@ -100,6 +100,9 @@ class IGameFieldWidget {
 public:
     virtual ~IGameFieldWidget() = default;
     virtual GameField& presenter() = 0;
+    // The presenter, or null once the widget was destructed; never throws, so it can unhook
+    // a widget the scripts have already disposed.
+    virtual GameField* livePresenter() noexcept = 0;
     // A new engine of the level plays on the presenter, which reloads (and reports it).
     virtual void playLevel(Level& level, int32_t seed, bool tutorial,
                            const Match3EnginePreset& preset, const Match3Environment& environment,

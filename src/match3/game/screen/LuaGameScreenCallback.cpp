@@ -143,7 +143,7 @@ void LuaGameScreenCallback::showBuyMoves(std::function<void(int32_t)> bought,
     auto answer = std::make_shared<Answer>();
     auto respond =
         kestrel::LuaFunction::Make([answer, bought = std::move(bought),
-                                    canceled = std::move(canceled)](kestrel::LuaState& lua) {
+                                    canceled](kestrel::LuaState& lua) {
             const bool buy = lua.toBoolean(1);
             if (answer->given) {
                 kestrel::Log.warning(LogSender,
@@ -157,26 +157,34 @@ void LuaGameScreenCallback::showBuyMoves(std::function<void(int32_t)> bought,
                 return 0;
             }
             const double count = lua.toNumber(2);
-            // Anything less than one move, or no finite count, is no purchase; a huge count
-            // is cut to what the move counter holds.
+            answer->given = true;
+            // Anything less than one move, or no finite count, is no purchase: the field
+            // must not wait for a second answer that may never come. A huge count is cut to
+            // what the move counter holds.
             if (!std::isfinite(count) || count < 1) {
                 kestrel::Log.warning(LogSender,
                                      "The buy-moves function given to showBuyMoves bought "
-                                     "$(count) moves: a purchase adds 1 or more; the dialog "
-                                     "still waits",
+                                     "$(count) moves: a purchase adds 1 or more; taken as a "
+                                     "cancel",
                                      kestrel::Record{{"count", count}});
+                canceled();
                 return 0;
             }
             const double whole = std::min(std::trunc(count),
                                           static_cast<double>(std::numeric_limits<int32_t>::max()));
-            answer->given = true;
             bought(static_cast<int32_t>(whole));
             return 0;
         });
-    CallScriptFunction(showBuyMoves_, "buy moves", [&respond](kestrel::LuaState& lua) {
-        lua.pushCFunction(respond);
-        return 1;
-    });
+    const bool ran =
+        CallScriptFunction(showBuyMoves_, "buy moves", [&respond](kestrel::LuaState& lua) {
+            lua.pushCFunction(respond);
+            return 1;
+        });
+    // No dialog is shown by a script that failed before answering: the field must not wait.
+    if (!ran && !answer->given) {
+        answer->given = true;
+        canceled();
+    }
 }
 
 double LuaGameScreenCallback::shootPrelevelBooster(IGameFieldWidget& widget,

@@ -54,6 +54,9 @@ public:
                    const Match3Environment& environment, const Match3PlayConfig& config) override;
 
     GameField& presenter() override;
+    GameField* livePresenter() noexcept override {
+        return destructed_ ? nullptr : gameField_.get();
+    }
     // Null once destructed.
     GameField* gameField() const { return gameField_.get(); }
     bool primary() const { return primary_; }

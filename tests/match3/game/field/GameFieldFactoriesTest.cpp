@@ -47,7 +47,6 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
-#include "match3/game/field/chip/StandInView.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/AquariumView.h"
 #include "match3/game/field/cover/ButterflyObject.h"
@@ -397,11 +396,8 @@ TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlowe
     expectRefused([&] { Probe::cover(*field, cell(), *strange); }, "unknown engine cover");
 }
 
-// Every other cover class: its object (a stand-in naming the object to come where that object
-// is not built), its renderer where it has one, its layer; placeholders for the pieces that are
-// not the main piece; null for a padlock.
-// The collector covers built so far: the main piece gets its own object around its own view
-// (a big jewel box for type 1, the small box for any other), on its kind's layer.
+// The collector covers: the main piece gets its own object around its own view (a big jewel
+// box for type 1, the small box for any other), on its kind's layer.
 TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects) {
     Field& f = board.field;
     EngineColor* color = board.engine.colors().atIndex(0);
@@ -440,56 +436,39 @@ TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects)
     }
 }
 
+// The pieces of multi-cell covers that are not the main piece get placeholders that draw
+// nothing; a padlock gets no object; an unknown cover class is refused.
 TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     Field& f = board.field;
-    EngineColor* color = board.engine.colors().atIndex(0);
-    EngineColor* mutableColor = color;
-    struct Case {
+    EngineColor* mutableColor = board.engine.colors().atIndex(0);
+    const struct {
         const char* name;
         Cover* cover;
-        const char* label;  // the stand-in's; Loader for a placeholder
-        int32_t layer;
-        TileRenderer* renderer;
+    } cases[] = {
+        {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3)},
+        {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false)},
+        {"cage other", CoverCagePiece::Make(f, 2, 1)},
+        {"blooplet other", CoverBloopletPiece::Make(f, 1, 2)},
+        {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1)},
+        {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0)},
+        {"drill bit", CoverDrillBit::Make(f, &Side::Right)},
+        {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor)},
+        {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false)},
+        {"bush other", CoverBushPiece::Make(f, 2, 1)},
     };
-    constexpr const char* Loader = "MultipieceLoaderObject";
-    const Case cases[] = {
-        {"ducks other", CoverDucksPiece::Make(f, 3, 3, 3), Loader, 500, nullptr},
-        {"bookshelf other", CoverBookshelfPiece::Make(f, 1, 2, false), Loader, 500, nullptr},
-        {"cage other", CoverCagePiece::Make(f, 2, 1), Loader, 500, nullptr},
-        {"blooplet other", CoverBloopletPiece::Make(f, 1, 2), Loader, 500, nullptr},
-        {"nest other", CoverNestPiece::Make(f, &Direction::Horizontal, 1, 1), Loader, 500, nullptr},
-        {"boomberry other", CoverBoomberryPiece::Make(f, 3, 0), Loader, 500, nullptr},
-        {"drill bit", CoverDrillBit::Make(f, &Side::Right), Loader, 500, nullptr},
-        {"large jewel box other", CoverJewelBoxPiece::Make(f, 1, 0, 1, 3, mutableColor), Loader,
-         500, nullptr},
-        {"ice cream other", CoverIceCreamPiece::Make(f, 1, 1, mutableColor, false), Loader, 500,
-         nullptr},
-        {"bush other", CoverBushPiece::Make(f, 2, 1), Loader, 500, nullptr},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Owned<Cover> cover(c.cover);
         OwnedObject made(Probe::cover(*field, cell(), *cover));
-        auto* object = dynamic_cast<CellLayerObject*>(made.get());
+        auto* object = dynamic_cast<MultipieceLoaderObject*>(made.get());
         ASSERT_NE(object, nullptr);
-        const bool loader = std::string(c.label) == Loader;
-        EXPECT_EQ(object->className(),
-                  loader ? "match3::MultipieceLoaderObject" : "match3::CellLayerObject");
         EXPECT_EQ(object->flags(), 0);
         ASSERT_NE(object->view(), nullptr);
-        EXPECT_EQ(object->view()->sortLayer(), c.layer);
+        EXPECT_EQ(object->view()->sortLayer(), 500);
         EXPECT_EQ(nodes(), 0u);
-        if (loader) {
-            EXPECT_EQ(static_cast<MultipieceLoaderObject*>(object)->cover, cover.get());
-            EXPECT_NE(dynamic_cast<MultipieceLoaderView*>(object->view()), nullptr)
-                << "a placeholder draws nothing; its main piece draws the cover";
-            continue;
-        }
-        auto* view = dynamic_cast<StandInView*>(object->view());
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->label(), c.label);
-        EXPECT_EQ(view->renderer(), c.renderer);
-        EXPECT_TRUE(view->drawn());
+        EXPECT_EQ(object->cover, cover.get());
+        EXPECT_NE(dynamic_cast<MultipieceLoaderView*>(object->view()), nullptr)
+            << "a placeholder draws nothing; its main piece draws the cover";
     }
     Owned<Cover> padlock(CoverPadlock::Make(f));
     const uint64_t takes = kestrel::FreeListSlots::takeCount();

@@ -426,21 +426,16 @@ TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
         return count;
     };
 
-    bought(0);
-    EXPECT_EQ(warnings(), 1u);
-    EXPECT_TRUE(field().isBuyingMoves());
-    bought(-3);
-    EXPECT_EQ(warnings(), 2u);
     const int32_t moves = engine().movesLeft;
     bought(3);
     EXPECT_FALSE(field().isBuyingMoves());
     EXPECT_EQ(engine().movesLeft, moves + 3);
     EXPECT_TRUE(field().record.undoBlocked());
-    EXPECT_EQ(warnings(), 2u);
+    EXPECT_EQ(warnings(), 0u);
     bought(3);
     canceled();
     EXPECT_EQ(engine().movesLeft, moves + 3);
-    EXPECT_EQ(warnings(), 4u);
+    EXPECT_EQ(warnings(), 2u);
     EXPECT_EQ(capture.at("warning").back().text,
               "The buy-moves dialog's canceled came when the field no longer waits for that "
               "dialog");
@@ -452,24 +447,53 @@ TEST_F(GameFieldTurnTest, DialogResultsActOnceWhileTheFieldWaitsForThatDialog) {
     ASSERT_TRUE(
         harness.stepUntil([this] { return field().state() == GameField::StateWaitForBuyMoves; }));
     canceled();
-    EXPECT_EQ(warnings(), 5u);
+    EXPECT_EQ(warnings(), 3u);
     EXPECT_TRUE(field().isBuyingMoves());
-    harness.observer().canceled();
+    // Less than one move bought is no purchase, and no answer is waited for after it.
+    harness.observer().bought(0);
     EXPECT_FALSE(field().isBuyingMoves());
-    EXPECT_EQ(warnings(), 5u);
+    EXPECT_EQ(warnings(), 4u);
+    EXPECT_EQ(capture.at("warning").back().text,
+              "The buy-moves dialog bought 0 moves: a purchase adds 1 or more; taken as a "
+              "cancel");
+    EXPECT_EQ(engine().movesLeft, 0);
+    ASSERT_TRUE(harness.stepUntil([this] { return field().isEnded(); }));
+}
+
+// A cell the turn's end invalidates recomputes its look in the same frame.
+TEST_F(GameFieldTurnTest, CellsInvalidatedAsTheTurnEndsAreValidatedInThatFrame) {
+    struct Invalidating final : FieldHarness::Observer {
+        void onTurnProcessingEnds(GameField& field) override {
+            Observer::onTurnProcessingEnds(field);
+            field.updateCellTile(0, 0);
+        }
+    } observer;
+    openDemo();
+    field().setObserver(&observer);
+    ASSERT_TRUE(harness.submitBestMove());
+    ASSERT_TRUE(harness.stepUntil([this] { return ready(); }));
+    const auto& keys = field().invalidatedCells().keys();
+    EXPECT_TRUE(keys.empty()) << keys.size() << " cells still queued";
+    field().setObserver(&harness.observer());
 }
 
 TEST_F(GameFieldTurnTest, RunningOutOfMovesWithoutTheDialogEndsTheGameAtOnce) {
     struct Case {
         bool allowBuyMoves;
         bool interactive;
+        // A screen that shows no dialog cancels it.
+        bool dialog = true;
     };
-    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+    for (const Case& c : {Case{false, true}, Case{true, false}, Case{true, true, false}}) {
         harness.environment.allowBuyMoves = c.allowBuyMoves;
         harness.environment.scoreGoal = 1000000;
         openDemo(c.interactive);
+        if (!c.dialog)
+            field().setObserver(nullptr);
         PlayToLastMove(harness);
         ASSERT_TRUE(harness.stepUntil([this] { return field().isEnded(); }));
+        if (!c.dialog)
+            continue;
         const Lines lines = harness.observer().taken();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "buy_moves_dialog"), 0);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "game_ended"), 1);

@@ -36,6 +36,7 @@
 #include "match3/lua/LuaLevelValues.h"
 #include "match3/play/PlayFiles.h"
 #include "platform/Desktop.h"
+#include "platform/WallClock.h"
 #include "shell/display/LuaDisplayTypes.h"
 
 namespace match3 {
@@ -511,6 +512,37 @@ TEST_F(LuaGameModuleTest, AFieldOutlivingItsControllerLetsGoOfTheDriversBot) {
     held->destruct();
 }
 
+// A script may dispose its screen root, and with it the field widget, before the controller:
+// the controller lets go of the widget without asking it for its presenter, once, and its
+// collection afterwards has nothing left to do.
+TEST_F(LuaGameModuleTest, AControllerOutlivingItsDisposedWidgetDisposesQuietlyOnce) {
+    matchValues();
+    screenSetUp();
+    run("C:playMatch(LEVEL, PRESET, false, DRIVER) C:initialize() C:startPlay()");
+    ASSERT_TRUE(untilReady());
+    run("W:dispose()");
+    // A destructed widget is not updated again.
+    controller().updateGame(0.1);
+    EXPECT_EQ(errorOf("C:dispose() C:dispose()"), "ok");
+    run("C = nil");
+    lua->gc();
+    lua->gc();
+}
+
+// The match's start and end are calendar seconds, comparable across runs of the application.
+TEST_F(LuaGameModuleTest, AMatchStartsAtTheWallClocksSecond) {
+    struct FixedWallClock final : kestrel::platform::IWallClock {
+        int64_t epochMs() override { return 1798761600999; }
+    } wall;
+    kestrel::platform::IWallClock* previous = kestrel::platform::WallClock::install(&wall);
+    matchValues();
+    screenSetUp();
+    run("C:playMatch(LEVEL, PRESET, false, DRIVER)");
+    EXPECT_EQ(controller().startTime(), 1798761600);
+    run("C:dispose()");
+    kestrel::platform::WallClock::install(previous);
+}
+
 TEST_F(LuaGameModuleTest, ProgressOfGoalsWithoutTargetsIsTheirCountAndZero) {
     matchValues();
     for (LevelTask& task : demo->level->info.tasks())
@@ -526,9 +558,15 @@ TEST_F(LuaGameModuleTest, ProgressOfGoalsWithoutTargetsIsTheirCountAndZero) {
 }
 
 // The screen callbacks reach the scripts through the controller: the boosts start even when
-// the script's function fails, and a purchase of (true, 5) buys five moves.
+// the script's function fails, and a purchase of (true, 5) buys five moves. Without the
+// callbacks the dialog is a cancel, so the field does not wait for it.
 TEST_F(LuaGameModuleTest, TheScreenCallbacksTableServesTheController) {
     screenSetUp();
+    int cancels = 0;
+    controller().onShowBuyMovesDialog(
+        node<GameFieldWidget>("W")->presenter(), [](int32_t) { ADD_FAILURE() << "bought"; },
+        [&cancels] { ++cancels; });
+    EXPECT_EQ(cancels, 1);
     run("C:setScreenCallback({ onPrelevelBoostersStart = function(start) error('boom') end, "
         "showBuyMoves = function(buy) buy(true, 5) end })");
     GameField& field = node<GameFieldWidget>("W")->presenter();

@@ -91,12 +91,25 @@ TEST(DecisionTree, DamagedTreesNameTheByte) {
         try {
             const TreeNode root = tree.node(tree.root());
             for (const Subtree& record : root.subtrees)
-                tree.node(record.next);
+                tree.node(tree.next(record));
             ADD_FAILURE() << "read whole";
         } catch (const DamagedTree& e) {
             EXPECT_EQ(e.offset, std::stoul(f[1]));
         }
     }
+}
+
+// A record that ends the game holds 0 as its back field: its node reads whole, and only a
+// walk that follows such a record finds the tree damaged.
+TEST(DecisionTree, BackFieldsAreCheckedWhereTheWalkFollowsThem) {
+    const DecisionTree tree(ReadFile(Folder + "three.bin"));
+    const TreeNode root = tree.node(tree.root());
+    ASSERT_EQ(root.subtrees.size(), 3u);
+    const TreeNode leaf = tree.node(tree.next(root.subtrees[0]));
+    ASSERT_EQ(leaf.subtrees.size(), 1u);
+    EXPECT_THROW(tree.next(leaf.subtrees[0]), DamagedTree);
+    const DecisionTree forward(ReadFile(Folder + "damaged-back-forward.bin"));
+    EXPECT_EQ(forward.node(forward.root()).subtrees.size(), 3u);
 }
 
 TEST(DecisionTree, DifficultyIds) {

@@ -4,16 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/WindowResizer.h"
 #include "config/DeveloperData.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/opponent/ReplayBots.h"
 #include "match3/game/screen/MatchRig.h"
 #include "match3/replay/GameReplay.h"
+#include "platform/headless/MemoryClipboard.h"
 #include "support/LogCapture.h"
 #include "support/SequenceRandom.h"
 
@@ -92,6 +95,45 @@ TEST_F(ReplayBotTest, AtTheRecordingsEndTheSimpleBotMovesInTheSameCall) {
         settle();
     }
 }
+
+#if defined(GEMVALE_DEVELOPER)
+// With the developer flag "copy-replay" the first move puts the recording, carrying its level
+// and seed, on the host's clipboard, once; a host without a clipboard gets a warning.
+TEST_F(ReplayBotTest, CopyReplayPutsTheSelfContainedRecordingOnTheClipboardOnce) {
+    testing_support::LogCapture log;
+    kestrel::DeveloperData::Instance().write("copy-replay", true);
+    for (const bool hasClipboard : {true, false}) {
+        SCOPED_TRACE(hasClipboard ? "a clipboard" : "no clipboard");
+        kestrel::platform::MemoryClipboard clipboard;
+        kestrel::WindowResizer::Installed host(nullptr, hasClipboard ? &clipboard : nullptr);
+        auto replay = std::make_shared<GameReplay>();
+        for (size_t i = 0; i < 2; ++i)
+            replay->commands.push_back(Game().replay->commands[i]->clone());
+        ReplayBot bot(nullptr, &theirs(), &mine(), -1.0);
+        bot.setReplay(replay);
+        log.lines.clear();
+        ASSERT_TRUE(bot.move());
+        settle();
+        ASSERT_TRUE(bot.move());
+        settle();
+        const auto warnings = log.at("warning");
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [](const auto& w) {
+                                    return w.text == "copy-replay: no clipboard on this host";
+                                }),
+                  hasClipboard ? 0 : 1);
+        if (!hasClipboard)
+            continue;
+        EXPECT_EQ(clipboard.writeCount(), 1);
+        ASSERT_TRUE(clipboard.getText());
+        const std::shared_ptr<GameReplay> copied(GameReplay::FromBase64(*clipboard.getText()));
+        EXPECT_EQ(copied->commands.size(), 2u);
+        EXPECT_GT(copied->levelData.length(), 0u);
+        EXPECT_EQ(copied->seed, theirs().engine->levelSeed);
+    }
+    kestrel::DeveloperData::Instance().write("copy-replay", nullptr);
+}
+#endif
 
 TEST_F(ReplayBotTest, ARefusedCommandReverts) {
     testing_support::LogCapture log;

@@ -637,8 +637,8 @@ TEST(GameScreenController, DeveloperUndoTakesBothFieldsBackAndRenewsTheTutorials
     rig.controller.debugUndo();
     EXPECT_EQ(mine.engine->turn(), turn - 1);
     EXPECT_EQ(theirs.engine->turn(), 0);
-    // The provider hears of it after the refresh, so the renewed undo shows at the next move.
-    EXPECT_EQ(rig.info->only("undo ").back(), "undo not_available 0");
+    // The renewed undo shows at once.
+    EXPECT_EQ(rig.info->only("undo ").back(), "undo ready 1");
     move(mine);
     EXPECT_EQ(rig.info->only("undo ").back(), "undo ready 1");
     // The renewed undo is spent as the tutorial's.

@@ -57,6 +57,7 @@ class NamedWidget final : public IGameFieldWidget {
 public:
     explicit NamedWidget(std::string name) : name(std::move(name)) {}
     GameField& presenter() override { throw std::logic_error("no presenter"); }
+    GameField* livePresenter() noexcept override { return nullptr; }
     void playLevel(Level&, int32_t, bool, const Match3EnginePreset&, const Match3Environment&,
                    const Match3PlayConfig&) override {}
     void setPlaying(bool) override {}
@@ -122,15 +123,18 @@ TEST_F(LuaGameScreenCallbackTest, AMissingOrFailingFunctionIsLoggedWithItsLabelA
         const char* label;
         std::function<void(LuaGameScreenCallback&, int& started, int& answered)> act;
         int started;
+        // A failed dialog is a cancel, so the field waits for no answer.
+        int answered = 0;
     } cases[] = {
         {"show tutorial", [](auto& c, int&, int&) { c.showTutorial("s", "t"); }, 0},
         {"show skip tutorial", [](auto& c, int&, int&) { c.showSkipTutorial(false); }, 0},
         {"show_hint", [](auto& c, int&, int&) { c.showHint("h", nullptr, nullptr, true); }, 0},
         {"buy moves",
          [](auto& c, int&, int& answered) {
-             c.showBuyMoves([&answered](int32_t) { ++answered; }, [&answered] { ++answered; });
+             c.showBuyMoves([](int32_t) { ADD_FAILURE() << "bought"; },
+                            [&answered] { ++answered; });
          },
-         0},
+         0, 1},
         {"shoot booster",
          [this](auto& c, int&, int&) {
              EXPECT_EQ(c.shootPrelevelBooster(widget, PrelevelBoost::AddTint, 1, 2), 0.0);
@@ -164,7 +168,7 @@ TEST_F(LuaGameScreenCallbackTest, AMissingOrFailingFunctionIsLoggedWithItsLabelA
                 << errors[0].text;
             EXPECT_NE(errors[0].text.find(t.error), std::string::npos) << errors[0].text;
             EXPECT_EQ(started, c.started) << c.label;
-            EXPECT_EQ(answered, 0) << c.label;
+            EXPECT_EQ(answered, c.answered) << c.label;
             EXPECT_EQ(lua->getTop(), top) << c.label;
         }
     }
@@ -230,18 +234,22 @@ TEST_F(LuaGameScreenCallbackTest, TheFirstAnswerToTheBuyMovesDialogCounts) {
         {"buy(true, 5) buy(true, 3)", {5}, 0, {Again}},
         {"buy(true, 5) buy(false)", {5}, 0, {Again}},
         {"buy(false) buy(true, 5)", {}, 1, {Again}},
-        // No purchase: the dialog still waits for its answer.
+        // No purchase is a cancel: the field waits for no second answer.
         {"buy(true, 0.5) buy(true, 2)",
-         {2},
-         0,
+         {},
+         1,
          {"The buy-moves function given to showBuyMoves bought 0.5 moves: a purchase adds 1 or "
-          "more; the dialog still waits"}},
+          "more; taken as a cancel",
+          Again}},
         {"buy(true)",
          {},
-         0,
+         1,
          {"The buy-moves function given to showBuyMoves bought 0 moves: a purchase adds 1 or "
-          "more; the dialog still waits"}},
-        {"buy(true, -4) buy(true, 0/0) buy(true, 1/0) buy(false)", {}, 1, {"", "", ""}},
+          "more; taken as a cancel"}},
+        {"buy(true, -4)", {}, 1, {""}},
+        {"buy(true, 0/0)", {}, 1, {""}},
+        {"buy(true, 1/0)", {}, 1, {""}},
+        {"buy(true, -1/0)", {}, 1, {""}},
         {"buy(true, 1e12)", {std::numeric_limits<int32_t>::max()}, 0, {}},
     };
     for (const auto& c : cases) {

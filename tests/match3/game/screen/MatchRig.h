@@ -46,6 +46,7 @@ public:
         : field_(field), constants_(constants) {}
 
     GameField& presenter() override { return field_; }
+    GameField* livePresenter() noexcept override { return &field_; }
     void playLevel(Level& level, int32_t seed, bool tutorial, const Match3EnginePreset& preset,
                    const Match3Environment& environment, const Match3PlayConfig& config) override {
         field_.setTutorial(tutorial);

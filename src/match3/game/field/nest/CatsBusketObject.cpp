@@ -106,8 +106,9 @@ void CatsBusketObject::onAddedToField(GameField& field) {
         const int32_t index = cover_ ? CatIndex(cover_->colorAt(i)) : -1;
         if (index < 0 || !resources.coverCatsForBusket[static_cast<size_t>(index)])
             continue;
-        EffectObject* cat = field.createEffect(
-            resources.coverCatsForBusket[static_cast<size_t>(index)], SortLayer::CoverCatBusket);
+        // Watched: an effect may end a cat while the basket still shows it.
+        EffectObject* cat = watched(field.createEffect(
+            resources.coverCatsForBusket[static_cast<size_t>(index)], SortLayer::CoverCatBusket));
         if (Mirrored(i))
             Mirror(*cat);
         PlaceInSlot(*cat, i);
@@ -228,13 +229,13 @@ void CatsBusketObject::destroyCatsAtIndices(CoverCatsBusket& cover,
                     sitting->runFX("HideObject");
                     hiddenCats_.push_back(sitting);
                 }
-                if (flyTemplate) {
+                // Only a cat that sat in the slot flies out of it.
+                if (sitting != nullptr && flyTemplate) {
                     flying = watched(shown->createEffect(flyTemplate, SortLayer::CoverCatBusket));
                     if (Mirrored(hit))
                         Mirror(*flying);
                     PlaceInSlot(*flying, hit);
-                    if (sitting != nullptr)
-                        flying->putAfter(*sitting);
+                    flying->putAfter(*sitting);
                     flying->attachToObject(*this, BaseFieldObject::SNAP_TO_CONTAINER);
                     // A flying cat no pickup takes goes when its removal ends.
                     flying->onEngineDropsRef();

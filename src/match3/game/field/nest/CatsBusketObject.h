@@ -50,8 +50,8 @@ public:
 
     EffectObject* busket_shadow() const { return shadow_; }
     void shake_cats();
-    // Hit slots outside 0 to 3 are left out; a slot whose colour is not exact flies no cat but
-    // still gets its record.
+    // Hit slots outside 0 to 3 are left out; a slot without a sitting cat (none shown, or a
+    // colour that is not exact) flies no cat but still gets its record.
     void destroyCatsAtIndices(CoverCatsBusket& cover, const std::vector<int32_t>& hitSlots);
     void destroyCatVisit(CoverCatsBusket& cover, int32_t position);
     // The selected record's colour (null without one) and mirrored flag.

@@ -358,6 +358,10 @@ void PadlockObject::evaluateIcon(bool adding) {
             TaskIcon::MakeFromPadlockTask(*f->resources.applicationContext,
                                           NullTaskInfoLayout::Instance, f->requireEngine(), task));
         taskWrapper_->setPosition(centerX_, centerY_, IconScale(iconArea_));
+        // A clipping camera shows the icon as it is, with no grow-in.
+        if (f->camera.shouldClip())
+            if (TaskIcon* icon = taskWrapper_->icon())
+                icon->setCompleted();
     } else if (!show && taskWrapper_) {
         dropIcon();
     }

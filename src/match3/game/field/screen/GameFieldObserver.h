@@ -34,8 +34,11 @@ public:
     virtual void onShowTutorialDialog(GameField&, std::string_view /*symbol*/,
                                       std::string_view /*text*/) {}
     // The screen shows the dialog and later calls one of the two functions; the field acts on
-    // the first call made while it still waits for this dialog.
-    virtual void onShowBuyMovesDialog(GameField&, Bought /*bought*/, Canceled /*canceled*/) {}
+    // the first call made while it still waits for this dialog. A screen without the dialog
+    // cancels at once, so the field never waits for it.
+    virtual void onShowBuyMovesDialog(GameField&, Bought /*bought*/, Canceled canceled) {
+        canceled();
+    }
     virtual void onReloaded(GameField&) {}
     // Whether an undo is allowed may have changed (the field's record).
     virtual void onUndoableStatus(GameField&) {}

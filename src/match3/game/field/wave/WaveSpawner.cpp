@@ -29,6 +29,7 @@
 #include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/field/fossils/Fossil.h"
@@ -599,6 +600,8 @@ const char* WaveSpawner::getSpawnFXForCover(const Cover& cover) {
         return "WaveSpawnBank";
     if (auto* garden = dynamic_cast<const CoverGarden*>(&cover))
         return garden->flower ? "WaveSpawnGardenWithFlower" : "WaveSpawnGardenEmpty";
+    if (dynamic_cast<const CoverTrack*>(&cover))
+        return "WaveSpawnTrack";
     return "WaveSpawnGenericCover";
 }
 

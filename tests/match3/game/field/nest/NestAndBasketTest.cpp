@@ -7,17 +7,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lua/LuaState.h"
 #include "match3/debug/CrashHandler.h"
+#include "match3/engine/EngineColor.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
+#include "match3/engine/goal/GoalEventType.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
@@ -28,6 +33,9 @@
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/nest/NestPieceView.h"
 #include "match3/game/field/nest/SleepyBird.h"
+#include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/screen/IPickupController.h"
+#include "match3/level/Color.h"
 #include "match3/level/Direction.h"
 #include "math/Matrix2D.h"
 #include "support/FieldHarness.h"
@@ -64,7 +72,9 @@ FieldHarness::OwnContent Content() {
                                           "BusketSpawnAppear",
                                           "BusketDestroy",
                                           "NestBirdAppear",
-                                          "DestroyCatsByWave"};
+                                          "DestroyCatsByWave",
+                                          "BirdPickupDestroy",
+                                          "HideFlyingCat"};
     kestrel::testing::ResourceBundleWriter writer;
     for (const char* name :
          {"MissingObject", "CoverNest", "Basket", "Basket_Shadow", "Basket_Fence", "Basket_Front",
@@ -74,8 +84,36 @@ FieldHarness::OwnContent Content() {
         writer.symbol(std::string("GameField.") + name, writer.compound({}));
     testsupport::RecordedArguments recorded;
     recorded.booleans = true;
-    return {writer.content(), testsupport::RecordingEffectsModule(ids, recorded), ""};
+    // While the global `stopCats` is set, a cat's small jump ends the cat at once, as an
+    // effect script may.
+    std::string effects = testsupport::RecordingEffectsModule(ids, recorded);
+    const std::string returned = "return effects\n";
+    effects.replace(effects.rfind(returned), returned.size(), R"lua(
+local jumps = effects.CatSmallJumps
+effects.CatSmallJumps = function(v, ...)
+    local recorded = jumps(v, ...)
+    if stopCats then return v:stop_immediate() end
+    return recorded
+end
+return effects
+)lua");
+    return {writer.content(), effects, ""};
 }
+
+// Every request as "<id or instant> <score> (<x>,<y>)", then " flag" and " delay N" when set.
+class NotedPickups final : public IPickupController {
+public:
+    PickupInstance* pickup(const PickupInstance::Request& r) override {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %d (%g,%g)%s", r.id.empty() ? "instant" : r.id.c_str(),
+                      r.score, r.x, r.y, r.flag ? " flag" : "");
+        lines.push_back(std::string(line) +
+                        (r.extraDelay ? " delay " + std::to_string(r.extraDelay) : ""));
+        return nullptr;
+    }
+    Lines taken() { return std::exchange(lines, {}); }
+    Lines lines;
+};
 
 class NestAndBasketTest : public ::testing::Test {
 protected:
@@ -429,6 +467,146 @@ TEST_F(NestAndBasketTest, AWaveBringsOutTheBasketsCatsAndTheNestsBirdsAfterTheir
     noted = takeEffects();
     EXPECT_EQ(std::count(noted.begin(), noted.end(), "DestroyCatsByWave()"), 1);
     EXPECT_TRUE(ReportFailures(capture).empty());
+}
+
+// A scored nest piece flies the bird of its half from where it sat, the first half's as
+// "BirdAlt"; a scored basket cat flies as its colour's pickup from where its flying cat is,
+// mirrored as it was; each leaves with its pickup effect. A piece whose animal is already
+// gone flies from its own object.
+TEST_F(NestAndBasketTest, ScoredBirdsAndCatsFlyFromWhereTheyLeftTheirCover) {
+    NotedPickups pickups;
+    field().setPickup(&pickups);
+    CoverNestPiece& nest = putNest(4, 2, Direction::Horizontal, 1, 1);
+    CoverCatsBusket& basket = putBasket(1, 1, {0, 3});
+    // The board shows its colours 0 and 3 as orange and purple.
+    ASSERT_EQ(board->engine.colors().atIndex(0)->visualColor, &Color::Orange);
+    ASSERT_EQ(board->engine.colors().atIndex(3)->visualColor, &Color::Purple);
+    load();
+    auto& nestObject = objectOf<NestPieceObject>(nest);
+    const auto score = [this](const Cover& cover) {
+        field().onScoreChanged(reinterpret_cast<const EngineObject*>(&cover), nullptr,
+                               &GoalEventType::CoverDestroyed, 1);
+    };
+    std::vector<std::unique_ptr<testsupport::Gone>> leaving;
+    const auto leaves = [&leaving](FieldObject* object) {
+        ASSERT_NE(object, nullptr);
+        leaving.push_back(std::make_unique<testsupport::Gone>(*object));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* request;
+        Lines effects;
+    };
+    const Case cases[] = {
+        {"the second half's bird",
+         [&] {
+             leaves(nestObject.birds()[1]);
+             score(secondHalf(nest));
+         },
+         "Bird 1 (336.3,444.6)",
+         {"BirdPickupDestroy()"}},
+        {"the first half's bird",
+         [&] {
+             leaves(nestObject.birds()[0]);
+             score(nest);
+         },
+         "BirdAlt 1 (233.7,444.6)",
+         {"BirdPickupDestroy()"}},
+        {"a half whose bird has gone", [&] { score(nest); }, "Bird 1 (285,456)", {}},
+        {"the mirrored cat of slot 3",
+         [&] {
+             field().onCoverCatsBusketCatsDestroyedBegin(&basket, {3});
+             takeEffects();
+             field().onCoverCatsBusketCatDestroyedVisit(&basket, 0);
+             leaves(objectOf<CatsBusketObject>(basket).scoreCats()[0].detached_cat);
+             score(basket);
+         },
+         "CatsBusketPurple 1 (133,117) flag",
+         {"HideFlyingCat(0)"}},
+        // The visit's flying cat was handed out already.
+        {"a cat that flew already", [&] { score(basket); }, "CatsBusketPurple 1 (114,114) flag",
+         {}},
+        {"the cat of slot 0",
+         [&] {
+             field().onCoverCatsBusketCatsDestroyedEnd(&basket, {3});
+             field().onCoverCatsBusketCatsDestroyedBegin(&basket, {0});
+             takeEffects();
+             field().onCoverCatsBusketCatDestroyedVisit(&basket, 0);
+             score(basket);
+         },
+         "CatsBusketOrange 1 (94,77)",
+         {"HideFlyingCat(0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(pickups.taken(), Lines{c.request});
+        EXPECT_EQ(takeEffects(), c.effects);
+    }
+    EXPECT_EQ(nestObject.birds()[0], nullptr);
+    EXPECT_EQ(nestObject.birds()[1], nullptr);
+    // Each goes when its pickup effect ends.
+    for (int i = 0; i < 4; ++i) {
+        field().update(0.05);
+        field().update(0);
+    }
+    for (const auto& gone : leaving)
+        EXPECT_TRUE(gone->gone());
+    EXPECT_TRUE(ReportFailures(capture).empty());
+    EXPECT_TRUE(CrashHandler::reports().empty());
+    field().setPickup(nullptr);
+}
+
+// A cat whose colour has none of the six looks is reported, and its count still arrives.
+TEST_F(NestAndBasketTest, ABasketCatOfAnotherColourIsReportedAndCountsAtOnce) {
+    NotedPickups pickups;
+    field().setPickup(&pickups);
+    CoverCatsBusket* basket = CoverCatsBusket::Make(engineField());
+    basket->insertColor(0, board->engine.colors().atIndex(EngineColor::SuperIndex));
+    cell(1, 1).putCover(engineField(), basket);
+    load();
+    field().onCoverCatsBusketCatsDestroyedBegin(basket, {0});
+    field().onCoverCatsBusketCatDestroyedVisit(basket, 0);
+    field().onScoreChanged(reinterpret_cast<const EngineObject*>(basket), nullptr,
+                           &GoalEventType::CoverDestroyed, 2);
+    EXPECT_EQ(pickups.taken(), Lines{"instant 2 (0,0)"});
+    EXPECT_EQ(CrashHandler::reports(),
+              std::vector<std::string>{"Match3 engine error 'color index in catsBusket'"});
+    field().setPickup(nullptr);
+}
+
+// An effect may end a cat the basket shows: the basket forgets it, so later shakes, hits and
+// the basket's end do not reach the object gone back to its pool; its emptied slot flies no
+// cat but keeps its record for the engine's visits.
+TEST_F(NestAndBasketTest, ACatEndedByAnEffectIsForgottenByItsBasket) {
+    CoverCatsBusket& basket = putBasket(1, 1, {0, 1, 2, 3});
+    load();
+    auto& object = objectOf<CatsBusketObject>(basket);
+    kestrel::LuaState& lua = *harness.resources().lua;
+    lua.pushBoolean(true);
+    lua.setGlobal("stopCats");
+    field().onCoverCatsBusketShake(&basket);
+    lua.pushBoolean(false);
+    lua.setGlobal("stopCats");
+    for (int i = 0; i < 4; ++i) {
+        field().update(0.05);
+        field().update(0);
+    }
+    for (EffectObject* cat : object.cats())
+        EXPECT_EQ(cat, nullptr);
+    takeEffects();
+    field().onCoverCatsBusketShake(&basket);
+    EXPECT_EQ(takeEffects(), (Lines{"ShortShadowHold()", "BusketShake()"}));
+    field().onCoverCatsBusketCatsDestroyedBegin(&basket, {2});
+    EXPECT_EQ(takeEffects(), (Lines{"CatOutBusket(true)", "ShadowHold()"}));
+    ASSERT_EQ(object.scoreCats().size(), 1u);
+    EXPECT_EQ(object.scoreCats()[0].detached_cat, nullptr);
+    field().onCoverCatsBusketCatsDestroyedEnd(&basket, {2});
+    field().removeCoverLoadRequest(basket);
+    field().update(0);
+    EXPECT_TRUE(ReportFailures(capture).empty());
+    EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
 }  // namespace

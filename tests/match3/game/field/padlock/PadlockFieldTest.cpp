@@ -141,6 +141,26 @@ TEST_F(PadlockFieldTest, ObjectsComeWithTheFirstLoadedCellAndGoAtOnceWithTheLast
     EXPECT_TRUE(calls().empty());
 }
 
+// An icon made while the camera clips stands at once; otherwise it grows in.
+TEST_F(PadlockFieldTest, AnIconMadeWhileTheCameraClipsSkipsItsGrowIn) {
+    for (const bool clipping : {false, true}) {
+        SCOPED_TRACE(clipping ? "clipping" : "not clipping");
+        field().reset();
+        field().camera.setClipping(clipping);
+        const int32_t c = clipping ? 2 : 0;
+        const Cells cells = {{1, c}, {1, c + 1}, {2, c}, {2, c + 1}};
+        EnginePadlock* padlock = padlockOver(clipping ? "clipped" : "open", cells);
+        load(cells);
+        PadlockObject* object = padlocks().getPadlockObject(padlock);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(object->taskWrapper(), nullptr);
+        advanceLayer(0.05);
+        EXPECT_EQ(object->taskWrapper()->icon()->state(),
+                  clipping ? TaskIcon::State::Stay : TaskIcon::State::Appear);
+        field().camera.setClipping(false);
+    }
+}
+
 TEST_F(PadlockFieldTest, APickupCountsOnTheIconAndWithoutAnIconStartsNothing) {
     EnginePadlock* lower = padlockOver("lower", {{1, 0}, {1, 1}, {2, 0}, {2, 1}}, 3);
     load({{1, 0}, {1, 1}, {2, 0}, {2, 1}});

@@ -29,6 +29,7 @@
 #include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverGarden.h"
+#include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
@@ -414,6 +415,8 @@ TEST_F(WaveSpawnerTest, CoversAndTilesTakeTheEffectsOfTheirKinds) {
          "WaveSpawnGardenWithFlower"},
         {&keepCover(CoverGarden::Make(ef, 0, false)), false, "WaveDestroyCover",
          "WaveSpawnGardenEmpty"},
+        {&keepCover(CoverTrack::Make(ef, &Side::Left, &Side::Right)), false, "WaveDestroyCover",
+         "WaveSpawnTrack"},
     };
     for (const CoverCase& k : covers) {
         EXPECT_STREQ(WaveSpawner::getDestroyFXForCover(*k.cover, k.withEffect), k.destroy)

@@ -10,10 +10,10 @@
 #include "match3/engine/field/cover/CoverDrill.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/padlock/PadlockTaskOverlay.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/tile/drill/DrillView.h"
-#include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Side.h"
 #include "utils/FreeList.h"
@@ -118,7 +118,7 @@ const char* DrillObject::sideId() const {
 void DrillObject::onAddedToField(GameField& field) {
     CellLayerObject::onAddedToField(field);
     pickupTarget_ = kestrel::DisplayObject::Make();
-    field.content().appendChild(pickupTarget_.get());
+    field.padlockTasks->appendChild(pickupTarget_.get());
 }
 
 void DrillObject::onRemovedFromField() {

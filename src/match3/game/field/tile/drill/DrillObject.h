@@ -6,10 +6,8 @@
 //
 // The flights on their way here are held by generation-checked handles: a flight that the
 // pickup layer disposed meanwhile (a reset field) is skipped when the drill goes, so no
-// flight is disposed twice.
-//
-// Not built yet: the padlock task overlay, in which the pickup target should live; the target
-// stands in the field's content, whose coordinates the overlay shares.
+// flight is disposed twice. The flights aim at a bare target in the field's padlock task
+// overlay, which shares the field content's coordinates.
 
 #include <cstdint>
 #include <limits>

@@ -1,10 +1,8 @@
 #pragma once
 // The view of a drill: the bit one cell ahead along the drill's side (its numbered pictures
-// cross-faded by the spin's phase), the core of the drill's colour, and the count still
-// needed while the drill is registered. Pooled.
-//
-// Not built yet: the drawing of the count label (the drill count text style); the view keeps
-// the label's text and whether it shows.
+// cross-faded by the spin's phase) and the core of the drill's colour. It keeps the count still
+// needed (the label's text) and whether the drill is registered (when the label shows); the
+// label itself is not drawn yet. Pooled.
 
 #include <cstdint>
 #include <string>

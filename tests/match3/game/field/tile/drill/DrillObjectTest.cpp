@@ -163,6 +163,9 @@ protected:
 };
 
 TEST_F(DrillObjectTest, AScoreWithoutAFlightLandsAtOnceAndShakesTheDrill) {
+    // Flights aim at the drill in the field's padlock task overlay.
+    ASSERT_NE(drill->getPickupTarget(), nullptr);
+    EXPECT_EQ(drill->getPickupTarget()->parent(), field().padlockTasks.get());
     EXPECT_EQ(drill->count(), 3);
     EXPECT_EQ(drill->drillView()->sortLayer(), SortLayer::CoverDrill);
     EXPECT_EQ(send("", 1), nullptr);
