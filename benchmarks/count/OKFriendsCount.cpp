@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     match3::OKTessaroANE connection(context);
     AnsweringClient client;
     platform::Http::install(&client);
-    match3::AuthService auth({"https://127.0.0.1/api/auth", "", "", "512000123456", "", ""});
+    match3::AuthService auth(match3::AuthService::Settings::Fixed(
+        "https://127.0.0.1/api/auth", {"", "", "512000123456", "", ""}));
     size_t sent = 0;
     int resolved = 0;
     for (int n = 0; n < runs; ++n) {

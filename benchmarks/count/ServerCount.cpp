@@ -118,7 +118,8 @@ int logins(int count) {
         R"("token":")" +
         token + R"(","pkey":")" + std::string(64, 'a') + R"("}}])");
     platform::Http::install(&client);
-    match3::AuthService service({"https://127.0.0.1/api/auth", "", "", "", "", ""});
+    match3::AuthService service(
+        match3::AuthService::Settings::Fixed("https://127.0.0.1/api/auth", {}));
     int results = 0;
     for (int n = 0; n < count; ++n) {
         service.loginWithToken(token)->then([&results](const Value& v) {

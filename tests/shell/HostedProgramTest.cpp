@@ -75,7 +75,7 @@ protected:
         launcher.reset();
         // The page services of a page run go with the page.
         const kestrel::Platform desktop = kestrel::Platform::Detect(Desktop);
-        HostSession::Embed({}, {desktop, nullptr, kestrel::DeveloperData::Instance()});
+        HostSession::Embed({}, {desktop, nullptr, kestrel::DeveloperData::Instance(), {}});
         AppInvokeObserver::ResetForTesting();
         kestrel::VersionChecker::Instance().resetForTesting();
         kestrel::shelltest::ResetProcessWide();

@@ -6,9 +6,9 @@
 #include "error/Error.h"
 #include "match3/service/save/SaveGolden.h"
 #include "match3/service/save/SaveSerializer.h"
+#include "promise/PromiseTestFixture.h"
 #include "serialize/DeterministicJSON.h"
 #include "serialize/JsonParser.h"
-#include "promise/PromiseTestFixture.h"
 #include "support/MemoryRecords.h"
 
 namespace match3 {
@@ -242,12 +242,13 @@ TEST_F(SharedObjectPlayerStorageTest, ADamagedRecordIsSkippedAndAnUnreadableSave
         const bool both = std::string(c.name) == "both do not read";
         ASSERT_EQ(lines.size(), both ? 2u : 1u);
         EXPECT_EQ(lines[0].rfind(c.warning, 0), 0u) << lines[0];
-        if (both)
+        if (both) {
             EXPECT_EQ(lines[1].rfind("gemvale/playerstate1 holds a save that does not read, no "
                                      "local save taken: save data: invalid JSON",
                                      0),
                       0u)
                 << lines[1];
+        }
         if (!c.expected)
             continue;
         // The next write replaces the damaged record, never the good one.
@@ -338,16 +339,18 @@ TEST_F(SharedObjectPlayerStorageTest, TextThatIsNotUtf8NeverMakesASaveThatDoesNo
         snapshot.parentHash = "p9";
         snapshot.data = saveB;
         const std::string bad("\xff");
-        (std::string(field) == "uid" ? snapshot.uid : std::string(field) == "hash"
-                                                          ? snapshot.hash
-                                                          : snapshot.parentHash) = bad;
+        (std::string(field) == "uid"    ? snapshot.uid
+         : std::string(field) == "hash" ? snapshot.hash
+                                        : snapshot.parentHash) = bad;
         log.lines.clear();
         auto outcome = watch(reopened.saveState(snapshot));
         frame(0);
-        const std::string error = std::string("the slot record's \"") + field + "\" is not valid UTF-8";
+        const std::string error =
+            std::string("the slot record's \"") + field + "\" is not valid UTF-8";
         EXPECT_FALSE(outcome->success);
         EXPECT_EQ(messageOf(outcome->value), error);
-        EXPECT_EQ(warnings(), std::vector<std::string>{"Failed to save state gemvale/playerstate: " + error});
+        EXPECT_EQ(warnings(),
+                  std::vector<std::string>{"Failed to save state gemvale/playerstate: " + error});
         EXPECT_EQ(records.records, slots);
         SharedObjectPlayerStorage again(std::nullopt);
         EXPECT_EQ(load(again)->data->bytes(), cut.bytes());
