@@ -357,7 +357,8 @@ void RunScript(const Options& options, Game& game, match3::testsupport::CameraKe
         if (script.done() && game.frames > lastDispatch && game.settled())
             break;
         if (script.done()) {
-            const bool stalled = game.clock() > std::max(script.endTime(), lastProgress) + SettleTime;
+            const bool stalled =
+                game.clock() > std::max(script.endTime(), lastProgress) + SettleTime;
             if (stalled || game.clock() > script.endTime() + LongestWait)
                 throw std::runtime_error(
                     "the field did not come to wait for a move after the touch script's last "

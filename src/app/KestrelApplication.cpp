@@ -164,8 +164,9 @@ void KestrelApplication::logSystemInfo() {
     const std::string storage = platform::StorageFolder::path().string();
     Log.info("app", "Application storage: $(dir)", Record{{"dir", storage}});
     if (platform::StorageFolder::IsReadOnly(storage))
-        Log.warning("app", "The storage folder $(dir) is read-only: its records are read, none is "
-                           "written",
+        Log.warning("app",
+                    "The storage folder $(dir) is read-only: its records are read, none is "
+                    "written",
                     Record{{"dir", storage}});
 }
 

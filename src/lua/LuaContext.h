@@ -89,7 +89,9 @@ public:
         return static_cast<int>(handles_.size());
     }
     // Names an entry of the host into the scripts that runs past its limit.
-    LuaEntryWatch& entryWatch() { return *entryWatch_; }
+    LuaEntryWatch& entryWatch() {
+        return *entryWatch_;
+    }
     // The context's module timer, made on first request.
     LuaPerfCounter& perfCounter();
     // Registrations held by the object; 0 when it holds no handle.

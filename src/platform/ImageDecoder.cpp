@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 #include <webp/decode.h>
 #include <zlib.h>
@@ -193,8 +193,8 @@ bool JpegReadHeader(jpeg_decompress_struct* info, JpegErrors* errors, const uint
     jpeg_create_decompress(info);
     info->progress = &errors->progress;
     info->mem->max_memory_to_use =
-        std::max(kJpegMemoryFloor, static_cast<long>(std::min<size_t>(size, 1u << 30)) *
-                                       kJpegMemoryPerFileByte);
+        std::max(kJpegMemoryFloor,
+                 static_cast<long>(std::min<size_t>(size, 1u << 30)) * kJpegMemoryPerFileByte);
     jpeg_mem_src(info, bytes, static_cast<unsigned long>(size));
     jpeg_read_header(info, TRUE);
     return true;

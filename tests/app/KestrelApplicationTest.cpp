@@ -147,7 +147,8 @@ TEST_F(ConfigureLogTest, TheLogKeepsNoMoreThanItsConfiguredBufferSize) {
         config.logBufferSize = 256;
         KestrelApplication::ConfigureLog(config, web);
         for (int i = 0; i < 100; ++i)
-            Log.info("app", "line $(i) of the buffer test", Value(kestrel::Record{{"i", Value(i)}}));
+            Log.info("app", "line $(i) of the buffer test",
+                     Value(kestrel::Record{{"i", Value(i)}}));
         const std::string collected = Log.getLogBuffer()->getCollectedLog().toString();
         EXPECT_EQ(count(collected, "line 99 of"), 1u);
         EXPECT_EQ(count(collected, "line 0 of"), 0u);

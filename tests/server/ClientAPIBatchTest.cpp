@@ -141,7 +141,9 @@ TEST_F(ClientAPIBatchTest, AnswersSettleTheBatchAndEveryCall) {
          R"(error {"code":"server_error","data":"maintenance"})",
          {noResponse, noResponse}},
         {"batch error of a bare number",
-         [&](const Batch& b) { return with(b, {{"error", 3}}); },
+         [&](const Batch& b) {
+             return with(b, {{"error", 3}});
+         },
          R"(error {"code":"server_error","data":3})",
          {noResponse, noResponse}},
         {"calls refused without a code",

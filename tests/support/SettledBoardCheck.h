@@ -3,7 +3,8 @@
 // holds in a shown cell has a view, standing at its cell's place, no other chip view is drawn,
 // and none outside the board's frame (the extent of the engine's cells). The places of
 // chips still in motion (landing, bouncing) and of the chips of a move hint that is showing
-// are left alone: they move by design, and must be back at their cells once at rest. Each fault is a line naming the cell or the place.
+// are left alone: they move by design, and must be back at their cells once at rest. Each fault is
+// a line naming the cell or the place.
 
 #include <cmath>
 #include <cstdio>

@@ -39,7 +39,7 @@ private:
     explicit FXLoop(FXLoopSharedSource* source);
 
     FXLoopSharedSource* source_;
-    FX* fx_ = nullptr;  // the current repetition, counted
+    FX* fx_ = nullptr;    // the current repetition, counted
     bool fresh_ = false;  // fx_ has not run yet
 };
 

@@ -51,7 +51,7 @@ class EnvironmentConfig;
 namespace platform {
 class IAddressOpener;
 class PageBridge;
-}
+}  // namespace platform
 }  // namespace kestrel
 
 namespace match3 {

@@ -40,7 +40,8 @@ void RequirePositive(std::string_view key, double value) {
 // 0 is allowed: it means "never" where a tunable counts turns between events.
 void RequireNotNegative(std::string_view key, int32_t value) {
     if (value < 0)
-        throw kestrel::KestrelError("bad_tunable", "Tunable '$(key)' must be 0 or above, not $(value)",
+        throw kestrel::KestrelError("bad_tunable",
+                                    "Tunable '$(key)' must be 0 or above, not $(value)",
                                     std::make_shared<kestrel::Record>(kestrel::Record{
                                         {"key", std::string(key)}, {"value", value}}));
 }

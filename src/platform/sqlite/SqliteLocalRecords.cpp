@@ -207,7 +207,8 @@ void SqliteLocalRecords::write(std::string_view name, std::string_view localPath
     }
     open(name, localPath);
     if (readOnly_)
-        fail(name, localPath, "write", "the folder " + file_.parent_path().string() + " is read-only");
+        fail(name, localPath, "write",
+             "the folder " + file_.parent_path().string() + " is read-only");
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(name, localPath, "write", sqlite3_errmsg(db_));
     auto run = [&](sqlite3_stmt* statement, auto bind) {

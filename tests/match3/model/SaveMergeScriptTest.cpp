@@ -110,14 +110,16 @@ TEST_F(SaveMergeScriptTest, EverySaveTheReaderTakesMergesWhole) {
         PlayerStateSnapshot their = Snapshot("t", "t", "{}");
         their.data = SaveSerializer::SerializeObject(nested(containers));
         ASSERT_FALSE(SaveSerializer::ReadError(*their.data));
-        const auto merged = model->saveMerge().runMerge(MergeType::IngameConflict, "their", mine, their);
+        const auto merged =
+            model->saveMerge().runMerge(MergeType::IngameConflict, "their", mine, their);
         int levels = 0;
         kestrel::Value at = merged->playerData;
         for (; at.isRecord() && at.asRecord()->find("d"); at = *at.asRecord()->find("d"))
             ++levels;
         EXPECT_EQ(levels, containers);
         EXPECT_EQ(at, kestrel::Value(7.0));
-        EXPECT_FALSE(SaveSerializer::ReadError(SaveSerializer::SerializeObject(merged->playerData)));
+        EXPECT_FALSE(
+            SaveSerializer::ReadError(SaveSerializer::SerializeObject(merged->playerData)));
     }
     try {
         SaveSerializer::SerializeObject(nested(513));

@@ -183,10 +183,11 @@ TEST_F(SqliteLocalRecordsTest, AReadOnlyFolderIsReadAndRefusesWrites) {
             records.write("gemvale/playerstate", "/", {});
             ADD_FAILURE() << "a write on a read-only folder";
         } catch (const kestrel::Error& e) {
-            EXPECT_EQ(e.message(), "local record \"gemvale/playerstate\" (path \"/\"): cannot "
-                                   "write: the folder " + made.string() +
-                                       " is read-only (" +
-                                       (made / SqliteLocalRecords::FILE_NAME).string() + ")");
+            EXPECT_EQ(e.message(),
+                      "local record \"gemvale/playerstate\" (path \"/\"): cannot "
+                      "write: the folder " +
+                          made.string() + " is read-only (" +
+                          (made / SqliteLocalRecords::FILE_NAME).string() + ")");
         }
         EXPECT_EQ(records.read("gemvale/playerstate", "/"), save);
         SqliteLocalRecords none(folder_ / "empty");

@@ -2,9 +2,10 @@
 // on screen, headless over OpenGL ES on llvmpipe: its scripts play by themselves (the menu,
 // "Single" tapped, a swap, the undo, swaps to the end with the moves-left shoutouts, the last
 // move of a lost game (no "Well done!": its goal was not reached), the result panel; then
-// "Versus" against the bot, the turn lead, the end-of-level bonus and the winner). Frames a set number of frames after the lines the demo prints are compared with
-// golden images (rendered/match-store-*), and a second run in the same process draws the same
-// frames to the pixel and prints the same results and replays.
+// "Versus" against the bot, the turn lead, the end-of-level bonus and the winner). Frames a set
+// number of frames after the lines the demo prints are compared with golden images
+// (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
+// and prints the same results and replays.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -69,18 +69,6 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/game/GameConstants.h"
-#include "match3/game/field/effect/EffectObject.h"
-#include "match3/game/field/nest/CatsBusketObject.h"
-#include "match3/game/field/nest/NestPieceObject.h"
-#include "match3/game/field/nest/SleepyBird.h"
-#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
-#include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
-#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
-#include "match3/game/field/tile/dog/DogObject.h"
-#include "match3/game/field/tile/drill/DrillObject.h"
-#include "match3/game/field/tile/duck/DucksPieceObject.h"
-#include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
-#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
@@ -89,14 +77,26 @@
 #include "match3/game/field/chip/ChipViewMundane.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
-#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/AquariumObject.h"
+#include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
+#include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/fossil/FossilView.h"
+#include "match3/game/field/nest/CatsBusketObject.h"
+#include "match3/game/field/nest/NestPieceObject.h"
+#include "match3/game/field/nest/SleepyBird.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
 #include "match3/game/field/screen/IPickupController.h"
+#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
+#include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/cage/CagePieceObject.h"
+#include "match3/game/field/tile/dog/DogObject.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
+#include "match3/game/field/tile/duck/DucksPieceObject.h"
+#include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
+#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/level/Color.h"
@@ -178,9 +178,8 @@ std::string BasketCatPickup(const EngineColor* color) {
     const Color* visual = color ? color->visualColor : nullptr;
     const std::string_view name = visual ? visual->getName() : std::string_view();
     static constexpr std::pair<std::string_view, const char*> Ids[] = {
-        {"purple", "CatsBusketPurple"}, {"blue", "CatsBusketBlue"},
-        {"green", "CatsBusketGreen"},   {"orange", "CatsBusketOrange"},
-        {"red", "CatsBusketRed"},       {"yellow", "CatsBusketYellow"}};
+        {"purple", "CatsBusketPurple"}, {"blue", "CatsBusketBlue"}, {"green", "CatsBusketGreen"},
+        {"orange", "CatsBusketOrange"}, {"red", "CatsBusketRed"},   {"yellow", "CatsBusketYellow"}};
     for (const auto& [colour, id] : Ids)
         if (colour == name)
             return id;
@@ -545,8 +544,8 @@ struct GameField::PickupBuilder {
     // The bird of the piece's half leaves the nest (held by the first half's object) and
     // flies; without it the flight starts at the piece's own object.
     bool nest(const CoverNestPiece& piece, CellLayerObject* o) {
-        CoverNestPiece* main = const_cast<CoverNestPiece&>(piece).getMainPiece(
-            f.requireEngine().field());
+        CoverNestPiece* main =
+            const_cast<CoverNestPiece&>(piece).getMainPiece(f.requireEngine().field());
         auto* holder = main ? dynamic_cast<NestPieceObject*>(f.getObjectMapping(*main)) : nullptr;
         SleepyBird* bird = holder ? holder->extractBird(piece.piece) : nullptr;
         if (!bird)

@@ -347,19 +347,37 @@ struct GameField::Reports : ReportDefaults {
 
     // Covers, plates and tiles (GameFieldCovers.cpp); reshuffles, flows and growth
     // (GameFieldGrowth.cpp).
-    void onCoverBoundLevelDestroyed(CoverBound* cover) { f.coverBoundLevelDestroyed(cover); }
-    void onButterflyLevelDestroyed(CoverButterfly* cover) { f.butterflyLevelDestroyed(cover); }
-    void onCoverDestroyed(Cover* cover, int32_t) { f.coverDestroyed(cover); }
+    void onCoverBoundLevelDestroyed(CoverBound* cover) {
+        f.coverBoundLevelDestroyed(cover);
+    }
+    void onButterflyLevelDestroyed(CoverButterfly* cover) {
+        f.butterflyLevelDestroyed(cover);
+    }
+    void onCoverDestroyed(Cover* cover, int32_t) {
+        f.coverDestroyed(cover);
+    }
     // Cages, bushes, coloured stones, chests, banks and magic boxes.
-    void onCoverLevelDestroyed(Cover* cover) { f.coverLevelDestroyed(cover); }
-    void onCoverCageLevelDestroyed(CoverCagePiece* cage) { f.cageLevelDestroyed(cage); }
-    void onCoverChestHit(CoverChest* chest) { f.chestHit(chest); }
+    void onCoverLevelDestroyed(Cover* cover) {
+        f.coverLevelDestroyed(cover);
+    }
+    void onCoverCageLevelDestroyed(CoverCagePiece* cage) {
+        f.cageLevelDestroyed(cage);
+    }
+    void onCoverChestHit(CoverChest* chest) {
+        f.chestHit(chest);
+    }
     void onCoverBankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
         f.bankEats(bank, chest, consumeTime);
     }
-    void onCoverBankLevelDecreases(CoverBank* bank) { f.bankLevelDecreases(bank); }
-    void onMagicBoxIncreaseHitCount(CoverMagicBox* box) { f.magicBoxHitCounted(box); }
-    void onMagicBoxTriggerEnd(CoverMagicBox* box) { f.magicBoxVolleyEnded(box); }
+    void onCoverBankLevelDecreases(CoverBank* bank) {
+        f.bankLevelDecreases(bank);
+    }
+    void onMagicBoxIncreaseHitCount(CoverMagicBox* box) {
+        f.magicBoxHitCounted(box);
+    }
+    void onMagicBoxTriggerEnd(CoverMagicBox* box) {
+        f.magicBoxVolleyEnded(box);
+    }
     void onMagicBoxActiveStateChanges(CoverMagicBox* box, bool active) {
         f.magicBoxActiveChanged(box, active);
     }
@@ -372,12 +390,24 @@ struct GameField::Reports : ReportDefaults {
                               Chip* newChip) {
         f.magicBoxManager.onTriggerHit(trigger, cell, oldChip, newChip);
     }
-    void onCoverDecays(Cover* cover) { f.coverDecays(cover); }
-    void onPlateLevelDestroyed(Plate* plate) { f.plateLevelDestroyed(plate); }
-    void onPlateDestroyed(Plate* plate) { f.plateDestroyed(plate); }
-    void onPlateRemoved(Plate* plate) { f.plateRemoved(plate); }
-    void onTileLevelDestroyed(EngineCell* cell, Tile* tile) { f.tileLevelDestroyed(cell, tile); }
-    void onTileDestroyed(Tile* tile) { f.tileDestroyed(tile); }
+    void onCoverDecays(Cover* cover) {
+        f.coverDecays(cover);
+    }
+    void onPlateLevelDestroyed(Plate* plate) {
+        f.plateLevelDestroyed(plate);
+    }
+    void onPlateDestroyed(Plate* plate) {
+        f.plateDestroyed(plate);
+    }
+    void onPlateRemoved(Plate* plate) {
+        f.plateRemoved(plate);
+    }
+    void onTileLevelDestroyed(EngineCell* cell, Tile* tile) {
+        f.tileLevelDestroyed(cell, tile);
+    }
+    void onTileDestroyed(Tile* tile) {
+        f.tileDestroyed(tile);
+    }
     // Jewel boxes: the engine has already lowered the count, or chosen the colour after the
     // new one. A box that is not loaded shows and counts nothing.
     void onCoverJewelLevelDestroyed(CoverJewelBoxPiece* piece) {
@@ -1070,19 +1100,31 @@ struct GameField::Reports : ReportDefaults {
     }
 
     // Snakes and aquariums (GameFieldSnakes.cpp).
-    void onSnakeActivated(Snake* snake) { f.snakeActivated(snake); }
-    void onSnakeLightsUp(CoverSnakePiece* piece, Snake* snake) { f.snakeLightsUp(piece, snake); }
+    void onSnakeActivated(Snake* snake) {
+        f.snakeActivated(snake);
+    }
+    void onSnakeLightsUp(CoverSnakePiece* piece, Snake* snake) {
+        f.snakeLightsUp(piece, snake);
+    }
     void onSnakeSpawnsArrow(CoverSnakePiece*, EngineCell*, ArrowTrigger* arrow) {
         f.spawnArrow(arrow);
     }
     void onSnakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource) {
         f.snakeHit(piece, snake, hitSource);
     }
-    void onSnakeExplodes(CoverSnakePiece* piece, Snake* snake) { f.snakeExplodes(piece, snake); }
-    void onAquariumHitBegin(CoverBound* cover) { f.aquariumHitBegin(cover); }
-    void onAquariumHitEnd(CoverBound* cover) { f.aquariumHitEnd(cover); }
+    void onSnakeExplodes(CoverSnakePiece* piece, Snake* snake) {
+        f.snakeExplodes(piece, snake);
+    }
+    void onAquariumHitBegin(CoverBound* cover) {
+        f.aquariumHitBegin(cover);
+    }
+    void onAquariumHitEnd(CoverBound* cover) {
+        f.aquariumHitEnd(cover);
+    }
 
-    void onMissileLaunched(MissileTrigger* trigger) { f.missileLaunched(trigger); }
+    void onMissileLaunched(MissileTrigger* trigger) {
+        f.missileLaunched(trigger);
+    }
     void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {
         f.missileHitBegins(trigger, target);
     }
@@ -1124,14 +1166,14 @@ struct DeclaringClass<Result (Class::*)(Parameters...)> {
 
 // A slot is answered when the handlers declare it themselves: the name then either is a
 // plain member of their own class or (a template, or overloads) has no single address.
-#define GAME_FIELD_ANSWERS(slot, name, role, partner, params, args)                         \
-    template <class Handlers>                                                               \
-    constexpr bool Answers_##name() {                                                       \
-        if constexpr (requires { &Handlers::name; })                                        \
+#define GAME_FIELD_ANSWERS(slot, name, role, partner, params, args)                          \
+    template <class Handlers>                                                                \
+    constexpr bool Answers_##name() {                                                        \
+        if constexpr (requires { &Handlers::name; })                                         \
             return !std::is_same_v<typename DeclaringClass<decltype(&Handlers::name)>::type, \
-                                   ReportDefaults>;                                         \
-        else                                                                                \
-            return true;                                                                    \
+                                   ReportDefaults>;                                          \
+        else                                                                                 \
+            return true;                                                                     \
     }
 MATCH3_LISTENER_SLOTS(GAME_FIELD_ANSWERS)
 #undef GAME_FIELD_ANSWERS
@@ -1141,7 +1183,7 @@ MATCH3_LISTENER_SLOTS(GAME_FIELD_ANSWERS)
 std::vector<std::string_view> GameField::UnansweredReports() {
     std::vector<std::string_view> unanswered;
 #define GAME_FIELD_UNANSWERED(slot, name, role, partner, params, args) \
-    if (!Answers_##name<Reports>())                                   \
+    if (!Answers_##name<Reports>())                                    \
         unanswered.push_back(#name);
     MATCH3_LISTENER_SLOTS(GAME_FIELD_UNANSWERED)
 #undef GAME_FIELD_UNANSWERED

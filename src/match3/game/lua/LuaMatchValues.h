@@ -43,6 +43,7 @@ using Match3EnvironmentObject = LuaMatchValue<Match3Environment, Match3Environme
 using Match3PlayConfigObject = LuaMatchValue<Match3PlayConfig, Match3PlayConfigTypeName>;
 using Match3ControllerObject = LuaMatchValue<Match3Controller, Match3ControllerTypeName>;
 // The registry's presets live for the whole run; the object holds one without owning it.
-using Match3EnginePresetObject = LuaMatchValue<const Match3EnginePreset, Match3EnginePresetTypeName>;
+using Match3EnginePresetObject =
+    LuaMatchValue<const Match3EnginePreset, Match3EnginePresetTypeName>;
 
 }  // namespace match3

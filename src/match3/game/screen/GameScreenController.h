@@ -53,7 +53,8 @@ public:
 
     // `lua` is the application's main state, which the player's undo provider asks (null:
     // none, every undo global fails); `clock` answers wall-clock seconds since 1970 (the
-    // installed wall clock when empty); `submit` receives the player's replays (none: nothing submitted).
+    // installed wall clock when empty); `submit` receives the player's replays (none: nothing
+    // submitted).
     GameScreenController(kestrel::LuaState* lua = nullptr, ReplaySubmit* submit = nullptr);
     ~GameScreenController() override;
     GameScreenController(const GameScreenController&) = delete;

@@ -141,40 +141,39 @@ void LuaGameScreenCallback::showHint(const std::string& hintId, kestrel::Display
 void LuaGameScreenCallback::showBuyMoves(std::function<void(int32_t)> bought,
                                          std::function<void()> canceled) {
     auto answer = std::make_shared<Answer>();
-    auto respond =
-        kestrel::LuaFunction::Make([answer, bought = std::move(bought),
-                                    canceled](kestrel::LuaState& lua) {
-            const bool buy = lua.toBoolean(1);
-            if (answer->given) {
-                kestrel::Log.warning(LogSender,
-                                     "The buy-moves function given to showBuyMoves was called "
-                                     "again after its dialog was answered; ignored");
-                return 0;
-            }
-            if (!buy) {
-                answer->given = true;
-                canceled();
-                return 0;
-            }
-            const double count = lua.toNumber(2);
-            answer->given = true;
-            // Anything less than one move, or no finite count, is no purchase: the field
-            // must not wait for a second answer that may never come. A huge count is cut to
-            // what the move counter holds.
-            if (!std::isfinite(count) || count < 1) {
-                kestrel::Log.warning(LogSender,
-                                     "The buy-moves function given to showBuyMoves bought "
-                                     "$(count) moves: a purchase adds 1 or more; taken as a "
-                                     "cancel",
-                                     kestrel::Record{{"count", count}});
-                canceled();
-                return 0;
-            }
-            const double whole = std::min(std::trunc(count),
-                                          static_cast<double>(std::numeric_limits<int32_t>::max()));
-            bought(static_cast<int32_t>(whole));
+    auto respond = kestrel::LuaFunction::Make([answer, bought = std::move(bought),
+                                               canceled](kestrel::LuaState& lua) {
+        const bool buy = lua.toBoolean(1);
+        if (answer->given) {
+            kestrel::Log.warning(LogSender,
+                                 "The buy-moves function given to showBuyMoves was called "
+                                 "again after its dialog was answered; ignored");
             return 0;
-        });
+        }
+        if (!buy) {
+            answer->given = true;
+            canceled();
+            return 0;
+        }
+        const double count = lua.toNumber(2);
+        answer->given = true;
+        // Anything less than one move, or no finite count, is no purchase: the field
+        // must not wait for a second answer that may never come. A huge count is cut to
+        // what the move counter holds.
+        if (!std::isfinite(count) || count < 1) {
+            kestrel::Log.warning(LogSender,
+                                 "The buy-moves function given to showBuyMoves bought "
+                                 "$(count) moves: a purchase adds 1 or more; taken as a "
+                                 "cancel",
+                                 kestrel::Record{{"count", count}});
+            canceled();
+            return 0;
+        }
+        const double whole =
+            std::min(std::trunc(count), static_cast<double>(std::numeric_limits<int32_t>::max()));
+        bought(static_cast<int32_t>(whole));
+        return 0;
+    });
     const bool ran =
         CallScriptFunction(showBuyMoves_, "buy moves", [&respond](kestrel::LuaState& lua) {
             lua.pushCFunction(respond);

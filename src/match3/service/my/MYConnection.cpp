@@ -138,8 +138,8 @@ PromisePtr MYConnection::invite_friends() {
         size_t start = 0;
         while (true) {
             const size_t comma = text.find(',', start);
-            ids.push_back(text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                        : comma - start));
+            ids.push_back(
+                text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (comma == std::string::npos)
                 break;
             start = comma + 1;
@@ -216,13 +216,15 @@ void MYConnection::Lookup(const std::shared_ptr<State>& state, std::string produ
     const auto next = [state, productId, step, resolver] {
         const std::vector<double>& waits = LookupWaits();
         if (step >= waits.size()) {
-            resolver->reject(Value::error(kestrel::Error("purchase complete but unable to resolve")));
+            resolver->reject(
+                Value::error(kestrel::Error("purchase complete but unable to resolve")));
             return;
         }
-        Promise::WallClockDelay(waits[step])->then([state, productId, step, resolver](const Value&) {
-            Lookup(state, productId, step + 1, resolver);
-            return Value();
-        });
+        Promise::WallClockDelay(waits[step])
+            ->then([state, productId, step, resolver](const Value&) {
+                Lookup(state, productId, step + 1, resolver);
+                return Value();
+            });
     };
     InappService::Instance()
         .my_get_purchases(state->auth)

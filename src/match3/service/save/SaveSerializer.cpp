@@ -27,7 +27,8 @@ std::string SaveTextMended(std::string_view text) {
 
 // The value with every text and key that is not UTF-8 mended to its U+FFFD form (the form
 // the text has everywhere else in the program), and the paths of those mended.
-Value SaveValueMended(const Value& value, const std::string& path, std::vector<std::string>& mended) {
+Value SaveValueMended(const Value& value, const std::string& path,
+                      std::vector<std::string>& mended) {
     const auto where = [&](std::string_view key) {
         return path.empty() ? std::string(key) : path + "." + std::string(key);
     };
@@ -82,7 +83,8 @@ ByteArray& SaveSerializer::SerializeObject(const Value& object, ByteArray& buffe
     std::string fields;
     for (const std::string& field : mended)
         fields += (fields.empty() ? "" : ", ") + field;
-    kestrel::Log.warning("save-data", "Save text that is not UTF-8 written with U+FFFD in its place: $(fields)",
+    kestrel::Log.warning("save-data",
+                         "Save text that is not UTF-8 written with U+FFFD in its place: $(fields)",
                          Record{{"fields", fields}});
     const kestrel::DeterministicJSON::CompactText text(readable);
     kestrel::Zlib::compressInto(text.view(), buffer, ZLIB_LEVEL);

@@ -397,7 +397,10 @@ TEST_F(AuthorizationTest, RegistrationRetriesOnlyWhatTheServerDidNotAnswer) {
         const char* warning;
     };
     const Case refusals[] = {
-        {"refused", [&] { fake->refuse("login_pkey", Record{{"code", "internal"}}, 100); },
+        {"refused",
+         [&] {
+             fake->refuse("login_pkey", Record{{"code", "internal"}}, 100);
+         },
          "Registration refused, not tried again: {\"code\":\"internal\"}"},
         {"no login", [&] { fake->answerNull("login_pkey", 100); },
          "Registration refused, not tried again: Error: Malformed login answer: it is null, not "

@@ -653,18 +653,18 @@ TEST_F(FieldActionsTest, PickupBuildersReadTheirWordsAndTheirActionsActOnTheLive
     kestrel::DisplayRef<PickupController> layer =
         kestrel::DisplayObject::Make<PickupController>(harness.resources());
     PickupConfig config;
-    config.parseData(harness.resources().gameConstants,
-                     kestrel::Record{{"ScoreMinOverflow", 1}, {"ScoreMinCut", 1}, {"ScorePow", 1},
-                                     {"ScoreSpeedConst", 1}, {"ScoreSpeedMult", 1},
-                                     {"AlphaPow", 1}, {"GlowStartTime", 1}, {"GlowTime", 1},
-                                     {"GlowMax", 1}, {"ShineStartTime", 1}, {"ShineTime", 1},
-                                     {"PickupFX", "Move"}, {"ParticleFX", "Move"},
-                                     {"PickupName", "Star"}, {"ParticleName", "Trail"},
-                                     {"FlySpeed", 100}, {"FlyExtraTime", 1}, {"FlyPowIn", 1},
-                                     {"FlyPowOut", 1}, {"FlyOffset", 0}, {"FlyDelay", 0},
-                                     {"PreferLarger", 0}});
-    std::unique_ptr<PickupTemplate> generic =
-        PickupTemplate::Parse(harness.resources().gameConstants, kestrel::Record{{"id", "Generic"}});
+    config.parseData(
+        harness.resources().gameConstants,
+        kestrel::Record{{"ScoreMinOverflow", 1}, {"ScoreMinCut", 1},     {"ScorePow", 1},
+                        {"ScoreSpeedConst", 1},  {"ScoreSpeedMult", 1},  {"AlphaPow", 1},
+                        {"GlowStartTime", 1},    {"GlowTime", 1},        {"GlowMax", 1},
+                        {"ShineStartTime", 1},   {"ShineTime", 1},       {"PickupFX", "Move"},
+                        {"ParticleFX", "Move"},  {"PickupName", "Star"}, {"ParticleName", "Trail"},
+                        {"FlySpeed", 100},       {"FlyExtraTime", 1},    {"FlyPowIn", 1},
+                        {"FlyPowOut", 1},        {"FlyOffset", 0},       {"FlyDelay", 0},
+                        {"PreferLarger", 0}});
+    std::unique_ptr<PickupTemplate> generic = PickupTemplate::Parse(
+        harness.resources().gameConstants, kestrel::Record{{"id", "Generic"}});
     PickupInstance* pickup = PickupInstance::Make(request, config, *generic, target, *layer);
     LuaFieldActions::PushPickupTransform(lua(), &pickup->pickupTransform());
     lua().setGlobal("pickup");

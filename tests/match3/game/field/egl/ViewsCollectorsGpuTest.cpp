@@ -30,8 +30,8 @@
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
-#include "math/Matrix2D.h"
 #include "match3/level/cover/CoverLayer.h"
+#include "math/Matrix2D.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
 
@@ -133,8 +133,8 @@ TEST_F(ViewsCollectorsGpuTest, AHitOnABoxAnIceCreamAndAShelfFramedAtTenthsOfASec
     for (int step = 1; step <= 3; ++step) {
         settle(6);
         frames.push_back(harness.drawView());
-        EXPECT_TRUE(testsupport::MatchesFieldGolden(
-            frames.back(), "views-collectors/hit-" + std::to_string(step)))
+        EXPECT_TRUE(testsupport::MatchesFieldGolden(frames.back(),
+                                                    "views-collectors/hit-" + std::to_string(step)))
             << step;
     }
     // Each tenth of a second moves the shaking box and the jewel leaving it (over the box's

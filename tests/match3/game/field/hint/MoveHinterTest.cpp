@@ -149,7 +149,8 @@ public:
     explicit Rig(const char* board, const std::string& answer = "",
                  AsciiBoard::ChipFactory chips = AsciiBoard::RegularChips(),
                  const std::string& effects = "")
-        : harness(Content(effects)), board_(std::make_unique<AsciiBoard>(board, 7, std::move(chips))) {
+        : harness(Content(effects)),
+          board_(std::make_unique<AsciiBoard>(board, 7, std::move(chips))) {
         harness.callbackSource = Callbacks(answer);
         harness.start();
         GameField& f = field();
@@ -392,8 +393,9 @@ TEST(MoveHinterTest, HidingLeavesAnotherAnimationInTheEndedSlidesWrapAlone) {
 }
 
 // However the hint ends, mid-slide, its chips are back at their cells, even where the slide
-// leaves an offset of its own, and a later hint starts from there: at the end of its show time (then the next cycle's hint), at
-// a discard (a touch, a move, a turn) and at a reset (an undo, a reload).
+// leaves an offset of its own, and a later hint starts from there: at the end of its show time
+// (then the next cycle's hint), at a discard (a touch, a move, a turn) and at a reset (an undo, a
+// reload).
 TEST(MoveHinterTest, EveryWayTheHintEndsLeavesItsChipsAtTheirCells) {
     enum class End { ShowTime, Discard, Reset };
     struct Case {

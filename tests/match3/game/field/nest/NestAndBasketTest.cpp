@@ -525,7 +525,9 @@ TEST_F(NestAndBasketTest, ScoredBirdsAndCatsFlyFromWhereTheyLeftTheirCover) {
          "CatsBusketPurple 1 (133,117) flag",
          {"HideFlyingCat(0)"}},
         // The visit's flying cat was handed out already.
-        {"a cat that flew already", [&] { score(basket); }, "CatsBusketPurple 1 (114,114) flag",
+        {"a cat that flew already",
+         [&] { score(basket); },
+         "CatsBusketPurple 1 (114,114) flag",
          {}},
         {"the cat of slot 0",
          [&] {

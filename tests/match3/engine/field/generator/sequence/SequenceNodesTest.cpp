@@ -145,7 +145,7 @@ TEST_F(SequenceNodes, ABagDrawsEveryTicketItSpendsEvenWhenNoEntryCanDeliver) {
         const char* name;
         GeneratorPtr tree;
         int takes;
-        std::string last;  // what the last take delivers
+        std::string last;             // what the last take delivers
         std::vector<int32_t> bounds;  // of the draws all the takes make, in order
     };
     Case cases[] = {

@@ -78,7 +78,8 @@ protected:
     }
 
     FieldHarness harness{Content()};
-    std::unique_ptr<testing::AsciiBoard> board = std::make_unique<testing::AsciiBoard>(FieldHarness::DiagonalBoard);
+    std::unique_ptr<testing::AsciiBoard> board =
+        std::make_unique<testing::AsciiBoard>(FieldHarness::DiagonalBoard);
 };
 
 TEST_F(DogSausageObjectTest, TheEndsFollowTheNeighboursAsTheTableSays) {
