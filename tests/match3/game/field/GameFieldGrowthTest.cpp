@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lua/LuaState.h"
 #include "match3/debug/CrashHandler.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
@@ -292,6 +293,28 @@ TEST_F(GameFieldGrowthTest, ReshuffledChipsFlyBetweenTheirCellsAndTheHoldIsSetTo
     for (ReshuffleAction* action : actions)
         action->dispose();
     EXPECT_TRUE(CrashHandler::reports().empty());
+}
+
+TEST_F(GameFieldGrowthTest, WithoutItsFlightAReshuffledChipStandsAtOnceAtItsNewCell) {
+    kestrel::LuaState& lua = *harness.resources().lua;
+    lua.loadString("package.loaded['fx.effects'].ChipMoveReshuffle = nil");
+    lua.call(0, 0);
+    harness.resources().fx.build(lua);
+    ChipObject* first = objectOf(chipAt(0, 0));
+    ChipObject* second = objectOf(chipAt(0, 1));
+    ASSERT_TRUE(first && second);
+    std::vector<ReshuffleAction*> actions = {
+        ReshuffleAction::Make(&cell(0, 0), &chipAt(0, 0), &cell(0, 1)),
+        ReshuffleAction::Make(&cell(0, 1), &chipAt(0, 1), &cell(0, 0)),
+    };
+    field().onReshuffleActions(actions);
+    field().update(0.5);
+    EXPECT_EQ(takeEffects(), Lines{"Reshuffle"});
+    EXPECT_EQ(first->containerTransform()->x.base(), 114);
+    EXPECT_EQ(second->containerTransform()->x.base(), 0);
+    EXPECT_EQ(first->containerTransform()->y.base(), 0);
+    for (ReshuffleAction* action : actions)
+        action->dispose();
 }
 
 // Flows.

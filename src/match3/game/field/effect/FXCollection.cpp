@@ -108,17 +108,23 @@ bool FXCollection::pushFunction(const std::string& id, kestrel::LuaState& lua) c
         if (kestrel::DeveloperData::Instance().read("log-fx"))
             kestrel::Log.debug(Sender, "Using effect $(name)", kestrel::Record{{"name", id}});
     }
+    const kestrel::LuaReference* found = find(id);
+    if (!found)
+        return false;
+    found->push(lua);
+    return true;
+}
+
+const kestrel::LuaReference* FXCollection::find(const std::string& id) const {
     for (const Match3Theme* theme = &Match3ThemeRegistry::Current(); theme; theme = theme->parent) {
         auto themed = themes_.find(theme->id);
         if (themed == themes_.end())
             continue;
         auto found = themed->second.find(id);
-        if (found != themed->second.end()) {
-            found->second->push(lua);
-            return true;
-        }
+        if (found != themed->second.end())
+            return found->second.get();
     }
-    return false;
+    return nullptr;
 }
 
 void FXCollection::dispose() {

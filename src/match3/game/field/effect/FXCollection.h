@@ -36,6 +36,8 @@ public:
     // Pushes exactly one value, the effect function, and answers true; pushes nothing and
     // answers false when no theme of the chain has it.
     bool pushFunction(const std::string& id, kestrel::LuaState& lua) const;
+    // Whether a theme of the current chain has the effect.
+    bool has(const std::string& id) const { return find(id) != nullptr; }
     // Releases every reference; pushing one afterwards raises "luaref-disposed".
     void dispose();
 
@@ -46,6 +48,8 @@ private:
     // Reads the table on top of the thread's stack into the target map; leaves the stack.
     void readTheme(kestrel::LuaState& thread, Theme& target, Reading& reading, int depth);
     static void release(Theme& theme);
+    // The effect's reference in the first theme of the current chain that has it, or null.
+    const kestrel::LuaReference* find(const std::string& id) const;
 
     std::unordered_map<std::string, Theme> themes_;
 };
