@@ -52,12 +52,7 @@ void GameField::reshuffleActions(const std::vector<ReshuffleAction*>& actions) {
         if (!chip || !from || !to)
             continue;
         chip->movement.finish();
-        // The effect flies the chip to its new cell; a store without it gets the chip put there
-        // at once, so that the view stands where the engine now holds the chip.
-        const bool flies = resources.fx.has("ChipMoveReshuffle");
-        chip->runFXWithTwoPos("ChipMoveReshuffle", from->x(), from->y(), to->x(), to->y());
-        if (!flies)
-            chip->placeAtPosition(to->x(), to->y());
+        chip->runFXMovingBetween("ChipMoveReshuffle", from->x(), from->y(), to->x(), to->y());
     }
     // Set, not raised: the chips' flights take this long whatever was held before.
     engineDelay_ = constants.ReshuffleTime;

@@ -248,7 +248,7 @@ void GameField::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, Port
             PortalEnd(*this, link->source, normal ? "PortalSource" : "BeltPortalSource");
             PortalEnd(*this, link->target, normal ? "PortalTarget" : "BeltPortalTarget");
         } else {
-            object->runFXWithPos("BeltTo", target->x(), target->y());
+            object->runFXMovingTo("BeltTo", target->x(), target->y());
         }
         return;
     }

@@ -98,23 +98,23 @@ void GameField::chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromCh
         fromObject->bringToFront();
     if (event == &SwapEvent::CharacterWalk) {
         if (fromObject)
-            fromObject->runFXWithPos("CharacterWalk", to->x(), to->y());
+            fromObject->runFXMovingTo("CharacterWalk", to->x(), to->y());
         if (toObject)
-            toObject->runFXWithPos("CharacterWalkOver", from->x(), from->y());
+            toObject->runFXMovingTo("CharacterWalkOver", from->x(), from->y());
         raise("char_walk").submit();
         // The trap ahead of the character may be the one it now walks past.
         decorSet.updateTraps();
     } else if (event == &SwapEvent::CharacterBacktrack) {
         if (fromObject)
-            fromObject->runFXWithPos("CharacterBacktrack", to->x(), to->y());
+            fromObject->runFXMovingTo("CharacterBacktrack", to->x(), to->y());
         if (toObject)
-            toObject->runFXWithPos("CharacterBacktrackOver", from->x(), from->y());
+            toObject->runFXMovingTo("CharacterBacktrackOver", from->x(), from->y());
     } else {
         showSwapSplash(*from, *to);
         if (fromObject)
-            fromObject->runFXWithPos("SwapTop", to->x(), to->y());
+            fromObject->runFXMovingTo("SwapTop", to->x(), to->y());
         if (toObject)
-            toObject->runFXWithPos("SwapBottom", from->x(), from->y());
+            toObject->runFXMovingTo("SwapBottom", from->x(), from->y());
     }
 }
 

@@ -1,7 +1,8 @@
 // A game played through the field is the same game: every level and seed of the headless
 // player's transcripts, played frame by frame through a field (best moves submitted as a bot
 // does), reports the same engine transcript as the headless game, apart from the onTimestamp
-// lines (their number follows the frame steps), and ends the same.
+// lines (their number follows the frame steps), and ends the same; each time the board is
+// settled it shows every chip the engine holds at its cell.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
 #include "support/ResourceBundleWriter.h"
+#include "support/SettledBoardCheck.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -96,6 +98,9 @@ std::vector<Entry> Games() {
 
 struct Played {
     Lines lines;
+    // What the settled boards showed wrong (support/SettledBoardCheck.h), the first of each
+    // settled board.
+    Lines faults;
     int32_t score = 0;
     int32_t movesLeft = 0;
     int32_t turns = 0;
@@ -110,8 +115,8 @@ Played PlayHeadless(const std::string& path, const Entry& entry) {
     options.preset = entry.preset;
     RecordingListener listener;
     const PlayResult result = player.play(options, &listener);
-    return {listener.lines(), result.score, result.movesLeft, result.turns,
-            result.outcome == PlayResult::Outcome::Won};
+    return {listener.lines(), {},           result.score,
+            result.movesLeft, result.turns, result.outcome == PlayResult::Outcome::Won};
 }
 
 Played PlayThroughField(FieldHarness& harness, const std::string& path, const Entry& entry) {
@@ -126,20 +131,28 @@ Played PlayThroughField(FieldHarness& harness, const std::string& path, const En
     GameField& field = harness.field();
     field.setInteractive(true);
     Match3Engine& engine = harness.engine();
+    Lines faults;
     for (;;) {
         const bool settled = harness.stepUntil(
             [&field] { return field.state() == GameField::StateReadyForMove || field.isEnded(); },
             1.0 / 30, 200000);
         if (!settled || field.isEnded() || engine.turn() >= options.maxTurns)
             break;
+        const Lines shown = testsupport::SettledBoardFaults(field);
+        if (!shown.empty())
+            faults.push_back(
+                "turn " + std::to_string(engine.turn()) + ": " + shown.front() +
+                (shown.size() > 1 ? " (and " + std::to_string(shown.size() - 1) + " more)" : ""));
         if (!harness.submitBestMove())
             break;
     }
-    return {listener.lines(), engine.score(), engine.movesLeft, engine.turn(),
-            &engine.state() == &EngineState::GameOver && engine.isGoalReached()};
+    return {listener.lines(), std::move(faults),
+            engine.score(),   engine.movesLeft,
+            engine.turn(),    &engine.state() == &EngineState::GameOver && engine.isGoalReached()};
 }
 
-void ExpectHeadlessGames(FieldHarness& harness) {
+// With `boards`, every settled board also shows each chip at its cell (SettledBoardFaults).
+void ExpectHeadlessGames(FieldHarness& harness, bool boards) {
     const std::vector<Entry> games = Games();
     ASSERT_GT(games.size(), 120u);
     for (const Entry& entry : games) {
@@ -152,6 +165,9 @@ void ExpectHeadlessGames(FieldHarness& harness) {
         EXPECT_EQ(field.movesLeft, headless.movesLeft);
         EXPECT_EQ(field.turns, headless.turns);
         EXPECT_EQ(field.won, headless.won);
+        if (boards) {
+            EXPECT_EQ(field.faults, Lines{});
+        }
         const Lines expected = WithoutTimestamps(headless.lines);
         const Lines got = WithoutTimestamps(field.lines);
         for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
@@ -174,7 +190,7 @@ TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame
         GameConstants& tunables = harness.resources().gameConstants;
         tunables.WaveIndexInterval = 0.05;
         tunables.BounceFactor = 0.5;
-        ExpectHeadlessGames(harness);
+        ExpectHeadlessGames(harness, true);
     }
     // A line arrow given back keeps its view for the next one, and the view its transform.
     std::string live;
@@ -197,7 +213,10 @@ TEST(FieldPlayTranscript, MissingEffectsAndTemplatesLeaveTheGameAsItIs) {
     writer.symbol("GameField.MissingObject", writer.compound({}));
     FieldHarness harness(FieldHarness::OwnContent{writer.content(), "return {}", ""});
     harness.start();
-    ExpectHeadlessGames(harness);
+    // Without any effect some chips still stand off their cells once the board settles (chips
+    // a belt brought in, one beside a nest, one under the "orbhavennew" preset): the boards
+    // are not checked here.
+    ExpectHeadlessGames(harness, false);
 }
 
 }  // namespace

@@ -696,6 +696,23 @@ FXWrap* FieldObject::runFXWithTwoPos(const std::string& id, double x1, double y1
                   Launch().transforms(*this, false).number(x1).number(y1).number(x2).number(y2));
 }
 
+FXWrap* FieldObject::runFXMovingTo(const std::string& id, double px, double py) {
+    const bool carried = field_ && field_->resources.fx.has(id);
+    FXWrap* effect = runFXWithPos(id, px, py);
+    if (!carried && containerTransform_)
+        placeAtPosition(px, py);
+    return effect;
+}
+
+FXWrap* FieldObject::runFXMovingBetween(const std::string& id, double x1, double y1, double x2,
+                                        double y2) {
+    const bool carried = field_ && field_->resources.fx.has(id);
+    FXWrap* effect = runFXWithTwoPos(id, x1, y1, x2, y2);
+    if (!carried && containerTransform_)
+        placeAtPosition(x2, y2);
+    return effect;
+}
+
 FXWrap* FieldObject::runFXWithTwoPosAndNumber(const std::string& id, double x1, double y1,
                                               double x2, double y2, double value) {
     return launch(id, nullptr,

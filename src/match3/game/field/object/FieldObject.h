@@ -147,6 +147,12 @@ public:
                                      double y2);
     kestrel::FXWrap* runFXWithTwoPosAndNumber(const std::string& id, double x1, double y1,
                                               double x2, double y2, double value);
+    // runFXWithPos and runFXWithTwoPos for an effect that carries the object to (x, y), or from
+    // (x1, y1) to (x2, y2): a store without the effect has the object put there at once, so that
+    // it stands where the engine now holds its piece.
+    kestrel::FXWrap* runFXMovingTo(const std::string& id, double x, double y);
+    kestrel::FXWrap* runFXMovingBetween(const std::string& id, double x1, double y1, double x2,
+                                        double y2);
     // An other object without transforms runs the empty animation with a warning.
     kestrel::FXWrap* runFXWithObject(const std::string& id, FieldObject& object);
     kestrel::FXWrap* runFXWithObjectAndNumber(const std::string& id, FieldObject& object, double x);

@@ -392,11 +392,20 @@ protected:
         run.counts.push_back(count());
         shot(run);
         // The icon counts on arrival, then the cloud breaks up.
+        // A flight has arrived once it is past its live state (dying out, or gone).
         const size_t flights = layer->pickupCount();
+        const auto arrived = [this, flights] {
+            if (layer->pickupCount() < flights)
+                return true;
+            for (PickupInstance* flight : layer->pickups())
+                if (flight->state() != PickupInstance::StateLive)
+                    return true;
+            return false;
+        };
         int firstArrival = -1;
         for (int i = 0; i < 300 && count() != "3"; ++i) {
             frame(run);
-            if (firstArrival < 0 && layer->pickupCount() < flights)
+            if (firstArrival < 0 && arrived())
                 firstArrival = frames_;
         }
         run.counts.push_back(count());
