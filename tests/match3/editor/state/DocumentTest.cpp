@@ -11,6 +11,7 @@
 #include "match3/level/ScriptChunk.h"
 
 using editor_testing::DocumentTest;
+using editor_testing::edit;
 using kestrel::ByteArray;
 using match3::Document;
 using match3::Level;
@@ -20,12 +21,6 @@ namespace {
 std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// One edit of the level: its move limit goes up by one.
-void edit(Document& d) {
-    d.getWorkingLevel().info.limit += 1;
-    d.onLevelEdited();
 }
 
 std::string goldenDefault() {

@@ -47,6 +47,12 @@ struct ListenerTranscript : match3::IDocumentListener {
     }
 };
 
+// One edit of the level: its move limit goes up by one.
+inline void edit(match3::Document& d) {
+    d.getWorkingLevel().info.limit += 1;
+    d.onLevelEdited();
+}
+
 class DocumentTest : public promise_testing::PromiseTest {
 protected:
     DocumentTest() { previousRecords_ = kestrel::platform::LocalRecords::install(&records); }
