@@ -8,8 +8,12 @@ void DocumentHistory::copyInto(int32_t slot, const kestrel::ByteArray& data) {
     auto& buffer = states_[static_cast<size_t>(slot)];
     if (!buffer)
         buffer = std::make_unique<kestrel::ByteArray>();
-    // assign keeps the buffer's capacity.
-    buffer->bytes().assign(data.data(), data.data() + data.length());
+    // assign keeps the buffer's capacity; a buffer that must grow takes some room to spare,
+    // since the snapshots of one level differ by a few bytes.
+    std::vector<uint8_t>& bytes = buffer->bytes();
+    if (bytes.capacity() < data.length())
+        bytes.reserve(data.length() + data.length() / 8);
+    bytes.assign(data.data(), data.data() + data.length());
     buffer->setPosition(0);
 }
 
