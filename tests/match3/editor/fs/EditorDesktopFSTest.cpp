@@ -7,6 +7,7 @@
 
 #include "error/Error.h"
 #include "match3/editor/fs/EditorDesktopFS.h"
+#include "match3/editor/fs/EditorFileSystems.h"
 #include "match3/editor/fs/EditorNullFS.h"
 #include "platform/headless/MemoryLocalFiles.h"
 #include "platform/headless/ScriptedFileDialog.h"
@@ -278,4 +279,15 @@ TEST(EditorDesktopFSOnDisk, WholeReadsAndWritesOfTheRealDisk) {
     EXPECT_FALSE(fs.writeFileContentsSync((dir / "global" / "a.lua" / "x").string(),
                                           ByteArray::fromString("x"), nullptr));
     std::filesystem::remove_all(dir);
+}
+
+TEST(EditorFileSystems, ABrowserPageHasTheNullForm) {
+    const kestrel::platform::SystemInfo page{"PlugIn", "Linux 6.1", "1.0", 96};
+    const kestrel::platform::SystemInfo desktop{"Desktop", "Linux 6.1", "1.0", 96};
+    kestrel::platform::ScriptedFileDialog dialog;
+    const auto inPage = match3::EditorFileSystems::Make(kestrel::Platform::Detect(page), &dialog);
+    const auto onDesktop = match3::EditorFileSystems::Make(kestrel::Platform::Detect(desktop), &dialog);
+    EXPECT_NE(dynamic_cast<EditorNullFS*>(inPage.get()), nullptr);
+    EXPECT_NE(dynamic_cast<EditorDesktopFS*>(onDesktop.get()), nullptr);
+    EXPECT_TRUE(onDesktop->hasSystemBrowseDialog());
 }

@@ -254,12 +254,19 @@ TEST_F(DocumentTest, SavingWritesTheSourceForm) {
               std::to_string(files.info("/l/a.match3").modifiedMs / 1000));
 
     // A level the reader would refuse is a failed save: nothing is written.
+    testing_support::LogCapture capture;
     const std::string before = files.text("/l/a.match3");
     document.getWorkingLevel().info.mode = nullptr;
     edit(document);
     listener.take();
     document.saveWorkingFile(fs);
     EXPECT_EQ(listener.take(), "save failed /l/a.match3");
+    // Logged by the edit's commit (the history keeps its last snapshot) and by the save.
+    ASSERT_EQ(capture.at("error").size(), 2u);
+    for (const auto& line : capture.at("error")) {
+        EXPECT_EQ(line.tmpl, "Can't save working document: $(error)");
+        EXPECT_NE(line.text.find("unset_game_mode"), std::string::npos);
+    }
     EXPECT_TRUE(document.isDirty());
     EXPECT_EQ(files.text("/l/a.match3"), before);
 }
@@ -307,6 +314,16 @@ TEST_F(DocumentTest, AnExtractionThatWouldOverwriteStopsTheSave) {
     EXPECT_EQ(capture.at("warning").back().text,
               "script extraction attempted to override /l/other.lua");
 
+    // A script that cannot be written stops the save the same way.
+    level.script.clearChunks();
+    add(match3::ScriptChunk::TYPE_LOCAL, "sub/x.lua", "x");
+    files.addFile("/l/sub", "a file where the folder would go");
+    capture.lines.clear();
+    document.saveToPersistent(fs, "/l/new.match3");
+    EXPECT_EQ(listener.take(), "save failed /l/new.match3");
+    ASSERT_EQ(capture.at("error").size(), 1u);
+    EXPECT_EQ(capture.at("error")[0].text, "can't save lua file /l/sub/x.lua");
+
     for (const char* bad : {"/abs.lua", "../up.lua", "a\\b.lua", "a//b.lua", ""}) {
         level.script.clearChunks();
         add(match3::ScriptChunk::TYPE_GLOBAL, bad, "x");
@@ -316,7 +333,7 @@ TEST_F(DocumentTest, AnExtractionThatWouldOverwriteStopsTheSave) {
 }
 
 TEST_F(DocumentTest, ExportsCompileTheGatheredScripts) {
-    files.addFile("/l/main.lua", "-- use local util\nreturn 1");
+    files.addFile("/l/main.lua", "-- use local util\n-- use local pre\nreturn 1");
     files.addFile("/l/util.lua", "return 2");
     files.addFile("/l/pre.lua", std::string("\x1bLua\x53\x00", 6));
     document.createDefaultLevel();
@@ -333,7 +350,10 @@ TEST_F(DocumentTest, ExportsCompileTheGatheredScripts) {
     // The used script first, then the one that uses it; names without an "@".
     EXPECT_EQ(*compiled.script.chunks()[0]->name, "util.lua");
     EXPECT_EQ(*compiled.script.chunks()[1]->name, "main.lua");
-    EXPECT_EQ(compiled.script.chunks()[1]->content.toString(), "-- use local util\nreturn 1");
+    EXPECT_EQ(compiled.script.chunks()[1]->content.toString(),
+              "-- use local util\n-- use local pre\nreturn 1");
+    ASSERT_EQ(document.script.files().size(), 3u) << "the precompiled file is listed, never a chunk";
+    EXPECT_EQ(document.script.files()[2]->name, "pre.lua");
     EXPECT_TRUE(document.getWorkingLevel().script.chunks().empty())
         << "the working level is not touched";
 
