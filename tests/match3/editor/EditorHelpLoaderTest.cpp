@@ -87,6 +87,7 @@ TEST_F(EditorHelpLoaderTest, AFailedDownloadIsLoggedAndTheNextQueryTriesAgain) {
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(await(loader.query("chip:normal_1-a")), "#chip:normal_1-a\nThe whole name.");
     EXPECT_EQ(server->requestCount(ExportPath), 2u);
+    EXPECT_TRUE(uncaught().empty());
 }
 
 TEST_F(EditorHelpLoaderTest, WithoutAnAddressNothingIsSent) {
@@ -100,6 +101,7 @@ TEST_F(EditorHelpLoaderTest, WithoutAnAddressNothingIsSent) {
               "rejected: the help address is neither https nor loopback");
     EXPECT_TRUE(server->requests().empty());
     EXPECT_TRUE(client.urls.empty());
+    EXPECT_TRUE(uncaught().empty());
 }
 
 TEST(EditorHelpSettings, ReadFromTheEnvironment) {
@@ -122,4 +124,15 @@ TEST(EditorHelpSettings, ReadFromTheEnvironment) {
         EXPECT_STREQ(e.what(),
                      "environment setting 'editor_help_key' must be a text of letters and digits");
     }
+}
+
+TEST_F(EditorHelpLoaderTest, AFailedDownloadNobodyAskedForIsLoggedOnly) {
+    server->failFirst(ExportPath, 1, 500);
+    {
+        EditorHelpLoader loader(settings());
+        runUntil([&] { return server->requestCount(ExportPath) == 1 && client.active() == 0; });
+        frame(0);
+    }
+    frame(0);
+    EXPECT_TRUE(uncaught().empty());
 }

@@ -7,7 +7,7 @@
 
 namespace match3 {
 
-class EditorNullFS final : public IEditorFileSystem {
+class EditorNullFS : public IEditorFileSystem {
 public:
     void queryFileStats(const std::string& path, StatsCallback callback) override;
     void browseForOpenLevel(const std::string& defaultPath, PathCallback callback) override;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/Base64.h"
+#include "match3/editor/fs/EditorNullFS.h"
 #include "match3/editor/state/DocumentTestRig.h"
 #include "match3/level/DeduplicateColorWeights.h"
 #include "match3/level/LevelMode.h"
@@ -211,6 +212,38 @@ TEST_F(DocumentTest, ALateSaveCompletionChangesNothing) {
     EXPECT_EQ(calls, 1);
 }
 
+// A file system whose writes complete when the test says.
+struct DeferredWrites : match3::EditorNullFS {
+    bool writeFileContentsSync(const std::string&, const ByteArray&,
+                               const WriteCallback& callback) override {
+        pending.push_back(callback);
+        return true;
+    }
+    std::vector<WriteCallback> pending;
+};
+
+TEST_F(DocumentTest, ASaveCompletionAfterAnotherLoadChangesNothing) {
+    DeferredWrites deferred;
+    document.loadFromData("/l/a.match3", bytesOf(goldenDefault()), "1");
+    edit(document);
+    document.saveWorkingFile(deferred);
+    document.loadFromData("/l/b.match3", bytesOf(goldenDefault()), "2");
+    edit(document);
+    listener.take();
+    ASSERT_EQ(deferred.pending.size(), 1u);
+    match3::EditorFileWrite response;
+    response.timestamp = 77;
+    deferred.pending[0]("ok", response);
+    EXPECT_EQ(listener.take(), "");
+    EXPECT_TRUE(document.isDirty());
+    EXPECT_EQ(document.getWorkingHash(), "2");
+    // The same completion in time takes the file's time and clears the flag.
+    document.saveWorkingFile(deferred);
+    deferred.pending[1]("ok", response);
+    EXPECT_EQ(listener.take(), "clean");
+    EXPECT_EQ(document.getWorkingHash(), "77");
+}
+
 TEST_F(DocumentTest, TheWorkingFileCheck) {
     files.addFile("/l/a.match3", goldenDefault(), 4000);
     struct Case {
@@ -352,7 +385,8 @@ TEST_F(DocumentTest, ExportsCompileTheGatheredScripts) {
     EXPECT_EQ(*compiled.script.chunks()[1]->name, "main.lua");
     EXPECT_EQ(compiled.script.chunks()[1]->content.toString(),
               "-- use local util\n-- use local pre\nreturn 1");
-    ASSERT_EQ(document.script.files().size(), 3u) << "the precompiled file is listed, never a chunk";
+    ASSERT_EQ(document.script.files().size(), 3u)
+        << "the precompiled file is listed, never a chunk";
     EXPECT_EQ(document.script.files()[2]->name, "pre.lua");
     EXPECT_TRUE(document.getWorkingLevel().script.chunks().empty())
         << "the working level is not touched";
