@@ -3,7 +3,9 @@
 anywhere): default.match3, the source form of the editor's default level (nine by nine
 normal cells of the colourless plain chip, one generator on top of each column of row 0,
 the six exact colours, 35 moves, mode "tasks", no tasks), emitted as the level writer's
-indented JSON by level_fixtures.py's emitter."""
+indented JSON by level_fixtures.py's emitter.
+
+Run: python3 tests/tools/editor_document_golden.py tests/data/editor-document/"""
 import os
 import sys
 
@@ -45,6 +47,9 @@ def default_level():
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, "default.match3"), "w", newline="") as f:
         f.write(default_level())

@@ -2,9 +2,12 @@
 """Writes the help text fixtures under tests/data/editor-help/ (run from anywhere): a help
 document, the same with carriage-return line ends, one without any tag, and the topics each
 splits into (topics.json, a JSON object from topic name to text), split here by the rules
-with a regular expression of our own."""
+with a regular expression of our own.
+
+Run: python3 tests/tools/editor_help_golden.py tests/data/editor-help/"""
 import json
 import os
+import sys
 import re
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "editor-help")
@@ -54,6 +57,9 @@ def write(name, data):
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     os.makedirs(OUT, exist_ok=True)
     write("document.txt", DOCUMENT)
     write("document-crlf.txt", DOCUMENT.replace("\n", "\r\n"))

@@ -7,8 +7,11 @@ name, and "expected.txt": what gathering gives, worked out here by a gatherer of
 follows the rules by recursion (the code under test uses an explicit stack). Lines:
     file <type> <name> <path>     an entry (type 1 local, 2 global, -1 missing)
     diag <code> <path>            a diagnostic
-with paths relative to the case folder."""
+with paths relative to the case folder.
+
+Run: python3 tests/tools/editor_scripts_fixture.py tests/data/editor-scripts/"""
 import os
+import sys
 import posixpath
 import shutil
 
@@ -138,6 +141,9 @@ def gather(root, main):
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     shutil.rmtree(OUT, ignore_errors=True)
     for case, (main_name, files) in sorted(CASES.items()):
         root = os.path.join(OUT, case)
