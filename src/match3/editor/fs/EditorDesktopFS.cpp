@@ -93,13 +93,24 @@ void EditorDesktopFS::browse(const kestrel::platform::FileOpenRequest& request,
         return;
     }
     std::weak_ptr<bool> alive = alive_;
+    // A dialog that cannot be shown (no process launching in a release build) answers as a
+    // failed one: logged, nothing called.
+    try {
+        openDialog(request, std::move(callback), std::move(alive));
+    } catch (const std::exception& e) {
+        warn("The file dialog $(path) failed: $(error)", request.title, e.what());
+    }
+}
+
+void EditorDesktopFS::openDialog(const kestrel::platform::FileOpenRequest& request,
+                                 PathCallback callback, std::weak_ptr<bool> alive) {
     dialog_->open(request, [alive, callback = std::move(callback),
                             title = request.title](const kestrel::platform::FileDialogResult& r) {
         const auto live = alive.lock();
         if (!live || !*live)
             return;
         if (!r.error.empty()) {
-            warn("The file dialog failed: $(error)", title, r.error);
+            warn("The file dialog $(path) failed: $(error)", title, r.error);
             return;
         }
         if (r.path && callback)

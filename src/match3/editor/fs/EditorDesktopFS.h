@@ -69,6 +69,8 @@ private:
 
     void answer(QueryFileStats& record);
     void browse(const kestrel::platform::FileOpenRequest& request, PathCallback callback);
+    void openDialog(const kestrel::platform::FileOpenRequest& request, PathCallback callback,
+                    std::weak_ptr<bool> alive);
     int64_t secondsOf(const std::string& path);
 
     kestrel::platform::ILocalFiles& files_;

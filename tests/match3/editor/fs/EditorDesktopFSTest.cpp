@@ -144,6 +144,17 @@ TEST_F(EditorDesktopFSTest, AChosenPathReachesTheCallbackAndAFailedDialogNothing
     frame();
     EXPECT_EQ(chosen, std::vector<std::string>{"/project/levels/b.match3"});
     EXPECT_TRUE(fs.hasSystemBrowseDialog());
+    // A dialog that cannot be shown is logged, and nothing is called.
+    log.lines.clear();
+    fs.browseForOpenLevel("/project", [&](const auto& p) { chosen.push_back(*p); });
+    frame();
+    EXPECT_EQ(chosen.size(), 1u);
+    std::vector<std::string> lines;
+    for (const auto& line : log.at("warning"))
+        if (line.sender == "editor")
+            lines.push_back(line.text);
+    EXPECT_EQ(lines, std::vector<std::string>{"The file dialog Open Level failed: the file dialog "
+                                              "'Open Level' has no scripted answer"});
 }
 
 TEST_F(EditorDesktopFSTest, ReadsShareOneBufferAndReportFailures) {
@@ -286,7 +297,8 @@ TEST(EditorFileSystems, ABrowserPageHasTheNullForm) {
     const kestrel::platform::SystemInfo desktop{"Desktop", "Linux 6.1", "1.0", 96};
     kestrel::platform::ScriptedFileDialog dialog;
     const auto inPage = match3::EditorFileSystems::Make(kestrel::Platform::Detect(page), &dialog);
-    const auto onDesktop = match3::EditorFileSystems::Make(kestrel::Platform::Detect(desktop), &dialog);
+    const auto onDesktop =
+        match3::EditorFileSystems::Make(kestrel::Platform::Detect(desktop), &dialog);
     EXPECT_NE(dynamic_cast<EditorNullFS*>(inPage.get()), nullptr);
     EXPECT_NE(dynamic_cast<EditorDesktopFS*>(onDesktop.get()), nullptr);
     EXPECT_TRUE(onDesktop->hasSystemBrowseDialog());
