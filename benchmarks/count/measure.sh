@@ -231,6 +231,33 @@ awk -v lb="$lua_base" -v lf="$lua_full" -v nb="$native_base" -v nf="$native_full
     printf "%-22s bridge %6.0f instructions a call (at most 2,000) %s, native %.0f  | %s\n",
            "lua_match_bridge", each, each <= 2000 ? "ok" : "OVER", native, o
     exit each > 2000 }' || bridge_status=1
+# The editor document on its 9 x 9 default level and the benchmarks' 48 x 48 level: a commit
+# (the compressed form written and put into the full undo history) at most 1.15 times the
+# compressed write alone and with no allocation beyond it; an undo (a snapshot read into the
+# scratch level and swapped in) at most 1.15 times the read alone.
+editor_count=${program%/*}/gemvale_editor_count
+editor_status=0
+editor_each() {
+    local base full
+    base=$(instructions_of "$editor_count" "$1" "$2" 0)
+    full=$(instructions_of "$editor_count" "$1" "$2" 10)
+    awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 10 }'
+}
+for level in default large; do
+    commit=$(editor_each "$level" commit)
+    save=$(editor_each "$level" save)
+    undo=$(editor_each "$level" undo)
+    parse=$(editor_each "$level" parse)
+    commit_allocs=$("$editor_count" "$level" commit 10 | awk '{print $4}')
+    save_allocs=$("$editor_count" "$level" save 10 | awk '{print $4}')
+    line=$(awk -v n="$level" -v c="$commit" -v s="$save" -v u="$undo" -v p="$parse" \
+        -v ca="$commit_allocs" -v sa="$save_allocs" 'BEGIN { rc = c / s; ru = u / p
+        bad = rc > 1.15 || ru > 1.15 || ca > sa
+        printf "%-22s commit %.3fx of the write, undo %.3fx of the read (at most 1.15), " \
+               "allocations %d against %d %s\n", "editor_" n, rc, ru, ca, sa, bad ? "OVER" : "ok"
+        exit bad }') || editor_status=1
+    echo "$line"
+done
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
-    [ "$bridge_status" -eq 0 ]
+    [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ]

@@ -1,6 +1,7 @@
 #include "app/EnvironmentConfig.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -254,6 +255,19 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
                         "' must be the Base64 text of a 32-byte key");
         hotfixKey = v->asString();
     }
+    // Optional: the key of the editor's help document at that service (letters and digits,
+    // so it stays one segment of the address).
+    constexpr const char* helpKeyName = "editor_help_key";
+    std::string helpKey;
+    if (const Value* v = settings.asRecord()->find(helpKeyName)) {
+        bool valid = v->isString() && !v->asString().empty();
+        for (char ch : valid ? v->asString() : std::string())
+            valid = valid && std::isalnum(static_cast<unsigned char>(ch));
+        if (!valid)
+            throw Error(std::string("environment setting '") + helpKeyName +
+                        "' must be a text of letters and digits");
+        helpKey = v->asString();
+    }
     // Optional: the coupon codes' salt (32 lowercase hexadecimal digits) and their digests, an
     // object from action name to 64 lowercase hexadecimal digits. Outside developer builds a
     // "developer" digest is not taken: a typed code must not unlock developer powers there.
@@ -289,12 +303,14 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
             couponDigests.set(action, digest);
         }
     }
-    // Optional addresses: the other game's VK community pages (desktop and mobile site) and
-    // the export address of the developers' live text spreadsheets.
+    // Optional addresses: the other game's VK community pages (desktop and mobile site), the
+    // export address of the developers' live text spreadsheets and the online document
+    // service that holds the level editor's help.
     const std::vector<std::pair<const char*, const char*>> optionalLinks = {
         {"valdrune_vk_url", "VALDRUNE_VK_URL"},
         {"valdrune_vk_mobile_url", "VALDRUNE_VK_MOBILE_URL"},
-        {"live_texts_base", "LIVE_TEXTS_BASE"}};
+        {"live_texts_base", "LIVE_TEXTS_BASE"},
+        {"editor_help_base", "EDITOR_HELP_BASE"}};
     std::vector<std::pair<std::string, std::string>> links;
     for (const auto& [name, constant] : optionalLinks)
         if (const Value* v = settings.asRecord()->find(name)) {
@@ -304,8 +320,8 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
             links.emplace_back(constant, v->asString());
         }
     const auto isOptional = [&](const std::string& key) {
-        if (key == specialUidsName || key == hotfixKeyName || key == couponSaltName ||
-            key == couponDigestsName)
+        if (key == specialUidsName || key == hotfixKeyName || key == helpKeyName ||
+            key == couponSaltName || key == couponDigestsName)
             return true;
         for (const auto& [name, constant] : optionalLinks)
             if (key == name)
@@ -400,6 +416,8 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
     c.put("COUPON_DIGESTS", Value(std::move(couponDigests)));
     for (auto& [constant, link] : links)
         c.put(constant, link);
+    if (!helpKey.empty())
+        c.put("EDITOR_HELP_KEY", helpKey);
     return c;
 }
 

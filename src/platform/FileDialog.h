@@ -1,6 +1,7 @@
 #pragma once
-// The platform's dialog for picking one file to open. The desktop shows Debian's zenity
-// (ZenityFileDialog), tests script the answer (ScriptedFileDialog); the web build has none.
+// The platform's dialog for picking one file to open, or a path to save to. The desktop shows
+// Debian's zenity (ZenityFileDialog), tests script the answer (ScriptedFileDialog); the web build
+// has none.
 
 #include <functional>
 #include <optional>
@@ -15,6 +16,11 @@ struct FileOpenRequest {
     std::string pattern;
     // The folder the dialog opens in; empty: the dialog's own choice.
     std::string folder;
+    // The save form: the path may name a file that does not exist yet, and choosing an
+    // existing one asks before it is replaced.
+    bool save = false;
+    // A file the dialog opens at, selected; when set it takes the place of the folder.
+    std::string file = {};
 };
 
 struct FileDialogResult {

@@ -104,6 +104,16 @@ public:
     // Creates the folder and its missing parents; raises FileError when one of them is a file
     // or cannot be made. An existing folder is fine.
     virtual void createFolders(const std::string& folder) = 0;
+
+    // The most bytes a whole read hands over.
+    static constexpr size_t MaxWholeRead = size_t{64} << 20;
+    // Synchronous whole-file forms for callers that answer at once. readWhole replaces out's
+    // content with the file's bytes; it raises FileError when the file is missing, not a file,
+    // unreadable or longer than MaxWholeRead (out is then empty). replaceWhole puts the bytes
+    // in place of the file (or creates it) through a new file that is committed only once it
+    // is complete; it raises FileError and the old file stays as it was.
+    virtual void readWhole(const std::string& path, std::vector<uint8_t>& out) = 0;
+    virtual void replaceWhole(const std::string& path, const uint8_t* bytes, size_t count) = 0;
 };
 
 class LocalFiles {

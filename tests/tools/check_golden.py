@@ -70,6 +70,14 @@ def png_pixels(data):
         return data
 
 
+def files_below(folder):
+    """The files of a folder and its subfolders, as sorted paths relative to it."""
+    out = []
+    for at, _, names in os.walk(folder):
+        out += [os.path.relpath(os.path.join(at, name), folder) for name in names]
+    return sorted(out)
+
+
 def check_folder(root, script, target):
     """The problems of a folder a script writes, compared with what it writes now."""
     with tempfile.TemporaryDirectory() as fresh:
@@ -79,8 +87,8 @@ def check_folder(root, script, target):
         if run.returncode != 0:
             return ["%s: exit status %d\n%s" % (script, run.returncode, run.stderr)]
         kept_folder = os.path.join(root, target)
-        written = sorted(os.listdir(fresh))
-        kept = sorted(os.listdir(kept_folder)) if os.path.isdir(kept_folder) else []
+        written = files_below(fresh)
+        kept = files_below(kept_folder) if os.path.isdir(kept_folder) else []
         problems = ["%s%s: %s writes no such file" % (target, name, script)
                     for name in kept if name not in written]
         for name in written:

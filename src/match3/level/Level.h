@@ -69,6 +69,10 @@ public:
     // been read completely: a failed copy raises its error and leaves this level as it was,
     // and a copy onto itself leaves the level equal.
     void copyFrom(Level& other);
+    // Exchanges the whole contents of the two levels; waves, zones and every other record
+    // move with their level. What copyFrom and the editor's document use to take in a level
+    // read completely into a scratch level.
+    void swapContents(Level& other);
 
     LevelInfo info;
     LevelField field;
@@ -77,8 +81,6 @@ public:
 
 private:
     static size_t slotOf(const SpecialGeneratorType& type);
-    // Exchanges the whole contents of the two levels.
-    void swapContents(Level& other);
     void resetZones();
 
     std::vector<Wave*> waves_;

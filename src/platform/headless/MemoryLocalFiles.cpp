@@ -252,6 +252,34 @@ std::unique_ptr<IFileWriteStream> MemoryLocalFiles::openReplace(const std::strin
     return std::make_unique<MemoryWriteStream>(*this, path, events);
 }
 
+void MemoryLocalFiles::readWhole(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    const auto it = nodes_.find(path);
+    if (it == nodes_.end() || it->second.directory)
+        throw FileError("cannot open '" + path + "': No such file or directory");
+    const auto failure = readFailures_.find(path);
+    if (failure != readFailures_.end())
+        throw FileError(failure->second);
+    if (it->second.bytes.size() > MaxWholeRead)
+        throw FileError("'" + path + "' is longer than " + std::to_string(MaxWholeRead) + " bytes");
+    out = it->second.bytes;
+}
+
+void MemoryLocalFiles::replaceWhole(const std::string& path, const uint8_t* bytes, size_t count) {
+    const std::string parent = ParentOf(path);
+    if (!parent.empty() && !has(parent))
+        throw FileError("cannot create a file beside '" + path + "': No such file or directory");
+    const auto it = nodes_.find(path);
+    if (it != nodes_.end() && it->second.directory)
+        throw FileError("cannot replace '" + path + "': it is a folder");
+    writeCalls_.push_back(count);
+    if (count > behaviour.capacity)
+        throw FileError("disk full: '" + path + "'");
+    if (behaviour.failCommit)
+        throw FileError("cannot replace '" + path + "'");
+    addFile(path, std::vector<uint8_t>(bytes, bytes + count), Platform::clock().nowMs());
+}
+
 std::unique_ptr<IPendingListing> MemoryLocalFiles::listAsync(const std::string& folder,
                                                              IListingEvents& events) {
     return std::make_unique<MemoryListing>(*this, list(folder), events);

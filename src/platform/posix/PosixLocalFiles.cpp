@@ -103,20 +103,19 @@ public:
     void write(const uint8_t* bytes, size_t count) override {
         if (failed_)
             return;
-        while (count > 0 && fd_ >= 0) {
-            const ssize_t n = ::write(fd_, bytes, count);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                const std::string text = Failure("cannot write", target_);
-                failed_ = true;
-                step_.start([this, text] { events_.onWriteError(text); });
-                return;
-            }
-            bytes += n;
-            count -= static_cast<size_t>(n);
+        if (!writeOut(bytes, count)) {
+            const std::string text = Failure("cannot write", target_);
+            failed_ = true;
+            step_.start([this, text] { events_.onWriteError(text); });
+            return;
         }
         step_.start([this] { events_.onOutputProgress(0); });
+    }
+
+    // The whole-file form: the bytes go out at once and a failure raises, with no event.
+    void writeNow(const uint8_t* bytes, size_t count) {
+        if (!writeOut(bytes, count))
+            throw FileError(Failure("cannot write", target_));
     }
 
     void commit() override {
@@ -151,6 +150,19 @@ public:
     }
 
 private:
+    bool writeOut(const uint8_t* bytes, size_t count) {
+        while (count > 0 && fd_ >= 0) {
+            const ssize_t n = ::write(fd_, bytes, count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            bytes += n;
+            count -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
     int fd_;
     std::string temp_;
     std::string target_;
@@ -170,6 +182,13 @@ private:
     std::vector<std::string> entries_;
     IListingEvents& events_;
     Step step_;
+};
+
+// No events: the whole-file forms report by raising.
+class SilentWriteEvents : public IFileWriteEvents {
+public:
+    void onOutputProgress(size_t) override {}
+    void onWriteError(const std::string&) override {}
 };
 
 }  // namespace
@@ -205,6 +224,47 @@ std::unique_ptr<IFileWriteStream> PosixLocalFiles::openReplace(const std::string
     const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     ::fchmod(fd, mode);
     return std::make_unique<WriteStream>(fd, std::move(temp), path, events);
+}
+
+void PosixLocalFiles::readWhole(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError(Failure("cannot open", path));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError("'" + path + "' is not a file");
+    }
+    uint8_t chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const std::string text = Failure("cannot read", path);
+            ::close(fd);
+            out.clear();
+            throw FileError(text);
+        }
+        if (n == 0)
+            break;
+        if (out.size() + static_cast<size_t>(n) > MaxWholeRead) {
+            ::close(fd);
+            out.clear();
+            throw FileError("'" + path + "' is longer than " + std::to_string(MaxWholeRead) +
+                            " bytes");
+        }
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+}
+
+void PosixLocalFiles::replaceWhole(const std::string& path, const uint8_t* bytes, size_t count) {
+    SilentWriteEvents events;
+    auto stream = openReplace(path, events);
+    static_cast<WriteStream&>(*stream).writeNow(bytes, count);
+    stream->commit();
 }
 
 std::unique_ptr<IPendingListing> PosixLocalFiles::listAsync(const std::string& folder,

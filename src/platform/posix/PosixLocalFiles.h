@@ -24,6 +24,8 @@ public:
     std::vector<std::string> list(const std::string& folder) override;
     std::string fileUrl(const std::string& path) override;
     void createFolders(const std::string& folder) override;
+    void readWhole(const std::string& path, std::vector<uint8_t>& out) override;
+    void replaceWhole(const std::string& path, const uint8_t* bytes, size_t count) override;
 };
 
 }  // namespace kestrel::platform

@@ -9,10 +9,16 @@ ZenityFileDialog::ZenityFileDialog(Launch launch) : launch_(std::move(launch)) {
 
 std::vector<std::string> ZenityFileDialog::Arguments(const FileOpenRequest& request) {
     std::vector<std::string> argv = {"zenity", "--file-selection", "--title=" + request.title};
+    if (request.save) {
+        argv.push_back("--save");
+        argv.push_back("--confirm-overwrite");
+    }
     if (!request.pattern.empty())
         argv.push_back("--file-filter=" + request.filterDescription + " | " + request.pattern);
     // A name ending in "/" makes zenity open inside that folder.
-    if (!request.folder.empty())
+    if (!request.file.empty())
+        argv.push_back("--filename=" + request.file);
+    else if (!request.folder.empty())
         argv.push_back("--filename=" + request.folder + (request.folder.back() == '/' ? "" : "/"));
     return argv;
 }

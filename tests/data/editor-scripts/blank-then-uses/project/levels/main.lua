@@ -1,0 +1,4 @@
+
+-- use local a
+-- use global b
+print('main')

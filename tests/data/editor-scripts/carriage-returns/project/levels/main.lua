@@ -1,0 +1,4 @@
+-- use local a
+--uselocalb
+
+code()

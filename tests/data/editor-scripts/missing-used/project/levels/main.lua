@@ -1,0 +1,2 @@
+-- use local gone
+-- use local here

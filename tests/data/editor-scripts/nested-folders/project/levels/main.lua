@@ -1,0 +1,2 @@
+-- use local sub/a
+-- use global lib/g

@@ -1,0 +1,1 @@
+-- use global lib/g

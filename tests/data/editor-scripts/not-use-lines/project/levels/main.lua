@@ -1,0 +1,6 @@
+-- USE local b
+-- use local b c
+-- use locala
+-- use  global  
+---use local b
+-- use local b;

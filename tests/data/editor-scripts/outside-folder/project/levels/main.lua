@@ -1,0 +1,3 @@
+-- use local ../../secret
+-- use global ../x
+-- use local ok

@@ -1,0 +1,2 @@
+-- use local pre
+-- use local after

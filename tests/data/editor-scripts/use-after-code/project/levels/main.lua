@@ -1,0 +1,3 @@
+-- use local a
+local x = 1
+-- use local b
