@@ -1,24 +1,14 @@
 #include "match3/editor/HelpTextSplitter.h"
 
+#include "match3/editor/AsciiText.h"
+
 namespace match3 {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 bool isTagChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' ||
            c == '.' || c == '_' || c == '-';
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -48,7 +38,7 @@ HelpTextSplitter::Topics HelpTextSplitter::Split(std::string_view text) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view line = trim(text.substr(start, end - start));
+        const std::string_view line = AsciiText::Trim(text.substr(start, end - start));
         start = end + 1;
         if (std::optional<std::string> tag = FirstTag(line)) {
             store();
