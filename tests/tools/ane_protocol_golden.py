@@ -5,13 +5,17 @@ at the first three "$", format 0 the text itself, 1 JSON (Python's json), any ot
 "bad response format"; "log" and unknown codes become log texts of a context "demo" that has no
 logger.
 
-Request 7 is pending before each case. Prints one C++ row per case:
+Request 7 is pending before each case. With --corpus DIR it writes the cases as the seeds of
+fuzz/targets/fuzz_ane_status.cpp instead (code, a zero byte, level), with ad status events of
+the admob context. Prints one C++ row per case:
   {name, code, level, outcome, json, error}
 outcome: "success" or "failure" (json: the value as compact JSON, or error: the error's text;
 "<json>" stands for the JSON parser's own message), "pending" (the event was dropped and 7 is
 still pending), or "log" (error: the logged text).
 """
 import json
+import os
+import sys
 
 PENDING = "7"
 CONTEXT = "demo"
@@ -67,6 +71,24 @@ def outcome(code, level):
 def c_text(text):
     return "nullptr" if text is None else json.dumps(text)
 
+
+AD_STATUS = [
+    ("rewarded click", "rewarded_ad_status", "clicked:ca-app-pub-0000000000000000/2000000000"),
+    ("inter without colon", "inter_ad_status", "closed"),
+    ("two colons", "rewarded_ad_status", "shown:a:b"),
+]
+
+
+def write_corpus(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, code, level in CASES + AD_STATUS:
+        with open(os.path.join(folder, name.replace(" ", "-")), "wb") as out:
+            out.write(code.encode() + b"\0" + level.encode())
+
+
+if len(sys.argv) == 3 and sys.argv[1] == "--corpus":
+    write_corpus(sys.argv[2])
+    sys.exit(0)
 
 for name, code, level in CASES:
     kind, value, error = outcome(code, level)
