@@ -143,9 +143,8 @@ std::shared_ptr<INativeContext> ScriptedNativeExtension::open(const std::string&
         throw Error(found->second.openError);
     auto context = std::make_shared<ScriptedContext>(state_, contextType);
     // Contexts closed since are forgotten, so a long run opening many stays linear.
-    std::erase_if(state_->contexts, [](const std::weak_ptr<ScriptedContext>& weak) {
-        return weak.expired();
-    });
+    std::erase_if(state_->contexts,
+                  [](const std::weak_ptr<ScriptedContext>& weak) { return weak.expired(); });
     state_->contexts.push_back(context);
     for (const Status& status : found->second.statuses)
         context->later(status.atMs, status.code, status.level);
