@@ -121,12 +121,9 @@ AdMobMobile::AdMobMobile(const Value& config) : config_(config) {
 }
 
 AdMobMobile::~AdMobMobile() {
-    *alive_ = false;
+    // The context outlives the provider and may already serve the next one (a new start-up
+    // makes it before this one goes): its callback is left, and finds this one gone.
     alive_.reset();
-    if (connection_) {
-        connection_->setAdStatusCallback(nullptr);
-        connection_->set_logger(nullptr);
-    }
     if (Current() == this)
         Current() = nullptr;
 }

@@ -87,7 +87,7 @@ private:
     std::map<std::string, std::shared_ptr<AdUnit>> interstitialUnits_;
     std::map<std::string, std::weak_ptr<AdUnit>> unitByBlockID_;
     ClickListener clickListener_;
-    // Cleared when the provider goes, so late native answers find no provider.
+    // Dropped when the provider goes, so late native answers and status events find none.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

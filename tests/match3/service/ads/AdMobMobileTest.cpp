@@ -309,6 +309,17 @@ TEST_F(AdMobMobileTest, TwoUnitsOfOneBlockCountClicksOnTheLastMade) {
     EXPECT_EQ(plain->clicks(), 0);
 }
 
+TEST_F(AdMobMobileTest, AProviderGoingAfterTheNextWasMadeLeavesTheContextToTheNext) {
+    start("us");
+    auto next = std::make_unique<AdMobMobile>(kestrel::JsonParser::parse(Config));
+    next->setRewardedUnit("plain");
+    provider.reset();
+    EXPECT_EQ(AdMobMobile::Instance(), next.get());
+    native->emit("admob", "rewarded_ad_status", "clicked:blk-plain");
+    EXPECT_EQ(next->rewardedUnit()->clicks(), 1);
+    provider = std::move(next);
+}
+
 TEST_F(AdMobMobileTest, KeepLoadedRequestsReachTheFallbackAndNeverGoBelowZero) {
     AdMobMobile& ads = start("us", "main");
     const std::shared_ptr<AdUnit> main = ads.rewardedUnit();
