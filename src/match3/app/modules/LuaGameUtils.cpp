@@ -105,8 +105,10 @@ AndroidSupport& Android(const std::string& function) {
     return *support;
 }
 
+// The host session's target, which the start-up took from the platform record, so that a
+// start-up on the Android record serves these functions as the device does.
 void RequireAndroid(const std::string& function) {
-    if (!kestrel::Platform::Current().isAndroid())
+    if (!IsTarget(HostTarget::AndroidApp))
         throw kestrel::Error(function + " is only available on Android");
 }
 
