@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             }));
         });
         Promise::ProcessAll();
-        context.last->resolve(answer);
+        context.last->resolve(true, answer);
         Promise::ProcessAll();
         if (splitOnly)
             continue;

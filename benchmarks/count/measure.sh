@@ -216,6 +216,25 @@ awk -v w="$whole" -v l="$load" -v t="$turn" 'BEGIN { r = w / (l + t)
     printf "%-22s each %9.0f  load %9.0f  turn %9.0f  %.3fx (at most 1.3) %s\n",
            "dtree_prediction", w / 8, l / 8, t / 8, r, r <= 1.3 ? "ok" : "OVER"
     exit r > 1.3 }' || opponent_status=1
+# Answers of pending native requests: an "$async_result" of 1, 4 and 16 KiB of JSON parsed
+# and delivered to a future with two listeners, at most 80 instructions a byte, each fourfold
+# step at most 4.4 times the one before.
+ane_count=${program%/*}/gemvale_ane_count
+previous=""
+ane_status=0
+for kib in 1 4 16; do
+    base=$(instructions_of "$ane_count" "$kib" 0)
+    full=$(instructions_of "$ane_count" "$kib" 20)
+    out=$("$ane_count" "$kib" 20)
+    line=$(awk -v b="$base" -v f="$full" -v k="$kib" -v p="$previous" -v o="$out" 'BEGIN {
+        each = (f - b) / 20; per = each / (k * 1024)
+        step = p == "" ? 0 : each / p; bad = per > 80 || step > 4.4
+        printf "%-22s per byte %6.1f instructions (at most 80), step %.2fx (at most 4.4) %s  | %s\n",
+               "ane_answer_" k "k", per, step, bad ? "OVER" : "ok", o
+        exit bad }') || ane_status=1
+    echo "$line"
+    previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 20 }')
+done
 # The match module's method bridges: a field widget's getProgress and the controller's
 # isSafeToLeave called from a Lua loop, less the same native work; at most 2,000 instructions
 # a call.
@@ -260,4 +279,4 @@ for level in default large; do
 done
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
-    [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ]
+    [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ]

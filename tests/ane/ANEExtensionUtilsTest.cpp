@@ -18,7 +18,7 @@ class ANEExtensionUtilsTest : public promise_testing::PromiseTest {};
 
 TEST_F(ANEExtensionUtilsTest, AlreadyResolvedFutureSettlesAtTheFirstProcessing) {
     auto future = std::make_shared<ANEFuture>();
-    future->resolve("native");
+    future->resolve(true, "native");
     auto o = watch(ANEExtensionUtils::Promisify(future));
     EXPECT_FALSE(o->settled);
     frame();
@@ -31,7 +31,7 @@ TEST_F(ANEExtensionUtilsTest, LaterRejectionRejectsWithTheValue) {
     auto o = watch(ANEExtensionUtils::Promisify(future));
     frame();
     EXPECT_FALSE(o->settled);
-    future->reject("denied");
+    future->resolve(false, "denied");
     frame();
     EXPECT_FALSE(o->success);
     EXPECT_EQ(o->value, Value("denied"));
@@ -45,9 +45,9 @@ TEST(ANEFutureTest, ListenersAreCalledExactlyOnceInOrder) {
     future.listen([&](bool, const Value&) { throw kestrel::Error("listener"); });
     future.listen(
         [&](bool ok, const Value& v) { trace += (ok ? "3:" : "3!") + v.asString() + ","; });
-    EXPECT_THROW(future.resolve("x"), kestrel::Error);
-    future.resolve("again");
-    future.reject("again");
+    EXPECT_THROW(future.resolve(true, "x"), kestrel::Error);
+    future.resolve(true, "again");
+    future.resolve(false, "again");
     EXPECT_EQ(trace, "1:x,3:x,");
     future.listen(
         [&](bool ok, const Value& v) { trace += (ok ? "late:" : "late!") + v.asString(); });
@@ -65,13 +65,13 @@ TEST(ANEFutureTest, AListenerMayDropTheLastReferenceToTheFuture) {
             seen.push_back(v.asString());
         };
         if (settledFirst) {
-            holder->resolve(value);
+            holder->resolve(true, value);
             holder->listen(dropping);
         } else {
             holder->listen(dropping);
             holder->listen(
                 [&](bool ok, const Value& v) { seen.push_back(ok ? v.asString() : ""); });
-            holder->resolve(value);
+            holder->resolve(true, value);
         }
         EXPECT_EQ(seen, std::vector<std::string>(settledFirst ? 1 : 2, value.asString()));
         EXPECT_EQ(holder, nullptr);

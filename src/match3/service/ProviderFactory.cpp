@@ -3,20 +3,31 @@
 #include <map>
 
 #include "log/Logger.h"
+#include "match3/service/ads/AdMobMobile.h"
 #include "match3/service/ads/IAds.h"
 #include "match3/service/ads/PlaceholderAds.h"
+#include "match3/service/ads/WaterfallAds.h"
 #include "match3/service/inapp/Inapp.h"
 #include "match3/service/inapp/InappDummy.h"
 
 namespace match3 {
 namespace {
 
+std::map<std::string, ProviderFactory::Maker> BuiltIns() {
+    return {{"AdMobMobile", &AdMobMobile::Make}, {"WaterfallAds", &WaterfallAds::Make}};
+}
+
 std::map<std::string, ProviderFactory::Maker>& Makers() {
-    static std::map<std::string, ProviderFactory::Maker> makers;
+    static std::map<std::string, ProviderFactory::Maker> makers = BuiltIns();
     return makers;
 }
 
 }  // namespace
+
+void ProviderFactory::RestoreBuiltIns() {
+    for (auto& [name, maker] : BuiltIns())
+        Makers()[name] = std::move(maker);
+}
 
 void ProviderFactory::Register(const std::string& className, Maker maker) {
     Makers()[className] = std::move(maker);

@@ -6,7 +6,8 @@
 // the missing class (sender "services"), so a build without a provider still runs.
 //
 // Makers are kept by name in a process-wide table; a later registration of a name replaces
-// the earlier one.
+// the earlier one. The classes built in this tree ("AdMobMobile", "WaterfallAds") are in the
+// table from the start.
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,8 @@ public:
     static void Register(const std::string& className, Maker maker);
     // Tests: forgets the maker of the name.
     static void Unregister(const std::string& className);
+    // Tests: the built-in makers again, in place of test makers of their names.
+    static void RestoreBuiltIns();
     static bool Has(const std::string& className);
 
     // The maker's provider, or none (with the warning "$(class) is not in this build") when

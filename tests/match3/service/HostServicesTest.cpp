@@ -213,6 +213,7 @@ protected:
         embedOn({}, LinuxDesktop);
         for (const std::string& name : registered_)
             ProviderFactory::Unregister(name);
+        ProviderFactory::RestoreBuiltIns();
         kestrel::VersionChecker::Instance().resetForTesting();
         kestrel::ResourceLoadingSemaphore::Set(
             kestrel::Semaphore::Create(kestrel::ResourceLoadingSemaphore::DefaultConcurrency));
@@ -549,6 +550,8 @@ TEST_F(HostServicesTest, AnUnknownAdProviderIsThePlaceholderWithAWarning) {
 }
 
 TEST_F(HostServicesTest, ProvidersMissingFromTheBuildAreTheDummyAndThePlaceholderWithWarnings) {
+    ProviderFactory::Unregister("AdMobMobile");
+    ProviderFactory::Unregister("WaterfallAds");
     embed({}, AndroidPhone);
     EXPECT_EQ(inappName(), "dummy");
     EXPECT_EQ(adsName(), "placeholder");

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "ane/IAndroidSupport.h"
+#include "ane/TessaroANE.h"
+#include "ane/utils/ExtensionBase.h"
 #include "app/BuildID.h"
 #include "app/EnvironmentConfig.h"
 #include "app/Platform.h"
@@ -32,9 +34,13 @@
 #include "match3/service/HostSession.h"
 #include "match3/service/HostSkin.h"
 #include "match3/service/HostTarget.h"
+#include "match3/service/ads/AdMobMobile.h"
+#include "match3/service/app/AndroidSupport.h"
+#include "match3/service/app/FakeAndroidSupport.h"
 #include "match3/service/app/OpenURL.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
+#include "platform/headless/ScriptedNativeExtension.h"
 #include "render/GpuWorkarounds.h"
 #include "serialize/JsonParser.h"
 #include "shell/ShellTestSupport.h"
@@ -497,6 +503,44 @@ TEST_F(LuaGameUtilsTest, AMethodCalledWithADotNamesItsType) {
     // Another object as self is the bridge's type error, not the missing self.
     EXPECT_NE(error("local f = info.getAvailability f(response)").find("expected value of type"),
               std::string::npos);
+}
+
+TEST_F(LuaGameUtilsTest, ThePrivacyOptionsAreTheAdMobContextsOnAndroidOnly) {
+    using kestrel::platform::ScriptedNativeExtension;
+    ScriptedNativeExtension::Script script;
+    script.extensionId = kestrel::ExtensionBase::ExtensionID;
+    auto& admob = script.contexts["admob"];
+    admob.answers["initialize"] = {ScriptedNativeExtension::Answer::Later(0, 1, 0, "")};
+    admob.answers["is_privacy_options_required"] = {ScriptedNativeExtension::Answer::Of(true),
+                                                    ScriptedNativeExtension::Answer::Of(false)};
+    admob.answers["show_privacy_options"] = {
+        ScriptedNativeExtension::Answer::Later(0, 0, 0, "form failed")};
+    ScriptedNativeExtension native(script);
+    kestrel::platform::NativeExtension::install(&native);
+    auto device = std::make_shared<testing::FakeAndroidSupport>();
+    device->countryCode = "de";
+    AndroidSupport::SetInstanceForTesting(std::make_unique<AndroidSupport>(device));
+    HostSession& h = HostSession::Instance();
+    const std::shared_ptr<IAds> savedAdMob = h.admobAds;
+    h.admobAds = std::make_shared<AdMobMobile>(
+        kestrel::JsonParser::parse(R"({"countries": ["de"], "ads": {}})"));
+
+    EXPECT_NE(error("utils.AndroidHasPrivacyOptions()")
+                  .find("AndroidHasPrivacyOptions is only available on Android"),
+              std::string::npos);
+    hostOn(HostTarget::AndroidApp, &HostEmbed::GooglePlay);
+    EXPECT_EQ(eval("return utils.AndroidHasPrivacyOptions()"), Value(true));
+    EXPECT_EQ(eval("return utils.AndroidHasPrivacyOptions()"), Value(false));
+    runAsync("shown, reason = utils.AndroidShowPrivacyOptions()");
+    EXPECT_EQ(eval("return shown"), Value(false));
+    EXPECT_EQ(eval("return reason"), Value("form failed"));
+    h.admobAds = nullptr;
+    EXPECT_EQ(eval("return utils.AndroidHasPrivacyOptions()"), Value(false));
+
+    h.admobAds = savedAdMob;
+    AndroidSupport::SetInstanceForTesting(nullptr);
+    kestrel::TessaroANE::Instance().resetForTesting();
+    kestrel::platform::NativeExtension::install(nullptr);
 }
 
 TEST_F(LuaGameUtilsTest, TheModuleIsATableOfItsFunctionsAndSetsNoGlobal) {

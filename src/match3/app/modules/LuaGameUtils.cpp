@@ -29,6 +29,7 @@
 #include "match3/service/HostSession.h"
 #include "match3/service/HostSkin.h"
 #include "match3/service/HostTarget.h"
+#include "match3/service/ads/AdMobMobile.h"
 #include "match3/service/app/AndroidShare.h"
 #include "match3/service/app/AndroidSupport.h"
 #include "match3/service/app/OpenURL.h"
@@ -104,8 +105,10 @@ AndroidSupport& Android(const std::string& function) {
     return *support;
 }
 
+// The host session's target, which the start-up took from the platform record, so that a
+// start-up on the Android record serves these functions as the device does.
 void RequireAndroid(const std::string& function) {
-    if (!kestrel::Platform::Current().isAndroid())
+    if (!IsTarget(HostTarget::AndroidApp))
         throw kestrel::Error(function + " is only available on Android");
 }
 
@@ -652,20 +655,16 @@ int LuaGameUtils::load(LuaState& lua) {
          })},
         {"AndroidHasPrivacyOptions", Fn([](LuaState& l) -> int {
              RequireAndroid("AndroidHasPrivacyOptions");
-             if (!Host().admobAds)
-                 return PushBool(l, false);
-             throw kestrel::Error(
-                 "AndroidHasPrivacyOptions is not built yet: the AdMob privacy-options form is "
-                 "missing");
+             AdMobMobile* admob = dynamic_cast<AdMobMobile*>(Host().admobAds.get());
+             return PushBool(l, admob && admob->hasPrivacyOptions());
          })},
         {"AndroidShowPrivacyOptions", Fn([](LuaState& l) {
              RequireAndroid("AndroidShowPrivacyOptions");
              return WaitFor(l, "AndroidShowPrivacyOptions", [] {
-                 if (!Host().admobAds)
+                 AdMobMobile* admob = dynamic_cast<AdMobMobile*>(Host().admobAds.get());
+                 if (!admob)
                      return kestrel::Promise::Reject(Value(std::string("not initialized")));
-                 return kestrel::Promise::Reject(
-                     Value(std::string("AndroidShowPrivacyOptions is not built yet: the AdMob "
-                                       "privacy-options form is missing")));
+                 return admob->showPrivacyOptions();
              });
          })},
         {"OpenAdMobTestSuite", Fn([](LuaState&) -> int {

@@ -117,13 +117,13 @@ TEST_F(AndroidSupportTest, UpdateCallsSettleLikeTheExtensionsFutures) {
     EXPECT_EQ(
         context->updateCalls,
         (std::vector<std::string>{"checkUpdates", "requestUpdate flexible", "updateRestart"}));
-    context->futures[0]->resolve(kestrel::Record{{"availability", "available"},
+    context->futures[0]->resolve(true, kestrel::Record{{"availability", "available"},
                                                  {"allowedFlexible", true},
                                                  {"allowedImmediate", false},
                                                  {"versionCode", 412},
                                                  {"priority", 3}});
-    context->futures[1]->reject(Value("update canceled"));
-    context->futures[2]->resolve(Value(true));
+    context->futures[1]->resolve(false, Value("update canceled"));
+    context->futures[2]->resolve(true, Value(true));
     frame();
     ASSERT_TRUE(check->success);
     auto info = check->value.objectAs<kestrel::UpdateInfo>();
@@ -173,7 +173,7 @@ TEST_F(AndroidSupportTest, UpdateInformationThatIsNotOneIsRefusedNamingTheField)
          }) {
         auto check = watch(support->checkForUpdate());
         frame();
-        context->futures.back()->resolve(c.answer);
+        context->futures.back()->resolve(true, c.answer);
         frame();
         ASSERT_TRUE(check->settled) << c.error;
         EXPECT_FALSE(check->success) << c.error;

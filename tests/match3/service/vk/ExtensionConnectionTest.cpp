@@ -127,7 +127,7 @@ protected:
 TEST_F(ExtensionTest, VKWithoutATokenHasNoProfileAndLogsWhy) {
     ScriptedVK vk;
     VKTessaroANEInterface connection(vk);
-    vk.init->reject(Value("no sdk"));
+    vk.init->resolve(false, Value("no sdk"));
     drain();
     vk.logger("native line");
     EXPECT_EQ(describe(*settle(connection.query_profile())), "rejected: no access token");
@@ -146,14 +146,14 @@ TEST_F(ExtensionTest, VKWithoutATokenHasNoProfileAndLogsWhy) {
 TEST_F(ExtensionTest, VKProfileAndFriendsComeFromTheApiMethods) {
     ScriptedVK vk;
     auto connection = std::make_shared<VKTessaroANEInterface>(vk);
-    vk.init->resolve(Value(true));
+    vk.init->resolve(true, Value(true));
     vk.token = kestrel::VKAccessToken{kVKUser, kVKAccess};
     const auto login = watch(connection->login());
     drain();
-    vk.loginFuture->resolve(Value(true));
+    vk.loginFuture->resolve(true, Value(true));
     drain();
     ASSERT_EQ(vk.requests.size(), 1u);
-    vk.requests[0]->resolve(json(std::string("{\"response\":[{\"id\":") + kVKUser +
+    vk.requests[0]->resolve(true, json(std::string("{\"response\":[{\"id\":") + kVKUser +
                                  ",\"first_name\":\"Ilya\",\"photo_200\":\"https://p/200\"}]}"));
     drain();
     ASSERT_TRUE(login->success) << messageOf(login->value);
@@ -167,7 +167,7 @@ TEST_F(ExtensionTest, VKProfileAndFriendsComeFromTheApiMethods) {
 
     const auto friends = watch(connection->query_friends());
     drain();
-    vk.requests[1]->resolve(json("{\"response\":[11,\"12\",13.5]}"));
+    vk.requests[1]->resolve(true, json("{\"response\":[11,\"12\",13.5]}"));
     drain();
     EXPECT_EQ(describe(*friends), "[\"11\",\"12\",\"13.5\"]");
     EXPECT_EQ(vk.calls, (std::vector<std::string>{
@@ -181,25 +181,25 @@ TEST_F(ExtensionTest, VKProfileAndFriendsComeFromTheApiMethods) {
     // user_friends is false after a fresh profile query.
     VKManager::InitializeInstance(connection);
     VKManager& manager = *VKManager::Instance();
-    vk.requests.back()->resolve(json("{\"response\":[{\"id\":1}]}"));
+    vk.requests.back()->resolve(true, json("{\"response\":[{\"id\":1}]}"));
     drain();
     const auto managerLogin = watch(manager.login());
     drain();
-    vk.requests.back()->resolve(json("{\"response\":[{\"id\":2}]}"));
+    vk.requests.back()->resolve(true, json("{\"response\":[{\"id\":2}]}"));
     drain();
     ASSERT_TRUE(managerLogin->success) << messageOf(managerLogin->value);
     EXPECT_EQ(manager.getCurrentProfile(), managerLogin->value.objectAs<VKOwnProfile>());
     EXPECT_EQ(manager.getCurrentProfile()->user_id, "2");
     const auto wall = watch(manager.requestPermission("wall"));
     drain();
-    vk.requests.back()->resolve(json("{\"response\":[{\"id\":1}]}"));
+    vk.requests.back()->resolve(true, json("{\"response\":[{\"id\":1}]}"));
     drain();
     EXPECT_EQ(describe(*wall), "false");
     EXPECT_EQ(describe(*settle(manager.requestPermission("user_friends"))), "true");
 
     const auto bad = watch(connection->query_friends());
     drain();
-    vk.requests.back()->resolve(json("{\"error\":5}"));
+    vk.requests.back()->resolve(true, json("{\"error\":5}"));
     drain();
     EXPECT_EQ(describe(*bad), "rejected: friends.getAppUsers: \"response\" is missing");
 }
@@ -212,16 +212,16 @@ TEST_F(ExtensionTest, OKTokenDataArrivesAfterInitialisation) {
     // The start-up query comes before any token: the manager gets null.
     EXPECT_EQ(OKManager::Instance()->getCurrentProfile(), nullptr);
     EXPECT_EQ(linesOf("ok").back().text, "Profile updated: null");
-    ok.init->resolve(Value(true));
+    ok.init->resolve(true, Value(true));
     drain();
-    ok.token->resolve(json(std::string("{\"access_token\":\"") + kOKAccess +
+    ok.token->resolve(true, json(std::string("{\"access_token\":\"") + kOKAccess +
                            "\",\"session_secret_key\":\"" + kOKSecret + "\"}"));
     drain();
     ASSERT_TRUE(connection->hasToken());
     const auto profile = watch(OKManager::Instance()->queryProfile());
     drain();
     ASSERT_EQ(ok.requests.size(), 1u);
-    ok.requests[0]->resolve(json(std::string("{\"uid\":\"") + kOKUser +
+    ok.requests[0]->resolve(true, json(std::string("{\"uid\":\"") + kOKUser +
                                  "\",\"first_name\":\"Olga\",\"pic_3\":\"https://p/3\"}"));
     drain();
     const auto p = profile->value.objectAs<OKOwnProfile>();
@@ -244,21 +244,21 @@ TEST_F(ExtensionTest, OKTokenDataArrivesAfterInitialisation) {
 TEST_F(ExtensionTest, OKLoginAndFriendsSplitAtCommas) {
     ScriptedOK ok;
     OKTessaroANE connection(ok);
-    ok.init->reject(Value("no sdk"));
+    ok.init->resolve(false, Value("no sdk"));
     drain();
     const auto login = watch(connection.login());
     drain();
-    ok.loginFuture->resolve(json(std::string("{\"access_token\":\"") + kOKAccess +
+    ok.loginFuture->resolve(true, json(std::string("{\"access_token\":\"") + kOKAccess +
                                  "\",\"session_secret_key\":\"" + kOKSecret + "\"}"));
     drain();
-    ok.requests[0]->resolve(json(std::string("{\"uid\":") + kOKUser + "}"));
+    ok.requests[0]->resolve(true, json(std::string("{\"uid\":") + kOKUser + "}"));
     drain();
     ASSERT_TRUE(login->success) << messageOf(login->value);
     EXPECT_EQ(login->value.objectAs<OKOwnProfile>()->auth_token, SocialGolden()["ok extension"]);
 
     const auto friends = watch(connection.query_friends());
     drain();
-    ok.requests[1]->resolve(json("{\"a\":\"1,2,3\",\"b\":\"4\",\"c\":5}"));
+    ok.requests[1]->resolve(true, json("{\"a\":\"1,2,3\",\"b\":\"4\",\"c\":5}"));
     drain();
     EXPECT_EQ(describe(*friends), "[\"1\",\"2\",\"3\",\"4\",\"5\"]");
     const std::vector<std::string> expected = {

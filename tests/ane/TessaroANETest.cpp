@@ -1,0 +1,172 @@
+// The facade of the native extension's contexts, the "admob" context over the scripted native
+// half, and the scripted half's record.
+#include "ane/TessaroANE.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ane/AdMobExtension.h"
+#include "ane/utils/NativeScriptReader.h"
+#include "error/Error.h"
+#include "platform/headless/ScriptedNativeExtension.h"
+#include "promise/PromiseTestFixture.h"
+
+namespace kestrel {
+namespace {
+
+using platform::ScriptedNativeExtension;
+
+// One admob context whose first open fails.
+const char* const Record = R"({"contexts": {
+    "admob": {
+        "answers": {
+            "initialize": [{"later": {"after": 10, "status": 1, "format": 0, "data": ""}}],
+            "is_privacy_options_required": [{"value": true}, {"value": false}],
+            "rewarded_load": [{"later": {"after": 5, "status": 1, "format": 1, "data": "true"}}],
+            "rewarded_is_loaded": [{"value": "yes"}]
+        },
+        "status": [{"at": 20, "code": "rewarded_ad_status", "level": "clicked:ca-app/1:2"}]
+    }
+}})";
+
+class TessaroANETest : public promise_testing::PromiseTest {
+protected:
+    ~TessaroANETest() override {
+        TessaroANE::Instance().resetForTesting();
+        platform::NativeExtension::install(previous);
+    }
+    ScriptedNativeExtension& install(const std::string& json) {
+        native = std::make_unique<ScriptedNativeExtension>(NativeScriptReader::Read(json));
+        previous = platform::NativeExtension::install(native.get());
+        return *native;
+    }
+
+    std::unique_ptr<ScriptedNativeExtension> native;
+    platform::NativeExtension* previous = platform::NativeExtension::Instance();
+};
+
+TEST_F(TessaroANETest, WithoutAnExtensionEveryGetterIsNull) {
+    platform::NativeExtension::install(nullptr);
+    TessaroANE& ane = TessaroANE::Instance();
+    EXPECT_EQ(ane.getAdMob(), nullptr);
+    EXPECT_EQ(ane.getYandex(), nullptr);
+    EXPECT_EQ(ane.getFirebase(), nullptr);
+}
+
+TEST_F(TessaroANETest, OneWrapperAndOneOpenPerServiceAndAFailedOpenIsTriedAgain) {
+    ScriptedNativeExtension& scripted =
+        install(R"({"contexts": {"admob": {"open_error": "the SDK is missing", "answers": {}}}})");
+    TessaroANE& ane = TessaroANE::Instance();
+    try {
+        ane.getAdMob();
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "the SDK is missing");
+    }
+    EXPECT_THROW(ane.getAdMob(), Error);
+    EXPECT_EQ(scripted.opens("admob"), 2);
+
+    install(Record);
+    const auto first = ane.getAdMob();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ane.getAdMob(), first);
+    EXPECT_EQ(native->opens("admob"), 1);
+    // The other services are refused by name once there is an extension.
+    struct Getter {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const std::vector<Getter> getters = {
+        {"getGA", [&] { ane.getGA(); }},
+        {"getIronsrc", [&] { ane.getIronsrc(); }},
+        {"getFacebook", [&] { ane.getFacebook(); }},
+        {"getDebug", [&] { ane.getDebug(); }},
+        {"getInApp", [&] { ane.getInApp(); }},
+        {"getAndroidSupport", [&] { ane.getAndroidSupport(); }},
+        {"getKochava", [&] { ane.getKochava(); }},
+        {"getFirebase", [&] { ane.getFirebase(); }},
+        {"getNotifications", [&] { ane.getNotifications(); }},
+        {"getVK", [&] { ane.getVK(); }},
+        {"getOK", [&] { ane.getOK(); }},
+        {"getYandex", [&] { ane.getYandex(); }},
+    };
+    for (const Getter& g : getters) {
+        try {
+            g.ask();
+            ADD_FAILURE() << g.name;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), std::string(g.name) + " is not built yet");
+        }
+    }
+}
+
+TEST_F(TessaroANETest, TheAdMobContextCallsItsNativeFunctionsAndSplitsItsStatusEvents) {
+    install(Record);
+    auto admob = TessaroANE::Instance().getAdMob();
+    std::vector<std::string> statuses;
+    admob->setAdStatusCallback(
+        [&](const std::string& type, const std::string& block, const std::string& status) {
+            statuses.push_back(type + "|" + block + "|" + status);
+        });
+    std::vector<std::string> logged;
+    admob->set_logger([&](const std::string& text) { logged.push_back(text); });
+
+    bool initialized = false;
+    admob->initialize()->listen([&](bool ok, const Value&) { initialized = ok; });
+    Value loaded;
+    admob->rewardedLoad("ca-app/1")->listen([&](bool, const Value& v) { loaded = v; });
+    EXPECT_TRUE(admob->isPrivacyOptionsRequired());
+    EXPECT_FALSE(admob->isPrivacyOptionsRequired());
+    try {
+        admob->rewardedIsLoaded("ca-app/1");
+        ADD_FAILURE() << "a text taken as a boolean";
+    } catch (const TypeError& e) {
+        EXPECT_STREQ(e.what(), "rewarded_is_loaded answered String, not a boolean");
+    }
+    EXPECT_THROW(admob->interstitialShow("x"), Error);
+    frame(10);
+    EXPECT_TRUE(initialized);
+    EXPECT_EQ(loaded, Value(true));
+    frame(10);
+    native->emit("admob", "inter_ad_status", "closed");
+    native->emit("admob", "other_status", "1");
+    EXPECT_EQ(statuses, (std::vector<std::string>{"rewarded|ca-app/1:2|clicked", "inter||closed"}));
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"unknown status dispatched: 'other_status' with '1'"});
+    ASSERT_EQ(native->calls().size(), 5u);
+    EXPECT_EQ(native->calls()[1].name, "rewarded_load");
+    ASSERT_EQ(native->calls()[1].args.size(), 1u);
+    EXPECT_EQ(native->calls()[1].args[0].text, "ca-app/1");
+}
+
+TEST_F(TessaroANETest, TheScriptRecordNamesWhatItRefuses) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"contexts": {"admob": {"answers": {"f": [{"value": {"a": 1}}]}}}})",
+         "native script contexts.admob.answers.f[0].value: Object cannot cross the bridge"},
+        {R"({"contexts": {"admob": {"answers": {"f": [{}]}}}})",
+         "native script contexts.admob.answers.f[0]: needs exactly one of value, bytes, error, "
+         "later, never"},
+        {R"({"contexts": {"admob": {"status": [{"at": -1, "code": "c", "level": "l"}]}}})",
+         "native script contexts.admob.status[0].at: not a whole number from 0 to 10^12"},
+        {R"({"contexts": {"admob": {"answers": {"f": [{"bytes": [256]}]}}}})",
+         "native script contexts.admob.answers.f[0].bytes[0]: not a byte"},
+        {R"({"contexts": []})", "native script contexts: not an object"},
+    };
+    for (const Case& c : cases) {
+        try {
+            NativeScriptReader::Read(c.json);
+            ADD_FAILURE() << c.json;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
