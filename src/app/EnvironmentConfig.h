@@ -15,7 +15,9 @@
 // "coupon_digests" (COUPON_SALT, COUPON_DIGESTS: the coupon codes' salt and an object of
 // action names and digests; empty without them, so no code matches; a "developer" digest only
 // in developer builds), "valdrune_vk_url" and "valdrune_vk_mobile_url" (VALDRUNE_VK_URL,
-// VALDRUNE_VK_MOBILE_URL: the other game's VK pages) and "live_texts_base" (LIVE_TEXTS_BASE).
+// VALDRUNE_VK_MOBILE_URL: the other game's VK pages), "live_texts_base" (LIVE_TEXTS_BASE) and
+// "badwords_xor" (BADWORDS_XOR: the byte the content's bad-word list is scrambled with, 0
+// without it).
 
 #include <string>
 #include <string_view>

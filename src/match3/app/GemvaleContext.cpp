@@ -68,7 +68,11 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
 #endif
                  }};
              return std::make_shared<LuaGameModule>(
-                 c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); }, std::move(desktop));
+                 c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); }, std::move(desktop),
+                 [&c]() -> const INicknameTranslator* {
+                     GameModel* model = ModelOf(c);
+                     return model ? &model->profileTranslator() : nullptr;
+                 });
          }},
         {LuaGameResultModule::Name,
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
@@ -182,6 +186,8 @@ void GemvaleContext::reset() {
     if (hotkey_)
         hotkey_->reset();
     levelProvider_.reset();
+    if (gameModel_)
+        gameModel_->reset();
     gameModel_.reset();
     ApplicationContext::reset();
     if (match)

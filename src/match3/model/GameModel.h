@@ -11,11 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/Session.h"
 #include "match3/game/EngineConstantsSource.h"
+#include "match3/model/user/UserProfileGenerator.h"
+#include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/friends/IFriendsProvider.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserState.h"
+
+namespace kestrel {
+class DataRegistry;
+}
 
 namespace match3 {
 
@@ -42,6 +49,11 @@ public:
     GameModel(const GameModel&) = delete;
     GameModel& operator=(const GameModel&) = delete;
 
+    // Reads the texts of the profile generator and translator (the nickname lists, the bad
+    // words); fulfils with the list of their two results, both empty, or rejects with the first
+    // failure.
+    kestrel::PromisePtr initialize(kestrel::DataRegistry& data);
+
     // Ends the previous account (capture released, onUnregistered, dispose) and makes the
     // given one current (logged, capture claimed, onRegistered); the analytics user starts
     // over with its uid, or none. The account already current is kept as it is, never
@@ -57,6 +69,17 @@ public:
     void reportCloudCommit(const kestrel::Value& object) override;
     // The scripts' ReloadPlayer.
     void reloadPlayer() override;
+    // The scripts' first login failed. In a page the page reloads with "first_login_failed",
+    // on the VK embed after the crash report "vk first login failed" (in developer builds the
+    // page first logs its login parameters on its own console; no report carries them);
+    // elsewhere the error "User loading failed!" is logged and the scripts decide.
+    void reportAuthFailed();
+    // An ad provider reported a click: the scripts' ReportAdClick with the kind ("rewarded" or
+    // "inter"), protected.
+    void reportAdClick(const std::string& kind);
+    // Before the context's reload: no account stays current, the session tracker no longer
+    // reaches this model's scripts, and the next engine_constants read parses again.
+    void reset();
 
     // The isolation text of the local account record and save on this host: "my", "ok", "vk"
     // or "fb" in a page of those portals, none elsewhere.
@@ -75,11 +98,16 @@ public:
     std::shared_ptr<UserProfile> profileOf(const SocialProfile* profile) override;
     const std::shared_ptr<UserState>& user() const { return user_; }
     UserState* currentUser() override { return user_.get(); }
-    // The networks' friends sources by key, in registration order ("fb", "vk", "ok", each
-    // while its network's manager is available), kept for the friends manager.
+    // The networks' friends sources by key, in registration order ("fb", "vk", "ok", "y8",
+    // each while its network's manager is available, then "my" on the MY embed), kept for the
+    // friends manager.
     using FriendsProviders = std::vector<std::pair<std::string, std::shared_ptr<IFriendsProvider>>>;
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
+    // Nicknames drawn from the content's lists and generated opponents.
+    UserProfileGenerator& profileGenerator() { return profileGenerator_; }
+    // The shown names of nickname ids, other players' filtered.
+    const UserProfileTranslator& profileTranslator() const { return profileTranslator_; }
 
     // On the first read after creation or resetEngineConstants, the configuration module
     // "game.config.engine" of the model's Lua context (one result, LuaUtils::GetConfig) parsed
@@ -94,8 +122,13 @@ private:
     // Registers the friends sources of the networks whose managers are available and binds
     // the model to those managers.
     void bindNetworks();
+    // The session tracker's new sessions reach the scripts' OnSessionReset while the Lua
+    // context lives, and only when the scripts define it.
+    void listenToSessions();
 
     std::weak_ptr<kestrel::LuaContext> lua_;
+    UserProfileGenerator profileGenerator_;
+    UserProfileTranslator profileTranslator_;
     AuthService& authService_;
     std::unique_ptr<ILocalAuthStorage> localAuth_;
     std::unique_ptr<LocalSession> localSession_;
@@ -109,6 +142,7 @@ private:
     // Told of every account made current.
     std::unique_ptr<FirebaseTokenSender> tokenSender_;
     std::shared_ptr<const EngineConstants> engineConstants_;
+    kestrel::Session::Listener sessionListener_;
 };
 
 }  // namespace match3

@@ -244,7 +244,17 @@ void LuaGameModelModule::RegisterTypes(kestrel::LuaContext& context) {
                              l.pushString(Self<LuaUserState>(l, "UserState")->user->getUID());
                              return 1;
                          })}});
-    context.registerTypeMetatable(UserProfile::ClassName, kestrel::Record{});
+    // The ids as stored, not translated.
+    context.registerTypeMetatable(
+        UserProfile::ClassName,
+        kestrel::Record{{"getNickname", Fn([](LuaState& l) {
+                             l.pushString(Self<UserProfile>(l, "UserProfile")->getNickname());
+                             return 1;
+                         })},
+                        {"getAvatar", Fn([](LuaState& l) {
+                             l.pushString(Self<UserProfile>(l, "UserProfile")->getAvatar());
+                             return 1;
+                         })}});
     for (const char* profile :
          {FacebookOwnProfile::ClassName, GoogleProfile::ClassName, VKOwnProfile::ClassName,
           OKOwnProfile::ClassName, MYOwnProfile::ClassName, Y8Profile::ClassName,

@@ -97,15 +97,15 @@ TEST(UserProfileNetworksTest, DisplayProfilesJoinTheNetworkTheIdAndThePictureOrN
     vk.photo = "https://vk.example.test/p.jpg";
     vk.name = "Ilya";
     const auto fromVK = UserProfile::FromVK(&vk);
-    EXPECT_EQ(fromVK->avatar, "vk:777001:https://vk.example.test/p.jpg");
-    EXPECT_EQ(fromVK->nickname, "vk:777001:Ilya");
+    EXPECT_EQ(fromVK->getAvatar(), "vk:777001:https://vk.example.test/p.jpg");
+    EXPECT_EQ(fromVK->getNickname(), "vk:777001:Ilya");
     OKOwnProfile ok;
     ok.user_id = "5550001";
     ok.photo = "https://ok.example.test/p.jpg";
     ok.name = "Olga";
     const auto fromOK = UserProfile::FromOK(&ok);
-    EXPECT_EQ(fromOK->avatar, "ok:5550001:https://ok.example.test/p.jpg");
-    EXPECT_EQ(fromOK->nickname, "ok:5550001:Olga");
+    EXPECT_EQ(fromOK->getAvatar(), "ok:5550001:https://ok.example.test/p.jpg");
+    EXPECT_EQ(fromOK->getNickname(), "ok:5550001:Olga");
     EXPECT_EQ(UserProfile::FromVK(nullptr), nullptr);
     EXPECT_EQ(UserProfile::FromOK(nullptr), nullptr);
 
