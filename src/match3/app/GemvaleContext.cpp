@@ -81,9 +81,11 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
          [](kestrel::ApplicationContext& c) {
              // Looked up at each use: the context makes both anew at its reset.
              auto& game = static_cast<GemvaleContext&>(c);
-             return std::make_shared<LuaGameModelModule>(LuaGameModelModule::MatchServices{
-                 [&game] { return &game.levelProvider(); },
-                 [&game] { return game.virtualFileSystem().get(); }});
+             return std::make_shared<LuaGameModelModule>(
+                 LuaGameModelModule::MatchServices{
+                     [&game] { return &game.levelProvider(); },
+                     [&game] { return game.virtualFileSystem().get(); }},
+                 [&game] { return game.gameModel(); });
          }},
         {"core.game.iap", nullptr},
         {"core.game.utils",

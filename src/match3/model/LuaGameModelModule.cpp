@@ -10,6 +10,7 @@
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaState.h"
+#include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/facebook/FBConnectResponse.h"
@@ -230,6 +231,65 @@ constexpr const char* UnbuiltFunctions[] = {
     "DoesUserMatchSocialLogin",
     "MatchMaking",
     "RetrieveRatingFromMatchMaking",
+    // The accounts, logins, sessions.
+    "Initialize",
+    "GetUID",
+    "GetUIDFromToken",
+    "GenerateTempkey",
+    "LoadSaveWithToken",
+    "LoadRemoteSave",
+    "SetUser",
+    "HasUserProvider",
+    "NeedsRestart",
+    "HappyTime",
+    "SetPlaying",
+    "GetFacebookAuth",
+    "GetDefaultProfile",
+    "GetLastSessionUnexpectedExit",
+    "ResetSession",
+    // The daily challenge.
+    "SubmitDailyRecord",
+    "UpdateDailyLeaderboard",
+    "ForceUpdateDailyLeaderboard",
+    "FinishDailyChallenge",
+    "LoadDailyReplay",
+    "ForceFinishDailyChallenge",
+    // The friends.
+    "HasFriendsAndPartners",
+    "HasInviteFriends",
+    "InviteFriends",
+    "RequestFriendsUpdate",
+    "ResolveFriendsProfiles",
+    // The avatars.
+    "PreloadAvatar",
+    "GetAvatarGroup",
+    "UploadAvatar",
+    "FetchAvatarImage",
+    "IsSameAvatarSource",
+    "IsBuiltinAvatar",
+    "DoesAvatarNeedLink",
+    "CreateAvatarWidget",
+    "CreateAvatar",
+    "CreateAvatarSelector",
+    "CreateOpponentSpinner",
+    "CreateAvatarSpinnerImage",
+    // The ads.
+    "GetAdsModel",
+    "GetAdsInterMode",
+    "HasAds",
+    "GetAdsCooldown",
+    "HasInterstitialAds",
+    "HasPrerollAds",
+    "GetPrerollAdResult",
+    "ShowVideoAd",
+    "ShowRewardAd",
+    "PrepareRewardAd",
+    "PrepareVideoAd",
+    "ShouldPreloadRewardAd",
+    "ShouldPreloadInterAd",
+    "SetAllowPreroll",
+    "SetRewardedAdBlock",
+    "SetInterstitialAdBlock",
 };
 
 }  // namespace
@@ -306,6 +366,15 @@ int LuaGameModelModule::load(LuaState& lua) {
                                  "a text, not " +
                                  l.getTypeName(1));
                      HostSession::Instance().setAdProvider(*l.toString(1));
+                     return 0;
+                 })));
+    // FirstLoginFailed(): the scripts' first login failed; the model reloads the page or logs.
+    // The functions keep their own copy: a module may go before the table it loaded.
+    table.append("FirstLoginFailed", Value(Fn([source = model_](LuaState& l) -> int {
+                     GameModel* model = source ? source() : nullptr;
+                     if (!model)
+                         l.error(std::string(Name) + ".FirstLoginFailed: there is no game model");
+                     model->reportAuthFailed();
                      return 0;
                  })));
     addMatchFunctions(table);

@@ -5,9 +5,10 @@
 // that links (getStatus, getToken, and getFBApp, getVKApp or getProjectID where the network
 // names an application), and the match values (LuaGameModelMatch.cpp): the level of a match,
 // the recorded play, one side's environment, play configuration and controller, and the
-// engine preset, with the functions that make them. Its functions for logins, saves, patches
-// and merges, match-making and the rating lookup come with a later step: each is refused by
-// name until then.
+// engine preset, with the functions that make them; the display profile answers getNickname
+// and getAvatar, its ids as stored. FirstLoginFailed hands the failure to the game model. The
+// other functions of accounts, logins, saves, sessions, match-making, the daily challenge,
+// friends, avatars and ads come with later steps: each is refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class LuaState;
 
 namespace match3 {
 
+class GameModel;
 class LevelProvider;
 class UserState;
 
@@ -46,7 +48,10 @@ public:
     };
 
     LuaGameModelModule() = default;
-    explicit LuaGameModelModule(MatchServices services) : services_(std::move(services)) {}
+    // `model` answers the game model of the moment (the context makes one with every Lua
+    // context); where it answers none, the functions that need it are refused.
+    explicit LuaGameModelModule(MatchServices services, std::function<GameModel*()> model = {})
+        : services_(std::move(services)), model_(std::move(model)) {}
 
     // Registers the types (the match values' ones with this module's services, when the
     // context has none yet) and answers the module table.
@@ -73,6 +78,7 @@ private:
     void addMatchFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
+    std::function<GameModel*()> model_;
 };
 
 }  // namespace match3

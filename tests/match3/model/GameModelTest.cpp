@@ -116,6 +116,14 @@ TEST_F(GameModelTest, SetUserEndsThePreviousAccountAndStartsTheNext) {
     EXPECT_EQ(infos, (std::vector<std::string>{"Set user to uid=u1", "Set user to uid=u2"}));
 }
 
+// With no account current, none made current still starts the analytics user over.
+TEST_F(GameModelTest, NoAccountMadeCurrentWithNoneCurrentStillResetsTheAnalyticsUser) {
+    model->setUser(nullptr);
+    EXPECT_EQ(model->user(), nullptr);
+    EXPECT_TRUE(saved->empty());
+    EXPECT_EQ(analytics->lines, std::vector<std::string>{"resetUser null {}"});
+}
+
 TEST_F(GameModelTest, TheCurrentAccountSetAgainIsKept) {
     const auto user = account("u1");
     model->setUser(user);

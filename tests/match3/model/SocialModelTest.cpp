@@ -174,6 +174,13 @@ TEST_F(SocialModelTest, TheModuleHandsOutAccountsResponsesAndProfilesAsTypes) {
     lua->pop();
     EXPECT_NE(errorOf("model.LoginFB()").find("core.game.model.LoginFB is not built yet"),
               std::string::npos);
+    // The 106 functions of the module's index are all there, built or refused by name.
+    EXPECT_EQ(eval("local n = 0 for k, v in pairs(model) do assert(type(v) == 'function', k) "
+                   "n = n + 1 end return n"),
+              Value(106));
+    EXPECT_NE(errorOf("model.FirstLoginFailed()")
+                  .find("core.game.model.FirstLoginFailed: there is no game model"),
+              std::string::npos);
 }
 
 TEST_F(SocialModelTest, EveryNetworksConnectResponseReadsItsCodeTokenAndApplication) {

@@ -66,6 +66,9 @@ struct SearchPool {
         std::unique_ptr<SearchGroup> group;
         if (free.empty()) {
             group = std::make_unique<SearchGroup>();
+            // Room for what a group holds in practice, so that a warm match allocates nothing
+            // however the states are handed round.
+            group->nodes.reserve(16);
         } else {
             group = std::move(free.back());
             free.pop_back();
@@ -94,10 +97,24 @@ NicknameMatcher::TreeNode* NicknameMatcher::TreeNode::getNode(char16_t code) {
                                [](const auto& child, char16_t c) { return child.first < c; });
     if (at != children_.end() && at->first == code)
         return at->second.get();
-    return children_.emplace(at, code, std::make_unique<NicknameMatcher::TreeNode>())->second.get();
+    TreeNode* child = children_.emplace(at, code, std::make_unique<TreeNode>())->second.get();
+    if (!direct_ && children_.size() > DirectAfter) {
+        direct_ = std::make_unique<std::array<TreeNode*, 0x100>>();
+        direct_->fill(nullptr);
+        for (const auto& [known, node] : children_)
+            if (const int slot = DirectSlot(known); slot >= 0)
+                (*direct_)[static_cast<size_t>(slot)] = node.get();
+    } else if (direct_) {
+        if (const int slot = DirectSlot(code); slot >= 0)
+            (*direct_)[static_cast<size_t>(slot)] = child;
+    }
+    return child;
 }
 
 NicknameMatcher::TreeNode* NicknameMatcher::TreeNode::findNode(char16_t code) const {
+    if (direct_)
+        if (const int slot = DirectSlot(code); slot >= 0)
+            return (*direct_)[static_cast<size_t>(slot)];
     auto at = std::lower_bound(children_.begin(), children_.end(), code,
                                [](const auto& child, char16_t c) { return child.first < c; });
     return at != children_.end() && at->first == code ? at->second.get() : nullptr;

@@ -12,6 +12,7 @@
 // process-wide free list and keep the storage of their node lists, and the list of live states
 // is one list reused by every match. Main thread only.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +24,11 @@ namespace match3 {
 class NicknameMatcher {
 public:
     // (A member type: the decision trees of the bots have a node type of that name too.)
-    // A node of a character tree: children by 16-bit code, sorted by it (a node has few), a word
-    // flag, and its extra texts: the word that ends here in the bad-word tree, the variants the
-    // variant ending here may stand for in the look-alike tree.
+    // A node of a character tree: children by 16-bit code, sorted by it (most nodes have few),
+    // a word flag, and its extra texts: the word that ends here in the bad-word tree, the
+    // variants the variant ending here may stand for in the look-alike tree. A node with many
+    // children (the roots) also indexes those of the ASCII and Cyrillic blocks directly: a
+    // match steps from the roots most of the time.
     class TreeNode {
     public:
         // The child for the code, made when missing.
@@ -43,7 +46,16 @@ public:
         const std::vector<std::u16string>& getExtra() const { return extra_; }
 
     private:
+        static constexpr size_t DirectAfter = 16;
+        // The slot of a code in the direct index, or -1 outside its two blocks.
+        static int DirectSlot(char16_t code) {
+            if (code < 0x80)
+                return code;
+            return code >= 0x400 && code < 0x480 ? 0x80 + (code - 0x400) : -1;
+        }
+
         std::vector<std::pair<char16_t, std::unique_ptr<TreeNode>>> children_;
+        std::unique_ptr<std::array<TreeNode*, 0x100>> direct_;
         bool word_ = false;
         std::vector<std::u16string> extra_;
     };
