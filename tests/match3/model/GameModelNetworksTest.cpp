@@ -6,11 +6,14 @@
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/friends/IFriendsProvider.h"
+#include "match3/service/jsapi/JSApi.h"
 #include "match3/service/ok/OKConnectResponse.h"
 #include "match3/service/ok/OKManager.h"
 #include "match3/service/vk/VKConnectResponse.h"
 #include "match3/service/vk/VKManager.h"
+#include "match3/service/y8/Y8Connection.h"
 #include "promise/PromiseTestFixture.h"
+#include "support/FakePage.h"
 #include "support/MemoryRecords.h"
 
 namespace match3 {
@@ -82,6 +85,21 @@ TEST_F(GameModelNetworksTest, AvailableNetworksGetFriendsSourcesAndTheModelUntil
     next.reset();
     EXPECT_EQ(VKManager::Instance()->boundModel(), nullptr);
     EXPECT_EQ(OKManager::Instance()->boundModel(), nullptr);
+}
+
+TEST_F(GameModelNetworksTest, TheY8PortalGetsItsFriendsSourceAfterTheOthers) {
+    testing_support::FakePage page;
+    JSApi::SetInstance(std::make_unique<JSApi>(page));
+    page.answerLater("y8_get_player");
+    VKManager::InitializeInstance(std::make_shared<IdleVK>());
+    Y8Manager::InitializeInstance(&Y8Connection::Instance());
+    auto model = makeModel();
+    ASSERT_EQ(model->friendsProviders().size(), 2u);
+    EXPECT_EQ(model->friendsProviders()[0].first, "vk");
+    EXPECT_EQ(model->friendsProviders()[1].first, "y8");
+    model.reset();
+    Y8Manager::InitializeInstance(nullptr);
+    JSApi::SetInstance(nullptr);
 }
 
 TEST_F(GameModelNetworksTest, NetworksWithoutAConnectionGetNothing) {
