@@ -70,10 +70,10 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
       saveService_(std::move(saveSettings)) {
     // The parts in the order the later ones rely on: the profile generator and translator and
-    // the local session come first (members). Not built yet, and so missing from their
-    // places: the replay uploader, the match-making client and the daily client beside the
-    // local session; the match processor; the friends manager over the sources; the avatar
-    // registry after the Lua context.
+    // the local session come first (members). The parts not built yet would join beside the
+    // local session (replay uploader, match-making and daily clients), after it (match
+    // processor), over the friends sources (friends manager) and before the session handler
+    // (avatar registry).
     // The friends sources of the networks, bound to this model.
     bindNetworks();
     // The save merge, the loader and the flows.

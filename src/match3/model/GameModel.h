@@ -1,8 +1,11 @@
 #pragma once
 // The player-side hub of one build of the Lua context: the main Lua state, the current
-// account, the auth service, the local account record and the single-tab session, the save
-// service, the save merge, the account loader and flows, and the local save storage. A new one is
-// made with every build of the context; the game's later parts extend this class.
+// account, the profile generator and translator, the auth service, the local account record
+// and the single-tab session, the save service, the save merge, the account loader and flows,
+// the local save storage, the session tracker's handler and the push token sender. A new one
+// is made with every build of the context. Not built yet, and so missing from their places in
+// the construction: the replay uploader, the match-making client, the daily client, the match
+// processor, the friends manager and the avatar registry.
 
 #include <map>
 #include <memory>
@@ -36,15 +39,17 @@ class UserLoader;
 class GameModel : public IGameModel, public IEngineConstantsSource {
 public:
     // lua: the context's main state, not kept alive by the model. localAuth: the local account
-    // record storage (null: accounts are not stored). The single-tab session, the save service
-    // over the settings, the networks' friends sources, the save merge, the account loader,
-    // the account flows and the local save storage are made here, in that order: the page's
-    // storage inside a web page, else the local records, isolated per host
-    // (UserStoreIsolation).
+    // record storage (null: accounts are not stored). The profile generator and translator,
+    // the single-tab session, the save service over the settings, the networks' friends
+    // sources, the save merge, the account loader, the account flows, the local save storage
+    // (the page's storage inside a web page, else the local records, isolated per host:
+    // UserStoreIsolation), the session handler and the push token sender are made here, in
+    // that order.
     GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
               SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth);
-    // Disposes the account loader (its operations still under way reject with "disposed"),
-    // then ends the current account as setUser(null) would, without a new analytics user.
+    // Leaves the session tracker, disposes the account loader (its operations still under way
+    // reject with "disposed"), then ends the current account as setUser(null) would, without a
+    // new analytics user.
     ~GameModel() override;
     GameModel(const GameModel&) = delete;
     GameModel& operator=(const GameModel&) = delete;

@@ -2,8 +2,9 @@
 // A player's public face as two ids: the nickname id, which says how to get the shown name
 // ("text:Bob", "gemvale:default", "trainer:text:Max", "vk:12:Anna"; UserProfileTranslator),
 // and the avatar id, which says where the picture comes from ("vk:12:https://..." and the
-// like). Builders take them from the outside identity used to log in or to link. Setting an
-// id to another value tells every change listener, with the word "nickname" or "avatar".
+// like); an empty id stands for none. Builders take them from the outside identity used to log
+// in or to link. Setting an id to another value tells every change listener, with the word
+// "nickname" or "avatar".
 
 #include <functional>
 #include <memory>
