@@ -85,7 +85,8 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
                  LuaGameModelModule::MatchServices{
                      [&game] { return &game.levelProvider(); },
                      [&game] { return game.virtualFileSystem().get(); }},
-                 [&game] { return game.gameModel(); });
+                 LuaGameModelModule::ModelServices{[&game] { return game.gameModel(); },
+                                                   [&game] { return game.dataRegistry().get(); }});
          }},
         {"core.game.iap", nullptr},
         {"core.game.utils",

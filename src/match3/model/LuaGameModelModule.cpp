@@ -27,6 +27,7 @@
 #include "match3/service/vk/VKOwnProfile.h"
 #include "match3/service/y8/Y8Profile.h"
 #include "match3/service/yandex/YandexConnection.h"
+#include "shell/modules/LuaWait.h"
 
 namespace match3 {
 
@@ -232,7 +233,6 @@ constexpr const char* UnbuiltFunctions[] = {
     "MatchMaking",
     "RetrieveRatingFromMatchMaking",
     // The accounts, logins, sessions.
-    "Initialize",
     "GetUID",
     "GetUIDFromToken",
     "GenerateTempkey",
@@ -370,7 +370,18 @@ int LuaGameModelModule::load(LuaState& lua) {
                  })));
     // FirstLoginFailed(): the scripts' first login failed; the model reloads the page or logs.
     // The functions keep their own copy: a module may go before the table it loaded.
-    table.append("FirstLoginFailed", Value(Fn([source = model_](LuaState& l) -> int {
+    // Initialize(): suspends until the model's profile texts are read.
+    table.append("Initialize", Value(Fn([services = model_](LuaState& l) -> int {
+                     GameModel* model = services.model ? services.model() : nullptr;
+                     kestrel::DataRegistry* data = services.data ? services.data() : nullptr;
+                     if (!model || !data)
+                         l.error(std::string(Name) + ".Initialize: there is no game model");
+                     return kestrel::luamodule::WaitFor(l, "Initialize", [model, data] {
+                         return model->initialize(*data)->then(
+                             [](const Value&) { return Value(kestrel::Record{}); });
+                     });
+                 })));
+    table.append("FirstLoginFailed", Value(Fn([source = model_.model](LuaState& l) -> int {
                      GameModel* model = source ? source() : nullptr;
                      if (!model)
                          l.error(std::string(Name) + ".FirstLoginFailed: there is no game model");

@@ -6,7 +6,8 @@
 // names an application), and the match values (LuaGameModelMatch.cpp): the level of a match,
 // the recorded play, one side's environment, play configuration and controller, and the
 // engine preset, with the functions that make them; the display profile answers getNickname
-// and getAvatar, its ids as stored. FirstLoginFailed hands the failure to the game model. The
+// and getAvatar, its ids as stored. Initialize waits for the game model to read its texts (true
+// and an empty table, or false and the reason); FirstLoginFailed hands the failure to it. The
 // other functions of accounts, logins, saves, sessions, match-making, the daily challenge,
 // friends, avatars and ads come with later steps: each is refused by name until then.
 
@@ -18,6 +19,7 @@
 #include "lua/LuaInterfaces.h"
 
 namespace kestrel {
+class DataRegistry;
 class IVirtualFileSystem;
 class LuaContext;
 class LuaState;
@@ -48,9 +50,15 @@ public:
     };
 
     LuaGameModelModule() = default;
-    // `model` answers the game model of the moment (the context makes one with every Lua
-    // context); where it answers none, the functions that need it are refused.
-    explicit LuaGameModelModule(MatchServices services, std::function<GameModel*()> model = {})
+    // What the player-side functions reach, asked at each use: the game model of the moment
+    // (the context makes one with every Lua context) and the data registry its texts are read
+    // through. Where one answers none, the functions that need it are refused.
+    struct ModelServices {
+        std::function<GameModel*()> model;
+        std::function<kestrel::DataRegistry*()> data;
+    };
+
+    explicit LuaGameModelModule(MatchServices services, ModelServices model = {})
         : services_(std::move(services)), model_(std::move(model)) {}
 
     // Registers the types (the match values' ones with this module's services, when the
@@ -78,7 +86,7 @@ private:
     void addMatchFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
-    std::function<GameModel*()> model_;
+    ModelServices model_;
 };
 
 }  // namespace match3

@@ -6,7 +6,9 @@
 
 #include "error/KestrelError.h"
 #include "lua/LuaContext.h"
+#include "lua/LuaTestSupport.h"
 #include "match3/model/GameModel.h"
+#include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/user/UserProfileGenerator.h"
 #include "match3/model/user/UserProfileTranslator.h"
@@ -272,6 +274,40 @@ TEST_F(GameModelInitializeTest, GeneratedProfilesComeFromTheScriptsGlobals) {
     lua->call(0, 0);
     EXPECT_EQ(generator.createTrainerProfile()->getNickname(), "");
     EXPECT_EQ(UserProfileGenerator::createProfileFromObject(Value())->getAvatar(), "");
+}
+
+// The scripts' Initialize suspends until the texts are read: true and an empty table, or false
+// and the failure's text, which begins with its code.
+TEST_F(GameModelInitializeTest, TheScriptsInitializeWaitsForTheTexts) {
+    lua->openLibs();
+    GameModel model(lua, auth, SaveService::Settings{}, nullptr);
+    LuaGameModelModule(
+        LuaGameModelModule::MatchServices{},
+        LuaGameModelModule::ModelServices{[&model] { return &model; }, [this] { return &data; }})
+        .load(*lua);
+    lua->setGlobal("model");
+    const auto run = [this] {
+        kestrel::luatest::Eval(*lua,
+                               "result = nil async(function() local ok, v = model.Initialize() "
+                               "result = tostring(ok) .. ' ' .. (type(v) == 'table' and "
+                               "'table' .. #v or tostring(v)) end)");
+        for (int i = 0; i < 5; ++i)
+            frame(0);
+        return kestrel::luatest::Eval(*lua, "return result");
+    };
+    disk.addFile("/root/text/nicknames.txt", "#en-US/animals\nFox\n");
+    const Value missing = run();
+    ASSERT_TRUE(missing.isString());
+    EXPECT_EQ(missing.asString().rfind("false exception: cannot read the size of "
+                                       "'/root/text/badwords.bin'",
+                                       0),
+              0u)
+        << missing.asString();
+    disk.addFile("/root/text/badwords.bin", "cat");
+    EXPECT_EQ(run(), Value("true table0"));
+    EXPECT_NE(kestrel::luatest::ErrorOf(*lua, "model.Initialize()")
+                  .find("Initialize waits for its result: call it from a coroutine"),
+              std::string::npos);
 }
 
 }  // namespace
