@@ -277,6 +277,25 @@ for level in default large; do
         exit bad }') || editor_status=1
     echo "$line"
 done
+# The bad-word filter of another player's shown name against 2,000 words: the look-alike
+# match of a 15-character name at most 25,000 instructions and no allocation after the first
+# call, a translation of a three-word "text:" name at most 60,000 instructions.
+nickname_count=${program%/*}/gemvale_nickname_count
+nickname_status=0
+for mode in match translate; do
+    limit=$([ "$mode" = match ] && echo 25000 || echo 60000)
+    base=$(instructions_of "$nickname_count" "$mode" 0)
+    full=$(instructions_of "$nickname_count" "$mode" 100)
+    out=$("$nickname_count" "$mode" 100)
+    line=$(awk -v b="$base" -v f="$full" -v l="$limit" -v m="$mode" -v o="$out" 'BEGIN {
+        each = (f - b) / 100; split(o, w, " "); allocs = m == "match" ? w[6] + 0 : 0
+        bad = each > l || allocs > 0
+        printf "%-22s each %10.0f instructions (limit %d) %s  | %s\n",
+               "nickname_" m, each, l, bad ? "OVER" : "ok", o
+        exit bad }') || nickname_status=1
+    echo "$line"
+done
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
-    [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ]
+    [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
+    [ "$nickname_status" -eq 0 ]

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -303,6 +304,17 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
             couponDigests.set(action, digest);
         }
     }
+    // Optional: the byte the content's bad-word list is scrambled with, an integer 0 to 255
+    // (0 without it: the list is read as it is).
+    constexpr const char* badwordsXorName = "badwords_xor";
+    double badwordsXor = 0;
+    if (const Value* v = settings.asRecord()->find(badwordsXorName)) {
+        if (!v->isNumber() || v->asNumber() != std::floor(v->asNumber()) || v->asNumber() < 0 ||
+            v->asNumber() > 255)
+            throw Error(std::string("environment setting '") + badwordsXorName +
+                        "' must be an integer from 0 to 255");
+        badwordsXor = v->asNumber();
+    }
     // Optional addresses: the other game's VK community pages (desktop and mobile site), the
     // export address of the developers' live text spreadsheets and the online document
     // service that holds the level editor's help.
@@ -321,7 +333,7 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
         }
     const auto isOptional = [&](const std::string& key) {
         if (key == specialUidsName || key == hotfixKeyName || key == helpKeyName ||
-            key == couponSaltName || key == couponDigestsName)
+            key == couponSaltName || key == couponDigestsName || key == badwordsXorName)
             return true;
         for (const auto& [name, constant] : optionalLinks)
             if (key == name)
@@ -414,6 +426,7 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
     c.put("HOTFIX_PUBLIC_KEY", hotfixKey);
     c.put("COUPON_SALT", couponSalt);
     c.put("COUPON_DIGESTS", Value(std::move(couponDigests)));
+    c.put("BADWORDS_XOR", badwordsXor);
     for (auto& [constant, link] : links)
         c.put(constant, link);
     if (!helpKey.empty())

@@ -15,9 +15,11 @@
 // "coupon_digests" (COUPON_SALT, COUPON_DIGESTS: the coupon codes' salt and an object of
 // action names and digests; empty without them, so no code matches; a "developer" digest only
 // in developer builds), "valdrune_vk_url" and "valdrune_vk_mobile_url" (VALDRUNE_VK_URL,
-// VALDRUNE_VK_MOBILE_URL: the other game's VK pages), "live_texts_base" (LIVE_TEXTS_BASE), and
+// VALDRUNE_VK_MOBILE_URL: the other game's VK pages), "live_texts_base" (LIVE_TEXTS_BASE),
 // "editor_help_base" and "editor_help_key" (EDITOR_HELP_BASE, an https address, and
-// EDITOR_HELP_KEY, letters and digits: where the level editor's help document lives).
+// EDITOR_HELP_KEY, letters and digits: where the level editor's help document lives) and
+// "badwords_xor" (BADWORDS_XOR: the byte the content's bad-word list is scrambled with, 0
+// without it).
 
 #include <string>
 #include <string_view>

@@ -15,6 +15,8 @@ public:
 
     // The text upper-cased. Malformed UTF-8 comes back as U+FFFD, one per offending byte.
     static std::string ToUpper(std::string_view utf8);
+    // The text lower-cased, the same way ("İ" to "i" and a combining dot).
+    static std::string ToLower(std::string_view utf8);
 };
 
 }  // namespace kestrel

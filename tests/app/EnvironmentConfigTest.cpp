@@ -31,8 +31,9 @@ TEST(EnvironmentConfigTest, AddressesAreBuiltFromTheSettings) {
     EXPECT_EQ(ios.asRecord()->find("url")->asString(),
               "https://game.example.test/install/dist/build.id");
     EXPECT_EQ(c.names().front(), "IS_DEBUG");
-    EXPECT_EQ(c.names().back(), "COUPON_DIGESTS");
-    EXPECT_EQ(c.names().size(), 47u);
+    EXPECT_EQ(c.names().back(), "BADWORDS_XOR");
+    EXPECT_EQ(c.names().size(), 48u);
+    EXPECT_EQ(c.get("BADWORDS_XOR"), Value(0)) << "the bad words read as they are without it";
     EXPECT_EQ(c.text("HOTFIX_PUBLIC_KEY"), "") << "no hotfix key unless the build sets one";
     EXPECT_EQ(c.text("COUPON_SALT"), "") << "no coupon matches unless the build sets them";
     EXPECT_TRUE(c.get("COUPON_DIGESTS").asRecord()->empty());
@@ -84,6 +85,12 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
          "environment setting 'hotfix_public_key' must be the Base64 text of a 32-byte key"},
         {"hotfix_public_key", 32,
          "environment setting 'hotfix_public_key' must be the Base64 text of a 32-byte key"},
+        {"badwords_xor", 256,
+         "environment setting 'badwords_xor' must be an integer from 0 to 255"},
+        {"badwords_xor", 1.5,
+         "environment setting 'badwords_xor' must be an integer from 0 to 255"},
+        {"badwords_xor", "7",
+         "environment setting 'badwords_xor' must be an integer from 0 to 255"},
     };
     for (const Case& k : cases) {
         Value settings = JsonParser::parse(SettingsText());
@@ -98,6 +105,12 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
             EXPECT_EQ(std::string(e.what()), k.error);
         }
     }
+}
+
+TEST(EnvironmentConfigTest, TheBadWordsByteIsTakenAsGiven) {
+    Value settings = JsonParser::parse(SettingsText());
+    settings.asRecord()->set("badwords_xor", 0x5a);
+    EXPECT_EQ(EnvironmentConfig::FromSettings(settings).get("BADWORDS_XOR"), Value(0x5a));
 }
 
 TEST(EnvironmentConfigTest, AHotfixKeyIsTakenAsGiven) {

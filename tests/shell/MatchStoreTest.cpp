@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "display/scene/SceneContainer.h"
+#include "lua/LuaContext.h"
+#include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
+#include "match3/app/GemvaleContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/widget/GameFieldWidget.h"
+#include "match3/model/UserProfile.h"
+#include "match3/model/user/UserProfileTranslator.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
@@ -189,6 +194,64 @@ TEST(MatchStoreTest, AClickOnSingleStartsTheSinglePlayerMatch) {
         EXPECT_FALSE(printed("\"demo: taps Single\""));
     }
     kestrel::shelltest::ResetProcessWide();
+}
+
+// The store's hub reads its nickname lists and its scrambled bad words: another player named
+// by one of the store's words, even with look-alikes, shows the default name; the player
+// himself, the trainer and the drawn and generated opponents show theirs.
+TEST(MatchStoreTest, TheHubReadsTheStoresNamesAndFiltersOtherPlayers) {
+    // The byte the store's settings name, as the game application configures it.
+    UserProfileTranslator::ScrambleByte() =
+        static_cast<uint8_t>(GameLauncher::PackageSettings(GEMVALE_TEST_DATA "/match-store")
+                                 .get("BADWORDS_XOR")
+                                 .asNumber());
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    {
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/match-store", 1280, 720);
+        const auto printed = [&log](const std::string& text) {
+            for (const auto& line : log.lines)
+                if (line.text == text)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 300 && !printed("\"match: levels loaded\""); ++i)
+            host.tick(16);
+        GemvaleContext& context = launcher->game().context();
+        ASSERT_TRUE(context.gameModel());
+        bool read = false;
+        context.gameModel()
+            ->initialize(*context.dataRegistry())
+            ->then([&read](const kestrel::Value&) {
+                read = true;
+                return kestrel::Value();
+            });
+        for (int i = 0; i < 30 && !read; ++i)
+            host.tick(16);
+        ASSERT_TRUE(read);
+        kestrel::LuaContext& lua = *context.mainLua();
+        EXPECT_EQ(
+            kestrel::luatest::Eval(lua,
+                                   "local m3 = require('core.game.match3') return table.concat({"
+                                   "m3.TranslateNickname('gemvale:default', true), "
+                                   "m3.TranslateNickname('trainer:text:Max', false), "
+                                   "m3.TranslateNickname('text:Snarfle', false), "
+                                   "m3.TranslateNickname('text:Mr gr\u0443mpk1n', false), "
+                                   "m3.TranslateNickname('text:Owl', false)}, '|')"),
+            kestrel::Value("You|Coach Max|Player|Player|Owl"));
+        const kestrel::Value drawn = kestrel::luatest::Eval(
+            lua, "return require('core.game.utils').GetNickname('animals', true)");
+        EXPECT_TRUE(drawn == kestrel::Value("text:Fox") || drawn == kestrel::Value("text:Owl"))
+            << drawn.typeName();
+        EXPECT_EQ(context.gameModel()->profileGenerator().createTrainerProfile()->getNickname(),
+                  "trainer:text:Max");
+        const std::string random =
+            context.gameModel()->profileGenerator().createRandomProfile()->getNickname();
+        EXPECT_TRUE(random == "text:Fox" || random == "text:Owl") << random;
+    }
+    kestrel::shelltest::ResetProcessWide();
+    UserProfileTranslator::ScrambleByte() = 0;
 }
 
 }  // namespace

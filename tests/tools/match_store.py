@@ -4,7 +4,9 @@ bundle, atlas, effects recipes "fx.effects" and board tunables "game.config.game
 out by app_store.py's writers) with its own start script and script pack, the engine
 configuration "game.config.engine" (data/engine_constants.json as a Lua table), a bundle of
 its own ("bundle/match.res" with the atlas "match": the goal icons' pictures, their count's
-text format and the pickups' sparks) and a level collection holding two levels.
+text format and the pickups' sparks), a level collection holding two levels, the nickname
+lists "text/nicknames.txt" and the scrambled bad words "text/badwords.bin" (their byte in the
+store's settings, "badwords_xor").
 
 The level collection is what the application's level provider reads: the manifest
 "levels/level-manifest" ("LMAN", version 1, the root of a search tree of id ranges, each node
@@ -58,6 +60,14 @@ bundle.LoadTagSync("GameField")
 bundle.LoadSync("/bundle/match.res")
 bundle.LoadTagSync("UICommon")
 print("startup: the board is loaded")
+-- The opponents the game model asks the scripts for.
+function GenerateRandomProfile()
+    return {nickname = require("core.game.utils").GetNickname("animals", true),
+            avatar = "gemvale:1"}
+end
+function GenerateTrainerProfile()
+    return {nickname = "trainer:text:Max", avatar = "gemvale:2"}
+end
 require("game.match").Start()
 """
 
@@ -73,7 +83,24 @@ game.shoutout.well_done,Well done!
 game.shoutout.bonus,Bonus time!
 game.shoutout.your_game_result,Your score: #score
 game.shoutout.their_game_result,The bot's score: #score
+nickname.you,You
+nickname.default,Player
+nickname.trainer,Coach #nickname
 """
+
+# The nickname lists ("#<locale>/<group>" sections of names) and the bad words, invented test
+# words scrambled with the store's setting "badwords_xor" as the content ships them.
+NICKNAMES = """\
+#en-US/animals
+Fox
+Owl
+#de-DE/animals
+Fuchs
+#ru-RU/animals
+\u041b\u0438\u0441\u0430
+"""
+BADWORDS = "grumpkin,snarfle,blorp"
+BADWORDS_XOR = 0x5A
 
 CONTROLLER = """\
 -- The application controller: each tick lets the match script act.
@@ -1092,6 +1119,8 @@ def files():
     out = field_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
     out["data/texts.csv"] = TEXTS.encode("utf-8")
+    out["text/nicknames.txt"] = NICKNAMES.encode("utf-8")
+    out["text/badwords.bin"] = bytes(b ^ BADWORDS_XOR for b in BADWORDS.encode("utf-8"))
     out.update(match_bundle())
     out.update(board_atlas())
     modules = ([("game/controller/app.lua", CONTROLLER),
@@ -1120,8 +1149,16 @@ def files():
 
 
 def main():
-    write_store(sys.argv[1] if len(sys.argv) > 1 else
-                os.path.join(ROOT, "..", "data", "match-store"), files())
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "..", "data", "match-store")
+    write_store(out, files())
+    # The store's settings name the byte its bad-word list is scrambled with.
+    path = os.path.join(out, "settings.json")
+    with open(path, encoding="utf-8") as f:
+        settings = json.load(f)
+    settings["badwords_xor"] = BADWORDS_XOR
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(settings, f, indent=2)
+        f.write("\n")
 
 
 if __name__ == "__main__":

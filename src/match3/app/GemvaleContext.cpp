@@ -68,7 +68,11 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
 #endif
                  }};
              return std::make_shared<LuaGameModule>(
-                 c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); }, std::move(desktop));
+                 c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); }, std::move(desktop),
+                 [&c]() -> const INicknameTranslator* {
+                     GameModel* model = ModelOf(c);
+                     return model ? &model->profileTranslator() : nullptr;
+                 });
          }},
         {LuaGameResultModule::Name,
          [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
@@ -77,9 +81,12 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
          [](kestrel::ApplicationContext& c) {
              // Looked up at each use: the context makes both anew at its reset.
              auto& game = static_cast<GemvaleContext&>(c);
-             return std::make_shared<LuaGameModelModule>(LuaGameModelModule::MatchServices{
-                 [&game] { return &game.levelProvider(); },
-                 [&game] { return game.virtualFileSystem().get(); }});
+             return std::make_shared<LuaGameModelModule>(
+                 LuaGameModelModule::MatchServices{
+                     [&game] { return &game.levelProvider(); },
+                     [&game] { return game.virtualFileSystem().get(); }},
+                 LuaGameModelModule::ModelServices{[&game] { return game.gameModel(); },
+                                                   [&game] { return game.dataRegistry().get(); }});
          }},
         {"core.game.iap", nullptr},
         {"core.game.utils",
@@ -182,6 +189,8 @@ void GemvaleContext::reset() {
     if (hotkey_)
         hotkey_->reset();
     levelProvider_.reset();
+    if (gameModel_)
+        gameModel_->reset();
     gameModel_.reset();
     ApplicationContext::reset();
     if (match)

@@ -3,6 +3,7 @@
 #include "app/EnvironmentConfig.h"
 #include "match3/app/GemvaleContext.h"
 #include "match3/debug/DebugServer.h"
+#include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/push/PushSettings.h"
@@ -18,6 +19,8 @@ void ServiceClients::Configure(const kestrel::EnvironmentConfig& environment) {
     VKSocialService::Instance().configure(VKSocialService::Settings::FromEnvironment(environment));
     PushSettingsService::ConfigureAll(environment);
     DebugServer::Configure(environment);
+    UserProfileTranslator::ScrambleByte() =
+        static_cast<uint8_t>(environment.get("BADWORDS_XOR").asNumber());
 }
 
 }  // namespace match3

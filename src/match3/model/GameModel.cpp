@@ -6,6 +6,7 @@
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "lua/modules/LuaUtils.h"
+#include "match3/debug/CrashHandler.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
@@ -28,6 +29,7 @@
 #include "match3/service/user/UserLoader.h"
 #include "match3/service/vk/VKFriendsProvider.h"
 #include "match3/service/vk/VKManager.h"
+#include "match3/service/y8/Y8Connection.h"
 #include "platform/Platform.h"
 
 namespace match3 {
@@ -43,15 +45,17 @@ std::unique_ptr<ILocalSaveStorage> MakeLocalSave(const UserFlow& flow) {
     return std::make_unique<SharedObjectPlayerStorage>(isolation);
 }
 
-// Calls the scripts' global with the arguments pushed by push, protected.
+// Calls the scripts' global with the arguments pushed by push, protected: an error inside it,
+// or a global the scripts lack, is logged under the label.
 template <class Push>
-void CallGlobal(kestrel::LuaContext* state, const char* name, int nargs, Push push) {
+void CallGlobal(kestrel::LuaContext* state, const char* name, const char* label, int nargs,
+                Push push) {
     if (!state)
         return;
     const int top = state->getTop();
     state->getGlobal(name);
     push(*state);
-    state->pcall(nargs, 0, name);
+    state->pcall(nargs, 0, label);
     state->setTop(top);
 }
 
@@ -65,18 +69,36 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       localAuth_(std::move(localAuth)),
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
       saveService_(std::move(saveSettings)) {
-    // The parts in the order the later ones rely on: the friends sources, the save merge,
-    // the loader and the flows, then the local save storage (isolated per host) and the push
-    // token sender, which reach the parts before them.
+    // The parts in the order the later ones rely on: the profile generator and translator and
+    // the local session come first (members). The parts not built yet would join beside the
+    // local session (replay uploader, match-making and daily clients), after it (match
+    // processor), over the friends sources (friends manager) and before the session handler
+    // (avatar registry).
+    // The friends sources of the networks, bound to this model.
     bindNetworks();
+    // The save merge, the loader and the flows.
     saveMerge_ = std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData);
     userLoader_ = std::make_unique<UserLoader>(*this);
     userFlow_ = std::make_unique<UserFlow>(*this, kestrel::platform::Platform::random());
     // The accounts the flows switch to (logout, account merges) become current here.
     userFlow_->setMakeCurrent(
         [this](std::shared_ptr<UserState> user) { setUser(std::move(user)); });
+    // The local save storage, isolated per host.
     localSave_ = MakeLocalSave(*userFlow_);
+    // The session tracker, then the push token sender, which reaches the parts before it.
+    listenToSessions();
     tokenSender_ = std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; });
+}
+
+kestrel::PromisePtr GameModel::initialize(kestrel::DataRegistry& data) {
+    try {
+        return kestrel::Promise::All(
+            kestrel::ValueArray{kestrel::Value(profileGenerator_.initialize(data, lua_.lock())),
+                                kestrel::Value(profileTranslator_.initialize(data))});
+    } catch (const kestrel::Error&) {
+        // No file system to read from: the same failure, as a rejection.
+        return kestrel::Promise::Reject(kestrel::Value(std::current_exception()));
+    }
 }
 
 std::shared_ptr<UserProfile> GameModel::profileOf(const SocialProfile* profile) {
@@ -98,9 +120,41 @@ void GameModel::bindNetworks() {
                                        std::make_shared<OKFriendsProvider>(*this, authService_));
         ok->bind_game_model(this);
     }
+    if (Y8Manager* y8 = Y8Manager::Instance(); y8 && y8->isAvailable()) {
+        friendsProviders_.emplace_back(
+            "y8", std::make_shared<Y8FriendsProvider>([this] { return user_; }, authService_));
+        y8->bind_game_model(*this);
+    }
     // The MY page's purchase notices reach this model's scripts.
-    if (MYConnection* my = MYConnection::Instance())
+    if (MYConnection* my = MYConnection::Instance()) {
+        friendsProviders_.emplace_back("my", std::make_shared<MYFriendsProvider>(authService_));
         my->bind_game_model(this, [this] { return user_; });
+    }
+}
+
+void GameModel::listenToSessions() {
+    // The tracker outlives every model: the handler reaches only the Lua context, weakly, and
+    // a context of an earlier run that was disposed calls nothing.
+    std::weak_ptr<kestrel::LuaContext> weak = lua_;
+    sessionListener_ = kestrel::Session::MakeListener([weak](int64_t) {
+        const std::shared_ptr<kestrel::LuaContext> state = weak.lock();
+        if (!state || state->disposed())
+            return;
+        const int top = state->getTop();
+        state->getGlobal("OnSessionReset");
+        if (!state->isNil(-1))
+            state->pcall(0, 0, "OnSessionReset");
+        state->setTop(top);
+    });
+    kestrel::Session::Instance().addListener(sessionListener_);
+}
+
+void GameModel::reset() {
+    if (sessionListener_)
+        kestrel::Session::Instance().removeListener(sessionListener_);
+    sessionListener_.reset();
+    setUser(nullptr);
+    resetEngineConstants();
 }
 
 std::optional<std::string> GameModel::UserStoreIsolation() {
@@ -109,6 +163,8 @@ std::optional<std::string> GameModel::UserStoreIsolation() {
 }
 
 GameModel::~GameModel() {
+    if (sessionListener_)
+        kestrel::Session::Instance().removeListener(sessionListener_);
     userLoader_->dispose();
     // The managers outlive the model: none may reach it once it is gone.
     if (VKManager* vk = VKManager::Instance(); vk && vk->boundModel() == this)
@@ -151,27 +207,43 @@ void GameModel::reportLocalConflict() {
         host->reloadPageWithOutOfSync();
         return;
     }
-    kestrel::LuaContext* state = lua();
-    if (!state)
-        return;
-    const int top = state->getTop();
-    state->getGlobal("ReportLocalConflict");
-    state->pcall(0, 0, "local conflict");
-    state->setTop(top);
+    CallGlobal(lua(), "ReportLocalConflict", "local conflict", 0, [](kestrel::LuaContext&) {});
 }
 
 void GameModel::reportCloudConflict() {
     kestrel::Log.warning("outofsync", "Cloud reports out of sync");
-    CallGlobal(lua(), "ReportCloudConflict", 0, [](kestrel::LuaContext&) {});
+    CallGlobal(lua(), "ReportCloudConflict", "cloud conflict", 0, [](kestrel::LuaContext&) {});
 }
 
 void GameModel::reportCloudCommit(const kestrel::Value& object) {
-    CallGlobal(lua(), "ReportCloudCommit", 1,
+    CallGlobal(lua(), "ReportCloudCommit", "cloud commit", 1,
                [&object](kestrel::LuaContext& state) { state.push(object); });
 }
 
 void GameModel::reloadPlayer() {
-    CallGlobal(lua(), "ReloadPlayer", 0, [](kestrel::LuaContext&) {});
+    CallGlobal(lua(), "ReloadPlayer", "reload player", 0, [](kestrel::LuaContext&) {});
+}
+
+void GameModel::reportAuthFailed() {
+    JSHost* host = JSHost::Instance();
+    if (!host) {
+        kestrel::Log.error("model", "User loading failed!");
+        return;
+    }
+    if (HostSession::Instance().embedder == &HostEmbed::VK) {
+#if defined(GEMVALE_DEVELOPER)
+        host->logVKCredentials();
+#endif
+        // The report is a fixed text: nothing of the page's login reaches it. Its sending may
+        // fail; the reload follows either way.
+        CrashHandler::reportError("vk first login failed");
+    }
+    host->reloadPageWithFirstLoginFailed();
+}
+
+void GameModel::reportAdClick(const std::string& kind) {
+    CallGlobal(lua(), "ReportAdClick", "report ad click", 1,
+               [&kind](kestrel::LuaContext& state) { state.pushString(kind); });
 }
 
 std::shared_ptr<const EngineConstants> GameModel::engine_constants() {

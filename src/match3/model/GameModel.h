@@ -1,8 +1,11 @@
 #pragma once
 // The player-side hub of one build of the Lua context: the main Lua state, the current
-// account, the auth service, the local account record and the single-tab session, the save
-// service, the save merge, the account loader and flows, and the local save storage. A new one is
-// made with every build of the context; the game's later parts extend this class.
+// account, the profile generator and translator, the auth service, the local account record
+// and the single-tab session, the save service, the save merge, the account loader and flows,
+// the local save storage, the session tracker's handler and the push token sender. A new one
+// is made with every build of the context. Not built yet, and so missing from their places in
+// the construction: the replay uploader, the match-making client, the daily client, the match
+// processor, the friends manager and the avatar registry.
 
 #include <map>
 #include <memory>
@@ -11,11 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/Session.h"
 #include "match3/game/EngineConstantsSource.h"
+#include "match3/model/user/UserProfileGenerator.h"
+#include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/friends/IFriendsProvider.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserState.h"
+
+namespace kestrel {
+class DataRegistry;
+}
 
 namespace match3 {
 
@@ -29,18 +39,25 @@ class UserLoader;
 class GameModel : public IGameModel, public IEngineConstantsSource {
 public:
     // lua: the context's main state, not kept alive by the model. localAuth: the local account
-    // record storage (null: accounts are not stored). The single-tab session, the save service
-    // over the settings, the networks' friends sources, the save merge, the account loader,
-    // the account flows and the local save storage are made here, in that order: the page's
-    // storage inside a web page, else the local records, isolated per host
-    // (UserStoreIsolation).
+    // record storage (null: accounts are not stored). The profile generator and translator,
+    // the single-tab session, the save service over the settings, the networks' friends
+    // sources, the save merge, the account loader, the account flows, the local save storage
+    // (the page's storage inside a web page, else the local records, isolated per host:
+    // UserStoreIsolation), the session handler and the push token sender are made here, in
+    // that order.
     GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
               SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth);
-    // Disposes the account loader (its operations still under way reject with "disposed"),
-    // then ends the current account as setUser(null) would, without a new analytics user.
+    // Leaves the session tracker, disposes the account loader (its operations still under way
+    // reject with "disposed"), then ends the current account as setUser(null) would, without a
+    // new analytics user.
     ~GameModel() override;
     GameModel(const GameModel&) = delete;
     GameModel& operator=(const GameModel&) = delete;
+
+    // Reads the texts of the profile generator and translator (the nickname lists, the bad
+    // words); fulfils with the list of their two results, both empty, or rejects with the first
+    // failure.
+    kestrel::PromisePtr initialize(kestrel::DataRegistry& data);
 
     // Ends the previous account (capture released, onUnregistered, dispose) and makes the
     // given one current (logged, capture claimed, onRegistered); the analytics user starts
@@ -57,6 +74,17 @@ public:
     void reportCloudCommit(const kestrel::Value& object) override;
     // The scripts' ReloadPlayer.
     void reloadPlayer() override;
+    // The scripts' first login failed. In a page the page reloads with "first_login_failed",
+    // on the VK embed after the crash report "vk first login failed" (in developer builds the
+    // page first logs its login parameters on its own console; no report carries them);
+    // elsewhere the error "User loading failed!" is logged and the scripts decide.
+    void reportAuthFailed();
+    // An ad provider reported a click: the scripts' ReportAdClick with the kind ("rewarded" or
+    // "inter"), protected.
+    void reportAdClick(const std::string& kind);
+    // Before the context's reload: no account stays current, the session tracker no longer
+    // reaches this model's scripts, and the next engine_constants read parses again.
+    void reset();
 
     // The isolation text of the local account record and save on this host: "my", "ok", "vk"
     // or "fb" in a page of those portals, none elsewhere.
@@ -75,11 +103,16 @@ public:
     std::shared_ptr<UserProfile> profileOf(const SocialProfile* profile) override;
     const std::shared_ptr<UserState>& user() const { return user_; }
     UserState* currentUser() override { return user_.get(); }
-    // The networks' friends sources by key, in registration order ("fb", "vk", "ok", each
-    // while its network's manager is available), kept for the friends manager.
+    // The networks' friends sources by key, in registration order ("fb", "vk", "ok", "y8",
+    // each while its network's manager is available, then "my" on the MY embed), kept for the
+    // friends manager.
     using FriendsProviders = std::vector<std::pair<std::string, std::shared_ptr<IFriendsProvider>>>;
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
+    // Nicknames drawn from the content's lists and generated opponents.
+    UserProfileGenerator& profileGenerator() { return profileGenerator_; }
+    // The shown names of nickname ids, other players' filtered.
+    const UserProfileTranslator& profileTranslator() const { return profileTranslator_; }
 
     // On the first read after creation or resetEngineConstants, the configuration module
     // "game.config.engine" of the model's Lua context (one result, LuaUtils::GetConfig) parsed
@@ -94,8 +127,13 @@ private:
     // Registers the friends sources of the networks whose managers are available and binds
     // the model to those managers.
     void bindNetworks();
+    // The session tracker's new sessions reach the scripts' OnSessionReset while the Lua
+    // context lives, and only when the scripts define it.
+    void listenToSessions();
 
     std::weak_ptr<kestrel::LuaContext> lua_;
+    UserProfileGenerator profileGenerator_;
+    UserProfileTranslator profileTranslator_;
     AuthService& authService_;
     std::unique_ptr<ILocalAuthStorage> localAuth_;
     std::unique_ptr<LocalSession> localSession_;
@@ -109,6 +147,7 @@ private:
     // Told of every account made current.
     std::unique_ptr<FirebaseTokenSender> tokenSender_;
     std::shared_ptr<const EngineConstants> engineConstants_;
+    kestrel::Session::Listener sessionListener_;
 };
 
 }  // namespace match3

@@ -10,6 +10,7 @@
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaState.h"
+#include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/facebook/FBConnectResponse.h"
@@ -26,6 +27,7 @@
 #include "match3/service/vk/VKOwnProfile.h"
 #include "match3/service/y8/Y8Profile.h"
 #include "match3/service/yandex/YandexConnection.h"
+#include "shell/modules/LuaWait.h"
 
 namespace match3 {
 
@@ -230,6 +232,64 @@ constexpr const char* UnbuiltFunctions[] = {
     "DoesUserMatchSocialLogin",
     "MatchMaking",
     "RetrieveRatingFromMatchMaking",
+    // The accounts, logins, sessions.
+    "GetUID",
+    "GetUIDFromToken",
+    "GenerateTempkey",
+    "LoadSaveWithToken",
+    "LoadRemoteSave",
+    "SetUser",
+    "HasUserProvider",
+    "NeedsRestart",
+    "HappyTime",
+    "SetPlaying",
+    "GetFacebookAuth",
+    "GetDefaultProfile",
+    "GetLastSessionUnexpectedExit",
+    "ResetSession",
+    // The daily challenge.
+    "SubmitDailyRecord",
+    "UpdateDailyLeaderboard",
+    "ForceUpdateDailyLeaderboard",
+    "FinishDailyChallenge",
+    "LoadDailyReplay",
+    "ForceFinishDailyChallenge",
+    // The friends.
+    "HasFriendsAndPartners",
+    "HasInviteFriends",
+    "InviteFriends",
+    "RequestFriendsUpdate",
+    "ResolveFriendsProfiles",
+    // The avatars.
+    "PreloadAvatar",
+    "GetAvatarGroup",
+    "UploadAvatar",
+    "FetchAvatarImage",
+    "IsSameAvatarSource",
+    "IsBuiltinAvatar",
+    "DoesAvatarNeedLink",
+    "CreateAvatarWidget",
+    "CreateAvatar",
+    "CreateAvatarSelector",
+    "CreateOpponentSpinner",
+    "CreateAvatarSpinnerImage",
+    // The ads.
+    "GetAdsModel",
+    "GetAdsInterMode",
+    "HasAds",
+    "GetAdsCooldown",
+    "HasInterstitialAds",
+    "HasPrerollAds",
+    "GetPrerollAdResult",
+    "ShowVideoAd",
+    "ShowRewardAd",
+    "PrepareRewardAd",
+    "PrepareVideoAd",
+    "ShouldPreloadRewardAd",
+    "ShouldPreloadInterAd",
+    "SetAllowPreroll",
+    "SetRewardedAdBlock",
+    "SetInterstitialAdBlock",
 };
 
 }  // namespace
@@ -244,7 +304,17 @@ void LuaGameModelModule::RegisterTypes(kestrel::LuaContext& context) {
                              l.pushString(Self<LuaUserState>(l, "UserState")->user->getUID());
                              return 1;
                          })}});
-    context.registerTypeMetatable(UserProfile::ClassName, kestrel::Record{});
+    // The ids as stored, not translated.
+    context.registerTypeMetatable(
+        UserProfile::ClassName,
+        kestrel::Record{{"getNickname", Fn([](LuaState& l) {
+                             l.pushString(Self<UserProfile>(l, "UserProfile")->getNickname());
+                             return 1;
+                         })},
+                        {"getAvatar", Fn([](LuaState& l) {
+                             l.pushString(Self<UserProfile>(l, "UserProfile")->getAvatar());
+                             return 1;
+                         })}});
     for (const char* profile :
          {FacebookOwnProfile::ClassName, GoogleProfile::ClassName, VKOwnProfile::ClassName,
           OKOwnProfile::ClassName, MYOwnProfile::ClassName, Y8Profile::ClassName,
@@ -296,6 +366,26 @@ int LuaGameModelModule::load(LuaState& lua) {
                                  "a text, not " +
                                  l.getTypeName(1));
                      HostSession::Instance().setAdProvider(*l.toString(1));
+                     return 0;
+                 })));
+    // FirstLoginFailed(): the scripts' first login failed; the model reloads the page or logs.
+    // The functions keep their own copy: a module may go before the table it loaded.
+    // Initialize(): suspends until the model's profile texts are read.
+    table.append("Initialize", Value(Fn([services = model_](LuaState& l) -> int {
+                     GameModel* model = services.model ? services.model() : nullptr;
+                     kestrel::DataRegistry* data = services.data ? services.data() : nullptr;
+                     if (!model || !data)
+                         l.error(std::string(Name) + ".Initialize: there is no game model");
+                     return kestrel::luamodule::WaitFor(l, "Initialize", [model, data] {
+                         return model->initialize(*data)->then(
+                             [](const Value&) { return Value(kestrel::Record{}); });
+                     });
+                 })));
+    table.append("FirstLoginFailed", Value(Fn([source = model_.model](LuaState& l) -> int {
+                     GameModel* model = source ? source() : nullptr;
+                     if (!model)
+                         l.error(std::string(Name) + ".FirstLoginFailed: there is no game model");
+                     model->reportAuthFailed();
                      return 0;
                  })));
     addMatchFunctions(table);

@@ -5,9 +5,11 @@
 // that links (getStatus, getToken, and getFBApp, getVKApp or getProjectID where the network
 // names an application), and the match values (LuaGameModelMatch.cpp): the level of a match,
 // the recorded play, one side's environment, play configuration and controller, and the
-// engine preset, with the functions that make them. Its functions for logins, saves, patches
-// and merges, match-making and the rating lookup come with a later step: each is refused by
-// name until then.
+// engine preset, with the functions that make them; the display profile answers getNickname
+// and getAvatar, its ids as stored. Initialize waits for the game model to read its texts (true
+// and an empty table, or false and the reason); FirstLoginFailed hands the failure to it. The
+// other functions of accounts, logins, saves, sessions, match-making, the daily challenge,
+// friends, avatars and ads come with later steps: each is refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "lua/LuaInterfaces.h"
 
 namespace kestrel {
+class DataRegistry;
 class IVirtualFileSystem;
 class LuaContext;
 class LuaState;
@@ -24,6 +27,7 @@ class LuaState;
 
 namespace match3 {
 
+class GameModel;
 class LevelProvider;
 class UserState;
 
@@ -46,7 +50,16 @@ public:
     };
 
     LuaGameModelModule() = default;
-    explicit LuaGameModelModule(MatchServices services) : services_(std::move(services)) {}
+    // What the player-side functions reach, asked at each use: the game model of the moment
+    // (the context makes one with every Lua context) and the data registry its texts are read
+    // through. Where one answers none, the functions that need it are refused.
+    struct ModelServices {
+        std::function<GameModel*()> model;
+        std::function<kestrel::DataRegistry*()> data;
+    };
+
+    explicit LuaGameModelModule(MatchServices services, ModelServices model = {})
+        : services_(std::move(services)), model_(std::move(model)) {}
 
     // Registers the types (the match values' ones with this module's services, when the
     // context has none yet) and answers the module table.
@@ -73,6 +86,7 @@ private:
     void addMatchFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
+    ModelServices model_;
 };
 
 }  // namespace match3

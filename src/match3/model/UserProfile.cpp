@@ -22,13 +22,43 @@ bool Blank(const std::string& name) {
                        [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-std::shared_ptr<UserProfile> Make(const char* network, const std::string& uid,
-                                  const std::string& picture, const std::string& name) {
+std::shared_ptr<UserProfile> Joined(const char* network, const std::string& uid,
+                                    const std::string& picture, const std::string& name) {
     const std::string prefix = std::string(network) + ":" + uid + ":";
     return std::make_shared<UserProfile>(prefix + picture, prefix + name);
 }
 
 }  // namespace
+
+void UserProfile::setNickname(std::string nickname) {
+    if (nickname == nickname_)
+        return;
+    nickname_ = std::move(nickname);
+    changed("nickname");
+}
+
+void UserProfile::setAvatar(std::string avatar) {
+    if (avatar == avatar_)
+        return;
+    avatar_ = std::move(avatar);
+    changed("avatar");
+}
+
+void UserProfile::subscribe(const Listener& listener) {
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void UserProfile::unsubscribe(const Listener& listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void UserProfile::changed(const char* field) {
+    // A listener may unsubscribe while it is told.
+    const std::vector<Listener> listeners = listeners_;
+    for (const Listener& listener : listeners)
+        (*listener)(*this, field);
+}
 
 std::shared_ptr<UserProfile> UserProfile::FromFB(const FacebookOwnProfile* profile) {
     if (!profile)
@@ -48,39 +78,39 @@ std::shared_ptr<UserProfile> UserProfile::FromFB(const FacebookOwnProfile* profi
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromVK(const VKOwnProfile* p) {
-    return p ? Make("vk", p->user_id, p->photo, p->name) : nullptr;
+    return p ? Joined("vk", p->user_id, p->photo, p->name) : nullptr;
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromOK(const OKOwnProfile* p) {
-    return p ? Make("ok", p->user_id, p->photo, p->name) : nullptr;
+    return p ? Joined("ok", p->user_id, p->photo, p->name) : nullptr;
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromMY(const MYOwnProfile* p) {
-    return p ? Make("my", p->user_id, p->photo, p->name) : nullptr;
+    return p ? Joined("my", p->user_id, p->photo, p->name) : nullptr;
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromYandex(const YandexProfile* p) {
     if (!p || Blank(p->name))
         return nullptr;
-    return Make("yandex", p->get_player_id(), p->photo_large, p->name);
+    return Joined("yandex", p->get_player_id(), p->photo_large, p->name);
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromY8(const Y8Profile* p) {
     if (!p || Blank(p->name))
         return nullptr;
-    return Make("y8", p->user_id, p->photo_url, p->name);
+    return Joined("y8", p->user_id, p->photo_url, p->name);
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromGoogle(const GoogleProfile* p) {
     if (!p || Blank(p->name))
         return nullptr;
-    return Make("google", p->user_id, p->photo_url, p->name);
+    return Joined("google", p->user_id, p->photo_url, p->name);
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromGamePush(const GamePushProfile* p) {
     if (!p || Blank(p->name))
         return nullptr;
-    return Make("gamepush", p->userID, p->avatar, p->name);
+    return Joined("gamepush", p->userID, p->avatar, p->name);
 }
 
 std::shared_ptr<UserProfile> UserProfile::FromSocial(const SocialProfile* profile) {

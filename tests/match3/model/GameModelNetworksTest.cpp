@@ -6,11 +6,14 @@
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/friends/IFriendsProvider.h"
+#include "match3/service/jsapi/JSApi.h"
 #include "match3/service/ok/OKConnectResponse.h"
 #include "match3/service/ok/OKManager.h"
 #include "match3/service/vk/VKConnectResponse.h"
 #include "match3/service/vk/VKManager.h"
+#include "match3/service/y8/Y8Connection.h"
 #include "promise/PromiseTestFixture.h"
+#include "support/FakePage.h"
 #include "support/MemoryRecords.h"
 
 namespace match3 {
@@ -84,6 +87,21 @@ TEST_F(GameModelNetworksTest, AvailableNetworksGetFriendsSourcesAndTheModelUntil
     EXPECT_EQ(OKManager::Instance()->boundModel(), nullptr);
 }
 
+TEST_F(GameModelNetworksTest, TheY8PortalGetsItsFriendsSourceAfterTheOthers) {
+    testing_support::FakePage page;
+    JSApi::SetInstance(std::make_unique<JSApi>(page));
+    page.answerLater("y8_get_player");
+    VKManager::InitializeInstance(std::make_shared<IdleVK>());
+    Y8Manager::InitializeInstance(&Y8Connection::Instance());
+    auto model = makeModel();
+    ASSERT_EQ(model->friendsProviders().size(), 2u);
+    EXPECT_EQ(model->friendsProviders()[0].first, "vk");
+    EXPECT_EQ(model->friendsProviders()[1].first, "y8");
+    model.reset();
+    Y8Manager::InitializeInstance(nullptr);
+    JSApi::SetInstance(nullptr);
+}
+
 TEST_F(GameModelNetworksTest, NetworksWithoutAConnectionGetNothing) {
     VKManager::InitializeInstance(nullptr);
     auto model = makeModel();
@@ -97,15 +115,15 @@ TEST(UserProfileNetworksTest, DisplayProfilesJoinTheNetworkTheIdAndThePictureOrN
     vk.photo = "https://vk.example.test/p.jpg";
     vk.name = "Ilya";
     const auto fromVK = UserProfile::FromVK(&vk);
-    EXPECT_EQ(fromVK->avatar, "vk:777001:https://vk.example.test/p.jpg");
-    EXPECT_EQ(fromVK->nickname, "vk:777001:Ilya");
+    EXPECT_EQ(fromVK->getAvatar(), "vk:777001:https://vk.example.test/p.jpg");
+    EXPECT_EQ(fromVK->getNickname(), "vk:777001:Ilya");
     OKOwnProfile ok;
     ok.user_id = "5550001";
     ok.photo = "https://ok.example.test/p.jpg";
     ok.name = "Olga";
     const auto fromOK = UserProfile::FromOK(&ok);
-    EXPECT_EQ(fromOK->avatar, "ok:5550001:https://ok.example.test/p.jpg");
-    EXPECT_EQ(fromOK->nickname, "ok:5550001:Olga");
+    EXPECT_EQ(fromOK->getAvatar(), "ok:5550001:https://ok.example.test/p.jpg");
+    EXPECT_EQ(fromOK->getNickname(), "ok:5550001:Olga");
     EXPECT_EQ(UserProfile::FromVK(nullptr), nullptr);
     EXPECT_EQ(UserProfile::FromOK(nullptr), nullptr);
 

@@ -9,6 +9,9 @@
 #include "../service/user/FakeUserModel.h"
 #include "analytics/Analytics.h"
 #include "app/Platform.h"
+#include "app/Session.h"
+#include "config/DeveloperData.h"
+#include "match3/debug/CrashHandler.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
@@ -111,6 +114,14 @@ TEST_F(GameModelTest, SetUserEndsThePreviousAccountAndStartsTheNext) {
         if (line.sender == "user")
             infos.push_back(line.text);
     EXPECT_EQ(infos, (std::vector<std::string>{"Set user to uid=u1", "Set user to uid=u2"}));
+}
+
+// With no account current, none made current still starts the analytics user over.
+TEST_F(GameModelTest, NoAccountMadeCurrentWithNoneCurrentStillResetsTheAnalyticsUser) {
+    model->setUser(nullptr);
+    EXPECT_EQ(model->user(), nullptr);
+    EXPECT_TRUE(saved->empty());
+    EXPECT_EQ(analytics->lines, std::vector<std::string>{"resetUser null {}"});
 }
 
 TEST_F(GameModelTest, TheCurrentAccountSetAgainIsKept) {
@@ -270,6 +281,8 @@ TEST_F(GameModelTest, TheMYPagesPurchaseNoticesReachTheScriptsWhileAnAccountIsCu
     model.reset();
     model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);
     page.callback("my_update_purchases");
+    ASSERT_FALSE(model->friendsProviders().empty());
+    EXPECT_EQ(model->friendsProviders().back().first, "my");
     model->setUser(account("u1"));
     page.callback("my_update_purchases");
     EXPECT_EQ(luaNumber("notices"), 1);
@@ -277,6 +290,146 @@ TEST_F(GameModelTest, TheMYPagesPurchaseNoticesReachTheScriptsWhileAnAccountIsCu
     page.callback("my_update_purchases");
     EXPECT_EQ(luaNumber("notices"), 1);
     MYConnection::SetInstance(nullptr);
+}
+
+// What a label of a protected call logs when the scripts lack the global or it fails.
+std::vector<std::string> LuaErrors(const testing_support::LogCapture& log) {
+    std::vector<std::string> out;
+    for (const auto& line : log.at("error"))
+        if (line.sender == "lua")
+            out.push_back(line.text.substr(0, line.text.find(':')));
+    return out;
+}
+
+TEST_F(GameModelTest, MissingReportGlobalsAreLoggedUnderTheirLabels) {
+    testing_support::LogCapture log;
+    const int top = lua->getTop();
+    model->reportCloudConflict();
+    model->reportCloudCommit(kestrel::JsonParser::parse("{}"));
+    model->reloadPlayer();
+    model->reportAdClick("inter");
+    EXPECT_EQ(lua->getTop(), top);
+    EXPECT_EQ(LuaErrors(log), (std::vector<std::string>{
+                                  "Lua error in cloud conflict", "Lua error in cloud commit",
+                                  "Lua error in reload player", "Lua error in report ad click"}));
+}
+
+TEST_F(GameModelTest, AnAdClickReachesTheScriptsWithItsKind) {
+    lua->loadString("clicks = ''\nfunction ReportAdClick(kind) clicks = clicks .. kind .. ';' end");
+    lua->call(0, 0);
+    model->reportAdClick("rewarded");
+    model->reportAdClick("inter");
+    lua->getGlobal("clicks");
+    EXPECT_EQ(*lua->toString(-1), "rewarded;inter;");
+    lua->setTop(0);
+}
+
+// A failed first login: in a page it reloads, on VK after a crash report that carries no page
+// parameter; outside a page it is only logged.
+TEST_F(GameModelTest, AFailedFirstLoginReloadsThePageOrIsLogged) {
+    const struct {
+        bool page;
+        const HostEmbed* embed;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {true, &HostEmbed::VK, {"vk first login failed"}},
+        {true, &HostEmbed::OK, {}},
+        {true, &HostEmbed::Poki, {}},
+        {false, &HostEmbed::VK, {}},
+    };
+    const HostEmbed* previous = HostSession::Instance().embedder;
+    for (const auto& c : cases) {
+        testing_support::FakePage page;
+        JSApi api{page};
+        page.answer("reload", "null");
+        page.answer("vk_log_credentials", "null");
+        if (c.page)
+            JSHost::SetInstance(std::make_unique<JSHost>(api));
+        HostSession::Instance().embedder = c.embed;
+        CrashHandler::clear();
+        testing_support::LogCapture log;
+        model->reportAuthFailed();
+        JSHost::SetInstance(nullptr);
+        EXPECT_EQ(CrashHandler::reports(), c.reports) << c.embed->id;
+        if (c.page) {
+            EXPECT_EQ(page.argsOf("reload"), std::vector<std::string>{"[\"first_login_failed\"]"})
+                << c.embed->id;
+            // Only a developer build has the VK page log its login parameters, on its own.
+            const bool logged = kestrel::DeveloperData::DeveloperBuild && c.embed == &HostEmbed::VK;
+            EXPECT_EQ(page.argsOf("vk_log_credentials").size(), logged ? 1u : 0u) << c.embed->id;
+            EXPECT_EQ(page.calls().size(), logged ? 2u : 1u) << c.embed->id;
+            EXPECT_TRUE(log.at("error").empty()) << c.embed->id;
+        } else {
+            ASSERT_EQ(log.at("error").size(), 1u);
+            EXPECT_EQ(log.at("error")[0].sender, "model");
+            EXPECT_EQ(log.at("error")[0].text, "User loading failed!");
+        }
+    }
+    CrashHandler::clear();
+    HostSession::Instance().embedder = previous;
+}
+
+class GameModelSessionTest : public GameModelTest {
+protected:
+    // The tracker starts over without listeners, so the model is made again after it.
+    GameModelSessionTest() {
+        kestrel::Session::Instance().resetForTesting();
+        model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);
+    }
+    ~GameModelSessionTest() override {
+        model.reset();
+        kestrel::Session::Instance().resetForTesting();
+    }
+    void define() {
+        lua->loadString(
+            "resets = 0\nfunction OnSessionReset(...) resets = resets + 1 + "
+            "select('#', ...) end");
+        lua->call(0, 0);
+    }
+};
+
+TEST_F(GameModelSessionTest, ANewSessionRunsTheScriptsHandlerOnlyWhenDefined) {
+    testing_support::LogCapture log;
+    kestrel::Session::Instance().resetSession();
+    EXPECT_TRUE(log.at("error").empty());
+    define();
+    kestrel::Session::Instance().resetSession();
+    EXPECT_EQ(luaNumber("resets"), 1);
+}
+
+TEST_F(GameModelSessionTest, AModelMadeDuringASessionHearsItOnceAtTheNextDrain) {
+    define();
+    kestrel::Session::Instance().resetSession();
+    model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);
+    EXPECT_EQ(luaNumber("resets"), 1);
+    frame(0);
+    EXPECT_EQ(luaNumber("resets"), 2);
+    frame(0);
+    EXPECT_EQ(luaNumber("resets"), 2);
+}
+
+TEST_F(GameModelSessionTest, AfterAResetOrAReloadTheOldModelCallsNothing) {
+    define();
+    const auto user = account("u1");
+    model->setUser(user);
+    model->reset();
+    EXPECT_EQ(model->user(), nullptr);
+    EXPECT_TRUE(user->auth().isDisposed());
+    kestrel::Session::Instance().resetSession();
+    EXPECT_EQ(luaNumber("resets"), 0);
+
+    // A model whose context was disposed by a reload is never heard again either.
+    model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);
+    auto old = std::make_shared<kestrel::LuaContext>("old");
+    old->openLibs();
+    old->loadString("function OnSessionReset() error('the old run was called') end");
+    old->call(0, 0);
+    GameModel stale(old, auth, SaveService::Settings{}, nullptr);
+    old->disposeContext();
+    testing_support::LogCapture log;
+    kestrel::Session::Instance().resetSession();
+    EXPECT_EQ(luaNumber("resets"), 1);
+    EXPECT_TRUE(log.at("error").empty());
 }
 
 // The engine configuration of the tree as the module "game.config.engine".
@@ -302,7 +455,7 @@ TEST_F(GameModelConstantsTest, ParsesTheModuleOnceUntilReset) {
     ASSERT_TRUE(first);
     EXPECT_NE(first->SwapTime, EngineConstants::Unparsed);
     EXPECT_EQ(model->engine_constants(), first);
-    model->resetEngineConstants();
+    model->reset();
     const std::shared_ptr<const EngineConstants> second = model->engine_constants();
     EXPECT_NE(second, first);
     // The record handed out before stays usable.

@@ -472,8 +472,8 @@ TEST_F(NetworkModulesTest, TheSilentFacebookLoginWaitsFiveSecondsAndALateProfile
         return p;
     };
     ASSERT_TRUE(display());
-    EXPECT_EQ(display()->nickname, "fb:42:Abcdefghijklmno");
-    EXPECT_EQ(display()->avatar, "fb:42");
+    EXPECT_EQ(display()->getNickname(), "fb:42:Abcdefghijklmno");
+    EXPECT_EQ(display()->getAvatar(), "fb:42");
     EXPECT_EQ(text("return tostring(fb.HasPermission('user_friends'))"), std::string("true"));
 
     // The next silent login is answered from the cache.
@@ -507,8 +507,8 @@ TEST_F(NetworkModulesTest, AnOKProfileIsCachedOnceItCameAndAskedForAgainWhileNon
     auto shown = std::dynamic_pointer_cast<UserProfile>(lua->toUserdataObject(-1));
     lua->pop();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->nickname, "ok:5550001:Olga");
-    EXPECT_EQ(shown->avatar, "ok:5550001:o.jpg");
+    EXPECT_EQ(shown->getNickname(), "ok:5550001:Olga");
+    EXPECT_EQ(shown->getAvatar(), "ok:5550001:o.jpg");
 
     start("ok.FetchRecord()");
     deliver();

@@ -32,8 +32,8 @@ TEST(PortalUserProfileTest, TheIdsJoinTheNetworkTheUserAndThePictureOrTheName) {
     };
     for (const auto& [profile, ids] : cases) {
         ASSERT_TRUE(profile);
-        EXPECT_EQ(profile->avatar, ids.first);
-        EXPECT_EQ(profile->nickname, ids.second);
+        EXPECT_EQ(profile->getAvatar(), ids.first);
+        EXPECT_EQ(profile->getNickname(), ids.second);
     }
 }
 
@@ -53,7 +53,7 @@ TEST(PortalUserProfileTest, NoProfileAndABlankNameGiveNone) {
     // MY keeps a profile without a name.
     MYOwnProfile my;
     my.user_id = "15";
-    EXPECT_EQ(UserProfile::FromMY(&my)->nickname, "my:15:");
+    EXPECT_EQ(UserProfile::FromMY(&my)->getNickname(), "my:15:");
 }
 
 }  // namespace

@@ -108,36 +108,36 @@ TEST_F(SocialModelTest, AFacebookNicknameKeepsFifteenWholeCharactersOfAnEmojiNam
     for (int i = 0; i < 16; ++i)
         emoji += "\xF0\x9F\x98\x80";
     FacebookOwnProfile fb("42", kFbToken, emoji);
-    EXPECT_EQ(UserProfile::FromFB(&fb)->nickname, "fb:42:" + emoji.substr(0, 15 * 4));
+    EXPECT_EQ(UserProfile::FromFB(&fb)->getNickname(), "fb:42:" + emoji.substr(0, 15 * 4));
     // The fifteenth character is an emoji that starts at the fifteenth UTF-16 unit: it stays
     // whole.
     FacebookOwnProfile mixed("42", kFbToken, "ABCDEFGHIJKLMN\xF0\x9F\x98\x80Z");
-    EXPECT_EQ(UserProfile::FromFB(&mixed)->nickname, "fb:42:ABCDEFGHIJKLMN\xF0\x9F\x98\x80");
+    EXPECT_EQ(UserProfile::FromFB(&mixed)->getNickname(), "fb:42:ABCDEFGHIJKLMN\xF0\x9F\x98\x80");
 }
 
 TEST_F(SocialModelTest, DisplayProfilesJoinTheNetworkTheIdAndThePictureOrTheName) {
     FacebookOwnProfile fb("42", kFbToken, "Maximilianus Augustinus");
     auto p = UserProfile::FromFB(&fb);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->avatar, "fb:42");
-    EXPECT_EQ(p->nickname, "fb:42:Maximilianus Au");
+    EXPECT_EQ(p->getAvatar(), "fb:42");
+    EXPECT_EQ(p->getNickname(), "fb:42:Maximilianus Au");
     FacebookOwnProfile wide("42", kFbToken, "Ёжик в тумане и лошадка");
-    EXPECT_EQ(UserProfile::FromFB(&wide)->nickname, "fb:42:Ёжик в тумане и");
+    EXPECT_EQ(UserProfile::FromFB(&wide)->getNickname(), "fb:42:Ёжик в тумане и");
     FacebookOwnProfile shortName("42", kFbToken, "Ann");
-    EXPECT_EQ(UserProfile::FromFB(&shortName)->nickname, "fb:42:Ann");
+    EXPECT_EQ(UserProfile::FromFB(&shortName)->getNickname(), "fb:42:Ann");
 
     GoogleProfile google("g-app", kGoogleToken, "g-7", "Bo", "https://pic.example/7");
     p = UserProfile::FromGoogle(&google);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->avatar, "google:g-7:https://pic.example/7");
-    EXPECT_EQ(p->nickname, "google:g-7:Bo");
+    EXPECT_EQ(p->getAvatar(), "google:g-7:https://pic.example/7");
+    EXPECT_EQ(p->getNickname(), "google:g-7:Bo");
     GoogleProfile blank("g-app", kGoogleToken, "g-7", "  ", "x");
     EXPECT_FALSE(UserProfile::FromGoogle(&blank));
 
     EXPECT_FALSE(UserProfile::FromFB(nullptr));
     EXPECT_FALSE(UserProfile::FromGoogle(nullptr));
-    EXPECT_EQ(UserProfile::FromSocial(&fb)->avatar, "fb:42");
-    EXPECT_EQ(UserProfile::FromSocial(&google)->avatar, "google:g-7:https://pic.example/7");
+    EXPECT_EQ(UserProfile::FromSocial(&fb)->getAvatar(), "fb:42");
+    EXPECT_EQ(UserProfile::FromSocial(&google)->getAvatar(), "google:g-7:https://pic.example/7");
     SocialProfile other;
     EXPECT_FALSE(UserProfile::FromSocial(&other));
     EXPECT_FALSE(UserProfile::FromSocial(nullptr));
@@ -163,10 +163,23 @@ TEST_F(SocialModelTest, TheModuleHandsOutAccountsResponsesAndProfilesAsTypes) {
               0u);
     global("display", std::make_shared<UserProfile>("fb:1", "fb:1:Ann"));
     EXPECT_EQ(eval("return type(display)"), Value("userdata"));
+    EXPECT_EQ(eval("return display:getNickname() .. ' ' .. display:getAvatar()"),
+              Value("fb:1:Ann fb:1"));
+    EXPECT_EQ(
+        errorOf("display.getNickname()")
+            .rfind("expected self to be UserProfile (method call with '.' instead of ':'?)", 0),
+        0u);
     LuaGameModelModule::PushUserState(*lua, nullptr);
     EXPECT_TRUE(lua->isNil(-1));
     lua->pop();
     EXPECT_NE(errorOf("model.LoginFB()").find("core.game.model.LoginFB is not built yet"),
+              std::string::npos);
+    // The 106 functions of the module's index are all there, built or refused by name.
+    EXPECT_EQ(eval("local n = 0 for k, v in pairs(model) do assert(type(v) == 'function', k) "
+                   "n = n + 1 end return n"),
+              Value(106));
+    EXPECT_NE(errorOf("model.FirstLoginFailed()")
+                  .find("core.game.model.FirstLoginFailed: there is no game model"),
               std::string::npos);
 }
 

@@ -549,9 +549,8 @@ TEST_F(LuaGameUtilsTest, TheModuleIsATableOfItsFunctionsAndSetsNoGlobal) {
         "return n");
     EXPECT_EQ(keys, Value(52));
     EXPECT_EQ(eval("return GetCouponAction"), Value(nullptr));
-    EXPECT_NE(error("utils.GetNickname('animals', true)")
-                  .find("GetNickname is not built yet: the profile generator is missing"),
-              std::string::npos);
+    // Before the game model reads its nickname lists every drawing gives the invalid name.
+    EXPECT_EQ(eval("return utils.GetNickname('animals', true)"), Value("text:<INVALID>"));
     EXPECT_NE(
         error("utils.AndroidGetUpdateStatus()").find("the Android support is not on this host"),
         std::string::npos);

@@ -419,8 +419,13 @@ int LuaGameUtils::load(LuaState& lua) {
              l.push(Value(std::move(list)));
              return 1;
          })},
-        {"GetNickname", Fn([](LuaState&) -> int {
-             throw kestrel::Error("GetNickname is not built yet: the profile generator is missing");
+        // GetNickname(group, nativeLang): "text:" and a name drawn from the content's lists.
+        {"GetNickname", Fn([&context](LuaState& l) {
+             GameModel* model = context.gameModel();
+             if (!model)
+                 throw kestrel::Error("GetNickname: there is no game model");
+             l.pushString(model->profileGenerator().resolveNickname(TextArg(l, 1), l.toBoolean(2)));
+             return 1;
          })},
 
         // Locale and texts.

@@ -13,9 +13,8 @@
 // from the environment configuration). A "developer" coupon exists only in developer builds:
 // a code a player types must never unlock developer powers in a release build.
 //
-// Not built yet, refused with a Lua error naming what is missing: "GetNickname" (the profile
-// generator), the AdMob privacy-options form and the Yandex mobile ads debug panel (no native
-// advertisement services in this build).
+// Not built yet, refused with a Lua error naming what is missing: the AdMob privacy-options
+// form and the Yandex mobile ads debug panel (no native advertisement services in this build).
 
 #include <map>
 #include <memory>

@@ -19,6 +19,7 @@
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/move/interact/InteractMoveUse.h"
 #include "match3/game/GameScreenContext.h"
+#include "match3/game/NicknameTranslatorSource.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/lua/LuaFieldActions.h"
 #include "match3/game/field/pickup/PickupController.h"
@@ -468,8 +469,12 @@ int CreateWheel(LuaState& l) {
 }  // namespace
 
 LuaGameModule::LuaGameModule(kestrel::ApplicationContext& context,
-                             std::function<IEngineConstantsSource*()> constants, Desktop desktop)
-    : context_(context), constants_(std::move(constants)), desktop_(std::move(desktop)) {}
+                             std::function<IEngineConstantsSource*()> constants, Desktop desktop,
+                             std::function<const INicknameTranslator*()> nicknames)
+    : context_(context),
+      constants_(std::move(constants)),
+      desktop_(std::move(desktop)),
+      nicknames_(std::move(nicknames)) {}
 
 LuaGameModule::~LuaGameModule() {
     dispose();
@@ -738,10 +743,12 @@ Record LuaGameModule::functions() {
              LuaDisplayTypes::Push(l, root);
              return 2;
          })},
-        // The profile translator of the game model is not built yet: the stored text is
-        // answered as it is, whoever owns it.
-        {"TranslateNickname", Fn([](LuaState& l) {
-             l.pushString(TextArg(l, 1));
+        // TranslateNickname(nickname, is_me): the shown name; an absent id counts as empty.
+        {"TranslateNickname", Fn([this](LuaState& l) {
+             const INicknameTranslator* translator = nicknames_ ? nicknames_() : nullptr;
+             if (!translator)
+                 l.error("TranslateNickname: there is no profile translator");
+             l.pushString(translator->translateNickname(TextArg(l, 1), l.toBoolean(2)));
              return 1;
          })},
         {"CreateWheel", Fn(CreateWheel)},

@@ -12,8 +12,7 @@
 // "invalid type" error and registers nothing.
 //
 // "CreateGameController" refreshes the image-backed field resources for the current image
-// manager. Not built yet: the game model's profile translator, so "TranslateNickname" answers
-// the stored text.
+// manager. "TranslateNickname" asks the game model's profile translator.
 
 #include <functional>
 #include <memory>
@@ -33,6 +32,7 @@ namespace match3 {
 
 class GameScreenContext;
 class IEngineConstantsSource;
+class INicknameTranslator;
 struct GameResultPVEData;
 struct GameResultPVPData;
 
@@ -64,8 +64,11 @@ public:
     // `constants` answers the engine constants' source of the moment (the game model, which
     // the application context makes anew with every Lua context); it may answer null, and the
     // first creating call then fails with the screen context's "no_engine_constants".
+    // `nicknames` answers the profile translator of the moment (the same model's); without one
+    // TranslateNickname is refused by name.
     LuaGameModule(kestrel::ApplicationContext& context,
-                  std::function<IEngineConstantsSource*()> constants, Desktop desktop = {});
+                  std::function<IEngineConstantsSource*()> constants, Desktop desktop = {},
+                  std::function<const INicknameTranslator*()> nicknames = {});
     ~LuaGameModule() override;
     LuaGameModule(const LuaGameModule&) = delete;
     LuaGameModule& operator=(const LuaGameModule&) = delete;
@@ -94,6 +97,7 @@ private:
     kestrel::ApplicationContext& context_;
     std::function<IEngineConstantsSource*()> constants_;
     Desktop desktop_;
+    std::function<const INicknameTranslator*()> nicknames_;
     std::unique_ptr<GameScreenContext> screen_;
 };
 

@@ -51,6 +51,12 @@ void JSHost::reloadWithBadGPU() {
     reload("gpu_error");
 }
 
+#if defined(GEMVALE_DEVELOPER)
+void JSHost::logVKCredentials() {
+    api_.invoke("vk_log_credentials");
+}
+#endif
+
 void JSHost::log(const std::string& level, const std::string& message) {
     api_.invoke("log", {level, message});
 }

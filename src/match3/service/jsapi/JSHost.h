@@ -27,13 +27,22 @@ public:
     void reloadWithSoftware();
     void reloadWithBadGPU();
     void log(const std::string& level, const std::string& message);
+#if defined(GEMVALE_DEVELOPER)
+    // The VK page writes its login parameters to its own console, for a developer tracing a
+    // failed first login; release builds have no such call, and nothing comes back here.
+    void logVKCredentials();
+#endif
 
     kestrel::PromisePtr showRewardAd(kestrel::ApplicationContext* app) override;
     kestrel::PromisePtr prepareRewardAd() override;
     kestrel::PromisePtr showVideoAd(kestrel::ApplicationContext* app) override;
     kestrel::PromisePtr prepareVideoAd() override;
-    bool hasRewardAd() override { return true; }
-    bool hasVideoAd() override { return true; }
+    bool hasRewardAd() override {
+        return true;
+    }
+    bool hasVideoAd() override {
+        return true;
+    }
 
     // Fulfils with the bytes of the page's Base64 answer (a ByteArray value).
     kestrel::PromisePtr proxyLoad(const std::string& url);

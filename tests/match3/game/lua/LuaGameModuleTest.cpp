@@ -19,6 +19,7 @@
 #include "match3/engine/goal/task/GoalTaskList.h"
 #include "match3/game/EngineConstantsSource.h"
 #include "match3/game/GameScreenContext.h"
+#include "match3/game/NicknameTranslatorSource.h"
 #include "match3/game/ScriptTableTest.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/lua/LuaMatchObjects.h"
@@ -67,13 +68,22 @@ std::string SelfError(const std::string& type) {
     return "expected self to be " + type + " (method call with '.' instead of ':'?)";
 }
 
+// Shows what it was asked: the id and whose it is.
+class EchoNicknames : public INicknameTranslator {
+public:
+    std::string translateNickname(std::string_view nickname, bool isMe) const override {
+        return std::string(isMe ? "me:" : "other:") + std::string(nickname);
+    }
+};
+
 class LuaGameModuleTest : public testsupport::ScriptTableTest {
 protected:
     void SetUp() override {
         ScriptTableTest::SetUp();
         module = std::make_shared<LuaGameModule>(
             harness.context(), [this] { return &constants; },
-            LuaGameModule::Desktop{[this] { return clipboard; }, {}});
+            LuaGameModule::Desktop{[this] { return clipboard; }, {}},
+            [this]() -> const INicknameTranslator* { return nicknames; });
         loadModules();
     }
     // The match module and the level module in the fixture's Lua context, with the bases the
@@ -165,6 +175,7 @@ protected:
     }
 
     CountingConstants constants;
+    const INicknameTranslator* nicknames = nullptr;
     kestrel::platform::IClipboard* clipboard = nullptr;
     std::shared_ptr<LuaGameModule> module;
     std::shared_ptr<Match3Level> demo;
@@ -264,9 +275,15 @@ TEST_F(LuaGameModuleTest, TheModuleFunctionsCheckTheirArguments) {
     };
     for (const Case& c : cases)
         EXPECT_THAT(errorOf(c.body), HasSubstr(c.error)) << c.body;
+    // Without the game model's translator the shown names are refused by name.
+    EXPECT_THAT(errorOf("m3.TranslateNickname('text:Ann', true)"),
+                HasSubstr("TranslateNickname: there is no profile translator"));
+    const EchoNicknames echo;
+    nicknames = &echo;
     EXPECT_EQ(eval("return table.concat({m3.TranslateNickname('Ann', true), "
                    "m3.TranslateNickname(12), '[' .. m3.TranslateNickname() .. ']'}, ' ')"),
-              "Ann 12 []");
+              "me:Ann other:12 [other:]");
+    nicknames = nullptr;
 }
 
 // The field's kind is "primary" exactly; every field and controller shares the screen context

@@ -272,7 +272,7 @@ TEST_F(UserFlowConnectTest, TheAnswersCodeDecidesWhetherTheAccountChanges) {
         EXPECT_EQ(got->success, c.success);
         EXPECT_EQ(c.success ? Describe(got->value) : messageOf(got->value), c.result);
         EXPECT_EQ(Providers(*user), c.providers);
-        EXPECT_EQ(user->defaultProfile ? user->defaultProfile->nickname : "none", c.profile);
+        EXPECT_EQ(user->defaultProfile ? user->defaultProfile->getNickname() : "none", c.profile);
     }
     EXPECT_EQ(Lines(log, "trace", "auth"),
               "ConnectFB response is ok | ConnectFB response is not_modified | ConnectFB response "
@@ -412,7 +412,7 @@ TEST_F(UserFlowConnectTest, ValidateRebuildsTheProfileOnlyForTheLinkedIdentity) 
         EXPECT_EQ(got->success, c.success);
         EXPECT_EQ(c.success ? (got->value.asBool() ? "true" : "false") : messageOf(got->value),
                   c.result);
-        EXPECT_EQ(user->defaultProfile ? user->defaultProfile->nickname : "none", c.nickname);
+        EXPECT_EQ(user->defaultProfile ? user->defaultProfile->getNickname() : "none", c.nickname);
     }
     // Where linking is not offered the check answers false without asking Facebook.
     HostSession::Instance().embedder = &HostEmbed::Facebook;

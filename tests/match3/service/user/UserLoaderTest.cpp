@@ -481,12 +481,13 @@ TEST_F(UserLoaderTest, NetworkLoginsCarryTheDisplayProfileAndKeyLoginsNone) {
     ASSERT_EQ(Describe(*vk), std::string("account ") + kNet);
     const auto vkUser = UserFlow::AccountOf(vk->value);
     ASSERT_TRUE(vkUser->defaultProfile);
-    EXPECT_EQ(vkUser->defaultProfile->avatar, VKOwnProfile::ClassName);
+    EXPECT_EQ(vkUser->defaultProfile->getAvatar(), VKOwnProfile::ClassName);
     // The single attempt: one call, no log line, the same display profile.
     log.lines.clear();
     const auto once = settle(loader().loadUserFromVK(VKProfile("vk-7", "vk-key")));
     ASSERT_EQ(Describe(*once), std::string("account ") + kNet);
-    EXPECT_EQ(UserFlow::AccountOf(once->value)->defaultProfile->avatar, VKOwnProfile::ClassName);
+    EXPECT_EQ(UserFlow::AccountOf(once->value)->defaultProfile->getAvatar(),
+              VKOwnProfile::ClassName);
     EXPECT_EQ(loaderLines(), "");
 
     const auto key = settle(loader().loginWithPKey(kOther, kOtherKey));
