@@ -6,7 +6,7 @@ namespace match3 {
 
 EditorScriptFile* EditorScriptFile::Make(std::optional<std::string> path, std::string name,
                                          int32_t type, const kestrel::ByteArray* content) {
-    EditorScriptFile* file = kestrel::FreeList<EditorScriptFile>::Immortal().Take();
+    EditorScriptFile* file = kestrel::FreeList<EditorScriptFile>::Shared().Take();
     file->path = std::move(path);
     file->name = std::move(name);
     file->type = type;
@@ -21,7 +21,7 @@ void EditorScriptFile::dispose() {
     content.clear();
     path.reset();
     name.clear();
-    kestrel::FreeList<EditorScriptFile>::Immortal().Give(this);
+    kestrel::FreeList<EditorScriptFile>::Shared().Give(this);
 }
 
 }  // namespace match3

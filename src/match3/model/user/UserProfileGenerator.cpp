@@ -76,10 +76,13 @@ UserProfileGenerator::Lists UserProfileGenerator::Parse(std::string_view text) {
 kestrel::PromisePtr UserProfileGenerator::initialize(
     kestrel::DataRegistry& data, const std::shared_ptr<kestrel::LuaContext>& lua) {
     lua_ = lua;
-    return data.request(Path)->then([this](const kestrel::Value& bytes) {
-        lists_ = Parse(bytes.asBytes()->view());
-        return kestrel::Value();
-    });
+    return data.request(Path)->then(
+        [this, alive = std::weak_ptr<bool>(alive_)](const kestrel::Value& bytes) {
+            if (alive.expired())
+                return kestrel::Value();
+            lists_ = Parse(bytes.asBytes()->view());
+            return kestrel::Value();
+        });
 }
 
 const std::vector<std::string>* UserProfileGenerator::list(const std::string& locale,

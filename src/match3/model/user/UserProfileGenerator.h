@@ -68,6 +68,8 @@ private:
 
     Lists lists_;
     std::weak_ptr<kestrel::LuaContext> lua_;
+    // Gone with the generator: a reading that settles later leaves it alone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace match3

@@ -38,10 +38,13 @@ uint8_t& UserProfileTranslator::ScrambleByte() {
 }
 
 kestrel::PromisePtr UserProfileTranslator::initialize(kestrel::DataRegistry& data) {
-    return data.request(Path)->then([this](const kestrel::Value& bytes) {
-        addWords(Unscramble(bytes.asBytes()->view(), ScrambleByte()));
-        return kestrel::Value();
-    });
+    return data.request(Path)->then(
+        [this, alive = std::weak_ptr<bool>(alive_)](const kestrel::Value& bytes) {
+            if (alive.expired())
+                return kestrel::Value();
+            addWords(Unscramble(bytes.asBytes()->view(), ScrambleByte()));
+            return kestrel::Value();
+        });
 }
 
 std::string UserProfileTranslator::Unscramble(std::string_view bytes, uint8_t scramble) {

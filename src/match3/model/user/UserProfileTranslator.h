@@ -57,6 +57,8 @@ private:
 
     std::set<std::string> words_;
     NicknameMatcher matcher_;
+    // Gone with the translator: a reading that settles later leaves it alone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace match3

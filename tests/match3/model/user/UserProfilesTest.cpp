@@ -258,8 +258,11 @@ TEST_F(GameModelInitializeTest, GeneratedProfilesComeFromTheScriptsGlobals) {
     lua->call(0, 0);
     UserProfileGenerator generator;
     disk.addFile("/root/text/nicknames.txt", "#en-US/a\nAnn\n");
-    EXPECT_TRUE(watch(generator.initialize(data, lua)));
-    frame(0);
+    // Settled before the generator goes: its reading is not left pending.
+    const auto read = watch(generator.initialize(data, lua));
+    for (int i = 0; i < 5 && !read->settled; ++i)
+        frame(0);
+    ASSERT_TRUE(read->settled);
 
     const auto random = generator.createRandomProfile();
     EXPECT_EQ(random->getNickname(), "text:Ann");
@@ -274,6 +277,25 @@ TEST_F(GameModelInitializeTest, GeneratedProfilesComeFromTheScriptsGlobals) {
     lua->call(0, 0);
     EXPECT_EQ(generator.createTrainerProfile()->getNickname(), "");
     EXPECT_EQ(UserProfileGenerator::createProfileFromObject(Value())->getAvatar(), "");
+}
+
+// A reading that settles after its reader went leaves the reader alone.
+TEST_F(GameModelInitializeTest, AReadingThatSettlesAfterItsReaderWentTouchesNothing) {
+    disk.addFile("/root/text/nicknames.txt", "#en-US/a\nAnn\n");
+    disk.addFile("/root/text/badwords.bin", "cat");
+    kestrel::PromisePtr names, words;
+    {
+        UserProfileGenerator generator;
+        UserProfileTranslator translator;
+        names = generator.initialize(data, lua);
+        words = translator.initialize(data);
+    }
+    const auto readNames = watch(names);
+    const auto readWords = watch(words);
+    for (int i = 0; i < 5; ++i)
+        frame(0);
+    EXPECT_TRUE(readNames->settled && readNames->success);
+    EXPECT_TRUE(readWords->settled && readWords->success);
 }
 
 // The scripts' Initialize suspends until the texts are read: true and an empty table, or false
