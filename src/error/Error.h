@@ -31,4 +31,16 @@ public:
     explicit RangeError(const std::string& message) : Error(message, "RangeError") {}
 };
 
+// Inside a catch block: the message of the exception being handled, "unknown error" for one
+// that is no std::exception.
+inline std::string CurrentErrorText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 }  // namespace kestrel

@@ -77,16 +77,6 @@ Value BadFormat() {
     return Value::error(Error("bad response format"));
 }
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace
 
 ExtensionBase::ExtensionBase(std::string name) : name_(std::move(name)), extension(Open(name_)) {
@@ -170,9 +160,8 @@ void ExtensionBase::onAsyncResult(const std::string& level) {
     try {
         future->resolve(success, data);
     } catch (...) {
-        Log.warning(
-            Sender, "A listener of the native request $(id) failed: $(error)",
-            Record{{"id", *future->request_id()}, {"error", Describe(std::current_exception())}});
+        Log.warning(Sender, "A listener of the native request $(id) failed: $(error)",
+                    Record{{"id", *future->request_id()}, {"error", kestrel::CurrentErrorText()}});
     }
 }
 

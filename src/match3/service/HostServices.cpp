@@ -82,23 +82,13 @@ void Warn(const std::string& what, const std::string& reason) {
     kestrel::Log.warning(Sender, "$(what): $(reason)", Record{{"what", what}, {"reason", reason}});
 }
 
-std::string Reason(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // Runs one step of the set-up; a failure is logged naming the step and the rest goes on.
 template <typename F>
 void Step(const std::string& what, F&& step) {
     try {
         step();
     } catch (...) {
-        Warn(what, Reason(std::current_exception()));
+        Warn(what, kestrel::CurrentErrorText());
     }
 }
 
@@ -423,7 +413,7 @@ void MakeManager(const char* what, void (*make)(Connection), Connection connecti
     try {
         make(connection);
     } catch (...) {
-        Warn(what, Reason(std::current_exception()));
+        Warn(what, kestrel::CurrentErrorText());
         make(Connection());
     }
 }

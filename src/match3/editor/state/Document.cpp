@@ -369,33 +369,21 @@ void Document::setAutocommit(bool value) {
 }
 
 bool Document::undo() {
-    const kestrel::ByteArray* snapshot = history_.undo();
-    if (!snapshot)
-        return false;
-    try {
-        parseIn(*snapshot);
-    } catch (const std::exception& e) {
-        history_.redo();
-        Log.error(Sender, "Can't read undo state: $(error)", field("error", textOf(e)));
-        return false;
-    }
-    workingData_.bytes().assign(snapshot->data(), snapshot->data() + snapshot->length());
-    workingData_.setPosition(0);
-    workingDataInvalidated_ = false;
-    setDirty(true);
-    invalidateSharedObject();
-    listener_.onLevelReload(*workingLevel_, true);
-    return true;
+    return takeSnapshot(history_.undo(), &DocumentHistory::redo);
 }
 
 bool Document::redo() {
-    const kestrel::ByteArray* snapshot = history_.redo();
+    return takeSnapshot(history_.redo(), &DocumentHistory::undo);
+}
+
+bool Document::takeSnapshot(const kestrel::ByteArray* snapshot,
+                            const kestrel::ByteArray* (DocumentHistory::*back)()) {
     if (!snapshot)
         return false;
     try {
         parseIn(*snapshot);
     } catch (const std::exception& e) {
-        history_.undo();
+        (history_.*back)();
         Log.error(Sender, "Can't read undo state: $(error)", field("error", textOf(e)));
         return false;
     }

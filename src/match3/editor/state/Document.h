@@ -103,6 +103,10 @@ private:
     void buildDefaultLevel();
     // Reads the bytes into the scratch level and swaps it in; the form read.
     std::string_view parseIn(const kestrel::ByteArray& data);
+    // Takes the history's snapshot (undo or redo) in; one that does not read is logged and the
+    // history stepped `back` again.
+    bool takeSnapshot(const kestrel::ByteArray* snapshot,
+                      const kestrel::ByteArray* (DocumentHistory::*back)());
     void invalidateWorkingData();
     void invalidateSharedObject();
     // Brings the compressed copy up to date; false (logged) when the level cannot be written.

@@ -48,16 +48,6 @@ const AdUnit::Flavor& Flavor() {
     return flavor;
 }
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 std::string ReasonOf(const Value& reason) {
     if (const auto* e = reason.errorAs<std::exception>())
         return e->what();
@@ -135,7 +125,7 @@ ProviderFactory::Made AdMobMobile::Make(const ProviderFactory::Arguments& argume
         return ProviderFactory::Made{nullptr, admob, nullptr};
     } catch (...) {
         kestrel::Log.warning(ProviderFactory::Sender, "AdMobMobile: $(reason)",
-                             Record{{"reason", Describe(std::current_exception())}});
+                             Record{{"reason", kestrel::CurrentErrorText()}});
         return ProviderFactory::Made{};
     }
 }
