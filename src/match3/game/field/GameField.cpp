@@ -26,6 +26,7 @@
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
@@ -83,7 +84,8 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
                       {TilesetConfig::Make(false, 16, 16)}),
       primary_(primary),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
-      observer_(&NoObserver()) {
+      observer_(&NoObserver()),
+      pickups_(std::make_unique<PickupReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
@@ -91,6 +93,10 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
     content_->appendChild(padlockTasks.get());
     addGroundViews();
     addLiquidViews();
+}
+
+void GameField::setPickup(IPickupController* pickup) {
+    pickups_->setController(pickup);
 }
 
 GameField::GameField(GameFieldResources& resources, bool primary)

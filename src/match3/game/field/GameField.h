@@ -63,12 +63,10 @@
 #include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/padlock/PadlockTaskOverlay.h"
-#include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
-#include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
@@ -98,6 +96,8 @@ class GoalEventType;
 class LineArrow;
 class MissileTrigger;
 class PickupController;
+class PickupInstance;
+class PickupReports;
 class BonusElement;
 class NukeEffect;
 class SingularityActionInstance;
@@ -333,7 +333,8 @@ public:
     void setOverlay(GameScreenOverlay* overlay) { overlay_ = overlay; }
     // The screen's highlight layer; null outside a match screen.
     GameScreenOverlay* overlay() const { return overlay_; }
-    void setPickup(IPickupController* pickup) { pickup_ = pickup; }
+    // The screen's controller of the engine's scores (PickupReports).
+    void setPickup(IPickupController* pickup);
     void setTaskObserver(ITaskObserver* observer) { taskObserver_ = observer; }
     void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }
 
@@ -424,6 +425,8 @@ public:
     // The engine's error report (onError, among the reports below), also used by the
     // presenter: only the first after each reset is reported (state dump, bot state, replay,
     // the error, a crash report).
+    void reportError(std::string_view what, std::string_view description,
+                     const EngineObject* related);
     // True while the field is inside an engine call (simulate, a report).
     bool insideEngineCall() const {
         return engineCalls_ > 0;
@@ -577,6 +580,13 @@ public:
     MATCH3_LISTENER_SLOTS(GAME_FIELD_DECLARE_REPORT)
 #undef GAME_FIELD_DECLARE_REPORT
 
+    // The handlers of the engine's reports, by family, each owning its family's state.
+    PickupReports& pickups() const {
+        return *pickups_;
+    }
+    // The view of a fossil, also the picture of its score pickup.
+    FossilView* createFossilView(Fossil& fossil);
+
     // Companions, in construction order.
     EventContext eventContext;
     Hinter hinter{*this};
@@ -655,7 +665,7 @@ public:
     static constexpr const char* FallingInvisibleSubchip = "falling invisible subchip";
     static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
-    // Line arrows and score pickups (GameFieldLineArrows.cpp, GameFieldPickups.cpp).
+    // Line arrows (GameFieldLineArrows.cpp).
     //
     // The arrow object of an announced arrow trigger: made at the trigger's start cell flying
     // along its side, added, mapped from the trigger and given the flow effect of its type
@@ -710,20 +720,6 @@ public:
     // The shown dig marker, or null; one being removed is forgotten at once, and the reset
     // forgets it with every other object.
     DigMarkerObject* digMarkerObject = nullptr;
-    // Shows a score as a pickup sent to the controller (the request by the source's kind), then
-    // changeScore; with reduced pickups a source that does not show then is an instant pickup
-    // without changeScore. A count that gets no request goes as an instant pickup, so that it
-    // still reaches the controller. Also the padlock's and the drill's score handlers' call.
-    void showPickup(IPickupController& controller, const EngineObject* source,
-                    const EngineObject* extra, const GoalEventType* reason, int32_t count);
-    // Sends the request to the controller's pickup; its answer becomes recent_pickup.
-    void create_pickup(IPickupController& controller, PickupInstance::Request request);
-    // A request with no id at 0, 0 carrying the score; recent_pickup becomes null.
-    void pickupInstant(IPickupController& controller, int32_t score);
-    bool doesPickupShowWithReducedPickups(const EngineObject* source, const EngineObject* extra,
-                                          const GoalEventType* reason, int32_t count) const;
-    // The observer hears the engine's score, then the quest event "score" of value 1.
-    void changeScore();
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
     void setPickupController(PickupController* controller) {
         pickupController = controller;
@@ -739,11 +735,6 @@ public:
     LiquidRenderer liquidBack{this, 1, SortLayer::LiquidLayerBack};
     LiquidRenderer liquidFront{this, 0.5, SortLayer::LiquidLayerFront};
     LiquidBubbleRenderer liquidBubbles{this, SortLayer::LiquidBubbles};
-    // The instance the last pickup request answered (null after an instant pickup).
-    PickupInstance* recent_pickup = nullptr;
-    // The goal whose count the engine is scoring, between its score's begin and end reports:
-    // the pickups made meanwhile count for it.
-    const GoalTask* scoringTask = nullptr;
 
     // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
     // through the morph path.
@@ -754,10 +745,6 @@ public:
     static constexpr double VolcanoDestroyDelay = 0.8;
 
 private:
-    struct PickupBuilder;
-    // The controller of the engine's scores while the screen sets none: the score lands at once.
-    IPickupController defaultPickup_;
-
     void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
                    const SwapEvent* event);
     void chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* combo);
@@ -963,8 +950,6 @@ private:
     // The view of a blocker of the types 0 to 11 and 13.
     CellLayerView* createCoverView(CoverBound& cover);
     SubchipView* createSubchipView(Subchip& subchip);
-    // Also the picture of the fossil's score pickup.
-    FossilView* createFossilView(Fossil& fossil);
 
     // Calls `step` on every object of the list (objects_ or stepped_) on the field at the
     // time it is reached.
@@ -1005,8 +990,6 @@ private:
     void advancePlayerSleep(double step);
     void becomesReadyForMove();
     void endGame(bool finish);
-    void reportError(std::string_view what, std::string_view description,
-                     const EngineObject* related);
     // The frame step's engine call: an exception leaving simulate is reported.
     void simulate(int32_t target);
     // Logs and answers true inside an engine call.
@@ -1115,7 +1098,6 @@ private:
     Match3PlayConfig config_;
     GameFieldObserver* observer_;
     GameScreenOverlay* overlay_ = nullptr;
-    IPickupController* pickup_ = nullptr;
     ITaskObserver* taskObserver_ = nullptr;
     AbstractBot* bot_ = nullptr;
     bool interactive_ = false;
@@ -1162,6 +1144,7 @@ private:
     const ChipEvent* chipEvent_ = nullptr;
     Chip* chipEventTarget_ = nullptr;
     std::vector<std::pair<const ChipEvent*, Chip*>> chipEvents_;
+    std::unique_ptr<PickupReports> pickups_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

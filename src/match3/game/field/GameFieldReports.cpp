@@ -53,6 +53,7 @@
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
+#include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/tile/TiledObject.h"
@@ -555,28 +556,16 @@ struct GameField::Reports : ReportDefaults {
         f.eventContext.end();
     }
 
-    // Score pickups (GameFieldPickups.cpp): to the screen's controller, or landing at once.
+    // Score pickups (pickup/PickupReports).
     void onScoreChanged(const EngineObject* source, const EngineObject* extra,
                         const GoalEventType* reason, int32_t count) {
-        f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, source, extra, reason, count);
+        f.pickups_->scoreChanged(source, extra, reason, count);
     }
-
-    // Drills (tile/drill/DrillObject): their scores fly into the drill itself.
     void onDrillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed) {
-        auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr;
-        if (!drill || !goal) {
-            f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, goal ? goal->source() : nullptr,
-                         nullptr, goal ? goal->type : nullptr, consumed);
-            return;
-        }
-        f.showPickup(*drill, goal->source(), goal->extraObject(), goal->type, consumed);
+        f.pickups_->drillScore(core, goal, consumed);
     }
-    // Padlocks (padlock/PadlockRenderer): a task's score flies into the padlock's icon.
     void onPadlockScore(PadlockTask* task, GoalEvent* goal, int32_t count) {
-        PadlockObject* object = task ? f.padlocks.getPadlockObject(task->getPadlock()) : nullptr;
-        if (!object || !goal)
-            return;
-        f.showPickup(*object, goal->source(), goal->extraObject(), goal->type, count);
+        f.pickups_->padlockScore(task, goal, count);
     }
     void onPadlockTaskIncrease(PadlockTask* task, int32_t score) {
         f.padlocks.onPadlockTaskIncrease(task, score);
@@ -739,15 +728,14 @@ struct GameField::Reports : ReportDefaults {
     // Tasks, fossils, food, hits, decor and the level script's guidance
     // (GameFieldEffects.cpp).
     void onTaskScoreBegin(GoalTask* task, const EngineObject*, const GoalEventType*) {
-        f.recent_pickup = nullptr;
-        f.scoringTask = task;
+        f.pickups_->taskScoreBegins(task);
     }
     void onTaskScoreEnd(GoalTask* task, const EngineObject*, const GoalEventType*) {
-        f.scoringTask = nullptr;
+        f.pickups_->taskScoreEnds();
         if (task) {
             f.taskScoreEnds(*task);
         } else {
-            f.recent_pickup = nullptr;
+            f.pickups_->recent_pickup = nullptr;
             f.aquariumManager.onTaskChanged();
         }
     }
