@@ -1,4 +1,5 @@
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
                      GameFieldCallback callback)
     : ordering(pool),
       viewContainer(this, ordering, window),
+      shoutouts_(std::make_unique<ShoutoutController>(*this)),
       gameCallback(std::move(callback)),
       resources(resources),
       constants(resources.gameConstants),
@@ -108,10 +110,10 @@ GameField::~GameField() {
     if (pickupController)
         pickupController->onFieldReset(*this);
     interaction.dispose();
-    shoutouts.clearAll();
+    shoutouts().clearAll();
     if (view) {
         camera.setView(nullptr);
-        shoutouts.initialize(nullptr);
+        shoutouts().initialize(nullptr);
         view->dispose();
         view = nullptr;
     }
@@ -142,7 +144,7 @@ void GameField::setInteractive(bool interactive) {
 }
 
 void GameField::tearDown() {
-    shoutouts.clearAll();
+    shoutouts().clearAll();
     speech.clearAll();
     hinter.reset();
     tornDown_ = true;
@@ -185,7 +187,7 @@ void GameField::reset() {
 
     plates.borders.reset();
     quests.reset();
-    shoutouts.reset();
+    shoutouts().reset();
     speech.reset();
     chipEvents_.clear();
     chipEvent_ = nullptr;
@@ -312,7 +314,7 @@ void GameField::start(kestrel::RenderDevice& device, double width, double height
     view->initialize(viewContainer);
     interaction.attachView(*view);
     camera.setView(view.get());
-    shoutouts.initialize(view.get());
+    shoutouts().initialize(view.get());
     resize(width, height);
 }
 
@@ -566,7 +568,7 @@ void GameField::update(double dt, bool playing) {
         dt *= fastForwardSpeed();
     }
     beltPhase_ = std::fmod(beltPhase_ + 0.3 * dt, 1.0);
-    shoutouts.update(dt);
+    shoutouts().update(dt);
 
     const int32_t ticks = FrameTicks(dt);
     const double step = ticks / TicksPerSecond;
@@ -592,7 +594,7 @@ void GameField::update(double dt, bool playing) {
     liquidBack.update(step);
     liquidFront.update(step);
     liquidBubbles.update(step);
-    shoutouts.prerender();
+    shoutouts().prerender();
     if (view)
         view->update(step);
 }
@@ -765,7 +767,7 @@ void GameField::advancePlayerSleep(double step) {
 }
 
 void GameField::stepProcessing(double dt, int32_t ticks) {
-    if (shoutouts.isBlocking())
+    if (shoutouts().isBlocking())
         return;
     const bool cameraMoving = camera.isBlocking();
     camera.update(dt);
@@ -847,7 +849,8 @@ bool GameField::willBeAcceptingMoves() const {
 }
 
 bool GameField::isProcessingBlocked() const {
-    return shoutouts.isBlocking() || camera.isBlocking() || speech.isBlocking() || engineDelay_ > 0;
+    return shoutouts().isBlocking() || camera.isBlocking() || speech.isBlocking() ||
+           engineDelay_ > 0;
 }
 
 bool GameField::willAcceptSwap() const {

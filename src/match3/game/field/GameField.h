@@ -68,7 +68,6 @@
 #include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
-#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
@@ -98,6 +97,7 @@ class MissileTrigger;
 class PickupController;
 class PickupInstance;
 class PickupReports;
+class ShoutoutController;
 class BonusElement;
 class NukeEffect;
 class SingularityActionInstance;
@@ -584,6 +584,9 @@ public:
     PickupReports& pickups() const {
         return *pickups_;
     }
+    ShoutoutController& shoutouts() const {
+        return *shoutouts_;
+    }
     // The view of a fossil, also the picture of its score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
@@ -597,7 +600,12 @@ public:
     CameraWindow window;
     ViewContainer viewContainer;
     FieldSpeechManager speech{*this};
-    ShoutoutController shoutouts{*this};
+
+private:
+    // Held apart, so that the field's users do not include the shoutouts.
+    std::unique_ptr<ShoutoutController> shoutouts_;
+
+public:
     GameFieldCallback gameCallback;
     QuestEvents quests;
     GameFieldResources& resources;

@@ -26,6 +26,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/cover/CoverLayer.h"
@@ -35,7 +36,7 @@ namespace match3 {
 void GameField::reshuffleBegin(int32_t number) {
     if (number != 0 || !isPrimary() || requireEngine().turn() <= 0)
         return;
-    shoutouts.startShoutout("Reshuffling");
+    shoutouts().startShoutout("Reshuffling");
     addDelay(constants.ReshuffleDelay);
     requireEngine().yield();
 }

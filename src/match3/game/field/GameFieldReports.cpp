@@ -56,6 +56,7 @@
 #include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
@@ -118,12 +119,12 @@ struct GameField::Reports : ReportDefaults {
     void onGameOverGoalReached() { f.record.blockUndo(); }
     void onGameOverNoMoreReshuffles() {
         f.record.blockUndo();
-        if (f.shoutouts.startShoutout("NoReshuffle"))
+        if (f.shoutouts().startShoutout("NoReshuffle"))
             f.requireEngine().yield();
     }
     void onValeSplashBegin(bool needValeSplash) {
         f.raise("vale_splash").submit();
-        if (needValeSplash && f.shoutouts.startShoutout("ValeSplash"))
+        if (needValeSplash && f.shoutouts().startShoutout("ValeSplash"))
             f.requireEngine().yield();
     }
     void onGameOver() { f.gameOver(); }
@@ -1246,13 +1247,13 @@ void GameField::turnEnds(bool split) {
     if (interactive_) {
         switch (requireEngine().movesLeft) {
             case 1:
-                shoutouts.startShoutout("MovesOne");
+                shoutouts().startShoutout("MovesOne");
                 break;
             case 2:
-                shoutouts.startShoutout("MovesTwo");
+                shoutouts().startShoutout("MovesTwo");
                 break;
             case 5:
-                shoutouts.startShoutout("MovesFive");
+                shoutouts().startShoutout("MovesFive");
                 break;
             default:
                 break;
@@ -1266,7 +1267,7 @@ void GameField::gameOver() {
     const Match3Environment& env = requireEngine().env();
     if (env.scoreGoal > 0 && requireEngine().score() < env.scoreGoal)
         return;
-    if (!env.allowFinish && shoutouts.startShoutout("WellDone"))
+    if (!env.allowFinish && shoutouts().startShoutout("WellDone"))
         requireEngine().yield();
 }
 

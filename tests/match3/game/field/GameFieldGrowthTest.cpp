@@ -25,6 +25,7 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "support/LogCapture.h"
 
@@ -263,11 +264,11 @@ TEST_F(GameFieldGrowthTest, OnlyATurnsFirstReshuffleOnThePrimaryFieldShoutsAndHo
             board->engine.beginNextTurn();
         GameField& f = c.primary ? field() : secondary.field();
         f.reset();
-        const size_t started = f.shoutouts.started().size();
+        const size_t started = f.shoutouts().started().size();
         f.onReshuffleBegin(c.number);
-        EXPECT_EQ(f.shoutouts.started().size(), started + (c.shouts ? 1 : 0));
+        EXPECT_EQ(f.shoutouts().started().size(), started + (c.shouts ? 1 : 0));
         if (c.shouts) {
-            EXPECT_EQ(f.shoutouts.started().back(), "Reshuffling");
+            EXPECT_EQ(f.shoutouts().started().back(), "Reshuffling");
         }
         EXPECT_EQ(f.engineDelay(), c.shouts ? 1.5 : 0);
     }
