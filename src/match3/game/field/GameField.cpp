@@ -24,6 +24,8 @@
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/GeneratorObject.h"
+#include "match3/game/field/cover/CoverReports.h"
+#include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/pickup/PickupController.h"
@@ -87,7 +89,9 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       primary_(primary),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()),
-      pickups_(std::make_unique<PickupReports>(*this)) {
+      pickups_(std::make_unique<PickupReports>(*this)),
+      covers_(std::make_unique<CoverReports>(*this)),
+      snakes_(std::make_unique<SnakeReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);

@@ -96,7 +96,9 @@ class LineArrow;
 class MissileTrigger;
 class PickupController;
 class PickupInstance;
+class CoverReports;
 class PickupReports;
+class SnakeReports;
 class ShoutoutController;
 class BonusElement;
 class NukeEffect;
@@ -587,6 +589,12 @@ public:
     ShoutoutController& shoutouts() const {
         return *shoutouts_;
     }
+    CoverReports& covers() const {
+        return *covers_;
+    }
+    SnakeReports& snakes() const {
+        return *snakes_;
+    }
     // The view of a fossil, also the picture of its score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
@@ -784,51 +792,9 @@ private:
     void chipSuperchargeHitBegin(Chip* chip);
     void attachLightnings(ChipObject& object);
     void attachAltLightnings(ChipObject& object);
-    // Covers, plates and tiles that lose a level or go (GameFieldCovers.cpp); reshuffles,
-    // jam and energy cube flows and the growth of chocolate, hot lava and grass
+    // Reshuffles, jam and energy cube flows and the growth of chocolate, hot lava and grass
     // (GameFieldGrowth.cpp). A piece of a cell that is not shown gets no object and no effect;
     // its quest events are still raised. Each raises for a report without its piece.
-    void coverBoundLevelDestroyed(CoverBound* cover);
-    void butterflyLevelDestroyed(CoverButterfly* cover);
-    void coverDestroyed(Cover* cover);
-    void coverDecays(Cover* cover);
-    // Cages, bushes, coloured stones, chests, banks and magic boxes (GameFieldCovers.cpp).
-    void coverLevelDestroyed(Cover* cover);
-    void cageLevelDestroyed(CoverCagePiece* cage);
-    void chestHit(CoverChest* chest);
-    // The coin's flight from the chest to the bank, which takes it at the engine tick.
-    void bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime);
-    void bankLevelDecreases(CoverBank* bank);
-    void magicBoxHitCounted(CoverMagicBox* box);
-    void magicBoxVolleyEnded(CoverMagicBox* box);
-    void magicBoxActiveChanged(CoverMagicBox* box, bool active);
-    // Snakes and aquariums (GameFieldSnakes.cpp). A hit marks the side it came from on the
-    // snake's piece nearest to the hit's origin (ties broken by the platform's random source)
-    // and shakes the whole snake towards its centre; an exploding snake's own explosion is
-    // made once, at its centre, on its first piece's report.
-    void snakeActivated(Snake* snake);
-    void snakeLightsUp(CoverSnakePiece* piece, Snake* snake);
-    void snakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource);
-    void snakeExplodes(CoverSnakePiece* piece, Snake* snake);
-    // The piece at the least squared cell distance from the origin, each of a tie with equal
-    // chance; null for a snake without pieces in cells.
-    CoverSnakePiece* find_closest_piece(const Snake& snake, const EngineCell& origin) const;
-    bool has_piece_in_direction(const Snake& snake, const CoverSnakePiece& piece, int32_t rowStep,
-                                int32_t columnStep) const;
-    void create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep);
-    // A magnet's hit marks the sides it came from on the magnet, with no neighbour test; each
-    // marker is snapped once to the magnet's place and turned after.
-    void magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource);
-    void createMagnetHit(FieldObject& magnet, int32_t rowStep, int32_t columnStep);
-    void aquariumHitBegin(CoverBound* cover);
-    void aquariumHitEnd(CoverBound* cover);
-    void plateLevelDestroyed(Plate* plate);
-    void plateDestroyed(Plate* plate);
-    void plateRemoved(Plate* plate);
-    void tileLevelDestroyed(EngineCell* cell, Tile* tile);
-    void tileDestroyed(Tile* tile);
-    void roadTileRepaired(RoadTile* road);
-    void roadTileRepairStarted(RoadTile* road, TileEngineGold* gold);
     void reshuffleBegin(int32_t number);
     void reshuffleActions(const std::vector<ReshuffleAction*>& actions);
     void jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever);
@@ -1153,6 +1119,8 @@ private:
     Chip* chipEventTarget_ = nullptr;
     std::vector<std::pair<const ChipEvent*, Chip*>> chipEvents_;
     std::unique_ptr<PickupReports> pickups_;
+    std::unique_ptr<CoverReports> covers_;
+    std::unique_ptr<SnakeReports> snakes_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

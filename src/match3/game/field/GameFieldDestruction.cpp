@@ -29,6 +29,7 @@
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
+#include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/chip/ChipFactory.h"
@@ -302,6 +303,17 @@ void GameField::chipInstantlyDecaysForBonus(Chip* chip) {
     // It leaves with the death effect it has; without one it would stay on the board for good.
     if (object && !object->deadFX())
         object->allowRemove();
+}
+
+// A magic box shot's landing, on the field's side.
+void GameField::magicBoxReplacesChip(Chip& oldChip) {
+    eventContext.begin(EventContext::MAGIC_BOX);
+    struct End {
+        EventContext& context;
+        ~End() { context.end(); }
+    } end{eventContext};
+    chipDestroyed(&oldChip, &ChipDestroyReason::MagicBoxReplace);
+    removeChipEntity(oldChip);
 }
 
 }  // namespace match3

@@ -49,6 +49,8 @@
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/cover/CoverReports.h"
+#include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
@@ -347,41 +349,41 @@ struct GameField::Reports : ReportDefaults {
         f.chipSuperchargeHitBegin(chip);
     }
 
-    // Covers, plates and tiles (GameFieldCovers.cpp); reshuffles, flows and growth
+    // Covers, plates and tiles (cover/CoverReports); reshuffles, flows and growth
     // (GameFieldGrowth.cpp).
     void onCoverBoundLevelDestroyed(CoverBound* cover) {
-        f.coverBoundLevelDestroyed(cover);
+        f.covers_->coverBoundLevelDestroyed(cover);
     }
     void onButterflyLevelDestroyed(CoverButterfly* cover) {
-        f.butterflyLevelDestroyed(cover);
+        f.covers_->butterflyLevelDestroyed(cover);
     }
     void onCoverDestroyed(Cover* cover, int32_t) {
-        f.coverDestroyed(cover);
+        f.covers_->coverDestroyed(cover);
     }
     // Cages, bushes, coloured stones, chests, banks and magic boxes.
     void onCoverLevelDestroyed(Cover* cover) {
-        f.coverLevelDestroyed(cover);
+        f.covers_->coverLevelDestroyed(cover);
     }
     void onCoverCageLevelDestroyed(CoverCagePiece* cage) {
-        f.cageLevelDestroyed(cage);
+        f.covers_->cageLevelDestroyed(cage);
     }
     void onCoverChestHit(CoverChest* chest) {
-        f.chestHit(chest);
+        f.covers_->chestHit(chest);
     }
     void onCoverBankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
-        f.bankEats(bank, chest, consumeTime);
+        f.covers_->bankEats(bank, chest, consumeTime);
     }
     void onCoverBankLevelDecreases(CoverBank* bank) {
-        f.bankLevelDecreases(bank);
+        f.covers_->bankLevelDecreases(bank);
     }
     void onMagicBoxIncreaseHitCount(CoverMagicBox* box) {
-        f.magicBoxHitCounted(box);
+        f.covers_->magicBoxHitCounted(box);
     }
     void onMagicBoxTriggerEnd(CoverMagicBox* box) {
-        f.magicBoxVolleyEnded(box);
+        f.covers_->magicBoxVolleyEnded(box);
     }
     void onMagicBoxActiveStateChanges(CoverMagicBox* box, bool active) {
-        f.magicBoxActiveChanged(box, active);
+        f.covers_->magicBoxActiveChanged(box, active);
     }
     // The shots are announced one by one; the volley's start shows nothing of its own.
     void onMagicBoxTriggerBegin(CoverMagicBox*) {}
@@ -393,22 +395,22 @@ struct GameField::Reports : ReportDefaults {
         f.magicBoxManager.onTriggerHit(trigger, cell, oldChip, newChip);
     }
     void onCoverDecays(Cover* cover) {
-        f.coverDecays(cover);
+        f.covers_->coverDecays(cover);
     }
     void onPlateLevelDestroyed(Plate* plate) {
-        f.plateLevelDestroyed(plate);
+        f.covers_->plateLevelDestroyed(plate);
     }
     void onPlateDestroyed(Plate* plate) {
-        f.plateDestroyed(plate);
+        f.covers_->plateDestroyed(plate);
     }
     void onPlateRemoved(Plate* plate) {
-        f.plateRemoved(plate);
+        f.covers_->plateRemoved(plate);
     }
     void onTileLevelDestroyed(EngineCell* cell, Tile* tile) {
-        f.tileLevelDestroyed(cell, tile);
+        f.covers_->tileLevelDestroyed(cell, tile);
     }
     void onTileDestroyed(Tile* tile) {
-        f.tileDestroyed(tile);
+        f.covers_->tileDestroyed(tile);
     }
     // Jewel boxes: the engine has already lowered the count, or chosen the colour after the
     // new one. A box that is not loaded shows and counts nothing.
@@ -503,10 +505,10 @@ struct GameField::Reports : ReportDefaults {
             box->recolor(newColor ? newColor->visualColor : nullptr);
     }
     void onRoadTileRepaired(RoadTile* road) {
-        f.roadTileRepaired(road);
+        f.covers_->roadTileRepaired(road);
     }
     void onRoadTileRepairStarted(RoadTile* road, TileEngineGold* gold, int32_t) {
-        f.roadTileRepairStarted(road, gold);
+        f.covers_->roadTileRepairStarted(road, gold);
     }
     void onReshuffleBegin(int32_t number) {
         f.reshuffleBegin(number);
@@ -979,7 +981,7 @@ struct GameField::Reports : ReportDefaults {
             object->bump(*from, *to);
     }
     void onMagnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
-        f.magnetTakesHit(magnet, hitSource);
+        f.snakes_->magnetTakesHit(magnet, hitSource);
     }
     void onSpeech(const SpeechType* type, SpeechInfo* info) {
         f.levelSpeech(type, info);
@@ -1088,27 +1090,27 @@ struct GameField::Reports : ReportDefaults {
         }
     }
 
-    // Snakes and aquariums (GameFieldSnakes.cpp).
+    // Snakes and aquariums (cover/SnakeReports).
     void onSnakeActivated(Snake* snake) {
-        f.snakeActivated(snake);
+        f.snakes_->snakeActivated(snake);
     }
     void onSnakeLightsUp(CoverSnakePiece* piece, Snake* snake) {
-        f.snakeLightsUp(piece, snake);
+        f.snakes_->snakeLightsUp(piece, snake);
     }
     void onSnakeSpawnsArrow(CoverSnakePiece*, EngineCell*, ArrowTrigger* arrow) {
         f.spawnArrow(arrow);
     }
     void onSnakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource) {
-        f.snakeHit(piece, snake, hitSource);
+        f.snakes_->snakeHit(piece, snake, hitSource);
     }
     void onSnakeExplodes(CoverSnakePiece* piece, Snake* snake) {
-        f.snakeExplodes(piece, snake);
+        f.snakes_->snakeExplodes(piece, snake);
     }
     void onAquariumHitBegin(CoverBound* cover) {
-        f.aquariumHitBegin(cover);
+        f.snakes_->aquariumHitBegin(cover);
     }
     void onAquariumHitEnd(CoverBound* cover) {
-        f.aquariumHitEnd(cover);
+        f.snakes_->aquariumHitEnd(cover);
     }
 
     void onMissileLaunched(MissileTrigger* trigger) {
