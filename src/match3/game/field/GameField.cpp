@@ -27,6 +27,8 @@
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupReports.h"
@@ -91,7 +93,9 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       observer_(&NoObserver()),
       pickups_(std::make_unique<PickupReports>(*this)),
       covers_(std::make_unique<CoverReports>(*this)),
-      snakes_(std::make_unique<SnakeReports>(*this)) {
+      snakes_(std::make_unique<SnakeReports>(*this)),
+      mechanics_(std::make_unique<MechanicsReports>(*this)),
+      growth_(std::make_unique<GrowthReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
@@ -215,7 +219,7 @@ void GameField::reset() {
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
     hintArrow = nullptr;
-    digMarkerObject = nullptr;
+    mechanics_->digMarkerObject = nullptr;
     magicBoxManager.reset();
     removeAllObjects();
     // After the padlocks, which hold their icons: no icon of the old board stays.
@@ -306,7 +310,7 @@ void GameField::reloadFromEngine() {
         speech.reloadFromEngine();
     decorSet.updateTraps();
     observer_->onReloaded(*this);
-    resetDigMarker(engine->field().dig_marker(), false);
+    mechanics_->resetDigMarker(engine->field().dig_marker(), false);
     aquariumManager.reloadFromEngine();
     magicBoxManager.reloadFromEngine();
 }

@@ -97,6 +97,8 @@ class MissileTrigger;
 class PickupController;
 class PickupInstance;
 class CoverReports;
+class MechanicsReports;
+class GrowthReports;
 class PickupReports;
 class SnakeReports;
 class ShoutoutController;
@@ -314,6 +316,8 @@ public:
     // The speed factor of the fast-forward ramp now (1 while it is off).
     double fastForwardSpeed() const;
     double engineDelay() const { return engineDelay_; }
+    // Sets the engine hold (not raised): what is held before no longer counts.
+    void setEngineDelay(double delay) { engineDelay_ = delay; }
     double backgroundFastForwardTime() const { return backgroundFastForwardTime_; }
     double beltPhase() const { return beltPhase_; }
     size_t delayedTriggerCount() const { return delayedTriggers_.size(); }
@@ -595,6 +599,12 @@ public:
     SnakeReports& snakes() const {
         return *snakes_;
     }
+    MechanicsReports& mechanics() const {
+        return *mechanics_;
+    }
+    GrowthReports& growth() const {
+        return *growth_;
+    }
     // The view of a fossil, also the picture of its score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
@@ -733,9 +743,6 @@ public:
     SpriteFieldObject* hintArrow = nullptr;
     // The decor of the board.
     DecorObjectSet decorSet{*this};
-    // The shown dig marker, or null; one being removed is forgotten at once, and the reset
-    // forgets it with every other object.
-    DigMarkerObject* digMarkerObject = nullptr;
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
     void setPickupController(PickupController* controller) {
         pickupController = controller;
@@ -755,9 +762,6 @@ public:
     // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
     // through the morph path.
     bool morphRecoloring = false;
-    // Set by a chocolate or hot lava growth a neighbouring volcano feeds (the growth handlers
-    // set and clear it); a chip destroyed meanwhile waits before its death effect.
-    bool growsFromVolcano = false;
     static constexpr double VolcanoDestroyDelay = 0.8;
 
 private:
@@ -792,25 +796,6 @@ private:
     void chipSuperchargeHitBegin(Chip* chip);
     void attachLightnings(ChipObject& object);
     void attachAltLightnings(ChipObject& object);
-    // Reshuffles, jam and energy cube flows and the growth of chocolate, hot lava and grass
-    // (GameFieldGrowth.cpp). A piece of a cell that is not shown gets no object and no effect;
-    // its quest events are still raised. Each raises for a report without its piece.
-    void reshuffleBegin(int32_t number);
-    void reshuffleActions(const std::vector<ReshuffleAction*>& actions);
-    void jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever);
-    void energycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever);
-    // The growth's Begin opens its cause, its End closes it (and, for chocolate and hot lava,
-    // `fed`, ends the volcano's feed).
-    void chocolateGrowBegin(EngineCell* cell, Cover* cover);
-    void hotlavaGrowBegin(EngineCell* cell, Cover* cover);
-    void grassGrowBegin(EngineCell* cell, TileEngineGrass* tile);
-    void growEnd(bool fed);
-    // The object of the volcano of the type (chocolate 8, hot lava 9) in the first side
-    // neighbour of the cell that holds one, looking above, left, right, below; null when none
-    // does or when that volcano has no object.
-    CellLayerObject* getNearbyVolcano(const EngineCell& cell, int32_t volcanoType) const;
-    // The cover in the chocolate layer of the cell when it is a volcano of the type.
-    static Cover* isVolcanoCell(const EngineCell* cell, int32_t volcanoType);
 
 public:
     // Explosions, arrows, singularities and super-chip effects (GameFieldExplosions.cpp):
@@ -876,37 +861,6 @@ private:
     std::vector<AppliedBlast> appliedBlasts_;
 
 public:
-    // Special chips and board mechanics (GameFieldMechanics.cpp): chips losing a level, clams,
-    // birds, conversions, containers' spawns, belts, gum and tile growth, the dig marker and
-    // fizz explosions. A looked-up object that is missing skips the steps that need it; the
-    // cell updates, causes and the belt's hold still follow. Each raises for a report without
-    // its piece.
-
-private:
-    // Frogs, wafers, eggs, cookies and grass balls; other kinds show nothing.
-    void chipLevelDestroyed(Chip* chip);
-    void chipClamToggle(EngineChipClam* clam, bool opening);
-    void chipBirdLevel(EngineChipBird* bird, bool restored);
-    // The chip's object plays the effect as its death.
-    void chipConvertBegins(Chip* chip, const char* effect);
-    void containerSpawnsChip(EngineCell* cell, Chip* chip);
-    void containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover);
-    void containerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile);
-    void beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link);
-    void beltMoveEnd();
-    // Each Begin opens GUM_GROW and gumGrowEnd closes it, with or without an object.
-    void gumCoverGrowBegin(EngineCell* cell, Cover* cover);
-    void gumTileGrowBegin(EngineCell* cell, Tile* tile);
-    void gumGrowEnd(EngineCell* cell);
-    void tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile);
-    void digMarkerUpdated(DigMarker* marker);
-    void digMarkerAdvanced(DigMarker* marker);
-    // Slides a shown marker away, then shows the engine's marker if it is active (sliding it
-    // in when appear is set).
-    void resetDigMarker(const DigMarker& marker, bool appear);
-    void preExplode(const EventExplosion* event);
-    void fizzExplodes(CoverBound* cover, const char* effect);
-
 private:
     struct Reports;
     // Reached by the factories' tests.
@@ -1121,6 +1075,8 @@ private:
     std::unique_ptr<PickupReports> pickups_;
     std::unique_ptr<CoverReports> covers_;
     std::unique_ptr<SnakeReports> snakes_;
+    std::unique_ptr<MechanicsReports> mechanics_;
+    std::unique_ptr<GrowthReports> growth_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

@@ -2,8 +2,8 @@
 // destroyed chip gets by the innermost cause and its kind, recolouring and morphs (the old
 // object leaves, a new one made by the chip factory stays), the instant decay into a bonus and
 // supercharged chips.
-// Covers, plates and tiles are in GameFieldCovers.cpp, reshuffles, flows and growth in
-// GameFieldGrowth.cpp.
+// Covers, plates and tiles are in cover/CoverReports, reshuffles, flows and growth in
+// growth/GrowthReports.
 
 #include <string>
 #include <typeinfo>
@@ -36,6 +36,7 @@
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
 #include "match3/level/Color.h"
 
 namespace match3 {
@@ -161,7 +162,7 @@ void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
                                                    : object->runFX(choice.id));
         if (!object->deadFX())
             object->setDeadFX(object->runFX("ChipDestroyByHit"));
-        if (growsFromVolcano)
+        if (growth_->growsFromVolcano)
             if (kestrel::FXWrap* death = object->deadFX())
                 death->delay(VolcanoDestroyDelay);
         if (!choice.raisesQuest)

@@ -52,6 +52,8 @@
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
@@ -185,81 +187,81 @@ struct GameField::Reports : ReportDefaults {
     GAME_FIELD_CAUSE(onChipFallsIntoArrowBegin, onChipFallsIntoArrowEnd, FALL_INTO_ARROW)
 #undef GAME_FIELD_CAUSE
 
-    // Special chips and board mechanics (GameFieldMechanics.cpp).
+    // Special chips and board mechanics (mechanics/MechanicsReports).
     void onChipFrogLevelDestroy(FrogChip* chip) {
-        f.chipLevelDestroyed(AsChip(chip));
+        f.mechanics_->chipLevelDestroyed(AsChip(chip));
     }
     void onChipWaferLevelDestroy(WaferChip* chip) {
-        f.chipLevelDestroyed(AsChip(chip));
+        f.mechanics_->chipLevelDestroyed(AsChip(chip));
     }
     void onChipEggLevelDestroy(EngineChipEgg* chip) {
-        f.chipLevelDestroyed(AsChip(chip));
+        f.mechanics_->chipLevelDestroyed(AsChip(chip));
     }
     void onChipCookieLevelDestroy(CookieChip* chip) {
-        f.chipLevelDestroyed(AsChip(chip));
+        f.mechanics_->chipLevelDestroyed(AsChip(chip));
     }
     void onChipLevelDestroy(Chip* chip) {
-        f.chipLevelDestroyed(chip);
+        f.mechanics_->chipLevelDestroyed(chip);
     }
     void onChipClamToggle(EngineChipClam* clam, bool opening) {
-        f.chipClamToggle(clam, opening);
+        f.mechanics_->chipClamToggle(clam, opening);
     }
     void onChipBirdLevelDestroy(EngineChipBird* bird) {
-        f.chipBirdLevel(bird, false);
+        f.mechanics_->chipBirdLevel(bird, false);
     }
     void onChipBirdLevelRestored(EngineChipBird* bird) {
-        f.chipBirdLevel(bird, true);
+        f.mechanics_->chipBirdLevel(bird, true);
     }
     void onChipSnailConvertBegins(SnailChip* chip) {
-        f.chipConvertBegins(AsChip(chip), "SnailConvert");
+        f.mechanics_->chipConvertBegins(AsChip(chip), "SnailConvert");
     }
     void onChipEggConvertBegins(EngineChipEgg* chip) {
-        f.chipConvertBegins(AsChip(chip), "EggConvert");
+        f.mechanics_->chipConvertBegins(AsChip(chip), "EggConvert");
     }
     void onChipContainerSpawnsChip(EngineCell* cell, Chip* chip) {
-        f.containerSpawnsChip(cell, chip);
+        f.mechanics_->containerSpawnsChip(cell, chip);
     }
     void onChipContainerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover) {
-        f.containerSpawnsCover(cell, oldCover, cover);
+        f.mechanics_->containerSpawnsCover(cell, oldCover, cover);
     }
     void onChipContainerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile) {
-        f.containerSpawnsTile(cell, oldTile, tile);
+        f.mechanics_->containerSpawnsTile(cell, oldTile, tile);
     }
     void onBeltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link) {
-        f.beltMovesChip(from, to, chip, link);
+        f.mechanics_->beltMovesChip(from, to, chip, link);
     }
     void onBeltMoveEnd() {
-        f.beltMoveEnd();
+        f.mechanics_->beltMoveEnd();
     }
     void onGumCoverGrowBegin(EngineCell* cell, Cover* cover) {
-        f.gumCoverGrowBegin(cell, cover);
+        f.mechanics_->gumCoverGrowBegin(cell, cover);
     }
     void onGumCoverGrowEnd(EngineCell* cell) {
-        f.gumGrowEnd(cell);
+        f.mechanics_->gumGrowEnd(cell);
     }
     void onGumTileGrowBegin(EngineCell* cell, Tile* tile) {
-        f.gumTileGrowBegin(cell, tile);
+        f.mechanics_->gumTileGrowBegin(cell, tile);
     }
     void onGumTileGrowEnd(EngineCell* cell) {
-        f.gumGrowEnd(cell);
+        f.mechanics_->gumGrowEnd(cell);
     }
     void onTileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
-        f.tileGrowBegin(cell, oldTile, tile);
+        f.mechanics_->tileGrowBegin(cell, oldTile, tile);
     }
     void onDigMarkerUpdated(DigMarker* marker) {
-        f.digMarkerUpdated(marker);
+        f.mechanics_->digMarkerUpdated(marker);
     }
     void onDigMarkerAdvanced(DigMarker* marker) {
-        f.digMarkerAdvanced(marker);
+        f.mechanics_->digMarkerAdvanced(marker);
     }
     void onFizzPurpleExplodes(CoverBound* cover) {
-        f.fizzExplodes(cover, "FizzPurpleExplodes");
+        f.mechanics_->fizzExplodes(cover, "FizzPurpleExplodes");
     }
     void onFizzBlueExplodes(CoverBound* cover) {
-        f.fizzExplodes(cover, "FizzBlueExplodes");
+        f.mechanics_->fizzExplodes(cover, "FizzBlueExplodes");
     }
     void onPreExplode(EventExplosion* event) {
-        f.preExplode(event);
+        f.mechanics_->preExplode(event);
     }
     void onMissileSpawnsArrow(MissileTrigger*, EngineCell*, ArrowTrigger* arrow) {
         f.spawnArrow(arrow);
@@ -350,7 +352,7 @@ struct GameField::Reports : ReportDefaults {
     }
 
     // Covers, plates and tiles (cover/CoverReports); reshuffles, flows and growth
-    // (GameFieldGrowth.cpp).
+    // (growth/GrowthReports).
     void onCoverBoundLevelDestroyed(CoverBound* cover) {
         f.covers_->coverBoundLevelDestroyed(cover);
     }
@@ -511,34 +513,34 @@ struct GameField::Reports : ReportDefaults {
         f.covers_->roadTileRepairStarted(road, gold);
     }
     void onReshuffleBegin(int32_t number) {
-        f.reshuffleBegin(number);
+        f.growth_->reshuffleBegin(number);
     }
     void onReshuffleActions(const std::vector<ReshuffleAction*>& actions) {
-        f.reshuffleActions(actions);
+        f.growth_->reshuffleActions(actions);
     }
     void onJamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever) {
-        f.jamFlows(cell, jam, isReciever);
+        f.growth_->jamFlows(cell, jam, isReciever);
     }
     void onEnergycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever) {
-        f.energycubeSpreads(cell, subchip, isReciever);
+        f.growth_->energycubeSpreads(cell, subchip, isReciever);
     }
     void onChocolateGrowBegin(EngineCell* cell, Cover* cover) {
-        f.chocolateGrowBegin(cell, cover);
+        f.growth_->chocolateGrowBegin(cell, cover);
     }
     void onChocolateGrowEnd(EngineCell*) {
-        f.growEnd(true);
+        f.growth_->growEnd(true);
     }
     void onHotlavaGrowBegin(EngineCell* cell, Cover* cover) {
-        f.hotlavaGrowBegin(cell, cover);
+        f.growth_->hotlavaGrowBegin(cell, cover);
     }
     void onHotlavaGrowEnd(EngineCell*) {
-        f.growEnd(true);
+        f.growth_->growEnd(true);
     }
     void onGrassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
-        f.grassGrowBegin(cell, tile);
+        f.growth_->grassGrowBegin(cell, tile);
     }
     void onGrassGrowEnd(EngineCell*) {
-        f.growEnd(false);
+        f.growth_->growEnd(false);
     }
 
     void onMatchGroupActivateBegin(MatchGroup*) {

@@ -24,6 +24,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/tile/TiledObject.h"
@@ -114,9 +115,9 @@ TEST_F(GameFieldGrowthTest, TheFirstSideNeighbourHoldingAVolcanoFeedsTheGrowingC
         ASSERT_NE(grown, nullptr);
         EXPECT_EQ(field().coverLoadRequests(chocolate), 1);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
-        EXPECT_EQ(field().growsFromVolcano, c.effects.size() > 1);
+        EXPECT_EQ(field().growth().growsFromVolcano, c.effects.size() > 1);
         field().onChocolateGrowEnd(&cell(1, 1));
-        EXPECT_FALSE(field().growsFromVolcano);
+        EXPECT_FALSE(field().growth().growsFromVolcano);
         EXPECT_EQ(field().eventContext.current(), 0);
         field().removeCoverEntity(chocolate)->allowRemove();
         for (Cover* cover : placed)
@@ -177,9 +178,9 @@ TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLe
         EXPECT_EQ(tiled->getLevel(), c.level);
         EXPECT_EQ(field().coverLoadRequests(lava), 1) << "the cell's unload still releases it";
         EXPECT_EQ(field().eventContext.current(), EventContext::HOTLAVA_GROW);
-        EXPECT_EQ(field().growsFromVolcano, c.effects.size() > 1);
+        EXPECT_EQ(field().growth().growsFromVolcano, c.effects.size() > 1);
         field().onHotlavaGrowEnd(&cell(1, 1));
-        EXPECT_FALSE(field().growsFromVolcano);
+        EXPECT_FALSE(field().growth().growsFromVolcano);
         EXPECT_EQ(field().eventContext.current(), 0);
         field().removeCoverEntity(lava)->allowRemove();
         if (volcano)
@@ -208,7 +209,7 @@ TEST_F(GameFieldGrowthTest, GrowthInACellOutOfViewMakesNoObjectButOpensItsCause)
         takeEffects();
         field().onChocolateGrowBegin(&cell(1, 3), &chocolate);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
-        EXPECT_EQ(field().growsFromVolcano, volcano);
+        EXPECT_EQ(field().growth().growsFromVolcano, volcano);
         field().onChocolateGrowEnd(&cell(1, 3));
         EXPECT_EQ(field().getObjectMapping(chocolate), nullptr);
         EXPECT_EQ(field().objectCount(), objects) << "no particle without a target";
