@@ -28,6 +28,7 @@
 #include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/pickup/PickupController.h"
@@ -95,14 +96,19 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       covers_(std::make_unique<CoverReports>(*this)),
       snakes_(std::make_unique<SnakeReports>(*this)),
       mechanics_(std::make_unique<MechanicsReports>(*this)),
-      growth_(std::make_unique<GrowthReports>(*this)) {
+      growth_(std::make_unique<GrowthReports>(*this)),
+      liquids_(std::make_unique<LiquidLayers>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
     padlockTasks = kestrel::DisplayObject::Make<PadlockTaskOverlay>(*this);
     content_->appendChild(padlockTasks.get());
     addGroundViews();
-    addLiquidViews();
+    liquids_->addViews();
+}
+
+std::vector<LiquidTarget> GameField::liquidTargets() {
+    return liquids_->targets();
 }
 
 void GameField::setPickup(IPickupController* pickup) {
@@ -132,7 +138,7 @@ GameField::~GameField() {
     magicBoxManager.reset();
     removeAllObjects();
     removeGroundViews();
-    removeLiquidViews();
+    liquids_->removeViews();
     fxList.interruptAll();
     quests.dispose();
     if (AbstractBot* bot = std::exchange(bot_, nullptr))
@@ -212,9 +218,7 @@ void GameField::reset() {
 
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
     padlocks.reset();
-    liquidBack.reset();
-    liquidFront.reset();
-    liquidBubbles.reset();
+    liquids_->reset();
     forgetMappings();
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
@@ -281,9 +285,7 @@ void GameField::reloadFromEngine() {
     reset();
     hinter.reset();
     // The liquid records are built as the camera loads the cells.
-    liquidBack.initializeFromEngine();
-    liquidFront.initializeFromEngine();
-    liquidBubbles.initializeFromEngine();
+    liquids_->initializeFromEngine();
     camera.resetToActiveField();
     // After the cells load: the decor set's record of loaded cells outlives the reset, so a
     // reload before them would take a trap's cell as loaded and load the trap again with it.
@@ -599,9 +601,7 @@ void GameField::update(double dt, bool playing) {
     // With the liquids, after the objects: padlocks sorted to the front stay above what this
     // frame's effects and objects made.
     padlocks.update(step);
-    liquidBack.update(step);
-    liquidFront.update(step);
-    liquidBubbles.update(step);
+    liquids_->update(step);
     shoutouts().prerender();
     if (view)
         view->update(step);

@@ -59,8 +59,6 @@
 #include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
-#include "match3/game/field/liquid/LiquidBubbleRenderer.h"
-#include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/padlock/PadlockTaskOverlay.h"
 #include "match3/game/field/plate/FieldPlates.h"
@@ -99,6 +97,8 @@ class PickupInstance;
 class CoverReports;
 class MechanicsReports;
 class GrowthReports;
+class LiquidLayers;
+struct LiquidTarget;
 class PickupReports;
 class SnakeReports;
 class ShoutoutController;
@@ -605,6 +605,10 @@ public:
     GrowthReports& growth() const {
         return *growth_;
     }
+    // The liquid layers (liquid/LiquidLayers), drawn by the view container.
+    LiquidLayers& liquids() const {
+        return *liquids_;
+    }
     // The view of a fossil, also the picture of its score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
@@ -752,12 +756,6 @@ public:
     PadlockRenderer padlocks{*this};
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
-    // The liquid layers (GameFieldLiquid.cpp): the opaque one below tiles and chips, the
-    // half-transparent one above tiles and belts, and the bubbles above both. Each takes a
-    // draw-order token at construction and joins the view container.
-    LiquidRenderer liquidBack{this, 1, SortLayer::LiquidLayerBack};
-    LiquidRenderer liquidFront{this, 0.5, SortLayer::LiquidLayerFront};
-    LiquidBubbleRenderer liquidBubbles{this, SortLayer::LiquidBubbles};
 
     // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
     // through the morph path.
@@ -903,10 +901,6 @@ private:
     // leave it with the presenter.
     void addGroundViews();
     void removeGroundViews();
-    // The liquid layers' renderers (GameFieldLiquid.cpp): the same for the liquid views.
-    void addLiquidViews();
-    void removeLiquidViews();
-    void liquidIncreased(int32_t liquidID, int32_t curLevel, int32_t nextLevel);
     void updateObjects(double step);
     void runDelayedTriggers(double dt);
     void nudge(double dt);
@@ -1077,6 +1071,7 @@ private:
     std::unique_ptr<SnakeReports> snakes_;
     std::unique_ptr<MechanicsReports> mechanics_;
     std::unique_ptr<GrowthReports> growth_;
+    std::unique_ptr<LiquidLayers> liquids_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

@@ -53,6 +53,7 @@
 #include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
@@ -670,9 +671,9 @@ struct GameField::Reports : ReportDefaults {
     void onBubbleIncreasesLiquid(Chip* chip) {
         f.bubbleIncreasesLiquid(chip);
     }
-    // The liquid layers (GameFieldLiquid.cpp).
+    // The liquid layers (liquid/LiquidLayers).
     void onLiquidIncreased(int32_t liquidID, int32_t curLevel, int32_t nextLevel) {
-        f.liquidIncreased(liquidID, curLevel, nextLevel);
+        f.liquids_->liquidIncreased(liquidID, curLevel, nextLevel);
     }
 
     // Missiles (GameFieldExplosions.cpp).
