@@ -94,7 +94,7 @@ void StartAll(match3::GameField& field, const kestrel::Value& ids) {
         return;
     for (const kestrel::Value& id : *ids.asArray())
         if (id.isString())
-            field.shoutouts.startShoutout(id.asString());
+            field.shoutouts().startShoutout(id.asString());
 }
 
 void StepAndDraw(OverlayRig& rig, double dt) {

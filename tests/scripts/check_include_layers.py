@@ -8,6 +8,10 @@ through others. Every other #include "folder/File.h" of a file under src/ is nam
 line (but the few header-only ones HEADER_ONLY names); so is a source under src/ that no
 library holds.
 
+Inside the board's presenter the report handlers stand apart: a handler (a file
+NameReports.h or NameReports.cpp in a folder below HANDLERS_ROOT) includes no other handler's
+header, so that each family's handling reaches the others only through the field.
+
     tests/scripts/check_include_layers.py [TREE]   (TREE defaults to the current folder)
 """
 
@@ -21,6 +25,18 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inl")
 # Headers a library may include without linking their library: the base error class is a
 # header on the standard library alone, which the platform raises below the core.
 HEADER_ONLY = {("gemvale_platform", "error/Error.h")}
+# The folder of the presenter whose subfolders hold the report handlers.
+HANDLERS_ROOT = "match3/game/field/"
+HANDLER = re.compile(r"^(\w+Reports)\.(h|cpp)$")
+
+
+def handler(path):
+    """The handler's name (its header without the folder and suffix) when the path (relative to
+    src/) is a report handler's file, else None."""
+    if not path.startswith(HANDLERS_ROOT) or "/" not in path[len(HANDLERS_ROOT):]:
+        return None
+    match = HANDLER.match(os.path.basename(path))
+    return os.path.splitext(path)[0] if match else None
 
 
 def read_libraries(cmake_text):
@@ -112,6 +128,10 @@ def check(tree):
                     if not match or not os.path.isfile(os.path.join(src, match.group(1))):
                         continue
                     theirs = owner(match.group(1), folders)
+                    own, other = handler(rel), handler(match.group(1))
+                    if own is not None and other is not None and other != own:
+                        problems.append(f"src/{rel}:{number}: the handler includes "
+                                        f"{match.group(1)}, another family's handler")
                     if (theirs is not None and theirs not in closure[mine]
                             and (mine, match.group(1)) not in HEADER_ONLY):
                         problems.append(f"src/{rel}:{number}: includes {match.group(1)} of "

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The include-layer check: on small trees it refuses an include of a library that the
-# includer's library does not link (above it or beside it) and a source in no library, and lets
-# through includes of its own and lower libraries; then the real tree passes it. Run from the
+# includer's library does not link (above it or beside it), a source in no library and a
+# presenter's report handler that includes another family's handler, and lets through includes
+# of its own and lower libraries; then the real tree passes it. Run from the
 # tree root:
 #   tests/scripts/include_layers_test.sh [tests/scripts/check_include_layers.py]
 set -uo pipefail
@@ -24,6 +25,7 @@ gemvale_library(mid
   DEPS low $<$<NOT:$<BOOL:${EMSCRIPTEN}>>:ICU::uc>)
 gemvale_library(top DIRS top DEPS mid)
 gemvale_library(side DIRS side DEPS low)
+gemvale_library(game DIRS match3/game DEPS top)
 EOF
   for file in low/Low.h mid/Mid.h mid/deep/Deep.h top/Top.h side/Side.h; do
     echo '#pragma once' >"$dir/src/$file"
@@ -67,6 +69,18 @@ src/side/Side.cpp:1: includes mid/Mid.h of mid, which side does not link
 expect unowned 1 'src/stray/Stray.h: in no library'"'"'s folders
 1 include(s) outside the library layers' \
   'stray/Stray.h=#pragma once'
+
+# A presenter's report handler includes its own header, not another family's handler; the
+# field itself includes them all.
+expect handlers 1 'src/match3/game/field/cover/CoverReports.cpp:2: the handler includes match3/game/field/pickup/PickupReports.h, another family'"'"'s handler
+1 include(s) outside the library layers' \
+  'match3/game/field/pickup/PickupReports.h=#pragma once' \
+  'match3/game/field/cover/CoverReports.h=#pragma once' \
+  'match3/game/field/cover/CoverReports.cpp=#include "match3/game/field/cover/CoverReports.h"
+#include "match3/game/field/pickup/PickupReports.h"
+#include "top/Top.h"' \
+  'match3/game/field/GameFieldReports.cpp=#include "match3/game/field/cover/CoverReports.h"
+#include "match3/game/field/pickup/PickupReports.h"'
 
 # A library that links in a cycle is a broken build file, not a pass.
 dir=$(tree cycle)

@@ -1,4 +1,5 @@
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,15 @@
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/GeneratorObject.h"
+#include "match3/game/field/cover/CoverReports.h"
+#include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/liquid/LiquidLayers.h"
+#include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
@@ -52,6 +59,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
                      GameFieldCallback callback)
     : ordering(pool),
       viewContainer(this, ordering, window),
+      shoutouts_(std::make_unique<ShoutoutController>(*this)),
       gameCallback(std::move(callback)),
       resources(resources),
       constants(resources.gameConstants),
@@ -83,14 +91,28 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
                       {TilesetConfig::Make(false, 16, 16)}),
       primary_(primary),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
-      observer_(&NoObserver()) {
+      observer_(&NoObserver()),
+      pickups_(std::make_unique<PickupReports>(*this)),
+      covers_(std::make_unique<CoverReports>(*this)),
+      snakes_(std::make_unique<SnakeReports>(*this)),
+      mechanics_(std::make_unique<MechanicsReports>(*this)),
+      growth_(std::make_unique<GrowthReports>(*this)),
+      liquids_(std::make_unique<LiquidLayers>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
     padlockTasks = kestrel::DisplayObject::Make<PadlockTaskOverlay>(*this);
     content_->appendChild(padlockTasks.get());
     addGroundViews();
-    addLiquidViews();
+    liquids_->addViews();
+}
+
+std::vector<LiquidTarget> GameField::liquidTargets() {
+    return liquids_->targets();
+}
+
+void GameField::setPickup(IPickupController* pickup) {
+    pickups_->setController(pickup);
 }
 
 GameField::GameField(GameFieldResources& resources, bool primary)
@@ -102,10 +124,10 @@ GameField::~GameField() {
     if (pickupController)
         pickupController->onFieldReset(*this);
     interaction.dispose();
-    shoutouts.clearAll();
+    shoutouts().clearAll();
     if (view) {
         camera.setView(nullptr);
-        shoutouts.initialize(nullptr);
+        shoutouts().initialize(nullptr);
         view->dispose();
         view = nullptr;
     }
@@ -116,7 +138,7 @@ GameField::~GameField() {
     magicBoxManager.reset();
     removeAllObjects();
     removeGroundViews();
-    removeLiquidViews();
+    liquids_->removeViews();
     fxList.interruptAll();
     quests.dispose();
     if (AbstractBot* bot = std::exchange(bot_, nullptr))
@@ -136,7 +158,7 @@ void GameField::setInteractive(bool interactive) {
 }
 
 void GameField::tearDown() {
-    shoutouts.clearAll();
+    shoutouts().clearAll();
     speech.clearAll();
     hinter.reset();
     tornDown_ = true;
@@ -179,7 +201,7 @@ void GameField::reset() {
 
     plates.borders.reset();
     quests.reset();
-    shoutouts.reset();
+    shoutouts().reset();
     speech.reset();
     chipEvents_.clear();
     chipEvent_ = nullptr;
@@ -196,14 +218,12 @@ void GameField::reset() {
 
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
     padlocks.reset();
-    liquidBack.reset();
-    liquidFront.reset();
-    liquidBubbles.reset();
+    liquids_->reset();
     forgetMappings();
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
     hintArrow = nullptr;
-    digMarkerObject = nullptr;
+    mechanics_->digMarkerObject = nullptr;
     magicBoxManager.reset();
     removeAllObjects();
     // After the padlocks, which hold their icons: no icon of the old board stays.
@@ -265,9 +285,7 @@ void GameField::reloadFromEngine() {
     reset();
     hinter.reset();
     // The liquid records are built as the camera loads the cells.
-    liquidBack.initializeFromEngine();
-    liquidFront.initializeFromEngine();
-    liquidBubbles.initializeFromEngine();
+    liquids_->initializeFromEngine();
     camera.resetToActiveField();
     // After the cells load: the decor set's record of loaded cells outlives the reset, so a
     // reload before them would take a trap's cell as loaded and load the trap again with it.
@@ -294,7 +312,7 @@ void GameField::reloadFromEngine() {
         speech.reloadFromEngine();
     decorSet.updateTraps();
     observer_->onReloaded(*this);
-    resetDigMarker(engine->field().dig_marker(), false);
+    mechanics_->resetDigMarker(engine->field().dig_marker(), false);
     aquariumManager.reloadFromEngine();
     magicBoxManager.reloadFromEngine();
 }
@@ -306,7 +324,7 @@ void GameField::start(kestrel::RenderDevice& device, double width, double height
     view->initialize(viewContainer);
     interaction.attachView(*view);
     camera.setView(view.get());
-    shoutouts.initialize(view.get());
+    shoutouts().initialize(view.get());
     resize(width, height);
 }
 
@@ -560,7 +578,7 @@ void GameField::update(double dt, bool playing) {
         dt *= fastForwardSpeed();
     }
     beltPhase_ = std::fmod(beltPhase_ + 0.3 * dt, 1.0);
-    shoutouts.update(dt);
+    shoutouts().update(dt);
 
     const int32_t ticks = FrameTicks(dt);
     const double step = ticks / TicksPerSecond;
@@ -583,10 +601,8 @@ void GameField::update(double dt, bool playing) {
     // With the liquids, after the objects: padlocks sorted to the front stay above what this
     // frame's effects and objects made.
     padlocks.update(step);
-    liquidBack.update(step);
-    liquidFront.update(step);
-    liquidBubbles.update(step);
-    shoutouts.prerender();
+    liquids_->update(step);
+    shoutouts().prerender();
     if (view)
         view->update(step);
 }
@@ -759,7 +775,7 @@ void GameField::advancePlayerSleep(double step) {
 }
 
 void GameField::stepProcessing(double dt, int32_t ticks) {
-    if (shoutouts.isBlocking())
+    if (shoutouts().isBlocking())
         return;
     const bool cameraMoving = camera.isBlocking();
     camera.update(dt);
@@ -841,7 +857,8 @@ bool GameField::willBeAcceptingMoves() const {
 }
 
 bool GameField::isProcessingBlocked() const {
-    return shoutouts.isBlocking() || camera.isBlocking() || speech.isBlocking() || engineDelay_ > 0;
+    return shoutouts().isBlocking() || camera.isBlocking() || speech.isBlocking() ||
+           engineDelay_ > 0;
 }
 
 bool GameField::willAcceptSwap() const {

@@ -59,18 +59,13 @@
 #include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
-#include "match3/game/field/liquid/LiquidBubbleRenderer.h"
-#include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/padlock/PadlockTaskOverlay.h"
-#include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
-#include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
-#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
@@ -98,6 +93,15 @@ class GoalEventType;
 class LineArrow;
 class MissileTrigger;
 class PickupController;
+class PickupInstance;
+class CoverReports;
+class MechanicsReports;
+class GrowthReports;
+class LiquidLayers;
+struct LiquidTarget;
+class PickupReports;
+class SnakeReports;
+class ShoutoutController;
 class BonusElement;
 class NukeEffect;
 class SingularityActionInstance;
@@ -312,6 +316,8 @@ public:
     // The speed factor of the fast-forward ramp now (1 while it is off).
     double fastForwardSpeed() const;
     double engineDelay() const { return engineDelay_; }
+    // Sets the engine hold (not raised): what is held before no longer counts.
+    void setEngineDelay(double delay) { engineDelay_ = delay; }
     double backgroundFastForwardTime() const { return backgroundFastForwardTime_; }
     double beltPhase() const { return beltPhase_; }
     size_t delayedTriggerCount() const { return delayedTriggers_.size(); }
@@ -333,7 +339,8 @@ public:
     void setOverlay(GameScreenOverlay* overlay) { overlay_ = overlay; }
     // The screen's highlight layer; null outside a match screen.
     GameScreenOverlay* overlay() const { return overlay_; }
-    void setPickup(IPickupController* pickup) { pickup_ = pickup; }
+    // The screen's controller of the engine's scores (PickupReports).
+    void setPickup(IPickupController* pickup);
     void setTaskObserver(ITaskObserver* observer) { taskObserver_ = observer; }
     void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }
 
@@ -424,6 +431,8 @@ public:
     // The engine's error report (onError, among the reports below), also used by the
     // presenter: only the first after each reset is reported (state dump, bot state, replay,
     // the error, a crash report).
+    void reportError(std::string_view what, std::string_view description,
+                     const EngineObject* related);
     // True while the field is inside an engine call (simulate, a report).
     bool insideEngineCall() const {
         return engineCalls_ > 0;
@@ -577,6 +586,32 @@ public:
     MATCH3_LISTENER_SLOTS(GAME_FIELD_DECLARE_REPORT)
 #undef GAME_FIELD_DECLARE_REPORT
 
+    // The handlers of the engine's reports, by family, each owning its family's state.
+    PickupReports& pickups() const {
+        return *pickups_;
+    }
+    ShoutoutController& shoutouts() const {
+        return *shoutouts_;
+    }
+    CoverReports& covers() const {
+        return *covers_;
+    }
+    SnakeReports& snakes() const {
+        return *snakes_;
+    }
+    MechanicsReports& mechanics() const {
+        return *mechanics_;
+    }
+    GrowthReports& growth() const {
+        return *growth_;
+    }
+    // The liquid layers (liquid/LiquidLayers), drawn by the view container.
+    LiquidLayers& liquids() const {
+        return *liquids_;
+    }
+    // The view of a fossil, also the picture of its score pickup.
+    FossilView* createFossilView(Fossil& fossil);
+
     // Companions, in construction order.
     EventContext eventContext;
     Hinter hinter{*this};
@@ -587,7 +622,12 @@ public:
     CameraWindow window;
     ViewContainer viewContainer;
     FieldSpeechManager speech{*this};
-    ShoutoutController shoutouts{*this};
+
+private:
+    // Held apart, so that the field's users do not include the shoutouts.
+    std::unique_ptr<ShoutoutController> shoutouts_;
+
+public:
     GameFieldCallback gameCallback;
     QuestEvents quests;
     GameFieldResources& resources;
@@ -655,7 +695,7 @@ public:
     static constexpr const char* FallingInvisibleSubchip = "falling invisible subchip";
     static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
-    // Line arrows and score pickups (GameFieldLineArrows.cpp, GameFieldPickups.cpp).
+    // Line arrows (GameFieldLineArrows.cpp).
     //
     // The arrow object of an announced arrow trigger: made at the trigger's start cell flying
     // along its side, added, mapped from the trigger and given the flow effect of its type
@@ -707,23 +747,6 @@ public:
     SpriteFieldObject* hintArrow = nullptr;
     // The decor of the board.
     DecorObjectSet decorSet{*this};
-    // The shown dig marker, or null; one being removed is forgotten at once, and the reset
-    // forgets it with every other object.
-    DigMarkerObject* digMarkerObject = nullptr;
-    // Shows a score as a pickup sent to the controller (the request by the source's kind), then
-    // changeScore; with reduced pickups a source that does not show then is an instant pickup
-    // without changeScore. A count that gets no request goes as an instant pickup, so that it
-    // still reaches the controller. Also the padlock's and the drill's score handlers' call.
-    void showPickup(IPickupController& controller, const EngineObject* source,
-                    const EngineObject* extra, const GoalEventType* reason, int32_t count);
-    // Sends the request to the controller's pickup; its answer becomes recent_pickup.
-    void create_pickup(IPickupController& controller, PickupInstance::Request request);
-    // A request with no id at 0, 0 carrying the score; recent_pickup becomes null.
-    void pickupInstant(IPickupController& controller, int32_t score);
-    bool doesPickupShowWithReducedPickups(const EngineObject* source, const EngineObject* extra,
-                                          const GoalEventType* reason, int32_t count) const;
-    // The observer hears the engine's score, then the quest event "score" of value 1.
-    void changeScore();
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
     void setPickupController(PickupController* controller) {
         pickupController = controller;
@@ -733,31 +756,13 @@ public:
     PadlockRenderer padlocks{*this};
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
-    // The liquid layers (GameFieldLiquid.cpp): the opaque one below tiles and chips, the
-    // half-transparent one above tiles and belts, and the bubbles above both. Each takes a
-    // draw-order token at construction and joins the view container.
-    LiquidRenderer liquidBack{this, 1, SortLayer::LiquidLayerBack};
-    LiquidRenderer liquidFront{this, 0.5, SortLayer::LiquidLayerFront};
-    LiquidBubbleRenderer liquidBubbles{this, SortLayer::LiquidBubbles};
-    // The instance the last pickup request answered (null after an instant pickup).
-    PickupInstance* recent_pickup = nullptr;
-    // The goal whose count the engine is scoring, between its score's begin and end reports:
-    // the pickups made meanwhile count for it.
-    const GoalTask* scoringTask = nullptr;
 
     // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
     // through the morph path.
     bool morphRecoloring = false;
-    // Set by a chocolate or hot lava growth a neighbouring volcano feeds (the growth handlers
-    // set and clear it); a chip destroyed meanwhile waits before its death effect.
-    bool growsFromVolcano = false;
     static constexpr double VolcanoDestroyDelay = 0.8;
 
 private:
-    struct PickupBuilder;
-    // The controller of the engine's scores while the screen sets none: the score lands at once.
-    IPickupController defaultPickup_;
-
     void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
                    const SwapEvent* event);
     void chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* combo);
@@ -789,67 +794,6 @@ private:
     void chipSuperchargeHitBegin(Chip* chip);
     void attachLightnings(ChipObject& object);
     void attachAltLightnings(ChipObject& object);
-    // Covers, plates and tiles that lose a level or go (GameFieldCovers.cpp); reshuffles,
-    // jam and energy cube flows and the growth of chocolate, hot lava and grass
-    // (GameFieldGrowth.cpp). A piece of a cell that is not shown gets no object and no effect;
-    // its quest events are still raised. Each raises for a report without its piece.
-    void coverBoundLevelDestroyed(CoverBound* cover);
-    void butterflyLevelDestroyed(CoverButterfly* cover);
-    void coverDestroyed(Cover* cover);
-    void coverDecays(Cover* cover);
-    // Cages, bushes, coloured stones, chests, banks and magic boxes (GameFieldCovers.cpp).
-    void coverLevelDestroyed(Cover* cover);
-    void cageLevelDestroyed(CoverCagePiece* cage);
-    void chestHit(CoverChest* chest);
-    // The coin's flight from the chest to the bank, which takes it at the engine tick.
-    void bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime);
-    void bankLevelDecreases(CoverBank* bank);
-    void magicBoxHitCounted(CoverMagicBox* box);
-    void magicBoxVolleyEnded(CoverMagicBox* box);
-    void magicBoxActiveChanged(CoverMagicBox* box, bool active);
-    // Snakes and aquariums (GameFieldSnakes.cpp). A hit marks the side it came from on the
-    // snake's piece nearest to the hit's origin (ties broken by the platform's random source)
-    // and shakes the whole snake towards its centre; an exploding snake's own explosion is
-    // made once, at its centre, on its first piece's report.
-    void snakeActivated(Snake* snake);
-    void snakeLightsUp(CoverSnakePiece* piece, Snake* snake);
-    void snakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource);
-    void snakeExplodes(CoverSnakePiece* piece, Snake* snake);
-    // The piece at the least squared cell distance from the origin, each of a tie with equal
-    // chance; null for a snake without pieces in cells.
-    CoverSnakePiece* find_closest_piece(const Snake& snake, const EngineCell& origin) const;
-    bool has_piece_in_direction(const Snake& snake, const CoverSnakePiece& piece, int32_t rowStep,
-                                int32_t columnStep) const;
-    void create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep);
-    // A magnet's hit marks the sides it came from on the magnet, with no neighbour test; each
-    // marker is snapped once to the magnet's place and turned after.
-    void magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource);
-    void createMagnetHit(FieldObject& magnet, int32_t rowStep, int32_t columnStep);
-    void aquariumHitBegin(CoverBound* cover);
-    void aquariumHitEnd(CoverBound* cover);
-    void plateLevelDestroyed(Plate* plate);
-    void plateDestroyed(Plate* plate);
-    void plateRemoved(Plate* plate);
-    void tileLevelDestroyed(EngineCell* cell, Tile* tile);
-    void tileDestroyed(Tile* tile);
-    void roadTileRepaired(RoadTile* road);
-    void roadTileRepairStarted(RoadTile* road, TileEngineGold* gold);
-    void reshuffleBegin(int32_t number);
-    void reshuffleActions(const std::vector<ReshuffleAction*>& actions);
-    void jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever);
-    void energycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever);
-    // The growth's Begin opens its cause, its End closes it (and, for chocolate and hot lava,
-    // `fed`, ends the volcano's feed).
-    void chocolateGrowBegin(EngineCell* cell, Cover* cover);
-    void hotlavaGrowBegin(EngineCell* cell, Cover* cover);
-    void grassGrowBegin(EngineCell* cell, TileEngineGrass* tile);
-    void growEnd(bool fed);
-    // The object of the volcano of the type (chocolate 8, hot lava 9) in the first side
-    // neighbour of the cell that holds one, looking above, left, right, below; null when none
-    // does or when that volcano has no object.
-    CellLayerObject* getNearbyVolcano(const EngineCell& cell, int32_t volcanoType) const;
-    // The cover in the chocolate layer of the cell when it is a volcano of the type.
-    static Cover* isVolcanoCell(const EngineCell* cell, int32_t volcanoType);
 
 public:
     // Explosions, arrows, singularities and super-chip effects (GameFieldExplosions.cpp):
@@ -915,37 +859,6 @@ private:
     std::vector<AppliedBlast> appliedBlasts_;
 
 public:
-    // Special chips and board mechanics (GameFieldMechanics.cpp): chips losing a level, clams,
-    // birds, conversions, containers' spawns, belts, gum and tile growth, the dig marker and
-    // fizz explosions. A looked-up object that is missing skips the steps that need it; the
-    // cell updates, causes and the belt's hold still follow. Each raises for a report without
-    // its piece.
-
-private:
-    // Frogs, wafers, eggs, cookies and grass balls; other kinds show nothing.
-    void chipLevelDestroyed(Chip* chip);
-    void chipClamToggle(EngineChipClam* clam, bool opening);
-    void chipBirdLevel(EngineChipBird* bird, bool restored);
-    // The chip's object plays the effect as its death.
-    void chipConvertBegins(Chip* chip, const char* effect);
-    void containerSpawnsChip(EngineCell* cell, Chip* chip);
-    void containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover);
-    void containerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile);
-    void beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link);
-    void beltMoveEnd();
-    // Each Begin opens GUM_GROW and gumGrowEnd closes it, with or without an object.
-    void gumCoverGrowBegin(EngineCell* cell, Cover* cover);
-    void gumTileGrowBegin(EngineCell* cell, Tile* tile);
-    void gumGrowEnd(EngineCell* cell);
-    void tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile);
-    void digMarkerUpdated(DigMarker* marker);
-    void digMarkerAdvanced(DigMarker* marker);
-    // Slides a shown marker away, then shows the engine's marker if it is active (sliding it
-    // in when appear is set).
-    void resetDigMarker(const DigMarker& marker, bool appear);
-    void preExplode(const EventExplosion* event);
-    void fizzExplodes(CoverBound* cover, const char* effect);
-
 private:
     struct Reports;
     // Reached by the factories' tests.
@@ -963,8 +876,6 @@ private:
     // The view of a blocker of the types 0 to 11 and 13.
     CellLayerView* createCoverView(CoverBound& cover);
     SubchipView* createSubchipView(Subchip& subchip);
-    // Also the picture of the fossil's score pickup.
-    FossilView* createFossilView(Fossil& fossil);
 
     // Calls `step` on every object of the list (objects_ or stepped_) on the field at the
     // time it is reached.
@@ -990,10 +901,6 @@ private:
     // leave it with the presenter.
     void addGroundViews();
     void removeGroundViews();
-    // The liquid layers' renderers (GameFieldLiquid.cpp): the same for the liquid views.
-    void addLiquidViews();
-    void removeLiquidViews();
-    void liquidIncreased(int32_t liquidID, int32_t curLevel, int32_t nextLevel);
     void updateObjects(double step);
     void runDelayedTriggers(double dt);
     void nudge(double dt);
@@ -1005,8 +912,6 @@ private:
     void advancePlayerSleep(double step);
     void becomesReadyForMove();
     void endGame(bool finish);
-    void reportError(std::string_view what, std::string_view description,
-                     const EngineObject* related);
     // The frame step's engine call: an exception leaving simulate is reported.
     void simulate(int32_t target);
     // Logs and answers true inside an engine call.
@@ -1115,7 +1020,6 @@ private:
     Match3PlayConfig config_;
     GameFieldObserver* observer_;
     GameScreenOverlay* overlay_ = nullptr;
-    IPickupController* pickup_ = nullptr;
     ITaskObserver* taskObserver_ = nullptr;
     AbstractBot* bot_ = nullptr;
     bool interactive_ = false;
@@ -1162,6 +1066,12 @@ private:
     const ChipEvent* chipEvent_ = nullptr;
     Chip* chipEventTarget_ = nullptr;
     std::vector<std::pair<const ChipEvent*, Chip*>> chipEvents_;
+    std::unique_ptr<PickupReports> pickups_;
+    std::unique_ptr<CoverReports> covers_;
+    std::unique_ptr<SnakeReports> snakes_;
+    std::unique_ptr<MechanicsReports> mechanics_;
+    std::unique_ptr<GrowthReports> growth_;
+    std::unique_ptr<LiquidLayers> liquids_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

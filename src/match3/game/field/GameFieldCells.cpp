@@ -26,6 +26,7 @@
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
+#include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -378,8 +379,7 @@ void GameField::destroyPortalNode(const PortalNode& node) {
 void GameField::loadCell(int32_t row, int32_t column) {
     LoadJournal journal;
     // The liquid before the cell's objects; it holds no objects, so nothing to take back.
-    liquidBack.onCellLoaded(row, column);
-    liquidFront.onCellLoaded(row, column);
+    liquids_->cellLoaded(row, column);
     try {
         if (engine)
             if (EngineCell* cell = engine->field().getAnyCell(row, column))
@@ -490,8 +490,7 @@ void GameField::loadBorder(int32_t row, int32_t column, const Side& side, LoadJo
 void GameField::unloadCell(int32_t row, int32_t column) {
     for (const Side* side : CellSides)
         unloadBorder(row, column, *side);
-    liquidBack.onCellUnloaded(row, column);
-    liquidFront.onCellUnloaded(row, column);
+    liquids_->cellUnloaded(row, column);
     cellLoads_.unload(row, column);
     padlocks.onCellUnloaded(row, column);
     decorSet.onCellUnloaded(row, column);

@@ -2,8 +2,8 @@
 // destroyed chip gets by the innermost cause and its kind, recolouring and morphs (the old
 // object leaves, a new one made by the chip factory stays), the instant decay into a bonus and
 // supercharged chips.
-// Covers, plates and tiles are in GameFieldCovers.cpp, reshuffles, flows and growth in
-// GameFieldGrowth.cpp.
+// Covers, plates and tiles are in cover/CoverReports, reshuffles, flows and growth in
+// growth/GrowthReports.
 
 #include <string>
 #include <typeinfo>
@@ -29,12 +29,14 @@
 #include "match3/engine/observer/ActivationEvent.h"
 #include "match3/engine/observer/ChipDestroyReason.h"
 #include "match3/engine/observer/ChipEvent.h"
+#include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
 #include "match3/level/Color.h"
 
 namespace match3 {
@@ -160,7 +162,7 @@ void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
                                                    : object->runFX(choice.id));
         if (!object->deadFX())
             object->setDeadFX(object->runFX("ChipDestroyByHit"));
-        if (growsFromVolcano)
+        if (growth_->growsFromVolcano)
             if (kestrel::FXWrap* death = object->deadFX())
                 death->delay(VolcanoDestroyDelay);
         if (!choice.raisesQuest)
@@ -302,6 +304,17 @@ void GameField::chipInstantlyDecaysForBonus(Chip* chip) {
     // It leaves with the death effect it has; without one it would stay on the board for good.
     if (object && !object->deadFX())
         object->allowRemove();
+}
+
+// A magic box shot's landing, on the field's side.
+void GameField::magicBoxReplacesChip(Chip& oldChip) {
+    eventContext.begin(EventContext::MAGIC_BOX);
+    struct End {
+        EventContext& context;
+        ~End() { context.end(); }
+    } end{eventContext};
+    chipDestroyed(&oldChip, &ChipDestroyReason::MagicBoxReplace);
+    removeChipEntity(oldChip);
 }
 
 }  // namespace match3

@@ -21,6 +21,7 @@
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
@@ -68,13 +69,13 @@ namespace match3 {
 
 void GameField::taskScoreEnds(GoalTask& task) {
     if (taskObserver_) {
-        const double delay = recent_pickup
-                                 ? (recent_pickup->totalTime() + recent_pickup->flyDelay()) /
-                                       PickupController::UpdateRate
-                                 : ProgressDelayWithoutPickup;
+        const PickupInstance* recent = pickups_->recent_pickup;
+        const double delay =
+            recent ? (recent->totalTime() + recent->flyDelay()) / PickupController::UpdateRate
+                   : ProgressDelayWithoutPickup;
         taskObserver_->onTaskProgress(task, delay);
     }
-    recent_pickup = nullptr;
+    pickups_->recent_pickup = nullptr;
     aquariumManager.onTaskChanged();
 }
 

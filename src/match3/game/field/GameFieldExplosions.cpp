@@ -47,6 +47,7 @@
 #include "match3/game/field/effect/NukeEffect.h"
 #include "match3/game/field/effect/SingularityEffect.h"
 #include "match3/game/field/effect/missile/Missile.h"
+#include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/object/BubbleObject.h"
 #include "match3/game/field/object/SingularityObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"

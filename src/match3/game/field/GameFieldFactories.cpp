@@ -47,6 +47,7 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
@@ -483,6 +484,10 @@ FieldObject* GameField::createFossilFromEngineFossil(Fossil& fossil) {
         view->dispose();
         throw;
     }
+}
+
+ChipObject* GameField::createChipFromLook(const ChipLook& look) {
+    return ChipFactory::createChipFromLook(look, &cellLookup_, this);
 }
 
 }  // namespace match3

@@ -49,12 +49,19 @@
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/cover/CoverReports.h"
+#include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/liquid/LiquidLayers.h"
+#include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
+#include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
@@ -117,12 +124,12 @@ struct GameField::Reports : ReportDefaults {
     void onGameOverGoalReached() { f.record.blockUndo(); }
     void onGameOverNoMoreReshuffles() {
         f.record.blockUndo();
-        if (f.shoutouts.startShoutout("NoReshuffle"))
+        if (f.shoutouts().startShoutout("NoReshuffle"))
             f.requireEngine().yield();
     }
     void onValeSplashBegin(bool needValeSplash) {
         f.raise("vale_splash").submit();
-        if (needValeSplash && f.shoutouts.startShoutout("ValeSplash"))
+        if (needValeSplash && f.shoutouts().startShoutout("ValeSplash"))
             f.requireEngine().yield();
     }
     void onGameOver() { f.gameOver(); }
@@ -181,81 +188,81 @@ struct GameField::Reports : ReportDefaults {
     GAME_FIELD_CAUSE(onChipFallsIntoArrowBegin, onChipFallsIntoArrowEnd, FALL_INTO_ARROW)
 #undef GAME_FIELD_CAUSE
 
-    // Special chips and board mechanics (GameFieldMechanics.cpp).
+    // Special chips and board mechanics (mechanics/MechanicsReports).
     void onChipFrogLevelDestroy(FrogChip* chip) {
-        f.chipLevelDestroyed(AsChip(chip));
+        f.mechanics_->chipLevelDestroyed(AsChip(chip));
     }
     void onChipWaferLevelDestroy(WaferChip* chip) {
-        f.chipLevelDestroyed(AsChip(chip));
+        f.mechanics_->chipLevelDestroyed(AsChip(chip));
     }
     void onChipEggLevelDestroy(EngineChipEgg* chip) {
-        f.chipLevelDestroyed(AsChip(chip));
+        f.mechanics_->chipLevelDestroyed(AsChip(chip));
     }
     void onChipCookieLevelDestroy(CookieChip* chip) {
-        f.chipLevelDestroyed(AsChip(chip));
+        f.mechanics_->chipLevelDestroyed(AsChip(chip));
     }
     void onChipLevelDestroy(Chip* chip) {
-        f.chipLevelDestroyed(chip);
+        f.mechanics_->chipLevelDestroyed(chip);
     }
     void onChipClamToggle(EngineChipClam* clam, bool opening) {
-        f.chipClamToggle(clam, opening);
+        f.mechanics_->chipClamToggle(clam, opening);
     }
     void onChipBirdLevelDestroy(EngineChipBird* bird) {
-        f.chipBirdLevel(bird, false);
+        f.mechanics_->chipBirdLevel(bird, false);
     }
     void onChipBirdLevelRestored(EngineChipBird* bird) {
-        f.chipBirdLevel(bird, true);
+        f.mechanics_->chipBirdLevel(bird, true);
     }
     void onChipSnailConvertBegins(SnailChip* chip) {
-        f.chipConvertBegins(AsChip(chip), "SnailConvert");
+        f.mechanics_->chipConvertBegins(AsChip(chip), "SnailConvert");
     }
     void onChipEggConvertBegins(EngineChipEgg* chip) {
-        f.chipConvertBegins(AsChip(chip), "EggConvert");
+        f.mechanics_->chipConvertBegins(AsChip(chip), "EggConvert");
     }
     void onChipContainerSpawnsChip(EngineCell* cell, Chip* chip) {
-        f.containerSpawnsChip(cell, chip);
+        f.mechanics_->containerSpawnsChip(cell, chip);
     }
     void onChipContainerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover) {
-        f.containerSpawnsCover(cell, oldCover, cover);
+        f.mechanics_->containerSpawnsCover(cell, oldCover, cover);
     }
     void onChipContainerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile) {
-        f.containerSpawnsTile(cell, oldTile, tile);
+        f.mechanics_->containerSpawnsTile(cell, oldTile, tile);
     }
     void onBeltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link) {
-        f.beltMovesChip(from, to, chip, link);
+        f.mechanics_->beltMovesChip(from, to, chip, link);
     }
     void onBeltMoveEnd() {
-        f.beltMoveEnd();
+        f.mechanics_->beltMoveEnd();
     }
     void onGumCoverGrowBegin(EngineCell* cell, Cover* cover) {
-        f.gumCoverGrowBegin(cell, cover);
+        f.mechanics_->gumCoverGrowBegin(cell, cover);
     }
     void onGumCoverGrowEnd(EngineCell* cell) {
-        f.gumGrowEnd(cell);
+        f.mechanics_->gumGrowEnd(cell);
     }
     void onGumTileGrowBegin(EngineCell* cell, Tile* tile) {
-        f.gumTileGrowBegin(cell, tile);
+        f.mechanics_->gumTileGrowBegin(cell, tile);
     }
     void onGumTileGrowEnd(EngineCell* cell) {
-        f.gumGrowEnd(cell);
+        f.mechanics_->gumGrowEnd(cell);
     }
     void onTileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
-        f.tileGrowBegin(cell, oldTile, tile);
+        f.mechanics_->tileGrowBegin(cell, oldTile, tile);
     }
     void onDigMarkerUpdated(DigMarker* marker) {
-        f.digMarkerUpdated(marker);
+        f.mechanics_->digMarkerUpdated(marker);
     }
     void onDigMarkerAdvanced(DigMarker* marker) {
-        f.digMarkerAdvanced(marker);
+        f.mechanics_->digMarkerAdvanced(marker);
     }
     void onFizzPurpleExplodes(CoverBound* cover) {
-        f.fizzExplodes(cover, "FizzPurpleExplodes");
+        f.mechanics_->fizzExplodes(cover, "FizzPurpleExplodes");
     }
     void onFizzBlueExplodes(CoverBound* cover) {
-        f.fizzExplodes(cover, "FizzBlueExplodes");
+        f.mechanics_->fizzExplodes(cover, "FizzBlueExplodes");
     }
     void onPreExplode(EventExplosion* event) {
-        f.preExplode(event);
+        f.mechanics_->preExplode(event);
     }
     void onMissileSpawnsArrow(MissileTrigger*, EngineCell*, ArrowTrigger* arrow) {
         f.spawnArrow(arrow);
@@ -345,41 +352,41 @@ struct GameField::Reports : ReportDefaults {
         f.chipSuperchargeHitBegin(chip);
     }
 
-    // Covers, plates and tiles (GameFieldCovers.cpp); reshuffles, flows and growth
-    // (GameFieldGrowth.cpp).
+    // Covers, plates and tiles (cover/CoverReports); reshuffles, flows and growth
+    // (growth/GrowthReports).
     void onCoverBoundLevelDestroyed(CoverBound* cover) {
-        f.coverBoundLevelDestroyed(cover);
+        f.covers_->coverBoundLevelDestroyed(cover);
     }
     void onButterflyLevelDestroyed(CoverButterfly* cover) {
-        f.butterflyLevelDestroyed(cover);
+        f.covers_->butterflyLevelDestroyed(cover);
     }
     void onCoverDestroyed(Cover* cover, int32_t) {
-        f.coverDestroyed(cover);
+        f.covers_->coverDestroyed(cover);
     }
     // Cages, bushes, coloured stones, chests, banks and magic boxes.
     void onCoverLevelDestroyed(Cover* cover) {
-        f.coverLevelDestroyed(cover);
+        f.covers_->coverLevelDestroyed(cover);
     }
     void onCoverCageLevelDestroyed(CoverCagePiece* cage) {
-        f.cageLevelDestroyed(cage);
+        f.covers_->cageLevelDestroyed(cage);
     }
     void onCoverChestHit(CoverChest* chest) {
-        f.chestHit(chest);
+        f.covers_->chestHit(chest);
     }
     void onCoverBankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
-        f.bankEats(bank, chest, consumeTime);
+        f.covers_->bankEats(bank, chest, consumeTime);
     }
     void onCoverBankLevelDecreases(CoverBank* bank) {
-        f.bankLevelDecreases(bank);
+        f.covers_->bankLevelDecreases(bank);
     }
     void onMagicBoxIncreaseHitCount(CoverMagicBox* box) {
-        f.magicBoxHitCounted(box);
+        f.covers_->magicBoxHitCounted(box);
     }
     void onMagicBoxTriggerEnd(CoverMagicBox* box) {
-        f.magicBoxVolleyEnded(box);
+        f.covers_->magicBoxVolleyEnded(box);
     }
     void onMagicBoxActiveStateChanges(CoverMagicBox* box, bool active) {
-        f.magicBoxActiveChanged(box, active);
+        f.covers_->magicBoxActiveChanged(box, active);
     }
     // The shots are announced one by one; the volley's start shows nothing of its own.
     void onMagicBoxTriggerBegin(CoverMagicBox*) {}
@@ -391,22 +398,22 @@ struct GameField::Reports : ReportDefaults {
         f.magicBoxManager.onTriggerHit(trigger, cell, oldChip, newChip);
     }
     void onCoverDecays(Cover* cover) {
-        f.coverDecays(cover);
+        f.covers_->coverDecays(cover);
     }
     void onPlateLevelDestroyed(Plate* plate) {
-        f.plateLevelDestroyed(plate);
+        f.covers_->plateLevelDestroyed(plate);
     }
     void onPlateDestroyed(Plate* plate) {
-        f.plateDestroyed(plate);
+        f.covers_->plateDestroyed(plate);
     }
     void onPlateRemoved(Plate* plate) {
-        f.plateRemoved(plate);
+        f.covers_->plateRemoved(plate);
     }
     void onTileLevelDestroyed(EngineCell* cell, Tile* tile) {
-        f.tileLevelDestroyed(cell, tile);
+        f.covers_->tileLevelDestroyed(cell, tile);
     }
     void onTileDestroyed(Tile* tile) {
-        f.tileDestroyed(tile);
+        f.covers_->tileDestroyed(tile);
     }
     // Jewel boxes: the engine has already lowered the count, or chosen the colour after the
     // new one. A box that is not loaded shows and counts nothing.
@@ -501,40 +508,40 @@ struct GameField::Reports : ReportDefaults {
             box->recolor(newColor ? newColor->visualColor : nullptr);
     }
     void onRoadTileRepaired(RoadTile* road) {
-        f.roadTileRepaired(road);
+        f.covers_->roadTileRepaired(road);
     }
     void onRoadTileRepairStarted(RoadTile* road, TileEngineGold* gold, int32_t) {
-        f.roadTileRepairStarted(road, gold);
+        f.covers_->roadTileRepairStarted(road, gold);
     }
     void onReshuffleBegin(int32_t number) {
-        f.reshuffleBegin(number);
+        f.growth_->reshuffleBegin(number);
     }
     void onReshuffleActions(const std::vector<ReshuffleAction*>& actions) {
-        f.reshuffleActions(actions);
+        f.growth_->reshuffleActions(actions);
     }
     void onJamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever) {
-        f.jamFlows(cell, jam, isReciever);
+        f.growth_->jamFlows(cell, jam, isReciever);
     }
     void onEnergycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever) {
-        f.energycubeSpreads(cell, subchip, isReciever);
+        f.growth_->energycubeSpreads(cell, subchip, isReciever);
     }
     void onChocolateGrowBegin(EngineCell* cell, Cover* cover) {
-        f.chocolateGrowBegin(cell, cover);
+        f.growth_->chocolateGrowBegin(cell, cover);
     }
     void onChocolateGrowEnd(EngineCell*) {
-        f.growEnd(true);
+        f.growth_->growEnd(true);
     }
     void onHotlavaGrowBegin(EngineCell* cell, Cover* cover) {
-        f.hotlavaGrowBegin(cell, cover);
+        f.growth_->hotlavaGrowBegin(cell, cover);
     }
     void onHotlavaGrowEnd(EngineCell*) {
-        f.growEnd(true);
+        f.growth_->growEnd(true);
     }
     void onGrassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
-        f.grassGrowBegin(cell, tile);
+        f.growth_->grassGrowBegin(cell, tile);
     }
     void onGrassGrowEnd(EngineCell*) {
-        f.growEnd(false);
+        f.growth_->growEnd(false);
     }
 
     void onMatchGroupActivateBegin(MatchGroup*) {
@@ -555,28 +562,16 @@ struct GameField::Reports : ReportDefaults {
         f.eventContext.end();
     }
 
-    // Score pickups (GameFieldPickups.cpp): to the screen's controller, or landing at once.
+    // Score pickups (pickup/PickupReports).
     void onScoreChanged(const EngineObject* source, const EngineObject* extra,
                         const GoalEventType* reason, int32_t count) {
-        f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, source, extra, reason, count);
+        f.pickups_->scoreChanged(source, extra, reason, count);
     }
-
-    // Drills (tile/drill/DrillObject): their scores fly into the drill itself.
     void onDrillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed) {
-        auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr;
-        if (!drill || !goal) {
-            f.showPickup(f.pickup_ ? *f.pickup_ : f.defaultPickup_, goal ? goal->source() : nullptr,
-                         nullptr, goal ? goal->type : nullptr, consumed);
-            return;
-        }
-        f.showPickup(*drill, goal->source(), goal->extraObject(), goal->type, consumed);
+        f.pickups_->drillScore(core, goal, consumed);
     }
-    // Padlocks (padlock/PadlockRenderer): a task's score flies into the padlock's icon.
     void onPadlockScore(PadlockTask* task, GoalEvent* goal, int32_t count) {
-        PadlockObject* object = task ? f.padlocks.getPadlockObject(task->getPadlock()) : nullptr;
-        if (!object || !goal)
-            return;
-        f.showPickup(*object, goal->source(), goal->extraObject(), goal->type, count);
+        f.pickups_->padlockScore(task, goal, count);
     }
     void onPadlockTaskIncrease(PadlockTask* task, int32_t score) {
         f.padlocks.onPadlockTaskIncrease(task, score);
@@ -676,9 +671,9 @@ struct GameField::Reports : ReportDefaults {
     void onBubbleIncreasesLiquid(Chip* chip) {
         f.bubbleIncreasesLiquid(chip);
     }
-    // The liquid layers (GameFieldLiquid.cpp).
+    // The liquid layers (liquid/LiquidLayers).
     void onLiquidIncreased(int32_t liquidID, int32_t curLevel, int32_t nextLevel) {
-        f.liquidIncreased(liquidID, curLevel, nextLevel);
+        f.liquids_->liquidIncreased(liquidID, curLevel, nextLevel);
     }
 
     // Missiles (GameFieldExplosions.cpp).
@@ -739,15 +734,14 @@ struct GameField::Reports : ReportDefaults {
     // Tasks, fossils, food, hits, decor and the level script's guidance
     // (GameFieldEffects.cpp).
     void onTaskScoreBegin(GoalTask* task, const EngineObject*, const GoalEventType*) {
-        f.recent_pickup = nullptr;
-        f.scoringTask = task;
+        f.pickups_->taskScoreBegins(task);
     }
     void onTaskScoreEnd(GoalTask* task, const EngineObject*, const GoalEventType*) {
-        f.scoringTask = nullptr;
+        f.pickups_->taskScoreEnds();
         if (task) {
             f.taskScoreEnds(*task);
         } else {
-            f.recent_pickup = nullptr;
+            f.pickups_->recent_pickup = nullptr;
             f.aquariumManager.onTaskChanged();
         }
     }
@@ -990,7 +984,7 @@ struct GameField::Reports : ReportDefaults {
             object->bump(*from, *to);
     }
     void onMagnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
-        f.magnetTakesHit(magnet, hitSource);
+        f.snakes_->magnetTakesHit(magnet, hitSource);
     }
     void onSpeech(const SpeechType* type, SpeechInfo* info) {
         f.levelSpeech(type, info);
@@ -1099,27 +1093,27 @@ struct GameField::Reports : ReportDefaults {
         }
     }
 
-    // Snakes and aquariums (GameFieldSnakes.cpp).
+    // Snakes and aquariums (cover/SnakeReports).
     void onSnakeActivated(Snake* snake) {
-        f.snakeActivated(snake);
+        f.snakes_->snakeActivated(snake);
     }
     void onSnakeLightsUp(CoverSnakePiece* piece, Snake* snake) {
-        f.snakeLightsUp(piece, snake);
+        f.snakes_->snakeLightsUp(piece, snake);
     }
     void onSnakeSpawnsArrow(CoverSnakePiece*, EngineCell*, ArrowTrigger* arrow) {
         f.spawnArrow(arrow);
     }
     void onSnakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource) {
-        f.snakeHit(piece, snake, hitSource);
+        f.snakes_->snakeHit(piece, snake, hitSource);
     }
     void onSnakeExplodes(CoverSnakePiece* piece, Snake* snake) {
-        f.snakeExplodes(piece, snake);
+        f.snakes_->snakeExplodes(piece, snake);
     }
     void onAquariumHitBegin(CoverBound* cover) {
-        f.aquariumHitBegin(cover);
+        f.snakes_->aquariumHitBegin(cover);
     }
     void onAquariumHitEnd(CoverBound* cover) {
-        f.aquariumHitEnd(cover);
+        f.snakes_->aquariumHitEnd(cover);
     }
 
     void onMissileLaunched(MissileTrigger* trigger) {
@@ -1258,13 +1252,13 @@ void GameField::turnEnds(bool split) {
     if (interactive_) {
         switch (requireEngine().movesLeft) {
             case 1:
-                shoutouts.startShoutout("MovesOne");
+                shoutouts().startShoutout("MovesOne");
                 break;
             case 2:
-                shoutouts.startShoutout("MovesTwo");
+                shoutouts().startShoutout("MovesTwo");
                 break;
             case 5:
-                shoutouts.startShoutout("MovesFive");
+                shoutouts().startShoutout("MovesFive");
                 break;
             default:
                 break;
@@ -1278,7 +1272,7 @@ void GameField::gameOver() {
     const Match3Environment& env = requireEngine().env();
     if (env.scoreGoal > 0 && requireEngine().score() < env.scoreGoal)
         return;
-    if (!env.allowFinish && shoutouts.startShoutout("WellDone"))
+    if (!env.allowFinish && shoutouts().startShoutout("WellDone"))
         requireEngine().yield();
 }
 

@@ -34,6 +34,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
 #include "match3/level/Color.h"
 #include "support/LogCapture.h"
 
@@ -198,10 +199,10 @@ TEST_F(GameFieldDestructionTest, AVolcanoFedGrowthHoldsTheDeathEffectForEightTen
         SCOPED_TRACE(volcano ? "volcano" : "plain growth");
         Chip& chip = normal();
         Gone gone(*objectOf(chip));
-        field().growsFromVolcano = volcano;
+        field().growth().growsFromVolcano = volcano;
         within(EventContext::CHOCOLATE_GROW, nullptr, nullptr,
                [&] { field().onChipDestroyed(&chip, &ChipDestroyReason::EatenByChocolate); });
-        field().growsFromVolcano = false;
+        field().growth().growsFromVolcano = false;
         field().onChipDecays(&chip);
         field().update(0.5);
         field().update(0);

@@ -25,7 +25,9 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/growth/GrowthReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "support/LogCapture.h"
 
@@ -114,9 +116,9 @@ TEST_F(GameFieldGrowthTest, TheFirstSideNeighbourHoldingAVolcanoFeedsTheGrowingC
         ASSERT_NE(grown, nullptr);
         EXPECT_EQ(field().coverLoadRequests(chocolate), 1);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
-        EXPECT_EQ(field().growsFromVolcano, c.effects.size() > 1);
+        EXPECT_EQ(field().growth().growsFromVolcano, c.effects.size() > 1);
         field().onChocolateGrowEnd(&cell(1, 1));
-        EXPECT_FALSE(field().growsFromVolcano);
+        EXPECT_FALSE(field().growth().growsFromVolcano);
         EXPECT_EQ(field().eventContext.current(), 0);
         field().removeCoverEntity(chocolate)->allowRemove();
         for (Cover* cover : placed)
@@ -177,9 +179,9 @@ TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLe
         EXPECT_EQ(tiled->getLevel(), c.level);
         EXPECT_EQ(field().coverLoadRequests(lava), 1) << "the cell's unload still releases it";
         EXPECT_EQ(field().eventContext.current(), EventContext::HOTLAVA_GROW);
-        EXPECT_EQ(field().growsFromVolcano, c.effects.size() > 1);
+        EXPECT_EQ(field().growth().growsFromVolcano, c.effects.size() > 1);
         field().onHotlavaGrowEnd(&cell(1, 1));
-        EXPECT_FALSE(field().growsFromVolcano);
+        EXPECT_FALSE(field().growth().growsFromVolcano);
         EXPECT_EQ(field().eventContext.current(), 0);
         field().removeCoverEntity(lava)->allowRemove();
         if (volcano)
@@ -208,7 +210,7 @@ TEST_F(GameFieldGrowthTest, GrowthInACellOutOfViewMakesNoObjectButOpensItsCause)
         takeEffects();
         field().onChocolateGrowBegin(&cell(1, 3), &chocolate);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
-        EXPECT_EQ(field().growsFromVolcano, volcano);
+        EXPECT_EQ(field().growth().growsFromVolcano, volcano);
         field().onChocolateGrowEnd(&cell(1, 3));
         EXPECT_EQ(field().getObjectMapping(chocolate), nullptr);
         EXPECT_EQ(field().objectCount(), objects) << "no particle without a target";
@@ -264,11 +266,11 @@ TEST_F(GameFieldGrowthTest, OnlyATurnsFirstReshuffleOnThePrimaryFieldShoutsAndHo
             board->engine.beginNextTurn();
         GameField& f = c.primary ? field() : secondary.field();
         f.reset();
-        const size_t started = f.shoutouts.started().size();
+        const size_t started = f.shoutouts().started().size();
         f.onReshuffleBegin(c.number);
-        EXPECT_EQ(f.shoutouts.started().size(), started + (c.shouts ? 1 : 0));
+        EXPECT_EQ(f.shoutouts().started().size(), started + (c.shouts ? 1 : 0));
         if (c.shouts) {
-            EXPECT_EQ(f.shoutouts.started().back(), "Reshuffling");
+            EXPECT_EQ(f.shoutouts().started().back(), "Reshuffling");
         }
         EXPECT_EQ(f.engineDelay(), c.shouts ? 1.5 : 0);
     }

@@ -31,6 +31,7 @@
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/view/OrderTokenPool.h"
 #include "match3/level/FieldFrame.h"
 #include "match3/level/LevelInstance.h"
@@ -55,11 +56,11 @@ std::string Snapshot(GameField& f) {
     std::snprintf(text, sizeof text,
                   "ff=%g torn=%d shout=%d speech=%zu chip=%d | state=%d ready=%d cause=%d "
                   "request=%d | anchors=%zu | camera=%d triggers=%zu hold=%g",
-                  f.fastForwardSpeed(), f.isTornDown(), f.shoutouts.isBlocking(), f.speech.queued(),
-                  f.chipEventTarget() != nullptr, f.state(), f.interaction.readyForMove(),
-                  f.eventContext.current(), f.hinter.requestedHint() != nullptr,
-                  f.cellMappings().anchorCount(), f.camera.isActive(), f.delayedTriggerCount(),
-                  f.engineDelay());
+                  f.fastForwardSpeed(), f.isTornDown(), f.shoutouts().isBlocking(),
+                  f.speech.queued(), f.chipEventTarget() != nullptr, f.state(),
+                  f.interaction.readyForMove(), f.eventContext.current(),
+                  f.hinter.requestedHint() != nullptr, f.cellMappings().anchorCount(),
+                  f.camera.isActive(), f.delayedTriggerCount(), f.engineDelay());
     return text;
 }
 
@@ -173,7 +174,7 @@ TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObj
     field().enableFastForward();
     field().update(1, false);
     field().tearDown();
-    ASSERT_TRUE(field().shoutouts.startShoutout("WellDone"));
+    ASSERT_TRUE(field().shoutouts().startShoutout("WellDone"));
     SpeechInfo* modal = SpeechInfo::Make("Hello", nullptr);
     field().speech.addModal(*modal);
     modal->dispose();

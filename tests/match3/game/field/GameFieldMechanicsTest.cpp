@@ -45,6 +45,7 @@
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/chipObjects/ChipObjectBird.h"
 #include "match3/game/field/decor/DigMarkerObject.h"
+#include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/object/IFieldObjectListener.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
@@ -584,11 +585,11 @@ TEST_F(GameFieldMechanicsTest, TheDigMarkerSlidesInMovesAndSlidesAwayWithTheEngi
     DigMarker marker;
     field().onDigMarkerUpdated(&marker);
     field().onDigMarkerAdvanced(&marker);
-    EXPECT_EQ(field().digMarkerObject, nullptr) << "an inactive marker shows nothing";
+    EXPECT_EQ(field().mechanics().digMarkerObject, nullptr) << "an inactive marker shows nothing";
     EXPECT_TRUE(takeEffects().empty());
     marker.install(board->field, EngineZone::Make(0, 0, 2, 0), Side::Bottom);
     field().onDigMarkerUpdated(&marker);
-    DigMarkerObject* shown = field().digMarkerObject;
+    DigMarkerObject* shown = field().mechanics().digMarkerObject;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(takeEffects(), Lines{"DigMarkerAppear()"});
     EXPECT_EQ(shown->motion().phase, DigMarkerObject::MovePhaseForward);
@@ -603,7 +604,7 @@ TEST_F(GameFieldMechanicsTest, TheDigMarkerSlidesInMovesAndSlidesAwayWithTheEngi
     Gone watch(*shown);
     marker.uninstall(board->field);
     field().onDigMarkerUpdated(&marker);
-    EXPECT_EQ(field().digMarkerObject, nullptr);
+    EXPECT_EQ(field().mechanics().digMarkerObject, nullptr);
     EXPECT_EQ(takeEffects(), Lines{"DigMarkerRemove()"});
     EXPECT_FALSE(watch.gone());
     EXPECT_TRUE(ReportFailures(capture).empty());

@@ -59,6 +59,7 @@
 #include "match3/game/field/pickup/IPickupScoreTarget.h"
 #include "match3/game/field/pickup/PickupConfig.h"
 #include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
@@ -585,7 +586,7 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
         SCOPED_TRACE(c.name);
         field().onScoreChanged(Source(c.source), nullptr, c.reason, 4);
         EXPECT_EQ(controller.taken(), Lines{"instant 4 (0,0) none ffffff"});
-        EXPECT_EQ(field().recent_pickup, nullptr);
+        EXPECT_EQ(field().pickups().recent_pickup, nullptr);
         EXPECT_EQ(observer.scores.size(), 1u) << "the score is still reported";
         observer.scores.clear();
     }
@@ -754,7 +755,7 @@ TEST_F(GameFieldPickupsTest, TheLayersFlightsDeliverTheirScoreOnceOnArrival) {
     controller.taken();
     ASSERT_EQ(layer->pickupCount(), 1u);
     PickupInstance* flight = layer->pickups()[0];
-    EXPECT_EQ(field().recent_pickup, flight);
+    EXPECT_EQ(field().pickups().recent_pickup, flight);
     EXPECT_EQ(flight->id(), "Generic");
     EXPECT_EQ(flight->carriedScore(), 3);
     EXPECT_EQ(flight->pickupTransform().pickupInstance(), flight);
@@ -772,8 +773,8 @@ TEST_F(GameFieldPickupsTest, TheLayersFlightsDeliverTheirScoreOnceOnArrival) {
     EXPECT_EQ(target.arrivals.size(), 1u);
 
     // An instant pickup lands at once, with no flight; it clears the recent pickup.
-    field().pickupInstant(controller, 2);
-    EXPECT_EQ(field().recent_pickup, nullptr);
+    field().pickups().pickupInstant(controller, 2);
+    EXPECT_EQ(field().pickups().recent_pickup, nullptr);
     EXPECT_EQ(target.arrivals.back(), std::make_pair(static_cast<PickupInstance*>(nullptr), 2));
 
     // A reset field's flights deliver nothing.

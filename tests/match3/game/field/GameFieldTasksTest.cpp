@@ -47,6 +47,7 @@
 #include "match3/game/field/pickup/PickupConfig.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupInstance.h"
+#include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
@@ -382,12 +383,12 @@ TEST_F(GameFieldTasksTest, ATaskShowsItsProgressAfterThePickupsFlightOrATenthOfA
         spy.progress.clear();
         field().setTaskObserver(c.observed ? &spy : nullptr);
         if (c.pickupBefore)
-            field().recent_pickup = flight;
+            field().pickups().recent_pickup = flight;
         field().onTaskScoreBegin(task, nullptr, &GoalEventType::ChipDestroy);
         if (c.pickupDuring)
-            field().recent_pickup = flight;
+            field().pickups().recent_pickup = flight;
         field().onTaskScoreEnd(task, nullptr, &GoalEventType::ChipDestroy);
-        EXPECT_EQ(field().recent_pickup, nullptr);
+        EXPECT_EQ(field().pickups().recent_pickup, nullptr);
         if (!c.observed) {
             EXPECT_TRUE(spy.progress.empty());
             continue;

@@ -23,6 +23,7 @@
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/screen/AbstractBot.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
@@ -241,16 +242,16 @@ TEST_F(GameFieldTurnTest, MovesShoutoutsStartAtOneTwoAndFiveMovesLeftOnThePlayer
         SCOPED_TRACE(c.moves);
         field().setInteractive(c.interactive);
         engine().movesLeft = c.moves;
-        const size_t before = field().shoutouts.started().size();
+        const size_t before = field().shoutouts().started().size();
         field().onTurnEnds();
-        const auto& started = field().shoutouts.started();
+        const auto& started = field().shoutouts().started();
         if (*c.shoutout) {
             ASSERT_EQ(started.size(), before + 1);
             EXPECT_EQ(started.back(), c.shoutout);
         } else {
             EXPECT_EQ(started.size(), before);
         }
-        field().shoutouts.reset();
+        field().shoutouts().reset();
     }
     // A turn reset during a cascade reports the end of the turn but splits nothing.
     const int32_t splits = field().record.splits();
@@ -282,14 +283,14 @@ TEST_F(GameFieldTurnTest, EndReportsBlockUndoRaiseTheSplashAndStartTheirShoutout
                           Case{"splash, opponent", splash, false, {}, {}, false}}) {
         SCOPED_TRACE(c.name);
         openDemo(c.interactive);
-        const size_t before = field().shoutouts.started().size();
+        const size_t before = field().shoutouts().started().size();
         c.report(field());
-        const Lines& started = field().shoutouts.started();
+        const Lines& started = field().shoutouts().started();
         EXPECT_EQ(Lines(started.begin() + static_cast<std::ptrdiff_t>(before), started.end()),
                   c.shoutouts);
         EXPECT_EQ(harness.takeCalls(), c.calls);
         EXPECT_EQ(field().record.undoBlocked(), c.undoBlocked);
-        field().shoutouts.reset();
+        field().shoutouts().reset();
     }
 }
 
@@ -298,11 +299,11 @@ TEST_F(GameFieldTurnTest, EndReportsBlockUndoRaiseTheSplashAndStartTheirShoutout
 TEST_F(GameFieldTurnTest, ATornDownFieldStopsAtItsNextWaitForAMove) {
     openDemo();
     ASSERT_TRUE(harness.submitBestMove());
-    ASSERT_TRUE(field().shoutouts.startShoutout("WellDone"));
+    ASSERT_TRUE(field().shoutouts().startShoutout("WellDone"));
     EXPECT_FALSE(field().willAcceptSwap());
     field().tearDown();
     EXPECT_TRUE(field().isTornDown());
-    EXPECT_FALSE(field().shoutouts.isBlocking());
+    EXPECT_FALSE(field().shoutouts().isBlocking());
     EXPECT_EQ(field().state(), GameField::StateProcessing);
     ASSERT_TRUE(
         harness.stepUntil([this] { return field().state() != GameField::StateProcessing; }));
@@ -352,9 +353,9 @@ TEST_F(GameFieldTurnTest, WellDoneWaitsForAScoreGoalThatWasReached) {
         harness.environment.scoreGoal = c.scoreGoal;
         harness.environment.allowFinish = c.allowFinish;
         openDemo();
-        const size_t before = field().shoutouts.started().size();
+        const size_t before = field().shoutouts().started().size();
         field().onGameOver();
-        EXPECT_EQ(field().shoutouts.started().size(), before + (c.wellDone ? 1 : 0));
+        EXPECT_EQ(field().shoutouts().started().size(), before + (c.wellDone ? 1 : 0));
     }
 }
 

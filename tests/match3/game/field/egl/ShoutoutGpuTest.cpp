@@ -12,6 +12,7 @@
 
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/shoutout/ShoutoutTexts.h"
 #include "render/Bitmap.h"
 #include "support/FieldHarness.h"
@@ -33,9 +34,9 @@ TEST(ShoutoutGpuTest, WellDoneShowsTheTitleAndTheScoreOverTheBoard) {
     harness.step(0);
     testsupport::ShoutoutTexts texts;
     harness.field().setInteractive(true);
-    ASSERT_TRUE(harness.field().shoutouts.startShoutout("WellDone"));
+    ASSERT_TRUE(harness.field().shoutouts().startShoutout("WellDone"));
     harness.run(0.25, 1.0 / 60);
-    ASSERT_TRUE(harness.field().shoutouts.isBlocking());
+    ASSERT_TRUE(harness.field().shoutouts().isBlocking());
     const kestrel::Bitmap shot = harness.drawView();
     EXPECT_TRUE(testsupport::MatchesFieldGolden(shot, "shoutouts/well-done"));
 }

@@ -31,6 +31,7 @@
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/decor/DigMarkerObject.h"
+#include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/magnet/MagnetObject.h"
 #include "match3/level/Side.h"
@@ -160,7 +161,7 @@ TEST(ViewsMechanismsClipGpuTest, TheMarkerOutsideTheClippedBoardShowsOnlyInThePl
         harness.camera().validate();
         Field& board = harness.engine().field();
         board.dig_marker().install(board, EngineZone::Make(1, RoadRow, 6, RoadRow + 1), Side::Top);
-        ASSERT_NE(harness.field().digMarkerObject, nullptr);
+        ASSERT_NE(harness.field().mechanics().digMarkerObject, nullptr);
         Settle(harness, 2.5);
         ASSERT_TRUE(harness.field().content().isClipping());
         EXPECT_TRUE(testsupport::MatchesFieldGolden(

@@ -15,6 +15,8 @@
 #include "fx/combinators/FXWrap.h"
 #include "fx/combinators/FXZero.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/liquid/LiquidBubbleRenderer.h"
+#include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/object/ObjectRig.h"
 #include "match3/game/field/tile/BorderTileRenderer.h"
 #include "match3/game/field/tile/TileRenderer.h"

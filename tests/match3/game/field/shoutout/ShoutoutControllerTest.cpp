@@ -15,6 +15,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/shoutout/Shoutout.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/shoutout/ShoutoutNode.h"
 #include "match3/game/field/shoutout/ShoutoutTexts.h"
 #include "match3/game/field/view/GameFieldView.h"
@@ -42,7 +43,7 @@ protected:
     }
 
     GameField& field() { return harness.field(); }
-    ShoutoutController& shoutouts() { return field().shoutouts; }
+    ShoutoutController& shoutouts() { return field().shoutouts(); }
     Lines running() {
         Lines ids;
         for (const Shoutout* shoutout : shoutouts().running())
@@ -348,14 +349,15 @@ TEST_F(ShoutoutControllerTest, PerLanguageLibrariesTakeTheLocaleOrEnglish) {
         own.start();
         own.field().setInteractive(true);
         testsupport::ShoutoutTexts texts(c.tag, c.tag);
-        ASSERT_TRUE(own.field().shoutouts.startShoutout("AtLibrary"));
+        ASSERT_TRUE(own.field().shoutouts().startShoutout("AtLibrary"));
         // A symbol the collection lacks is stored under its name once asked for.
         EXPECT_NE(own.context().display()->findTemplate(c.symbol), nullptr);
         for (const char* other : {"Shoutde-DE.Star", "Shoutru-RU.Star", "Shouten-US.Star"})
             if (std::string(other) != c.symbol) {
                 EXPECT_EQ(own.context().display()->findTemplate(other), nullptr) << other;
             }
-        EXPECT_EQ(own.field().shoutouts.running()[0]->nodes()[0]->content()->firstChild(), nullptr);
+        EXPECT_EQ(own.field().shoutouts().running()[0]->nodes()[0]->content()->firstChild(),
+                  nullptr);
     }
 }
 

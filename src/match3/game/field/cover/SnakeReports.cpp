@@ -1,6 +1,5 @@
 // Snakes, magnets and aquariums on the board: where a hit came from, the snake shaking towards its
-// centre, stripes lighting up, the explosion, and the aquarium's shake and fish. Also the
-// field's side of a magic box shot's landing.
+// centre, stripes lighting up, the explosion, and the aquarium's shake and fish.
 
 #include <cmath>
 #include <string>
@@ -21,6 +20,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/SnakePieceObject.h"
+#include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/resources/ResourceBuilder.h"
@@ -37,28 +37,29 @@ bool Horizontal(const CoverSnakePiece& piece) {
 
 }  // namespace
 
-CoverSnakePiece* GameField::find_closest_piece(const Snake& snake, const EngineCell& origin) const {
+CoverSnakePiece* SnakeReports::find_closest_piece(const Snake& snake,
+                                                  const EngineCell& origin) const {
     return ClosestHitPiece(snake.pieces, origin);
 }
 
-bool GameField::has_piece_in_direction(const Snake& snake, const CoverSnakePiece& piece,
-                                       int32_t rowStep, int32_t columnStep) const {
+bool SnakeReports::has_piece_in_direction(const Snake& snake, const CoverSnakePiece& piece,
+                                          int32_t rowStep, int32_t columnStep) const {
     return HasHitPieceInDirection(snake.pieces, piece, rowStep, columnStep);
 }
 
-void GameField::create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep) {
-    CellLayerObject* object = getObjectMapping(piece);
+void SnakeReports::create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep) {
+    CellLayerObject* object = f_.getObjectMapping(piece);
     if (!object)
         return;
-    EffectObject* marker = createEffect(resources.snake_hit);
+    EffectObject* marker = f_.createEffect(f_.resources.snake_hit);
     marker->viewTransform()->angle.setBase(HitMarkerAngle(rowStep, columnStep));
     marker->attachToObject(*object, EffectObject::ATTACH_TO_CONTAINER);
 }
 
-void GameField::magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
+void SnakeReports::magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
     if (!magnet || !magnet->cell || !hitSource || !hitSource->origin)
         return;
-    FieldObject* object = getObjectMapping(static_cast<const Cover&>(*magnet));
+    FieldObject* object = f_.getObjectMapping(static_cast<const Cover&>(*magnet));
     if (!object)
         return;
     int32_t rowStep = 0;
@@ -70,26 +71,27 @@ void GameField::magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
         createMagnetHit(*object, 0, columnStep);
 }
 
-void GameField::createMagnetHit(FieldObject& magnet, int32_t rowStep, int32_t columnStep) {
-    EffectObject* marker = createEffect(resources.snake_hit);
+void SnakeReports::createMagnetHit(FieldObject& magnet, int32_t rowStep, int32_t columnStep) {
+    EffectObject* marker = f_.createEffect(f_.resources.snake_hit);
     marker->attachToObject(magnet, EffectObject::SNAP_TO_CONTAINER);
     marker->containerTransform()->angle.setBase(HitMarkerAngle(rowStep, columnStep));
 }
 
-void GameField::snakeActivated(Snake*) {
-    raise("snake_destroy").submit();
+void SnakeReports::snakeActivated(Snake*) {
+    f_.raise("snake_destroy").submit();
 }
 
-void GameField::snakeLightsUp(CoverSnakePiece* piece, Snake*) {
+void SnakeReports::snakeLightsUp(CoverSnakePiece* piece, Snake*) {
     if (!piece)
         throw kestrel::Error("a snake's light-up reported without its piece");
-    auto* object = dynamic_cast<SnakePieceObject*>(getObjectMapping(*piece));
+    auto* object = dynamic_cast<SnakePieceObject*>(f_.getObjectMapping(*piece));
     if (!object)
         return;
     EffectObject* newest = object->onLightUp(piece->stripes);
     const std::string part =
         SnakePieceObject::StripeSuffix(piece->type, piece->stripes == 1 ? 0 : 1);
-    EffectObject* appear = createEffect(resources.builder->getEffect("SnakeStripeAppear_" + part));
+    EffectObject* appear =
+        f_.createEffect(f_.resources.builder->getEffect("SnakeStripeAppear_" + part));
     object->align_object_view(*appear);
     appear->attachToObject(*object, EffectObject::ATTACH_TO_CONTAINER);
     if (newest)
@@ -118,7 +120,7 @@ bool SnakeCentre(const Snake& snake, double cellSize, double& cx, double& cy) {
 
 }  // namespace
 
-void GameField::snakeHit(CoverSnakePiece*, Snake* snake, HitSource* hitSource) {
+void SnakeReports::snakeHit(CoverSnakePiece*, Snake* snake, HitSource* hitSource) {
     if (!snake)
         throw kestrel::Error("a snake hit reported without its snake");
     if (hitSource && hitSource->origin) {
@@ -133,14 +135,14 @@ void GameField::snakeHit(CoverSnakePiece*, Snake* snake, HitSource* hitSource) {
                 create_snake_hit(*nearest, 0, columnStep);
         }
     }
-    const double cellSize = constants.CellSize;
+    const double cellSize = f_.constants.CellSize;
     double cx = 0;
     double cy = 0;
     if (!SnakeCentre(*snake, cellSize, cx, cy))
         return;
     const double strength = 6.0 / static_cast<double>(snake->pieces.size());
     for (CoverSnakePiece* each : snake->pieces) {
-        CellLayerObject* object = each && each->cell ? getObjectMapping(*each) : nullptr;
+        CellLayerObject* object = each && each->cell ? f_.getObjectMapping(*each) : nullptr;
         if (!object)
             continue;
         object->runFXWithTwoPos(Horizontal(*each) ? "SnakeShakesHorizontal" : "SnakeShakesVertical",
@@ -149,55 +151,41 @@ void GameField::snakeHit(CoverSnakePiece*, Snake* snake, HitSource* hitSource) {
     }
 }
 
-void GameField::snakeExplodes(CoverSnakePiece* piece, Snake* snake) {
+void SnakeReports::snakeExplodes(CoverSnakePiece* piece, Snake* snake) {
     if (!piece || !snake)
         throw kestrel::Error("a snake explosion reported without its piece or snake");
-    const double cellSize = constants.CellSize;
+    const double cellSize = f_.constants.CellSize;
     double cx = 0;
     double cy = 0;
     const bool placed = SnakeCentre(*snake, cellSize, cx, cy);
-    auto* object = dynamic_cast<SnakePieceObject*>(getObjectMapping(*piece));
+    auto* object = dynamic_cast<SnakePieceObject*>(f_.getObjectMapping(*piece));
     if (object && placed && piece->cell)
         object->runFXWithTwoPos(
             Horizontal(*piece) ? "SnakeExplodesHorizontal" : "SnakeExplodesVertical",
             cx - piece->cell->column * cellSize, cy - piece->cell->row * cellSize,
             3.0 / static_cast<double>(snake->pieces.size()), 0);
     if (placed && !snake->pieces.empty() && snake->pieces.front() == piece)
-        createEffect(resources.snakeExplodeEffect)->placeAt(cx, cy);
+        f_.createEffect(f_.resources.snakeExplodeEffect)->placeAt(cx, cy);
     if (object)
         object->stripes_glow_explode();
 }
 
-void GameField::aquariumHitBegin(CoverBound* cover) {
+void SnakeReports::aquariumHitBegin(CoverBound* cover) {
     if (!cover)
         throw kestrel::Error("an aquarium hit reported without its aquarium");
-    if (auto* aquarium = dynamic_cast<AquariumObject*>(getObjectMapping(*cover)))
+    if (auto* aquarium = dynamic_cast<AquariumObject*>(f_.getObjectMapping(*cover)))
         aquarium->onHit();
-    raise("aquarium_collected").submit();
+    f_.raise("aquarium_collected").submit();
 }
 
 // An endless aquarium keeps its fish: only a counted one sends one out per hit.
-void GameField::aquariumHitEnd(CoverBound* cover) {
+void SnakeReports::aquariumHitEnd(CoverBound* cover) {
     if (!cover)
         throw kestrel::Error("an aquarium hit reported without its aquarium");
-    auto* aquarium = dynamic_cast<AquariumObject*>(getObjectMapping(*cover));
+    auto* aquarium = dynamic_cast<AquariumObject*>(f_.getObjectMapping(*cover));
     if (aquarium && aquarium->shouldShowFish && !aquarium->infinite() &&
         !cover->isInfiniteAquarium())
         aquarium->showFishFlyOut();
-}
-
-ChipObject* GameField::createChipFromLook(const ChipLook& look) {
-    return ChipFactory::createChipFromLook(look, &cellLookup_, this);
-}
-
-void GameField::magicBoxReplacesChip(Chip& oldChip) {
-    eventContext.begin(EventContext::MAGIC_BOX);
-    struct End {
-        EventContext& context;
-        ~End() { context.end(); }
-    } end{eventContext};
-    chipDestroyed(&oldChip, &ChipDestroyReason::MagicBoxReplace);
-    removeChipEntity(oldChip);
 }
 
 }  // namespace match3

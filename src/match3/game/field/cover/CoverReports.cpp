@@ -39,6 +39,7 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
+#include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/RecieverObject.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -156,13 +157,13 @@ void DeathUnlessDying(FieldObject& object, const char* effect) {
 
 }  // namespace
 
-void GameField::coverBoundLevelDestroyed(CoverBound* cover) {
+void CoverReports::coverBoundLevelDestroyed(CoverBound* cover) {
     if (!cover)
         throw kestrel::Error("a cover level loss reported without its cover");
     BoundLevel level{};
     if (!BoundLevelOf(cover->type, level))
         throw kestrel::Error("unknown cover bound");
-    CellLayerObject* object = getObjectMapping(*cover);
+    CellLayerObject* object = f_.getObjectMapping(*cover);
     if (!object)
         return;
     if (level.on == LevelOn::BlockerView) {
@@ -174,20 +175,20 @@ void GameField::coverBoundLevelDestroyed(CoverBound* cover) {
     object->runFXWithNumber(level.effect, cover->level);
 }
 
-void GameField::butterflyLevelDestroyed(CoverButterfly* cover) {
+void CoverReports::butterflyLevelDestroyed(CoverButterfly* cover) {
     if (!cover)
         throw kestrel::Error("a butterfly level loss reported without its cover");
-    if (auto* object = dynamic_cast<ButterflyObject*>(getObjectMapping(*cover)))
+    if (auto* object = dynamic_cast<ButterflyObject*>(f_.getObjectMapping(*cover)))
         object->levelDestroy(*cover);
 }
 
-void GameField::coverDestroyed(Cover* cover) {
+void CoverReports::coverDestroyed(Cover* cover) {
     if (!cover)
         throw kestrel::Error("a cover destruction reported without its cover");
     if (const EngineCell* cell = cover->cell)
-        updateCell(*cell);
-    fillCoverQuestProperties(raise("cover_destroy"), *cover).submit();
-    CellLayerObject* object = getObjectMapping(*cover);
+        f_.updateCell(*cell);
+    fillCoverQuestProperties(f_.raise("cover_destroy"), *cover).submit();
+    CellLayerObject* object = f_.getObjectMapping(*cover);
     if (!object)
         return;
     if (auto* bound = dynamic_cast<CoverBound*>(cover)) {
@@ -206,7 +207,7 @@ void GameField::coverDestroyed(Cover* cover) {
                     return;
                 } else {
                     // The statue's last layer stays behind the statue while it breaks.
-                    EffectObject* layer = createEffect(resources.statueLastLayer);
+                    EffectObject* layer = f_.createEffect(f_.resources.statueLastLayer);
                     layer->attachToObject(*object, EffectObject::ATTACH_TO_CONTAINER);
                     layer->setLayer(SortLayer::OverEffects);
                     layer->bringToBackground();
@@ -266,7 +267,7 @@ void GameField::coverDestroyed(Cover* cover) {
     }
     if (main && dynamic_cast<CoverBloopletPiece*>(cover)) {
         // The scripts count the collected box whatever it shows.
-        raise("blooplet_collected").submit();
+        f_.raise("blooplet_collected").submit();
         if (auto* box = dynamic_cast<BloopletPieceObject*>(object))
             box->runDestroy();
         else
@@ -323,88 +324,88 @@ void GameField::coverDestroyed(Cover* cover) {
     Death(*object, "CoverDestroy");
 }
 
-void GameField::coverLevelDestroyed(Cover* cover) {
+void CoverReports::coverLevelDestroyed(Cover* cover) {
     if (!cover)
         throw kestrel::Error("a cover level loss reported without its cover");
-    CellLayerObject* object = getObjectMapping(*cover);
+    CellLayerObject* object = f_.getObjectMapping(*cover);
     if (auto* bush = dynamic_cast<BushObject*>(object))
         bush->runDestroyLayer();
     else if (auto* stone = dynamic_cast<ColoredStoneObject*>(object))
         stone->runDestroyLayer();
 }
 
-void GameField::cageLevelDestroyed(CoverCagePiece* cage) {
+void CoverReports::cageLevelDestroyed(CoverCagePiece* cage) {
     if (!cage)
         throw kestrel::Error("a cage level loss reported without its cage");
-    if (auto* object = dynamic_cast<CagePieceObject*>(getObjectMapping(*cage)))
+    if (auto* object = dynamic_cast<CagePieceObject*>(f_.getObjectMapping(*cage)))
         object->destroyLevel();
 }
 
-void GameField::chestHit(CoverChest* chest) {
+void CoverReports::chestHit(CoverChest* chest) {
     if (!chest)
         throw kestrel::Error("a chest hit reported without its chest");
-    if (CellLayerObject* object = getObjectMapping(*chest))
+    if (CellLayerObject* object = f_.getObjectMapping(*chest))
         object->runFX("CoverChestOpen");
 }
 
-void GameField::bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
+void CoverReports::bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
     if (!bank || !chest)
         throw kestrel::Error("a coin for a bank reported without its bank or chest");
-    CellLayerObject* bankObject = getObjectMapping(*bank);
-    CellLayerObject* chestObject = getObjectMapping(*chest);
+    CellLayerObject* bankObject = f_.getObjectMapping(*bank);
+    CellLayerObject* chestObject = f_.getObjectMapping(*chest);
     if (!bankObject)
         return;
-    const double seconds = getTimestampDelta(consumeTime);
-    if (chestObject && resources.chestCoinParticle) {
-        EffectObject* coin = createEffect(resources.chestCoinParticle);
+    const double seconds = f_.getTimestampDelta(consumeTime);
+    if (chestObject && f_.resources.chestCoinParticle) {
+        EffectObject* coin = f_.createEffect(f_.resources.chestCoinParticle);
         coin->attachToObject(*chestObject, EffectObject::SNAP_TO_CONTAINER);
         coin->runFXWithObjectAndNumber("BankConsumeCoin", *bankObject, seconds);
     }
     bankObject->runFXWithNumber("BankCollectCoint", seconds);
 }
 
-void GameField::bankLevelDecreases(CoverBank* bank) {
+void CoverReports::bankLevelDecreases(CoverBank* bank) {
     if (!bank)
         throw kestrel::Error("a bank level loss reported without its bank");
-    if (auto* object = dynamic_cast<BankObject*>(getObjectMapping(*bank)))
+    if (auto* object = dynamic_cast<BankObject*>(f_.getObjectMapping(*bank)))
         object->hit();
 }
 
-void GameField::magicBoxHitCounted(CoverMagicBox* box) {
+void CoverReports::magicBoxHitCounted(CoverMagicBox* box) {
     if (!box)
         throw kestrel::Error("a magic box hit reported without its box");
-    if (auto* object = dynamic_cast<MagicBoxObject*>(getObjectMapping(*box)))
+    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.getObjectMapping(*box)))
         object->increaseHitCount(*box);
 }
 
-void GameField::magicBoxVolleyEnded(CoverMagicBox* box) {
+void CoverReports::magicBoxVolleyEnded(CoverMagicBox* box) {
     if (!box)
         throw kestrel::Error("a magic box volley reported without its box");
-    if (auto* object = dynamic_cast<MagicBoxObject*>(getObjectMapping(*box)))
+    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.getObjectMapping(*box)))
         object->resetHitCount(*box);
 }
 
-void GameField::magicBoxActiveChanged(CoverMagicBox* box, bool active) {
+void CoverReports::magicBoxActiveChanged(CoverMagicBox* box, bool active) {
     if (!box)
         throw kestrel::Error("a magic box activity change reported without its box");
-    if (auto* object = dynamic_cast<MagicBoxObject*>(getObjectMapping(*box)))
+    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.getObjectMapping(*box)))
         object->updateActive(*box, active);
 }
 
-void GameField::coverDecays(Cover* cover) {
+void CoverReports::coverDecays(Cover* cover) {
     if (!cover)
         throw kestrel::Error("a cover decay reported without its cover");
-    if (CellLayerObject* object = removeCoverEntity(*cover))
+    if (CellLayerObject* object = f_.removeCoverEntity(*cover))
         if (!object->deadFX())
             object->allowRemove();
     if (const EngineCell* cell = cover->cell)
-        updateCell(*cell);
+        f_.updateCell(*cell);
 }
 
-void GameField::plateLevelDestroyed(Plate* plate) {
+void CoverReports::plateLevelDestroyed(Plate* plate) {
     if (!plate)
         throw kestrel::Error("a plate level loss reported without its plate");
-    auto* triple = dynamic_cast<TripleBlockerObject*>(getObjectMapping(*plate));
+    auto* triple = dynamic_cast<TripleBlockerObject*>(f_.getObjectMapping(*plate));
     const auto* blocker = dynamic_cast<const TripleBlocker*>(plate);
     if (!triple || !blocker)
         return;
@@ -427,29 +428,29 @@ void PlateDeath(PlateObject& object, const Plate& plate) {
 
 }  // namespace
 
-void GameField::plateDestroyed(Plate* plate) {
+void CoverReports::plateDestroyed(Plate* plate) {
     if (!plate)
         throw kestrel::Error("a plate destruction reported without its plate");
     if (const EngineBorder* border = plate->border)
-        updateBorder(*border);
-    if (PlateObject* object = getObjectMapping(*plate))
+        f_.updateBorder(*border);
+    if (PlateObject* object = f_.getObjectMapping(*plate))
         PlateDeath(*object, *plate);
-    fillBorderQuestProperties(raise("plate_destroy"), *plate).submit();
+    fillBorderQuestProperties(f_.raise("plate_destroy"), *plate).submit();
 }
 
-void GameField::plateRemoved(Plate* plate) {
+void CoverReports::plateRemoved(Plate* plate) {
     if (!plate)
         throw kestrel::Error("a plate removal reported without its plate");
-    PlateObject* object = removePlateEntity(*plate);
+    PlateObject* object = f_.removePlateEntity(*plate);
     if (!object || object->deadFX())
         return;
     PlateDeath(*object, *plate);
 }
 
-void GameField::tileLevelDestroyed(EngineCell* cell, Tile* tile) {
+void CoverReports::tileLevelDestroyed(EngineCell* cell, Tile* tile) {
     if (!cell || !tile)
         throw kestrel::Error("a tile level loss reported without its cell or tile");
-    CellLayerObject* object = getObjectMapping(*tile);
+    CellLayerObject* object = f_.getObjectMapping(*tile);
     if (!object)
         return;
     if (dynamic_cast<TileEngineIce*>(tile))
@@ -460,12 +461,12 @@ void GameField::tileLevelDestroyed(EngineCell* cell, Tile* tile) {
             tiled->decreaseLevel();
 }
 
-void GameField::tileDestroyed(Tile* tile) {
+void CoverReports::tileDestroyed(Tile* tile) {
     if (!tile)
         throw kestrel::Error("a tile destruction reported without its tile");
     if (const EngineCell* cell = tile->cell())
-        updateCell(*cell);
-    if (CellLayerObject* object = removeTileEntity(*tile)) {
+        f_.updateCell(*cell);
+    if (CellLayerObject* object = f_.removeTileEntity(*tile)) {
         const char* death = "TileDestroy";
         if (dynamic_cast<TileEngineGold*>(tile))
             death = "GoldTileDestroy";
@@ -477,28 +478,29 @@ void GameField::tileDestroyed(Tile* tile) {
             death = "TileGumDestroy";
         Death(*object, death);
     }
-    fillTileQuestProperties(raise("tile_destroy"), *tile).submit();
+    fillTileQuestProperties(f_.raise("tile_destroy"), *tile).submit();
 }
 
-void GameField::roadTileRepaired(RoadTile* road) {
+void CoverReports::roadTileRepaired(RoadTile* road) {
     if (!road)
         throw kestrel::Error("a road repair reported without its road tile");
-    if (CellLayerObject* object = getObjectMapping(*road))
+    if (CellLayerObject* object = f_.getObjectMapping(*road))
         if (auto* view = dynamic_cast<TileViewRoad*>(object->view()))
             view->setBuilt(true);
 }
 
-void GameField::roadTileRepairStarted(RoadTile* road, TileEngineGold* gold) {
+void CoverReports::roadTileRepairStarted(RoadTile* road, TileEngineGold* gold) {
     if (!road || !gold)
         throw kestrel::Error("a road repair reported without its road or golden tile");
-    CellLayerObject* object = getObjectMapping(*road);
+    CellLayerObject* object = f_.getObjectMapping(*road);
     if (!object)
         return;
     object->runFX("RoadRepair");
-    CellLayerObject* golden = getObjectMapping(*gold);
+    CellLayerObject* golden = f_.getObjectMapping(*gold);
     if (!golden)
         return;
-    EffectObject* projectile = createEffect(resources.roadRepairProjectile, SortLayer::Effect);
+    EffectObject* projectile =
+        f_.createEffect(f_.resources.roadRepairProjectile, SortLayer::Effect);
     projectile->placeAt(golden->x(), golden->y());
     projectile->runFXWithTwoPos("RoadRepairProjectile", golden->x(), golden->y(), object->x(),
                                 object->y());

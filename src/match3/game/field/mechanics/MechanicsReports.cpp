@@ -46,6 +46,7 @@
 #include "match3/game/field/chip/chipObjects/ChipObjectBird.h"
 #include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/wave/WaveSpawner.h"
@@ -101,10 +102,10 @@ void PortalEnd(GameField& field, const PortalNode* node, const char* effect) {
 
 }  // namespace
 
-void GameField::chipLevelDestroyed(Chip* chip) {
+void MechanicsReports::chipLevelDestroyed(Chip* chip) {
     if (!chip)
         throw kestrel::Error("a chip's lost level reported without its chip");
-    ChipObject* object = getObjectMapping(*chip);
+    ChipObject* object = f_.getObjectMapping(*chip);
     if (dynamic_cast<FrogChip*>(chip)) {
         LevelLost<ChipViewFrog>(object, "FrogLevelDestroy", false);
     } else if (dynamic_cast<WaferChip*>(chip)) {
@@ -122,10 +123,10 @@ void GameField::chipLevelDestroyed(Chip* chip) {
     }
 }
 
-void GameField::chipClamToggle(EngineChipClam* clam, bool opening) {
+void MechanicsReports::chipClamToggle(EngineChipClam* clam, bool opening) {
     if (!clam)
         throw kestrel::Error("a clam's toggle reported without its clam");
-    ChipObject* object = getObjectMapping(*clam);
+    ChipObject* object = f_.getObjectMapping(*clam);
     auto* view = object ? dynamic_cast<ChipViewClam*>(object->view()) : nullptr;
     if (!view)
         return;
@@ -133,10 +134,10 @@ void GameField::chipClamToggle(EngineChipClam* clam, bool opening) {
     object->runFX(opening ? "ClamOpen" : "ClamClose");
 }
 
-void GameField::chipBirdLevel(EngineChipBird* bird, bool restored) {
+void MechanicsReports::chipBirdLevel(EngineChipBird* bird, bool restored) {
     if (!bird)
         throw kestrel::Error("a bird's level reported without its bird");
-    auto* object = dynamic_cast<ChipObjectBird*>(getObjectMapping(*bird));
+    auto* object = dynamic_cast<ChipObjectBird*>(f_.getObjectMapping(*bird));
     if (!object)
         return;
     if (restored)
@@ -145,31 +146,31 @@ void GameField::chipBirdLevel(EngineChipBird* bird, bool restored) {
         object->onLevelDestroyed();
 }
 
-void GameField::chipConvertBegins(Chip* chip, const char* effect) {
+void MechanicsReports::chipConvertBegins(Chip* chip, const char* effect) {
     if (!chip)
         throw kestrel::Error(std::string("a conversion reported without its chip (") + effect +
                              ")");
-    if (ChipObject* object = getObjectMapping(*chip))
+    if (ChipObject* object = f_.getObjectMapping(*chip))
         object->setDeadFX(object->runFX(effect));
 }
 
-void GameField::containerSpawnsChip(EngineCell* cell, Chip* chip) {
+void MechanicsReports::containerSpawnsChip(EngineCell* cell, Chip* chip) {
     if (!cell || !chip)
         throw kestrel::Error("a container's chip reported without its cell or chip");
-    if (!isCellVisible(*cell) && !getObjectMapping(*chip))
+    if (!f_.isCellVisible(*cell) && !f_.getObjectMapping(*chip))
         return;
-    ChipObject* object = createChipEntity(cell, chip);
-    object->runFX(chipEvent_ == &ChipEvent::EggConverts ? "EggSpawnsChip" : "SnailSpawnsChip");
+    ChipObject* object = f_.createChipEntity(cell, chip);
+    object->runFX(f_.chipEvent() == &ChipEvent::EggConverts ? "EggSpawnsChip" : "SnailSpawnsChip");
 }
 
-void GameField::containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover) {
+void MechanicsReports::containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover) {
     if (!cell)
         throw kestrel::Error("a container's cover reported without its cell");
     if (oldCover)
-        if (CellLayerObject* old = removeCoverEntity(*oldCover))
+        if (CellLayerObject* old = f_.removeCoverEntity(*oldCover))
             Dying(*old, WaveSpawner::getDestroyFXForCover(*oldCover, false), 0);
     CellLayerObject* object =
-        cover && isCellVisible(*cell) ? addCoverLoadRequest(*cell, *cover) : nullptr;
+        cover && f_.isCellVisible(*cell) ? f_.addCoverLoadRequest(*cell, *cover) : nullptr;
     if (object) {
         object->runFX("HideObject");
         if (auto* basket = dynamic_cast<CatsBusketObject*>(object)) {
@@ -193,23 +194,24 @@ void GameField::containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* c
                 fx->delay(0);
         }
     }
-    updateCell(*cell);
+    f_.updateCell(*cell);
 }
 
-void GameField::containerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile) {
+void MechanicsReports::containerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile) {
     if (!cell)
         throw kestrel::Error("a container's tile reported without its cell");
     if (oldTile)
-        TileLeaves(*this, *oldTile, 0);
-    if (tile && isCellVisible(*cell))
-        if (CellLayerObject* object = createTileEntity(*cell, tile))
+        TileLeaves(f_, *oldTile, 0);
+    if (tile && f_.isCellVisible(*cell))
+        if (CellLayerObject* object = f_.createTileEntity(*cell, tile))
             if (const char* id = WaveSpawner::getSpawnFXForTile(*tile, false))
                 if (kestrel::FXWrap* fx = object->runFX(id))
                     fx->delay(0);
-    updateCell(*cell);
+    f_.updateCell(*cell);
 }
 
-void GameField::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link) {
+void MechanicsReports::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip,
+                                     PortalNodeLink* link) {
     if (!from || !to || !chip)
         throw kestrel::Error("a belt move reported without its cells or chip");
     const Side* exit = nullptr;
@@ -228,15 +230,15 @@ void GameField::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, Port
                                  std::to_string(to->column) + ")");
         entry = &Side::Opposite(*exit);
     }
-    CellObject* source = getCellMapping(*from);
-    CellObject* target = getCellMapping(*to);
+    CellObject* source = f_.getCellMapping(*from);
+    CellObject* target = f_.getCellMapping(*to);
     if (!source && !target)
         return;
-    ChipObject* object = getObjectMapping(*chip);
+    ChipObject* object = f_.getObjectMapping(*chip);
     if (!object)
-        object = appearChip(chip->currentCell, *chip);
+        object = f_.appearChip(chip->currentCell, *chip);
     object->bringToFront();
-    const double cellSize = constants.CellSize;
+    const double cellSize = f_.constants.CellSize;
     const double inX = -entry->offsetColumn * cellSize;
     const double inY = -entry->offsetRow * cellSize;
     if (source && target) {
@@ -245,8 +247,8 @@ void GameField::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, Port
                                                *entry, 0, 0.1, 0.3, 0.6, 0);
             object->runFXWithPos("BeltThrough", inX, inY);
             const bool normal = link->type == "normal";
-            PortalEnd(*this, link->source, normal ? "PortalSource" : "BeltPortalSource");
-            PortalEnd(*this, link->target, normal ? "PortalTarget" : "BeltPortalTarget");
+            PortalEnd(f_, link->source, normal ? "PortalSource" : "BeltPortalSource");
+            PortalEnd(f_, link->target, normal ? "PortalTarget" : "BeltPortalTarget");
         } else {
             object->runFXMovingTo("BeltTo", target->x(), target->y());
         }
@@ -265,54 +267,54 @@ void GameField::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, Port
     if (EngineCell* current = chip->currentCell)
         for (Cover* cover = current->covers.top; cover; cover = cover->next)
             if (cover->isAttachable())
-                if (CellLayerObject* shown = removeCoverEntity(*cover))
+                if (CellLayerObject* shown = f_.removeCoverEntity(*cover))
                     Dying(*shown, "ChipBeltOut", 0);
-    if (ChipObject* gone = removeChipEntity(*chip); gone && !out)
+    if (ChipObject* gone = f_.removeChipEntity(*chip); gone && !out)
         gone->allowRemove();
 }
 
-void GameField::beltMoveEnd() {
-    addDelay(BeltMoveHold);
-    requireEngine().yield();
+void MechanicsReports::beltMoveEnd() {
+    f_.addDelay(BeltMoveHold);
+    f_.requireEngine().yield();
 }
 
-void GameField::gumCoverGrowBegin(EngineCell* cell, Cover* cover) {
+void MechanicsReports::gumCoverGrowBegin(EngineCell* cell, Cover* cover) {
     // The cause opens first, so that it stays balanced whatever the rest finds.
-    eventContext.begin(EventContext::GUM_GROW);
+    f_.eventContext.begin(EventContext::GUM_GROW);
     if (!cell || !cover)
         throw kestrel::Error("a gum cover's growth reported without its cell or cover");
-    if (!isCellVisible(*cell))
+    if (!f_.isCellVisible(*cell))
         return;
-    if (CellLayerObject* object = addCoverLoadRequest(*cell, *cover)) {
+    if (CellLayerObject* object = f_.addCoverLoadRequest(*cell, *cover)) {
         object->runFX("GumCoverGrow");
         object->gumAttachedAnimated();
     }
 }
 
-void GameField::gumTileGrowBegin(EngineCell* cell, Tile* tile) {
-    eventContext.begin(EventContext::GUM_GROW);
+void MechanicsReports::gumTileGrowBegin(EngineCell* cell, Tile* tile) {
+    f_.eventContext.begin(EventContext::GUM_GROW);
     if (!cell || !tile)
         throw kestrel::Error("a gum tile's growth reported without its cell or tile");
-    if (!isCellVisible(*cell))
+    if (!f_.isCellVisible(*cell))
         return;
-    if (CellLayerObject* object = createTileEntity(*cell, tile))
+    if (CellLayerObject* object = f_.createTileEntity(*cell, tile))
         object->runFX("GumTileGrow");
 }
 
-void GameField::gumGrowEnd(EngineCell* cell) {
-    eventContext.end();
+void MechanicsReports::gumGrowEnd(EngineCell* cell) {
+    f_.eventContext.end();
     if (cell)
-        updateCell(*cell);
+        f_.updateCell(*cell);
 }
 
-void GameField::tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
+void MechanicsReports::tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
     if (!cell)
         throw kestrel::Error("a tile's growth reported without its cell");
     // A tile that changes in place shows its old look going a moment after the new one came.
     if (oldTile)
-        TileLeaves(*this, *oldTile, oldTile == tile ? 0.5 : 0);
-    if (tile && isCellVisible(*cell)) {
-        if (CellLayerObject* object = createTileEntity(*cell, tile)) {
+        TileLeaves(f_, *oldTile, oldTile == tile ? 0.5 : 0);
+    if (tile && f_.isCellVisible(*cell)) {
+        if (CellLayerObject* object = f_.createTileEntity(*cell, tile)) {
             if (dynamic_cast<TileEngineGrass*>(tile)) {
                 object->runFX("GrassGrow");
             } else if (auto* gold = dynamic_cast<TileEngineGold*>(tile)) {
@@ -323,10 +325,10 @@ void GameField::tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
             }
         }
     }
-    updateCell(*cell);
+    f_.updateCell(*cell);
 }
 
-void GameField::resetDigMarker(const DigMarker& marker, bool appear) {
+void MechanicsReports::resetDigMarker(const DigMarker& marker, bool appear) {
     if (DigMarkerObject* shown = digMarkerObject) {
         digMarkerObject = nullptr;
         shown->remove();
@@ -336,37 +338,37 @@ void GameField::resetDigMarker(const DigMarker& marker, bool appear) {
         return;
     DigMarkerObject* made =
         DigMarkerObject::Make(zone->left, zone->top, zone->right, zone->bottom, *marker.side);
-    addObject(*made);
+    f_.addObject(*made);
     digMarkerObject = made;
     if (appear)
         made->appear();
 }
 
-void GameField::digMarkerUpdated(DigMarker* marker) {
+void MechanicsReports::digMarkerUpdated(DigMarker* marker) {
     if (!marker)
         throw kestrel::Error("a dig marker's update reported without its marker");
     resetDigMarker(*marker, true);
 }
 
-void GameField::digMarkerAdvanced(DigMarker* marker) {
+void MechanicsReports::digMarkerAdvanced(DigMarker* marker) {
     if (!marker)
         throw kestrel::Error("a dig marker's advance reported without its marker");
     if (const EngineZone* zone = marker->zone(); zone && digMarkerObject)
         digMarkerObject->advance(zone->left, zone->top, zone->right, zone->bottom);
 }
 
-void GameField::preExplode(const EventExplosion* event) {
+void MechanicsReports::preExplode(const EventExplosion* event) {
     if (!event || !event->source)
         return;
-    if (FieldObject* object = getTriggerMapping(event->source))
+    if (FieldObject* object = f_.getTriggerMapping(event->source))
         object->runFX("AltBombExplodeCell");
 }
 
-void GameField::fizzExplodes(CoverBound* cover, const char* effect) {
+void MechanicsReports::fizzExplodes(CoverBound* cover, const char* effect) {
     if (!cover)
         throw kestrel::Error(std::string("a fizz explosion reported without its cover (") + effect +
                              ")");
-    if (CellLayerObject* object = getObjectMapping(static_cast<const Cover&>(*cover)))
+    if (CellLayerObject* object = f_.getObjectMapping(static_cast<const Cover&>(*cover)))
         object->runFX(effect);
 }
 

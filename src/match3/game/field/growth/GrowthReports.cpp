@@ -8,6 +8,7 @@
 // gets it when it loads. A cover that grows again in its own cell keeps the load request its
 // cell's load counted, so that the cell's unload still releases it.
 
+#include "match3/game/field/growth/GrowthReports.h"
 #include "error/Error.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineCell.h"
@@ -26,59 +27,62 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/cover/CoverLayer.h"
 
 namespace match3 {
 
-void GameField::reshuffleBegin(int32_t number) {
-    if (number != 0 || !isPrimary() || requireEngine().turn() <= 0)
+void GrowthReports::reshuffleBegin(int32_t number) {
+    if (number != 0 || !f_.isPrimary() || f_.requireEngine().turn() <= 0)
         return;
-    shoutouts.startShoutout("Reshuffling");
-    addDelay(constants.ReshuffleDelay);
-    requireEngine().yield();
+    f_.shoutouts().startShoutout("Reshuffling");
+    f_.addDelay(f_.constants.ReshuffleDelay);
+    f_.requireEngine().yield();
 }
 
-void GameField::reshuffleActions(const std::vector<ReshuffleAction*>& actions) {
+void GrowthReports::reshuffleActions(const std::vector<ReshuffleAction*>& actions) {
     for (const ReshuffleAction* action : actions)
         if (!action || !action->chip || !action->from || !action->to)
             throw kestrel::Error("a reshuffle reported a move without its chip or cells");
-    runFX("Reshuffle");
+    f_.runFX("Reshuffle");
     for (const ReshuffleAction* action : actions) {
-        ChipObject* chip = getObjectMapping(*action->chip);
-        CellObject* from = getCellMapping(*action->from);
-        CellObject* to = getCellMapping(*action->to);
+        ChipObject* chip = f_.getObjectMapping(*action->chip);
+        CellObject* from = f_.getCellMapping(*action->from);
+        CellObject* to = f_.getCellMapping(*action->to);
         if (!chip || !from || !to)
             continue;
         chip->movement.finish();
         chip->runFXMovingBetween("ChipMoveReshuffle", from->x(), from->y(), to->x(), to->y());
     }
     // Set, not raised: the chips' flights take this long whatever was held before.
-    engineDelay_ = constants.ReshuffleTime;
-    requireEngine().yield();
+    f_.setEngineDelay(f_.constants.ReshuffleTime);
+    f_.requireEngine().yield();
 }
 
-void GameField::jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever) {
+void GrowthReports::jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever) {
     if (!cell || !jam)
         throw kestrel::Error("a jam flow reported without its cell or jam");
-    CellLayerObject* object = isCellVisible(*cell) ? createTileEntity(*cell, jam) : nullptr;
-    fillTileQuestProperties(raise("jam_flow"), *jam).submit();
+    CellLayerObject* object = f_.isCellVisible(*cell) ? f_.createTileEntity(*cell, jam) : nullptr;
+    fillTileQuestProperties(f_.raise("jam_flow"), *jam).submit();
     if (object)
         object->runFX(isReciever ? "HiddenJamFlows" : "JamFlows");
-    updateCell(*cell);
+    f_.updateCell(*cell);
 }
 
-void GameField::energycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever) {
+void GrowthReports::energycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip,
+                                      bool isReciever) {
     if (!cell || !subchip)
         throw kestrel::Error("an energy cube flow reported without its cell or cube");
-    FieldObject* object = isCellVisible(*cell) ? createSubchipEntity(*cell, subchip) : nullptr;
-    raise("energycube_flow").submit();
+    FieldObject* object =
+        f_.isCellVisible(*cell) ? f_.createSubchipEntity(*cell, subchip) : nullptr;
+    f_.raise("energycube_flow").submit();
     if (object)
         object->runFX(isReciever ? "HiddenEnergycubeFlows" : "EnergycubeFlows");
 }
 
-Cover* GameField::isVolcanoCell(const EngineCell* cell, int32_t volcanoType) {
+Cover* GrowthReports::isVolcanoCell(const EngineCell* cell, int32_t volcanoType) {
     if (!cell)
         return nullptr;
     Cover* cover = cell->covers.find(CoverLayer::Chocolate);
@@ -86,14 +90,15 @@ Cover* GameField::isVolcanoCell(const EngineCell* cell, int32_t volcanoType) {
     return bound && bound->type == volcanoType ? cover : nullptr;
 }
 
-CellLayerObject* GameField::getNearbyVolcano(const EngineCell& cell, int32_t volcanoType) const {
+CellLayerObject* GrowthReports::getNearbyVolcano(const EngineCell& cell,
+                                                 int32_t volcanoType) const {
     static constexpr int32_t Offsets[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-    const Field& board = engine->field();
+    const Field& board = f_.engine->field();
     for (const auto& offset : Offsets) {
         const EngineCell* side = board.getActiveCell(cell.row + offset[0], cell.column + offset[1]);
         // The first volcano ends the search, shown or not.
         if (Cover* volcano = isVolcanoCell(side, volcanoType))
-            return getObjectMapping(*volcano);
+            return f_.getObjectMapping(*volcano);
     }
     return nullptr;
 }
@@ -111,10 +116,10 @@ void VolcanoParticle(GameField& field, CellLayerObject& volcano, CellLayerObject
 
 // The start of a growth on its cover's object (none in a cell out of view): fed by the
 // volcano beside it, whose feed then holds the deaths of the chips the growth eats, or plain.
-void Grow(GameField& field, CellLayerObject* volcano, CellLayerObject* grown, const char* active,
-          const char* fed, const char* plain) {
+void Grow(GameField& field, bool& feeding, CellLayerObject* volcano, CellLayerObject* grown,
+          const char* active, const char* fed, const char* plain) {
     if (volcano) {
-        field.growsFromVolcano = true;
+        feeding = true;
         volcano->runFX(active);
         if (grown) {
             VolcanoParticle(field, *volcano, *grown);
@@ -128,26 +133,26 @@ void Grow(GameField& field, CellLayerObject* volcano, CellLayerObject* grown, co
 }  // namespace
 
 // Each growth opens its cause first, so that its End closes it even when the Begin fails.
-void GameField::chocolateGrowBegin(EngineCell* cell, Cover* cover) {
-    eventContext.begin(EventContext::CHOCOLATE_GROW);
+void GrowthReports::chocolateGrowBegin(EngineCell* cell, Cover* cover) {
+    f_.eventContext.begin(EventContext::CHOCOLATE_GROW);
     if (!cell || !cover)
         throw kestrel::Error("a chocolate growth reported without its cell or cover");
     CellLayerObject* grown =
-        isCellVisible(*cell) ? loadCoverWithLoadRequest(*cell, *cover) : nullptr;
-    Grow(*this, getNearbyVolcano(*cell, CoverBound::TYPE_VOLCANO), grown, "VolcanoChocolateActive",
-         "ChocolateGrowWithDelay", "ChocolateGrow");
-    updateCell(*cell);
+        f_.isCellVisible(*cell) ? f_.loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+    Grow(f_, growsFromVolcano, getNearbyVolcano(*cell, CoverBound::TYPE_VOLCANO), grown,
+         "VolcanoChocolateActive", "ChocolateGrowWithDelay", "ChocolateGrow");
+    f_.updateCell(*cell);
 }
 
-void GameField::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
-    eventContext.begin(EventContext::HOTLAVA_GROW);
+void GrowthReports::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
+    f_.eventContext.begin(EventContext::HOTLAVA_GROW);
     if (!cell || !cover)
         throw kestrel::Error("a hot lava growth reported without its cell or cover");
     const auto* lava = dynamic_cast<const CoverBound*>(cover);
     if (!lava)
         throw kestrel::Error("a hot lava growth reported with a cover that is not hot lava");
     CellLayerObject* grown =
-        isCellVisible(*cell) ? loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+        f_.isCellVisible(*cell) ? f_.loadCoverWithLoadRequest(*cell, *cover) : nullptr;
     if (lava->level > 0) {
         // Regrowing its own level, in its own cell: no volcano feeds it.
         if (grown) {
@@ -158,25 +163,26 @@ void GameField::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
             }
         }
     } else {
-        Grow(*this, getNearbyVolcano(*cell, CoverBound::TYPE_HOTVOLCANO), grown,
+        Grow(f_, growsFromVolcano, getNearbyVolcano(*cell, CoverBound::TYPE_HOTVOLCANO), grown,
              "VolcanoHotlavaActive", "HotlavaGrowWithDelay", "HotlavaGrow");
     }
-    updateCell(*cell);
+    f_.updateCell(*cell);
 }
 
-void GameField::grassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
-    eventContext.begin(EventContext::GRASS_GROW);
+void GrowthReports::grassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
+    f_.eventContext.begin(EventContext::GRASS_GROW);
     if (!cell || !tile)
         throw kestrel::Error("a grass growth reported without its cell or tile");
-    if (CellLayerObject* grown = isCellVisible(*cell) ? createTileEntity(*cell, tile) : nullptr)
+    if (CellLayerObject* grown =
+            f_.isCellVisible(*cell) ? f_.createTileEntity(*cell, tile) : nullptr)
         grown->runFX("GrassGrow");
-    updateCell(*cell);
+    f_.updateCell(*cell);
 }
 
-void GameField::growEnd(bool fed) {
+void GrowthReports::growEnd(bool fed) {
     if (fed)
         growsFromVolcano = false;
-    eventContext.end();
+    f_.eventContext.end();
 }
 
 }  // namespace match3

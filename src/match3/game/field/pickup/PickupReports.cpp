@@ -58,6 +58,7 @@
 #include "match3/engine/field/cover/TwoByTwoCollectors.h"
 #include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/fossils/Fossil.h"
+#include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/engine/field/plate/Plate.h"
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/field/subchip/Subchip.h"
@@ -67,6 +68,7 @@
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
+#include "match3/engine/goal/GoalEvent.h"
 #include "match3/engine/goal/GoalEventType.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
@@ -85,9 +87,12 @@
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/nest/SleepyBird.h"
+#include "match3/game/field/padlock/PadlockObject.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
+#include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
-#include "match3/game/field/screen/IPickupController.h"
+#include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
@@ -200,11 +205,13 @@ std::string GrassBallName(int32_t type) {
 }  // namespace
 
 // What one scored piece asks of the controller.
-struct GameField::PickupBuilder {
+struct PickupReports::Builder {
     // The request of the piece (a combo's: of its two chips), then changeScore.
-    static void Show(GameField& f, IPickupController& controller, const ScoredPiece& piece,
-                     const Cover* extra, const GoalEventType* reason, int32_t count);
+    static void Show(PickupReports& reports, IPickupController& controller,
+                     const ScoredPiece& piece, const Cover* extra, const GoalEventType* reason,
+                     int32_t count);
 
+    PickupReports& reports;
     GameField& f;
     IPickupController& controller;
     const GoalEventType* reason;
@@ -224,7 +231,7 @@ struct GameField::PickupBuilder {
         request.color = tint;
         request.flag = flag;
         request.extraDelay = extraDelay;
-        f.create_pickup(controller, std::move(request));
+        reports.create_pickup(controller, std::move(request));
         return true;
     }
     bool sendAt(const std::string& id, FieldObject& at, kestrel::DisplayObjectRef picture = {},
@@ -636,23 +643,24 @@ ScoredPiece ChipPiece(const Chip* chip) {
 
 }  // namespace
 
-void GameField::PickupBuilder::Show(GameField& f, IPickupController& controller,
-                                    const ScoredPiece& piece, const Cover* extra,
-                                    const GoalEventType* reason, int32_t count) {
+void PickupReports::Builder::Show(PickupReports& reports, IPickupController& controller,
+                                  const ScoredPiece& piece, const Cover* extra,
+                                  const GoalEventType* reason, int32_t count) {
+    GameField& f = reports.f_;
     const Match3EnginePreset* preset = f.engine ? f.engine->preset() : nullptr;
     if (preset && preset->reducedPickups() && !ShowsWithReducedPickups(piece, reason)) {
-        f.pickupInstant(controller, count);
+        reports.pickupInstant(controller, count);
         return;
     }
     if (const auto* combo = std::get_if<const ComboInstance*>(&piece)) {
         // Each chip reports on its own; this call makes the third report.
         const ComboInstance& c = **combo;
-        Show(f, controller, ChipPiece(c.primary), extra, reason, count);
-        Show(f, controller, ChipPiece(c.secondary), extra, reason, 0);
-        f.changeScore();
+        Show(reports, controller, ChipPiece(c.primary), extra, reason, count);
+        Show(reports, controller, ChipPiece(c.secondary), extra, reason, 0);
+        reports.changeScore();
         return;
     }
-    PickupBuilder builder{f, controller, reason, extra, count};
+    Builder builder{reports, f, controller, reason, extra, count};
     bool sent = false;
     if (const auto* chip = std::get_if<const Chip*>(&piece))
         sent = builder.chip(**chip);
@@ -667,37 +675,66 @@ void GameField::PickupBuilder::Show(GameField& f, IPickupController& controller,
     else if (const auto* plate = std::get_if<const Plate*>(&piece))
         sent = builder.plate(**plate);
     if (!sent)
-        f.pickupInstant(controller, count);
-    f.changeScore();
+        reports.pickupInstant(controller, count);
+    reports.changeScore();
 }
 
-bool GameField::doesPickupShowWithReducedPickups(const EngineObject* source, const EngineObject*,
-                                                 const GoalEventType* reason, int32_t) const {
+bool PickupReports::doesPickupShowWithReducedPickups(const EngineObject* source,
+                                                     const EngineObject*,
+                                                     const GoalEventType* reason, int32_t) const {
     return ShowsWithReducedPickups(PieceOf(source, reason), reason);
 }
 
-void GameField::showPickup(IPickupController& controller, const EngineObject* source,
-                           const EngineObject* extra, const GoalEventType* reason, int32_t count) {
-    PickupBuilder::Show(*this, controller, PieceOf(source, reason),
-                        reinterpret_cast<const Cover*>(extra), reason, count);
+void PickupReports::showPickup(IPickupController& controller, const EngineObject* source,
+                               const EngineObject* extra, const GoalEventType* reason,
+                               int32_t count) {
+    Builder::Show(*this, controller, PieceOf(source, reason), reinterpret_cast<const Cover*>(extra),
+                  reason, count);
 }
 
-void GameField::create_pickup(IPickupController& controller, PickupInstance::Request request) {
-    request.field = this;
+void PickupReports::create_pickup(IPickupController& controller, PickupInstance::Request request) {
+    request.field = &f_;
     request.task = scoringTask;
     recent_pickup = controller.pickup(request);
 }
 
-void GameField::pickupInstant(IPickupController& controller, int32_t score) {
+void PickupReports::pickupInstant(IPickupController& controller, int32_t score) {
     PickupInstance::Request request;
     request.score = score;
     create_pickup(controller, std::move(request));
     recent_pickup = nullptr;
 }
 
-void GameField::changeScore() {
-    observer_->onScoreChanged(*this, engine ? engine->score() : 0);
-    raise("score").submit();
+void PickupReports::changeScore() {
+    f_.observer().onScoreChanged(f_, f_.engine ? f_.engine->score() : 0);
+    f_.raise("score").submit();
+}
+
+void PickupReports::scoreChanged(const EngineObject* source, const EngineObject* extra,
+                                 const GoalEventType* reason, int32_t count) {
+    showPickup(screenController(), source, extra, reason, count);
+}
+
+void PickupReports::drillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed) {
+    auto* drill = core ? dynamic_cast<DrillObject*>(f_.getObjectMapping(*core)) : nullptr;
+    if (!drill || !goal) {
+        showPickup(screenController(), goal ? goal->source() : nullptr, nullptr,
+                   goal ? goal->type : nullptr, consumed);
+        return;
+    }
+    showPickup(*drill, goal->source(), goal->extraObject(), goal->type, consumed);
+}
+
+void PickupReports::padlockScore(PadlockTask* task, GoalEvent* goal, int32_t count) {
+    PadlockObject* object = task ? f_.padlocks.getPadlockObject(task->getPadlock()) : nullptr;
+    if (!object || !goal)
+        return;
+    showPickup(*object, goal->source(), goal->extraObject(), goal->type, count);
+}
+
+void PickupReports::taskScoreBegins(const GoalTask* task) {
+    recent_pickup = nullptr;
+    scoringTask = task;
 }
 
 }  // namespace match3
