@@ -637,8 +637,9 @@ TEST(GameScreenController, DeveloperUndoTakesBothFieldsBackAndRenewsTheTutorials
     rig.controller.debugUndo();
     EXPECT_EQ(mine.engine->turn(), turn - 1);
     EXPECT_EQ(theirs.engine->turn(), 0);
-    // The renewed undo shows at once.
-    EXPECT_EQ(rig.info->only("undo ").back(), "undo ready 1");
+    // The renewed count shows at once; the undo itself waits for a new move, since the record
+    // goes one step back only.
+    EXPECT_EQ(rig.info->only("undo ").back(), "undo not_available 1");
     move(mine);
     EXPECT_EQ(rig.info->only("undo ").back(), "undo ready 1");
     // The renewed undo is spent as the tutorial's.
