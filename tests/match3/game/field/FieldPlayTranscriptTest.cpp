@@ -151,8 +151,8 @@ Played PlayThroughField(FieldHarness& harness, const std::string& path, const En
             engine.turn(),    &engine.state() == &EngineState::GameOver && engine.isGoalReached()};
 }
 
-// With `boards`, every settled board also shows each chip at its cell (SettledBoardFaults).
-void ExpectHeadlessGames(FieldHarness& harness, bool boards) {
+// Every settled board also shows each chip at its cell (SettledBoardFaults).
+void ExpectHeadlessGames(FieldHarness& harness) {
     const std::vector<Entry> games = Games();
     ASSERT_GT(games.size(), 120u);
     for (const Entry& entry : games) {
@@ -165,9 +165,7 @@ void ExpectHeadlessGames(FieldHarness& harness, bool boards) {
         EXPECT_EQ(field.movesLeft, headless.movesLeft);
         EXPECT_EQ(field.turns, headless.turns);
         EXPECT_EQ(field.won, headless.won);
-        if (boards) {
-            EXPECT_EQ(field.faults, Lines{});
-        }
+        EXPECT_EQ(field.faults, Lines{});
         const Lines expected = WithoutTimestamps(headless.lines);
         const Lines got = WithoutTimestamps(field.lines);
         for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
@@ -190,7 +188,7 @@ TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame
         GameConstants& tunables = harness.resources().gameConstants;
         tunables.WaveIndexInterval = 0.05;
         tunables.BounceFactor = 0.5;
-        ExpectHeadlessGames(harness, true);
+        ExpectHeadlessGames(harness);
     }
     // A line arrow given back keeps its view for the next one, and the view its transform.
     std::string live;
@@ -207,16 +205,15 @@ TEST(FieldPlayTranscript, EveryFixtureGamePlayedThroughTheFieldIsTheHeadlessGame
         EXPECT_EQ(line.text.find("lost_object_reference"), std::string::npos) << line.text;
 }
 
-// A content without the effects and pictures the field asks for changes nothing of the game.
+// A content without the effects and pictures the field asks for changes nothing of the game,
+// and a chip that an effect would have carried (along a belt, out of a portal, into a combo)
+// still stands at its cell.
 TEST(FieldPlayTranscript, MissingEffectsAndTemplatesLeaveTheGameAsItIs) {
     kestrel::testing::ResourceBundleWriter writer;
     writer.symbol("GameField.MissingObject", writer.compound({}));
     FieldHarness harness(FieldHarness::OwnContent{writer.content(), "return {}", ""});
     harness.start();
-    // Without any effect some chips still stand off their cells once the board settles (chips
-    // a belt brought in, one beside a nest, one under the "orbhavennew" preset): the boards
-    // are not checked here.
-    ExpectHeadlessGames(harness, false);
+    ExpectHeadlessGames(harness);
 }
 
 }  // namespace

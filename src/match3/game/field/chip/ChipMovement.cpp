@@ -199,10 +199,14 @@ void ChipMovement::dropLayers() {
 }
 
 void ChipMovement::placeAt(int32_t row, int32_t column) {
-    finish();
     GameField* field = owner_.field();
     const double cell = field ? field->constants.CellSize : GameConstants::DefaultCellSize;
-    makeLayers(column * cell, row * cell);
+    placeAtPoint(column * cell, row * cell);
+}
+
+void ChipMovement::placeAtPoint(double x, double y) {
+    finish();
+    makeLayers(x, y);
     dropLayers();
 }
 

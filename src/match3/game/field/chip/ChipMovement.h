@@ -124,6 +124,8 @@ public:
     void alignForMatch() {}
     // Ends every motion and stands the owner at the cell's centre.
     void placeAt(int32_t row, int32_t column);
+    // Ends every motion and stands the owner at the point.
+    void placeAtPoint(double x, double y);
 
     bool isFalling() const { return queue_ != nullptr || state_ == STATE_FALL; }
     bool isStationary() const { return queue_ == nullptr && state_ == STATE_STAY; }

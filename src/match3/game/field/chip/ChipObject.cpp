@@ -130,6 +130,10 @@ void ChipObject::placeAtCellPosition(int32_t row, int32_t column) {
     movement.placeAt(row, column);
 }
 
+void ChipObject::placeAtPosition(double x, double y) {
+    movement.placeAtPoint(x, y);
+}
+
 void ChipObject::onAddedToField(GameField& field) {
     FieldObject::onAddedToField(field);
     field.viewContainer.addView(*view_);

@@ -64,6 +64,7 @@ public:
     void prerender() override;
     // Any motion ends and the chip stands at the cell's centre.
     void placeAtCellPosition(int32_t row, int32_t column) override;
+    void placeAtPosition(double x, double y) override;
     void onAddedToField(GameField& field) override;
     void onRemovedFromField() override;
 

@@ -88,7 +88,9 @@ public:
     // Eases the limits and counts the dead time. Overrides run the base first.
     virtual void update(double dt);
     virtual void placeAtCellPosition(int32_t row, int32_t column);
-    void placeAtPosition(double x, double y);
+    // Sets the container's base position; objects that move by layers over it (chips,
+    // subchips) end their motion first, so that the position is the one shown.
+    virtual void placeAtPosition(double x, double y);
     virtual void onEngineDropsRef();
     void onVisualDropsRef();
     virtual bool alive() const { return engineHoldsRef_ || visualHoldsRef_; }

@@ -148,6 +148,10 @@ void SubchipObject::placeAtCellPosition(int32_t row, int32_t column) {
     movement.placeAt(row, column);
 }
 
+void SubchipObject::placeAtPosition(double x, double y) {
+    movement.placeAtPoint(x, y);
+}
+
 void SubchipObject::onOrderTokenChanged(OrderToken* token) {
     if (view_ != nullptr)
         view_->setToken(token);

@@ -62,6 +62,7 @@ public:
     void removeMoving() override;
     void update(double dt) override;
     void placeAtCellPosition(int32_t row, int32_t column) override;
+    void placeAtPosition(double x, double y) override;
     void onAddedToField(GameField& field) override;
     void onRemovedFromField() override;
     void prerender() override;

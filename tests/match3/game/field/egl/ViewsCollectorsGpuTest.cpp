@@ -34,6 +34,7 @@
 #include "math/Matrix2D.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
+#include "support/SettledBoardCheck.h"
 
 namespace match3 {
 namespace {
@@ -54,6 +55,8 @@ protected:
         random.emplace(SequenceRandom::Golden(65));
         harness.loadGame(Board);
         settle(SettleFrames);
+        // Each chip the frames show stands at its cell.
+        EXPECT_EQ(testsupport::SettledBoardFaults(harness.field()), std::vector<std::string>{});
     }
 
     void settle(int frames) {

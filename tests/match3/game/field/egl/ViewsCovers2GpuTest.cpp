@@ -29,6 +29,7 @@
 #include "match3/level/cover/CoverLayer.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
+#include "support/SettledBoardCheck.h"
 
 namespace match3 {
 namespace {
@@ -47,6 +48,8 @@ protected:
         random.emplace(SequenceRandom::Golden(62));
         harness.loadGame(level);
         settle(SettleFrames);
+        // Each chip the frames show stands at its cell.
+        EXPECT_EQ(testsupport::SettledBoardFaults(harness.field()), std::vector<std::string>{});
     }
     void settle(int frames) {
         for (int i = 0; i < frames; ++i)

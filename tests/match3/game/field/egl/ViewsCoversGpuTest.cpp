@@ -21,6 +21,7 @@
 #include "match3/level/cover/CoverLayer.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
+#include "support/SettledBoardCheck.h"
 
 namespace match3 {
 namespace {
@@ -41,6 +42,8 @@ protected:
         random.emplace(SequenceRandom::Golden(62));
         harness.loadGame(Board);
         settle(SettleFrames);
+        // Each chip the frames show stands at its cell.
+        EXPECT_EQ(testsupport::SettledBoardFaults(harness.field()), std::vector<std::string>{});
     }
 
     void settle(int frames) {

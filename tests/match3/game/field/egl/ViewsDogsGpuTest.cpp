@@ -26,6 +26,7 @@
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
+#include "support/SettledBoardCheck.h"
 
 namespace match3 {
 namespace {
@@ -47,6 +48,8 @@ protected:
         harness.loadGame(Board);
         for (int i = 0; i < SettleFrames; ++i)
             harness.step(1.0 / 60);
+        // Each chip the frames show stands at its cell.
+        EXPECT_EQ(testsupport::SettledBoardFaults(harness.field()), std::vector<std::string>{});
     }
     Field& engineField() { return harness.field().engine->field(); }
     DogSausageObject* linkAt(int32_t row, int32_t column, const Side& side) {

@@ -22,6 +22,7 @@
 #include "match3/game/field/view/ViewContainer.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
+#include "support/SettledBoardCheck.h"
 
 namespace match3 {
 namespace {
@@ -40,6 +41,8 @@ protected:
         random.emplace(SequenceRandom::Golden(97));
         harness.loadGame(Board);
         settle(30);
+        // Each chip the frames show stands at its cell.
+        EXPECT_EQ(testsupport::SettledBoardFaults(harness.field()), std::vector<std::string>{});
     }
 
     void settle(int frames) {

@@ -38,6 +38,7 @@
 #include "match3/level/cover/CoverLayer.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
+#include "support/SettledBoardCheck.h"
 
 namespace match3 {
 namespace {
@@ -63,6 +64,8 @@ void Start(FieldHarness& harness, std::optional<SequenceRandom>& random) {
     random.emplace(SequenceRandom::Golden(61));
     harness.loadGame(Board);
     Settle(harness, 0.5);
+    // Each chip the frames show stands at its cell.
+    EXPECT_EQ(testsupport::SettledBoardFaults(harness.field()), std::vector<std::string>{});
 }
 
 class ViewsMechanismsGpuTest : public ::testing::Test {

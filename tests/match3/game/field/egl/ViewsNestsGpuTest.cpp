@@ -24,6 +24,7 @@
 #include "match3/level/cover/CoverLayer.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
+#include "support/SettledBoardCheck.h"
 
 namespace match3 {
 namespace {
@@ -45,6 +46,8 @@ protected:
         harness.loadGame(Board);
         for (int i = 0; i < SettleFrames; ++i)
             harness.step(1.0 / 60);
+        // Each chip the frames show stands at its cell.
+        EXPECT_EQ(testsupport::SettledBoardFaults(harness.field()), std::vector<std::string>{});
     }
 
     template <class Kind>
