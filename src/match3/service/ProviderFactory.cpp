@@ -7,6 +7,7 @@
 #include "match3/service/ads/IAds.h"
 #include "match3/service/ads/PlaceholderAds.h"
 #include "match3/service/ads/WaterfallAds.h"
+#include "match3/service/inapp/DebugInapp.h"
 #include "match3/service/inapp/Inapp.h"
 #include "match3/service/inapp/InappDummy.h"
 
@@ -14,7 +15,12 @@ namespace match3 {
 namespace {
 
 std::map<std::string, ProviderFactory::Maker> BuiltIns() {
-    return {{"AdMobMobile", &AdMobMobile::Make}, {"WaterfallAds", &WaterfallAds::Make}};
+    std::map<std::string, ProviderFactory::Maker> makers = {{"AdMobMobile", &AdMobMobile::Make},
+                                                            {"WaterfallAds", &WaterfallAds::Make}};
+#if defined(GEMVALE_DEVELOPER)
+    makers["DebugInapp"] = &DebugInapp::Make;
+#endif
+    return makers;
 }
 
 std::map<std::string, ProviderFactory::Maker>& Makers() {

@@ -41,6 +41,7 @@
 #include "match3/service/facebook/FacebookNullInterface.h"
 #include "match3/service/facebook/FacebookStockANEInterface.h"
 #include "match3/service/facebook/FacebookTessaroANEInterface.h"
+#include "match3/service/inapp/DebugInapp.h"
 #include "match3/service/inapp/InappDummy.h"
 #include "match3/service/jsapi/JSHost.h"
 #include "match3/service/my/MYConnection.h"
@@ -284,6 +285,8 @@ protected:
             return "my page";
         if (dynamic_cast<InappDummy*>(inapp))
             return "dummy";
+        if (dynamic_cast<DebugInapp*>(inapp))
+            return "debug";
         return inapp ? "other" : "none";
     }
     static std::string adsName(const std::shared_ptr<IAds>& ads) {
@@ -643,13 +646,18 @@ TEST_F(HostServicesTest, IOSAndDesktopHaveTheDummyUnlessDebugPurchasesAreOn) {
 
         setFlag("debug-inapp", "true");
         embed({}, system);
+        // The debug provider's maker is in developer builds only.
+        EXPECT_EQ(inappName(), DeveloperData::DeveloperBuild ? "debug" : "dummy");
         // Without its class in the build the debug provider is the dummy too, with a warning.
+        ProviderFactory::Unregister("DebugInapp");
+        embed({}, system);
         EXPECT_EQ(inappName(), "dummy");
         registerInapp("DebugInapp");
         embed({}, system);
         EXPECT_EQ(inappName(), DeveloperData::DeveloperBuild ? "DebugInapp" : "dummy");
         EXPECT_EQ(adsName(), "placeholder");
         ProviderFactory::Unregister("DebugInapp");
+        ProviderFactory::RestoreBuiltIns();
     }
 }
 

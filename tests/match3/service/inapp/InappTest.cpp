@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "FakeIapServer.h"
 #include "data/JsonText.h"
 #include "match3/service/inapp/InappProduct.h"
@@ -14,33 +16,43 @@ using kestrel::Record;
 using kestrel::Value;
 using kestrel::ValueArray;
 
-TEST(InappProductTest, PricesAreStatedAsTheStoreGivesThemOrMadeFromTheValue) {
-    const struct {
-        double value;
-        std::string currency;
-        std::string text;
-        std::string shown;
-    } cases[] = {
-        {7, "голосов", "", "7 голосов"},
-        {2.5, "ОК", "", "2.5 ОК"},
-        {0, "ОК", "", "0 ОК"},
-        {99, "RUB", "99 ₽", "99  РУБ"},
-        {99, "RUB", "₽99₽", " РУБ99 РУБ"},
-        {3, "USD", "$3.00", "$3.00"},
-        {3, "", "", "3 "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+// The price texts of tests/tools/inapp_golden.py, compared byte for byte.
+TEST(InappProductTest, PriceTextsMatchTheGoldenBytes) {
+    std::ifstream in(GEMVALE_TEST_DATA "/inapp/prices.txt");
+    ASSERT_TRUE(in) << "run tests/tools/inapp_golden.py";
+    std::string line;
+    int cases = 0;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        size_t from = 0;
+        for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+            fields.push_back(line.substr(from, tab - from));
+        fields.push_back(line.substr(from));
+        ASSERT_EQ(fields.size(), 5u) << line;
+        SCOPED_TRACE(line);
         InappProduct product("gems_1");
-        product.withPrice(1.99, c.value, c.currency, c.text);
-        EXPECT_EQ(product.priceString, c.shown);
+        const bool number = !fields[1].empty() && fields[1][0] == '#';
+        if (number)
+            product.withPrice(1.99, std::stod(fields[1].substr(1)), fields[2], fields[3]);
+        else
+            product.withPrice(1.99, fields[1], fields[2], fields[3]);
+        std::string hex;
+        for (const unsigned char c : product.priceString) {
+            static constexpr char Digits[] = "0123456789abcdef";
+            hex += Digits[c >> 4];
+            hex += Digits[c & 15];
+        }
+        EXPECT_EQ(hex, fields[4]) << product.priceString;
+        EXPECT_EQ(product.priceValue, number ? fields[1].substr(1) : fields[1]);
+        EXPECT_EQ(product.priceCurrency, fields[2]);
         EXPECT_EQ(product.priceUSD, 1.99);
-        EXPECT_EQ(product.priceValue, c.value);
-        EXPECT_EQ(product.priceCurrency, c.currency);
+        ++cases;
     }
+    EXPECT_GE(cases, 4);
+
     InappProduct product("gems_1");
     EXPECT_EQ(product.offer_id, "gems_1");
-    product.withOfferID("offer-9");
+    EXPECT_EQ(&product.withOfferID("offer-9"), &product);
     EXPECT_EQ(product.offer_id, "offer-9");
     EXPECT_EQ(product.id, "gems_1");
 }
