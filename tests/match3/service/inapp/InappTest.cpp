@@ -115,13 +115,22 @@ TEST(InappServiceReadTest, PurchaseListsKeepTheServersOrderAndNameTheBadEntry) {
     EXPECT_EQ(describe((*list.asArray())[0]), "p2 b consumed");
     EXPECT_EQ(describe((*list.asArray())[1]), "p1 a");
 
+    // Without "purchases" (or with null) a list answer is an empty list.
+    for (const Value& empty : {Value(Record{}), Value(Record{{"purchases", nullptr}})}) {
+        const Value none = InappService::ReadPurchasesAnswer("ok_get_purchases", empty);
+        ASSERT_TRUE(none.isArray());
+        EXPECT_TRUE(none.asArray()->empty());
+    }
+
     const struct {
         Value answer;
         std::string error;
     } faults[] = {
-        {Record{}, "invalid ok_get_purchases answer: \"purchases\" is missing"},
+        {nullptr, "invalid ok_get_purchases answer: the answer is null, not an object"},
         {Record{{"purchases", Record{}}},
-         "invalid ok_get_purchases answer: \"purchases\" is missing"},
+         "invalid ok_get_purchases answer: \"purchases\" is Object, not a list"},
+        {Record{{"purchases", Value("p1")}},
+         "invalid ok_get_purchases answer: \"purchases\" is String, not a list"},
         {Record{
              {"purchases", ValueArray{PurchaseRecord("p1", "a"), Record{{"purchase_id", "p2"}}}}},
          "invalid ok_get_purchases answer: \"purchases\"[1]: \"product_id\" is missing"},
@@ -222,6 +231,69 @@ TEST_F(InappServiceTest, RefusalsAndMalformedAnswersReject) {
     const auto none = settle(unconfigured.vk_get_purchases(std::string("a")));
     EXPECT_EQ(messageOf(none->value),
               "the purchase service has no server address (call \"vk_get_purchases\")");
+}
+
+TEST_F(InappServiceTest, GameDistributionCallsCarryTheirTokenKey) {
+    fake->answer("gd_get_purchases", Record{{"purchases", ValueArray{Record{
+                                                              {"purchase_id", "g1"},
+                                                              {"product_id", "gems"},
+                                                              {"consumed", false},
+                                                          }}}});
+    fake->answer("gd_consume_purchase", Record{{"done", true}});
+    const auto listed = settle(service.gd_get_purchases(std::string("u$s$k")));
+    ASSERT_TRUE(listed->success) << messageOf(listed->value);
+    // consumed false and no pending: both flags false.
+    EXPECT_EQ(describe((*listed->value.asArray())[0]), "g1 gems");
+    const auto consumed = settle(service.gd_consume_purchase(std::string("u$s$k"), "g1"));
+    EXPECT_EQ(kestrel::JsonText::compact(consumed->value), "{\"done\":true}");
+    std::vector<std::string> seen;
+    for (const auto& call : fake->calls())
+        seen.push_back(call.method + " " + kestrel::JsonText::compact(Value(call.args)));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "gd_get_purchases {\"gd_auth_token\":\"u$s$k\"}",
+                        "gd_consume_purchase {\"gd_auth_token\":\"u$s$k\",\"purchase_id\":\"g1\"}",
+                    }));
+}
+
+// The Google Play verification, as "id product flags" lines, and what it sent.
+TEST_F(InappServiceTest, GooglePlayPurchasesTheServiceDoesNotConfirmArePending) {
+    const std::vector<InappService::StorePurchase> store = {{"gems", "tok-1"}, {"coins", "tok-2"}};
+    const auto lines = [&](const std::vector<InappService::StorePurchase>& bought) {
+        const auto o = settle(service.gp_get_purchases(bought));
+        EXPECT_TRUE(o->success);
+        std::vector<std::string> out;
+        for (const Value& item : *o->value.asArray())
+            out.push_back(describe(item));
+        return out;
+    };
+    // The service verified the second one, and answers with it first.
+    fake->answer("gp_get_purchases",
+                 Record{{"purchases", ValueArray{PurchaseRecord("tok-2", "coins", true)}}});
+    EXPECT_EQ(lines(store),
+              (std::vector<std::string>{"tok-2 coins consumed", "tok-1 gems pending"}));
+    fake->refuse("gp_get_purchases", Record{{"code", "store_down"}});
+    EXPECT_EQ(lines(store),
+              (std::vector<std::string>{"tok-1 gems pending", "tok-2 coins pending"}));
+    fake->answer("gp_get_purchases", Value("garbled"));
+    EXPECT_EQ(lines(store),
+              (std::vector<std::string>{"tok-1 gems pending", "tok-2 coins pending"}));
+    fake->answer("gp_get_purchases", Record{{"purchases", ValueArray{PurchaseRecord("old", "a")}}});
+    EXPECT_EQ(lines({}), (std::vector<std::string>{"old a"}));
+
+    const auto calls = fake->calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(kestrel::JsonText::compact(Value(calls[0].args)),
+              "{\"package_id\":\"com.zandol.gemvale\",\"purchases\":[{\"gp_token\":\"tok-1\","
+              "\"product\":\"gems\"},{\"gp_token\":\"tok-2\",\"product\":\"coins\"}]}");
+    EXPECT_EQ(kestrel::JsonText::compact(Value(calls[3].args)),
+              "{\"package_id\":\"com.zandol.gemvale\",\"purchases\":[]}");
+
+    // Without an address nothing is sent, and the store's purchases are pending.
+    InappService unconfigured{InappService::Settings{}};
+    const auto o = settle(unconfigured.gp_get_purchases(store));
+    ASSERT_TRUE(o->success);
+    EXPECT_EQ(o->value.asArray()->size(), 2u);
+    EXPECT_EQ(fake->calls().size(), 4u);
 }
 
 }  // namespace
