@@ -10,6 +10,9 @@
 #include "match3/service/inapp/DebugInapp.h"
 #include "match3/service/inapp/Inapp.h"
 #include "match3/service/inapp/InappDummy.h"
+#include "match3/service/inapp/InappGD.h"
+#include "match3/service/inapp/InappGamePush.h"
+#include "match3/service/inapp/InappYandex.h"
 
 namespace match3 {
 namespace {
