@@ -19,7 +19,10 @@ namespace {
 
 std::map<std::string, ProviderFactory::Maker> BuiltIns() {
     std::map<std::string, ProviderFactory::Maker> makers = {{"AdMobMobile", &AdMobMobile::Make},
-                                                            {"WaterfallAds", &WaterfallAds::Make}};
+                                                            {"WaterfallAds", &WaterfallAds::Make},
+                                                            {"InappYandex", &InappYandex::Make},
+                                                            {"InappGamePush", &InappGamePush::Make},
+                                                            {"InappGD", &InappGD::Make}};
 #if defined(GEMVALE_DEVELOPER)
     makers["DebugInapp"] = &DebugInapp::Make;
 #endif

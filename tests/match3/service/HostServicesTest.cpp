@@ -43,6 +43,9 @@
 #include "match3/service/facebook/FacebookTessaroANEInterface.h"
 #include "match3/service/inapp/DebugInapp.h"
 #include "match3/service/inapp/InappDummy.h"
+#include "match3/service/inapp/InappGD.h"
+#include "match3/service/inapp/InappGamePush.h"
+#include "match3/service/inapp/InappYandex.h"
 #include "match3/service/jsapi/JSHost.h"
 #include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKConnectionJS.h"
@@ -287,6 +290,12 @@ protected:
             return "dummy";
         if (dynamic_cast<DebugInapp*>(inapp))
             return "debug";
+        if (dynamic_cast<InappYandex*>(inapp))
+            return "yandex store";
+        if (dynamic_cast<InappGamePush*>(inapp))
+            return "gamepush store";
+        if (dynamic_cast<InappGD*>(inapp))
+            return "gamedistribution store";
         return inapp ? "other" : "none";
     }
     static std::string adsName(const std::shared_ptr<IAds>& ads) {
@@ -613,6 +622,21 @@ TEST_F(HostServicesTest, GameDistributionSellsThroughItsProviderUnlessTheStoredU
         EXPECT_EQ(inappName(), c.inapp);
         EXPECT_EQ(records.reads["gemvale/user"], c.reads);
         EXPECT_EQ(facebookKind(), "page");
+    }
+}
+
+TEST_F(HostServicesTest, ThePortalStoresAreTheBuildsOwnProviders) {
+    const std::vector<std::pair<Record, std::string>> rows = {
+        {{{"embed", "yandex"}, {"yandex_app", Record{{"app-id", "ya"}}}}, "yandex store"},
+        {{{"embed", "gamepush"}, {"gamepush_app", Record{{"projectId", "7"}}}}, "gamepush store"},
+        {{{"embed", "gamedistribution"}, {"gd_inapp", "1"}}, "gamedistribution store"},
+    };
+    for (const auto& [parameters, inapp] : rows) {
+        SCOPED_TRACE(inapp);
+        embed(parameters);
+        EXPECT_EQ(inappName(), inapp);
+        for (const auto& line : log.lines)
+            EXPECT_EQ(line.text.find("No purchase provider"), std::string::npos) << line.text;
     }
 }
 
