@@ -141,6 +141,29 @@ for ids in 1000 4000 16000; do
     echo "$line"
     previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 4 }')
 done
+# The Google Play verification: the purchase service's answer naming every second of 1,000,
+# 4,000 and 16,000 store purchases read into purchases and merged with the store's list (one
+# id map): at most 2,500 instructions per store purchase, and each fourfold step at most 4.4
+# times the cost of the one before (a search per purchase would be quadratic). The answer's
+# JSON parsing as well is shown beside it.
+purchase_count=${program%/*}/gemvale_purchase_count
+previous=""
+purchase_status=0
+for n in 1000 4000 16000; do
+    base=$(instructions_of "$purchase_count" "$n" 0)
+    full=$(instructions_of "$purchase_count" "$n" 4)
+    parsed=$(instructions_of "$purchase_count" "$n" 4 json)
+    out=$("$purchase_count" "$n" 4)
+    line=$(awk -v b="$base" -v f="$full" -v j="$parsed" -v n="$n" -v p="$previous" -v o="$out" 'BEGIN {
+        each = (f - b) / 4; per = each / n; json = (j - b) / 4 / n
+        step = p == "" ? "" : sprintf("  step %.2fx", each / p)
+        bad = per > 2500 || (p != "" && each / p > 4.4)
+        printf "%-22s per purchase %6.1f instructions (at most 2500), with JSON %6.1f%s %s  | %s\n",
+               "gp_merge_" n, per, json, step, bad ? "OVER" : "ok", o
+        exit bad }') || purchase_status=1
+    echo "$line"
+    previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 4 }')
+done
 # The Amplitude client: an event of 20 properties recorded (copied and queued) and encoded
 # into its upload record, at most 30,000 instructions each; and 1,000 events of a user whose
 # properties do not change, which copy them none (as many allocations per event for 50
@@ -295,7 +318,8 @@ for mode in match translate; do
         exit bad }') || nickname_status=1
     echo "$line"
 done
-[ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$amplitude_status" -eq 0 ] &&
+[ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$purchase_status" -eq 0 ] &&
+    [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
     [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
     [ "$nickname_status" -eq 0 ]

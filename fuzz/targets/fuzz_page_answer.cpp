@@ -3,12 +3,15 @@
 // the answer as JSON text. The readers: the Facebook profile (FacebookPageAnswers::Profile) and
 // friend ids (FacebookPageAnswers::Ids), the login popup's answer (WebLoginResponse::Decode),
 // the field accessors every MY, Y8, Yandex Games and GamePush reader uses (PageAnswer), and
-// the VK and OK readers of the profile, the products and (OK) the invited friends.
+// the VK and OK readers of the profile, the products and (OK) the invited friends, and the
+// purchase providers' readers of Yandex Games and GamePush (products, a purchase list, one
+// purchase) and of GameDistribution (products, the auth material).
 // A refusal is a kestrel::Error naming the call (the Facebook profile: or the permission
 // status it does not know); what reads holds exactly what the answer gave: permissions of the
 // four statuses, a popup profile of its status's class, an error exactly for the error status,
 // auth material joined from the answer's texts, one product per entry with the entry's id,
-// one invited id per comma-separated piece.
+// one invited id per comma-separated piece, one purchase per entry with the entry's token and
+// product, the GameDistribution auth material joined from the answer's three texts.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -21,7 +24,11 @@
 #include "match3/service/facebook/FacebookOwnProfile.h"
 #include "match3/service/facebook/FacebookPageAnswers.h"
 #include "match3/service/google/GoogleProfile.h"
+#include "match3/service/inapp/InappGD.h"
+#include "match3/service/inapp/InappGamePush.h"
 #include "match3/service/inapp/InappProduct.h"
+#include "match3/service/inapp/InappYandex.h"
+#include "match3/service/inapp/PortalStoreInapp.h"
 #include "match3/service/ok/OKAppInfo.h"
 #include "match3/service/ok/OKConnectionJS.h"
 #include "match3/service/ok/OKOwnProfile.h"
@@ -184,7 +191,8 @@ void CheckOKProfile(const Value& answer) {
 }
 
 template <class Read>
-void CheckProducts(const std::string& call, const Value& answer, Read read) {
+void CheckProducts(const std::string& call, const Value& answer, Read read,
+                   const char* idKey = "id") {
     Value products;
     if (!ReadsOrNames(call, [&] { products = read(answer); }))
         return;
@@ -192,7 +200,7 @@ void CheckProducts(const std::string& call, const Value& answer, Read read) {
         fuzz::fault("a product list of another length than the answer", call);
     for (size_t i = 0; i < products.asArray()->size(); ++i) {
         const auto product = (*products.asArray())[i].objectAs<match3::InappProduct>();
-        if (!product || product->id != *TextOf((*answer.asArray())[i], "id"))
+        if (!product || product->id != *TextOf((*answer.asArray())[i], idKey))
             fuzz::fault("a product that is not its entry's", call);
     }
 }
@@ -215,6 +223,43 @@ void CheckOKInvited(const Value& answer) {
         fuzz::fault("invited ids that do not make up the answer's text");
 }
 
+// A purchase that is its entry's: the token and the product id of the answer, both flags
+// false.
+void CheckPortalPurchase(const std::string& call, const Value& purchase, const Value& entry) {
+    const auto p = purchase.objectAs<match3::InappPurchase>();
+    if (!p || p->id != *TextOf(entry, "purchaseToken") ||
+        p->productId != *TextOf(entry, "productID") || p->consumed || p->pending)
+        fuzz::fault("a purchase that is not its entry's", call);
+}
+
+void CheckPortalPurchases(const Value& answer) {
+    const std::string call = "gamepush_get_purchases";
+    Value list;
+    if (!ReadsOrNames(call, [&] { list = match3::PortalStoreInapp::ReadPurchases(call, answer); }))
+        return;
+    if (!list.isArray() || list.asArray()->size() != answer.asArray()->size())
+        fuzz::fault("a purchase list of another length than the answer", call);
+    for (size_t i = 0; i < list.asArray()->size(); ++i)
+        CheckPortalPurchase(call, (*list.asArray())[i], (*answer.asArray())[i]);
+}
+
+void CheckPortalPurchase(const Value& answer) {
+    const std::string call = "ya_purchase";
+    Value purchase;
+    if (ReadsOrNames(call,
+                     [&] { purchase = match3::PortalStoreInapp::ReadPurchase(call, answer); }))
+        CheckPortalPurchase(call, purchase, answer);
+}
+
+void CheckGDAuth(const Value& answer) {
+    std::string auth;
+    if (!ReadsOrNames("gd_query_auth", [&] { auth = match3::InappGD::ReadAuth(answer); }))
+        return;
+    if (auth != *TextOf(answer, "user_id") + "$" + *TextOf(answer, "session_id") + "$" +
+                    *TextOf(answer, "session_key"))
+        fuzz::fault("GameDistribution auth material that is not the answer's texts");
+}
+
 using Reader = void (*)(const Value&);
 const Reader kReaders[] = {
     CheckProfile,
@@ -230,6 +275,16 @@ const Reader kReaders[] = {
     [](const Value& a) {
         CheckProducts("ok_query_products", a, match3::OKConnectionJS::ReadProducts);
     },
+    [](const Value& a) {
+        CheckProducts("ya_get_products", a, match3::InappYandex::ReadProducts, "productID");
+    },
+    [](const Value& a) {
+        CheckProducts("gamepush_get_products", a, match3::InappGamePush::ReadProducts, "productID");
+    },
+    [](const Value& a) { CheckProducts("gd_query_products", a, match3::InappGD::ReadProducts); },
+    CheckPortalPurchases,
+    CheckPortalPurchase,
+    CheckGDAuth,
 };
 
 }  // namespace

@@ -10,7 +10,11 @@
 // and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
 // "/api/iap" is a purchase service whose lookups find nothing on their first try and, from the
 // second on, an unconsumed "gems_1" ("purchase-<order id>" for one order, "purchase-list" for
-// the account's list), so that a purchase is seen to poll; consumes answer {"ok": true}.
+// the account's list), so that a purchase is seen to poll; consumes answer {"ok": true}. Its
+// GameDistribution purchases are held instead: from the first listing on an unconsumed
+// "gd-purchase-1" of "gems_1", consumed by "gd_consume_purchase" (any other id is refused
+// "unknown_purchase"); "gp_get_purchases" verifies every store purchase whose token does not
+// begin with "unverified".
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -42,9 +46,32 @@ Value purchaseRecord(const std::string& id) {
     return Record{{"purchase_id", id}, {"product_id", "gems_1"}, {"consumed", false}};
 }
 
-// The purchase service's answer to one call, the tries so far counted per order and list.
+// What the purchase service holds: the tries so far counted per order and list, and the
+// GameDistribution purchase's consumption.
+struct PurchaseState {
+    std::map<std::string, int> tries;
+    bool gdConsumed = false;
+};
+
+// The Google Play purchases of a gp_get_purchases call that the service verifies.
+Value verifiedRecords(const Value* args) {
+    ValueArray records;
+    const Value* list = args && args->isRecord() ? args->asRecord()->find("purchases") : nullptr;
+    if (list && list->isArray())
+        for (const Value& entry : *list->asArray()) {
+            const Value* token = entry.isRecord() ? entry.asRecord()->find("gp_token") : nullptr;
+            const Value* product = entry.isRecord() ? entry.asRecord()->find("product") : nullptr;
+            if (token && token->isString() && product && product->isString() &&
+                token->asString().rfind("unverified", 0) != 0)
+                records.emplace_back(Record{{"purchase_id", *token}, {"product_id", *product}});
+        }
+    return Record{{"purchases", Value(std::move(records))}};
+}
+
+// The purchase service's answer to one call.
 LoopbackHttpServer::Response purchaseService(const FakeGameServer::Batch& batch,
-                                             std::map<std::string, int>& tries) {
+                                             PurchaseState& state) {
+    std::map<std::string, int>& tries = state.tries;
     ValueArray entries;
     for (const Record& request : batch.requests) {
         const Value* id = request.find("id");
@@ -54,7 +81,23 @@ LoopbackHttpServer::Response purchaseService(const FakeGameServer::Batch& batch,
         const Value callId = id ? *id : Value();
         const Value* order =
             args && args->isRecord() ? args->asRecord()->find("order_id") : nullptr;
-        if (endsWith(name, "_get_purchase") && order && order->isString()) {
+        const Value* purchaseId =
+            args && args->isRecord() ? args->asRecord()->find("purchase_id") : nullptr;
+        if (name == "gd_get_purchases") {
+            entries.push_back(FakeGameServer::Result(
+                callId, Record{{"purchases", ValueArray{Record{{"purchase_id", "gd-purchase-1"},
+                                                               {"product_id", "gems_1"},
+                                                               {"consumed", state.gdConsumed}}}}}));
+        } else if (name == "gd_consume_purchase") {
+            const bool known =
+                purchaseId && purchaseId->isString() && purchaseId->asString() == "gd-purchase-1";
+            state.gdConsumed = state.gdConsumed || known;
+            entries.push_back(
+                known ? FakeGameServer::Result(callId, Record{{"ok", true}})
+                      : FakeGameServer::Refusal(callId, Record{{"code", "unknown_purchase"}}));
+        } else if (name == "gp_get_purchases") {
+            entries.push_back(FakeGameServer::Result(callId, verifiedRecords(args)));
+        } else if (endsWith(name, "_get_purchase") && order && order->isString()) {
             const bool found = ++tries["order " + order->asString()] > 1;
             entries.push_back(FakeGameServer::Result(
                 callId, Record{{"purchase", found ? purchaseRecord("purchase-" + order->asString())
@@ -142,10 +185,10 @@ int main() {
     services.auth.addIdentity("login_yandex", "pagesignature", "portal-player");
     services.auth.addIdentity("login_gamepush", "pikabu:tag-1:pageauth", "portal-player");
     std::mutex purchaseLock;
-    std::map<std::string, int> purchaseTries;
+    PurchaseState purchases;
     server.service("/api/iap", [&](const FakeGameServer::Batch& batch) {
         std::lock_guard<std::mutex> lock(purchaseLock);
-        return purchaseService(batch, purchaseTries);
+        return purchaseService(batch, purchases);
     });
     // A redirect, which the client must not follow, and an answer past its 16 MiB limit.
     const std::vector<std::pair<std::string, std::string>> anyOrigin = {

@@ -7,14 +7,26 @@
 #include "match3/service/ads/IAds.h"
 #include "match3/service/ads/PlaceholderAds.h"
 #include "match3/service/ads/WaterfallAds.h"
+#include "match3/service/inapp/DebugInapp.h"
 #include "match3/service/inapp/Inapp.h"
 #include "match3/service/inapp/InappDummy.h"
+#include "match3/service/inapp/InappGD.h"
+#include "match3/service/inapp/InappGamePush.h"
+#include "match3/service/inapp/InappYandex.h"
 
 namespace match3 {
 namespace {
 
 std::map<std::string, ProviderFactory::Maker> BuiltIns() {
-    return {{"AdMobMobile", &AdMobMobile::Make}, {"WaterfallAds", &WaterfallAds::Make}};
+    std::map<std::string, ProviderFactory::Maker> makers = {{"AdMobMobile", &AdMobMobile::Make},
+                                                            {"WaterfallAds", &WaterfallAds::Make},
+                                                            {"InappYandex", &InappYandex::Make},
+                                                            {"InappGamePush", &InappGamePush::Make},
+                                                            {"InappGD", &InappGD::Make}};
+#if defined(GEMVALE_DEVELOPER)
+    makers["DebugInapp"] = &DebugInapp::Make;
+#endif
+    return makers;
 }
 
 std::map<std::string, ProviderFactory::Maker>& Makers() {

@@ -41,7 +41,11 @@
 #include "match3/service/facebook/FacebookNullInterface.h"
 #include "match3/service/facebook/FacebookStockANEInterface.h"
 #include "match3/service/facebook/FacebookTessaroANEInterface.h"
+#include "match3/service/inapp/DebugInapp.h"
 #include "match3/service/inapp/InappDummy.h"
+#include "match3/service/inapp/InappGD.h"
+#include "match3/service/inapp/InappGamePush.h"
+#include "match3/service/inapp/InappYandex.h"
 #include "match3/service/jsapi/JSHost.h"
 #include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKConnectionJS.h"
@@ -284,6 +288,14 @@ protected:
             return "my page";
         if (dynamic_cast<InappDummy*>(inapp))
             return "dummy";
+        if (dynamic_cast<DebugInapp*>(inapp))
+            return "debug";
+        if (dynamic_cast<InappYandex*>(inapp))
+            return "yandex store";
+        if (dynamic_cast<InappGamePush*>(inapp))
+            return "gamepush store";
+        if (dynamic_cast<InappGD*>(inapp))
+            return "gamedistribution store";
         return inapp ? "other" : "none";
     }
     static std::string adsName(const std::shared_ptr<IAds>& ads) {
@@ -613,6 +625,21 @@ TEST_F(HostServicesTest, GameDistributionSellsThroughItsProviderUnlessTheStoredU
     }
 }
 
+TEST_F(HostServicesTest, ThePortalStoresAreTheBuildsOwnProviders) {
+    const std::vector<std::pair<Record, std::string>> rows = {
+        {{{"embed", "yandex"}, {"yandex_app", Record{{"app-id", "ya"}}}}, "yandex store"},
+        {{{"embed", "gamepush"}, {"gamepush_app", Record{{"projectId", "7"}}}}, "gamepush store"},
+        {{{"embed", "gamedistribution"}, {"gd_inapp", "1"}}, "gamedistribution store"},
+    };
+    for (const auto& [parameters, inapp] : rows) {
+        SCOPED_TRACE(inapp);
+        embed(parameters);
+        EXPECT_EQ(inappName(), inapp);
+        for (const auto& line : log.lines)
+            EXPECT_EQ(line.text.find("No purchase provider"), std::string::npos) << line.text;
+    }
+}
+
 TEST_F(HostServicesTest, VKOnIOSKeepsTheVKConnectionAsProviderButForbidsPurchases) {
     const Record vkApp{{"app-id", "1000000"}};
     embed(Record{{"embed", "vk"}, {"vk_app", vkApp}, {"vk_platform", "html5_ios"}});
@@ -643,13 +670,18 @@ TEST_F(HostServicesTest, IOSAndDesktopHaveTheDummyUnlessDebugPurchasesAreOn) {
 
         setFlag("debug-inapp", "true");
         embed({}, system);
+        // The debug provider's maker is in developer builds only.
+        EXPECT_EQ(inappName(), DeveloperData::DeveloperBuild ? "debug" : "dummy");
         // Without its class in the build the debug provider is the dummy too, with a warning.
+        ProviderFactory::Unregister("DebugInapp");
+        embed({}, system);
         EXPECT_EQ(inappName(), "dummy");
         registerInapp("DebugInapp");
         embed({}, system);
         EXPECT_EQ(inappName(), DeveloperData::DeveloperBuild ? "DebugInapp" : "dummy");
         EXPECT_EQ(adsName(), "placeholder");
         ProviderFactory::Unregister("DebugInapp");
+        ProviderFactory::RestoreBuiltIns();
     }
 }
 

@@ -6,28 +6,27 @@ namespace match3 {
 
 namespace {
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
+constexpr const char* RoubleSign = "\u20BD";
+constexpr const char* RoubleWord = " \u0420\u0423\u0411";
 
 }  // namespace
 
 InappProduct::InappProduct(std::string productId) : id(std::move(productId)), offer_id(id) {}
 
-InappProduct& InappProduct::withPrice(double usd, double value, const std::string& currency,
+InappProduct& InappProduct::withPrice(double usd, std::string value, std::string currency,
                                       const std::string& text) {
     priceUSD = usd;
-    priceValue = value;
-    priceCurrency = currency;
-    const std::string shown =
-        text.empty() ? kestrel::NumberText::format(value) + " " + currency : text;
-    priceString = replaceAll(shown, "\u20BD", " \u0420\u0423\u0411");
+    priceValue = std::move(value);
+    priceCurrency = std::move(currency);
+    priceString = text.empty() ? priceValue + " " + priceCurrency : text;
+    if (const size_t at = priceString.find(RoubleSign); at != std::string::npos)
+        priceString.replace(at, std::char_traits<char>::length(RoubleSign), RoubleWord);
     return *this;
+}
+
+InappProduct& InappProduct::withPrice(double usd, double value, std::string currency,
+                                      const std::string& text) {
+    return withPrice(usd, kestrel::NumberText::format(value), std::move(currency), text);
 }
 
 InappProduct& InappProduct::withOfferID(std::string offerId) {

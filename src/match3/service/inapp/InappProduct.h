@@ -15,10 +15,13 @@ public:
 
     explicit InappProduct(std::string id);
 
-    // The price in US dollars, in the store's own unit and currency, and as text. An empty
-    // text becomes the value, a blank and the currency; the rouble sign reads " РУБ", which
-    // every font of the game has.
-    InappProduct& withPrice(double usd, double value, const std::string& currency,
+    // The price figure handed to the scripts, the amount and currency as the store gave them,
+    // and the text shown. An empty text becomes the amount, a blank and the currency; the
+    // first rouble sign reads " РУБ", which every font of the game has (later ones stay).
+    InappProduct& withPrice(double usd, std::string value, std::string currency,
+                            const std::string& text);
+    // For stores that state the amount as a number: written as the shortest round-trip text.
+    InappProduct& withPrice(double usd, double value, std::string currency,
                             const std::string& text);
     InappProduct& withOfferID(std::string offerId);
 
@@ -27,8 +30,9 @@ public:
     std::string id;
     // What the store's purchase dialog is opened with; the id until set.
     std::string offer_id;
+    // The scale is the provider's (hundredths of the store price, the page's pay amount, 0).
     double priceUSD = 0;
-    double priceValue = 0;
+    std::string priceValue;
     std::string priceCurrency;
     std::string priceString;
 };

@@ -16,7 +16,15 @@ public:
     InappPurchase(std::string purchaseId, std::string productId)
         : id(std::move(purchaseId)), productId(std::move(productId)) {}
 
-    void setConsumed(bool flag) { consumed = flag; }
+    InappPurchase& setConsumed(bool flag) {
+        consumed = flag;
+        return *this;
+    }
+    // The payment is not confirmed yet: the purchase must not be credited.
+    InappPurchase& setPending(bool flag) {
+        pending = flag;
+        return *this;
+    }
 
     std::string className() const override { return "match3::InappPurchase"; }
 

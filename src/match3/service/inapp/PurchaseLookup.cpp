@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "log/Logger.h"
+#include "match3/service/inapp/ConsumptionLedger.h"
 #include "match3/service/inapp/InappPurchase.h"
 
 namespace match3 {
@@ -39,15 +40,34 @@ PromisePtr PurchaseLookup::Run(Try attempt, std::span<const double> waits, std::
     return From(std::move(attempt), waits, std::move(logSender), 0);
 }
 
-Value PurchaseLookup::FirstUnconsumed(const Value& list, const std::string& productId) {
+namespace {
+
+// The first purchase of the product that is not consumed (nor in the ledger), and if
+// confirmedOnly, not pending either.
+Value FirstOpenPurchase(const Value& list, const std::string& productId,
+                        const ConsumptionLedger* ledger, bool confirmedOnly) {
     if (!list.isArray())
         return Value(nullptr);
     for (const Value& item : *list.asArray()) {
         const auto purchase = item.objectAs<InappPurchase>();
-        if (purchase && purchase->productId == productId && !purchase->consumed)
+        if (purchase && purchase->productId == productId && !purchase->consumed &&
+            !(confirmedOnly && purchase->pending) && !(ledger && ledger->has(purchase->id)))
             return item;
     }
     return Value(nullptr);
+}
+
+}  // namespace
+
+Value PurchaseLookup::FirstUnconsumed(const Value& list, const std::string& productId,
+                                      const ConsumptionLedger* ledger) {
+    return FirstOpenPurchase(list, productId, ledger, false);
+}
+
+Value PurchaseLookup::PickOpen(const Value& list, const std::string& productId,
+                               const ConsumptionLedger* ledger) {
+    Value confirmed = FirstOpenPurchase(list, productId, ledger, true);
+    return confirmed.isNullish() ? FirstOpenPurchase(list, productId, ledger, false) : confirmed;
 }
 
 }  // namespace match3

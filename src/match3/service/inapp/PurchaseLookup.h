@@ -12,6 +12,8 @@
 
 namespace match3 {
 
+class ConsumptionLedger;
+
 struct PurchaseLookup {
     // One try: a promise of an InappPurchase, or of anything else for none found.
     using Try = std::function<kestrel::PromisePtr()>;
@@ -20,8 +22,15 @@ struct PurchaseLookup {
     // clock); null once the waits are used up. The waits must outlive the lookup.
     static kestrel::PromisePtr Run(Try attempt, std::span<const double> waits,
                                    std::string logSender);
-    // The first unconsumed purchase of the product in a list of purchases, or null.
-    static kestrel::Value FirstUnconsumed(const kestrel::Value& list, const std::string& productId);
+    // The first unconsumed purchase of the product in a list of purchases, or null; a purchase
+    // in the ledger counts as consumed.
+    static kestrel::Value FirstUnconsumed(const kestrel::Value& list, const std::string& productId,
+                                          const ConsumptionLedger* ledger = nullptr);
+    // The open purchase of the product, in two passes over the list: the first confirmed one
+    // (neither consumed nor pending), else the first pending one; null when there is neither.
+    // A purchase in the ledger counts as consumed.
+    static kestrel::Value PickOpen(const kestrel::Value& list, const std::string& productId,
+                                   const ConsumptionLedger* ledger = nullptr);
 };
 
 }  // namespace match3

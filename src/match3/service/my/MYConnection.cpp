@@ -5,6 +5,7 @@
 #include "lua/LuaContext.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/inapp/InappService.h"
+#include "match3/service/inapp/PurchaseLookup.h"
 #include "match3/service/jsapi/JSApi.h"
 #include "match3/service/push/PushSettings.h"
 #include "match3/service/social/PageAnswer.h"
@@ -194,6 +195,7 @@ PromisePtr MYConnection::fetchPurchases() {
 PromisePtr MYConnection::consumePurchase(const InappPurchase::Ptr& purchase) {
     if (!purchase)
         return Refused("consumePurchase: no purchase given");
+    state_->ledger.started(purchase->id);
     return InappService::Instance().my_consume_purchase(state_->auth, purchase->id);
 }
 
@@ -229,16 +231,13 @@ void MYConnection::Lookup(const std::shared_ptr<State>& state, std::string produ
     InappService::Instance()
         .my_get_purchases(state->auth)
         ->then(
-            [productId, resolver, next](const Value& list) {
-                if (list.isArray())
-                    for (const Value& item : *list.asArray()) {
-                        const auto p = item.objectAs<InappPurchase>();
-                        if (p && p->productId == productId && !p->consumed) {
-                            resolver->resolve(Value(p));
-                            return Value();
-                        }
-                    }
-                next();
+            [state, productId, resolver, next](const Value& list) {
+                const Value found =
+                    PurchaseLookup::FirstUnconsumed(list, productId, &state->ledger);
+                if (found.objectAs<InappPurchase>())
+                    resolver->resolve(found);
+                else
+                    next();
                 return Value();
             },
             [next](const Value& err) {

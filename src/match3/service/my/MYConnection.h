@@ -13,6 +13,7 @@
 
 #include "data/Value.h"
 #include "match3/service/friends/IFriendsProvider.h"
+#include "match3/service/inapp/ConsumptionLedger.h"
 #include "match3/service/inapp/Inapp.h"
 #include "match3/service/social/SocialProfile.h"
 
@@ -96,6 +97,8 @@ private:
         IGameModel* model = nullptr;
         CurrentUser currentUser;
         std::optional<std::string> auth;
+        // The purchases whose consumption this run started: never the answer of a purchase.
+        ConsumptionLedger ledger;
     };
     void onUpdatePurchases();
     static void Lookup(const std::shared_ptr<State>& state, std::string productId, size_t step,

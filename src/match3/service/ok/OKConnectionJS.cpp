@@ -156,6 +156,7 @@ PromisePtr OKConnectionJS::fetchPurchases() {
 PromisePtr OKConnectionJS::consumePurchase(const InappPurchase::Ptr& purchase) {
     if (!purchase)
         return Promise::Reject(Value::error(kestrel::Error("consumePurchase: no purchase")));
+    ledger_->started(purchase->id);
     return purchases_.ok_consume_purchase(auth_, purchase->id);
 }
 
@@ -165,12 +166,14 @@ PromisePtr OKConnectionJS::purchase(const InappProduct::Ptr& product) {
     InappService* service = &purchases_;
     const std::optional<std::string> auth = auth_;
     const std::string productId = product->id;
+    const std::shared_ptr<ConsumptionLedger> ledger = ledger_;
     return page_.invokeAsync("ok_purchase", ValueArray{Value(product->offer_id)})
-        ->then([service, auth, productId](const Value&) {
-            const PurchaseLookup::Try byProduct = [service, auth, productId]() {
-                return service->ok_get_purchases(auth)->then([productId](const Value& list) {
-                    return PurchaseLookup::FirstUnconsumed(list, productId);
-                });
+        ->then([service, auth, productId, ledger](const Value&) {
+            const PurchaseLookup::Try byProduct = [service, auth, productId, ledger]() {
+                return service->ok_get_purchases(auth)->then(
+                    [productId, ledger](const Value& list) {
+                        return PurchaseLookup::FirstUnconsumed(list, productId, ledger.get());
+                    });
             };
             return Value(PurchaseLookup::Run(byProduct, OKConnectionJS::LookupWaits, "okiap")
                              ->then([](const Value& found) {

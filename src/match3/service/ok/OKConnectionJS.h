@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "match3/service/inapp/ConsumptionLedger.h"
 #include "match3/service/inapp/Inapp.h"
 #include "match3/service/ok/IOKConnection.h"
 
@@ -66,6 +67,8 @@ public:
 private:
     JSApi& page_;
     InappService& purchases_;
+    // The purchases whose consumption this run started: never the answer of a purchase.
+    std::shared_ptr<ConsumptionLedger> ledger_ = std::make_shared<ConsumptionLedger>();
     IOKListener* listener_ = nullptr;
     std::optional<std::string> auth_;
     std::shared_ptr<OKConnectionJS*> self_ = std::make_shared<OKConnectionJS*>(this);

@@ -126,6 +126,7 @@ PromisePtr VKConnectionJS::fetchPurchases() {
 PromisePtr VKConnectionJS::consumePurchase(const InappPurchase::Ptr& purchase) {
     if (!purchase)
         return Promise::Reject(Value::error(kestrel::Error("consumePurchase: no purchase")));
+    ledger_->started(purchase->id);
     return purchases_.vk_consume_purchase(auth_, purchase->id);
 }
 
@@ -136,9 +137,10 @@ PromisePtr VKConnectionJS::purchase(const InappProduct::Ptr& product) {
     const std::optional<std::string> auth = auth_;
     const std::string productId = product->id;
     const bool testOrders = VKAppInfo::Instance() && VKAppInfo::Instance()->test_mode;
-    const PurchaseLookup::Try byProduct = [service, auth, productId]() {
-        return service->vk_get_purchases(auth)->then([productId](const Value& list) {
-            return PurchaseLookup::FirstUnconsumed(list, productId);
+    const std::shared_ptr<ConsumptionLedger> ledger = ledger_;
+    const PurchaseLookup::Try byProduct = [service, auth, productId, ledger]() {
+        return service->vk_get_purchases(auth)->then([productId, ledger](const Value& list) {
+            return PurchaseLookup::FirstUnconsumed(list, productId, ledger.get());
         });
     };
     return page_.invokeAsync("vk_purchase", ValueArray{Value(productId)})

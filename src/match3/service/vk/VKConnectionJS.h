@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "match3/service/inapp/ConsumptionLedger.h"
 #include "match3/service/inapp/Inapp.h"
 #include "match3/service/vk/IVKConnection.h"
 
@@ -78,6 +79,8 @@ private:
 
     JSApi& page_;
     InappService& purchases_;
+    // The purchases whose consumption this run started: never the answer of a purchase.
+    std::shared_ptr<ConsumptionLedger> ledger_ = std::make_shared<ConsumptionLedger>();
     VKSocialService& social_;
     IVKListener* listener_ = nullptr;
     std::optional<std::string> auth_;

@@ -54,14 +54,14 @@ TEST_F(FacebookPurchasesTest, ProductsComeInThePagesOrderWithTheirPrices) {
     EXPECT_EQ(first->id, "gems_1");
     EXPECT_EQ(first->offer_id, "gems_1");
     EXPECT_EQ(first->priceUSD, 199);
-    EXPECT_EQ(first->priceValue, 1.99);
+    EXPECT_EQ(first->priceValue, "1.99");
     EXPECT_EQ(first->priceCurrency, "USD");
     EXPECT_EQ(first->priceString, "$1.99");
     // Fields of the wrong type count as missing: the price text becomes the default one.
     const auto second = list[1].objectAs<InappProduct>();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->priceUSD, 0);
-    EXPECT_EQ(second->priceValue, 4.5);
+    EXPECT_EQ(second->priceValue, "4.5");
     EXPECT_EQ(second->priceString, "4.5 EUR");
     const auto third = list[2].objectAs<InappProduct>();
     ASSERT_TRUE(third);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "FakeIapServer.h"
 #include "data/JsonText.h"
 #include "match3/service/inapp/InappProduct.h"
@@ -14,33 +16,43 @@ using kestrel::Record;
 using kestrel::Value;
 using kestrel::ValueArray;
 
-TEST(InappProductTest, PricesAreStatedAsTheStoreGivesThemOrMadeFromTheValue) {
-    const struct {
-        double value;
-        std::string currency;
-        std::string text;
-        std::string shown;
-    } cases[] = {
-        {7, "голосов", "", "7 голосов"},
-        {2.5, "ОК", "", "2.5 ОК"},
-        {0, "ОК", "", "0 ОК"},
-        {99, "RUB", "99 ₽", "99  РУБ"},
-        {99, "RUB", "₽99₽", " РУБ99 РУБ"},
-        {3, "USD", "$3.00", "$3.00"},
-        {3, "", "", "3 "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+// The price texts of tests/tools/inapp_golden.py, compared byte for byte.
+TEST(InappProductTest, PriceTextsMatchTheGoldenBytes) {
+    std::ifstream in(GEMVALE_TEST_DATA "/inapp/prices.txt");
+    ASSERT_TRUE(in) << "run tests/tools/inapp_golden.py";
+    std::string line;
+    int cases = 0;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        size_t from = 0;
+        for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+            fields.push_back(line.substr(from, tab - from));
+        fields.push_back(line.substr(from));
+        ASSERT_EQ(fields.size(), 5u) << line;
+        SCOPED_TRACE(line);
         InappProduct product("gems_1");
-        product.withPrice(1.99, c.value, c.currency, c.text);
-        EXPECT_EQ(product.priceString, c.shown);
+        const bool number = !fields[1].empty() && fields[1][0] == '#';
+        if (number)
+            product.withPrice(1.99, std::stod(fields[1].substr(1)), fields[2], fields[3]);
+        else
+            product.withPrice(1.99, fields[1], fields[2], fields[3]);
+        std::string hex;
+        for (const unsigned char c : product.priceString) {
+            static constexpr char Digits[] = "0123456789abcdef";
+            hex += Digits[c >> 4];
+            hex += Digits[c & 15];
+        }
+        EXPECT_EQ(hex, fields[4]) << product.priceString;
+        EXPECT_EQ(product.priceValue, number ? fields[1].substr(1) : fields[1]);
+        EXPECT_EQ(product.priceCurrency, fields[2]);
         EXPECT_EQ(product.priceUSD, 1.99);
-        EXPECT_EQ(product.priceValue, c.value);
-        EXPECT_EQ(product.priceCurrency, c.currency);
+        ++cases;
     }
+    EXPECT_GE(cases, 4);
+
     InappProduct product("gems_1");
     EXPECT_EQ(product.offer_id, "gems_1");
-    product.withOfferID("offer-9");
+    EXPECT_EQ(&product.withOfferID("offer-9"), &product);
     EXPECT_EQ(product.offer_id, "offer-9");
     EXPECT_EQ(product.id, "gems_1");
 }
@@ -103,13 +115,22 @@ TEST(InappServiceReadTest, PurchaseListsKeepTheServersOrderAndNameTheBadEntry) {
     EXPECT_EQ(describe((*list.asArray())[0]), "p2 b consumed");
     EXPECT_EQ(describe((*list.asArray())[1]), "p1 a");
 
+    // Without "purchases" (or with null) a list answer is an empty list.
+    for (const Value& empty : {Value(Record{}), Value(Record{{"purchases", nullptr}})}) {
+        const Value none = InappService::ReadPurchasesAnswer("ok_get_purchases", empty);
+        ASSERT_TRUE(none.isArray());
+        EXPECT_TRUE(none.asArray()->empty());
+    }
+
     const struct {
         Value answer;
         std::string error;
     } faults[] = {
-        {Record{}, "invalid ok_get_purchases answer: \"purchases\" is missing"},
+        {nullptr, "invalid ok_get_purchases answer: the answer is null, not an object"},
         {Record{{"purchases", Record{}}},
-         "invalid ok_get_purchases answer: \"purchases\" is missing"},
+         "invalid ok_get_purchases answer: \"purchases\" is Object, not a list"},
+        {Record{{"purchases", Value("p1")}},
+         "invalid ok_get_purchases answer: \"purchases\" is String, not a list"},
         {Record{
              {"purchases", ValueArray{PurchaseRecord("p1", "a"), Record{{"purchase_id", "p2"}}}}},
          "invalid ok_get_purchases answer: \"purchases\"[1]: \"product_id\" is missing"},
@@ -210,6 +231,69 @@ TEST_F(InappServiceTest, RefusalsAndMalformedAnswersReject) {
     const auto none = settle(unconfigured.vk_get_purchases(std::string("a")));
     EXPECT_EQ(messageOf(none->value),
               "the purchase service has no server address (call \"vk_get_purchases\")");
+}
+
+TEST_F(InappServiceTest, GameDistributionCallsCarryTheirTokenKey) {
+    fake->answer("gd_get_purchases", Record{{"purchases", ValueArray{Record{
+                                                              {"purchase_id", "g1"},
+                                                              {"product_id", "gems"},
+                                                              {"consumed", false},
+                                                          }}}});
+    fake->answer("gd_consume_purchase", Record{{"done", true}});
+    const auto listed = settle(service.gd_get_purchases(std::string("u$s$k")));
+    ASSERT_TRUE(listed->success) << messageOf(listed->value);
+    // consumed false and no pending: both flags false.
+    EXPECT_EQ(describe((*listed->value.asArray())[0]), "g1 gems");
+    const auto consumed = settle(service.gd_consume_purchase(std::string("u$s$k"), "g1"));
+    EXPECT_EQ(kestrel::JsonText::compact(consumed->value), "{\"done\":true}");
+    std::vector<std::string> seen;
+    for (const auto& call : fake->calls())
+        seen.push_back(call.method + " " + kestrel::JsonText::compact(Value(call.args)));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "gd_get_purchases {\"gd_auth_token\":\"u$s$k\"}",
+                        "gd_consume_purchase {\"gd_auth_token\":\"u$s$k\",\"purchase_id\":\"g1\"}",
+                    }));
+}
+
+// The Google Play verification, as "id product flags" lines, and what it sent.
+TEST_F(InappServiceTest, GooglePlayPurchasesTheServiceDoesNotConfirmArePending) {
+    const std::vector<InappService::StorePurchase> store = {{"gems", "tok-1"}, {"coins", "tok-2"}};
+    const auto lines = [&](const std::vector<InappService::StorePurchase>& bought) {
+        const auto o = settle(service.gp_get_purchases(bought));
+        EXPECT_TRUE(o->success);
+        std::vector<std::string> out;
+        for (const Value& item : *o->value.asArray())
+            out.push_back(describe(item));
+        return out;
+    };
+    // The service verified the second one, and answers with it first.
+    fake->answer("gp_get_purchases",
+                 Record{{"purchases", ValueArray{PurchaseRecord("tok-2", "coins", true)}}});
+    EXPECT_EQ(lines(store),
+              (std::vector<std::string>{"tok-2 coins consumed", "tok-1 gems pending"}));
+    fake->refuse("gp_get_purchases", Record{{"code", "store_down"}});
+    EXPECT_EQ(lines(store),
+              (std::vector<std::string>{"tok-1 gems pending", "tok-2 coins pending"}));
+    fake->answer("gp_get_purchases", Value("garbled"));
+    EXPECT_EQ(lines(store),
+              (std::vector<std::string>{"tok-1 gems pending", "tok-2 coins pending"}));
+    fake->answer("gp_get_purchases", Record{{"purchases", ValueArray{PurchaseRecord("old", "a")}}});
+    EXPECT_EQ(lines({}), (std::vector<std::string>{"old a"}));
+
+    const auto calls = fake->calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(kestrel::JsonText::compact(Value(calls[0].args)),
+              "{\"package_id\":\"com.zandol.gemvale\",\"purchases\":[{\"gp_token\":\"tok-1\","
+              "\"product\":\"gems\"},{\"gp_token\":\"tok-2\",\"product\":\"coins\"}]}");
+    EXPECT_EQ(kestrel::JsonText::compact(Value(calls[3].args)),
+              "{\"package_id\":\"com.zandol.gemvale\",\"purchases\":[]}");
+
+    // Without an address nothing is sent, and the store's purchases are pending.
+    InappService unconfigured{InappService::Settings{}};
+    const auto o = settle(unconfigured.gp_get_purchases(store));
+    ASSERT_TRUE(o->success);
+    EXPECT_EQ(o->value.asArray()->size(), 2u);
+    EXPECT_EQ(fake->calls().size(), 4u);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(MYConnectionTest, InvitationsProductsAndPosts) {
     EXPECT_EQ(first->id, "gems1");
     EXPECT_EQ(first->offer_id, "o-1");
     EXPECT_EQ(first->priceUSD, 0.99);
-    EXPECT_EQ(first->priceValue, 7);
+    EXPECT_EQ(first->priceValue, "7");
     EXPECT_EQ(first->priceCurrency, "ОК");
     EXPECT_EQ(first->priceString, "7 ОК");
     EXPECT_EQ(list[1].objectAs<InappProduct>()->offer_id, "gems2");

@@ -221,6 +221,24 @@ TEST_F(OKTest, ProductsArePricedInOKAndBoughtWithTheirOfferId) {
     EXPECT_EQ(*iap->calls()[0].args.find("ok_auth_token"), Value(SocialGolden()["ok page"]));
 }
 
+TEST_F(OKTest, APurchaseWhoseConsumptionStartedIsNotTheAnswerOfTheNextPurchase) {
+    connection = std::make_shared<OKConnectionJS>(api, purchases);
+    iap->refuse("ok_consume_purchase", Record{{"code", "busy"}});
+    const auto refused =
+        settle(connection->consumePurchase(std::make_shared<InappPurchase>("p1", "gems_1")));
+    EXPECT_FALSE(refused->success);
+    // The service still lists p1 open: the purchase waits for the new one.
+    pageAnswers("ok_purchase", {"null"});
+    iap->answer("ok_get_purchases",
+                Record{{"purchases", ValueArray{PurchaseRecord("p1", "gems_1")}}});
+    iap->answer("ok_get_purchases",
+                Record{{"purchases", ValueArray{PurchaseRecord("p1", "gems_1"),
+                                                PurchaseRecord("p2", "gems_1")}}});
+    const auto bought = settle(connection->purchase(std::make_shared<InappProduct>("gems_1")));
+    ASSERT_TRUE(bought->success) << messageOf(bought->value);
+    EXPECT_EQ(bought->value.objectAs<InappPurchase>()->id, "p2");
+}
+
 TEST_F(OKTest, APurchaseNeverSeenFailsAfterThirteenSecondsOfWaiting) {
     connection = std::make_shared<OKConnectionJS>(api, purchases);
     pageAnswers("ok_purchase", {"null"});

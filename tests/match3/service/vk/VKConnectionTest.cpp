@@ -242,7 +242,7 @@ TEST_F(VKTest, ProductsBecomeVotePricedProducts) {
     const auto first = list[0].objectAs<InappProduct>();
     EXPECT_EQ(first->id, "gems_1");
     EXPECT_EQ(first->priceUSD, 0.99);
-    EXPECT_EQ(first->priceValue, 7);
+    EXPECT_EQ(first->priceValue, "7");
     EXPECT_EQ(first->priceCurrency, "голосов");
     EXPECT_EQ(first->priceString, "7 голосов");
     EXPECT_EQ(list[1].objectAs<InappProduct>()->priceString, "35 голосов!");
