@@ -1,6 +1,7 @@
 #include "match3/service/app/AndroidSupport.h"
 
 #include "ane/ANEExtensionUtils.h"
+#include "ane/TessaroANE.h"
 #include "app/Platform.h"
 #include "error/Error.h"
 #include "log/Logger.h"
@@ -56,8 +57,14 @@ bool AndroidSupport::IsAvailable() {
 }
 
 AndroidSupport* AndroidSupport::Instance() {
-    // No native extension is linked into this build: Android has no context either.
-    return Installed().get();
+    std::unique_ptr<AndroidSupport>& installed = Installed();
+    // Made at the first ask on Android, over the extension's context; without an extension
+    // the facade gives none, and there is no support.
+    if (!installed && IsAvailable())
+        if (std::shared_ptr<kestrel::IAndroidSupport> context =
+                kestrel::TessaroANE::Instance().getAndroidSupport())
+            installed = std::make_unique<AndroidSupport>(std::move(context));
+    return installed.get();
 }
 
 void AndroidSupport::SetInstanceForTesting(std::unique_ptr<AndroidSupport> support) {
@@ -119,13 +126,12 @@ PromisePtr AndroidSupport::loadFile(const std::string& path) {
     return promise;
 }
 
-std::optional<std::string> AndroidSupport::getUpdateStatus() {
+std::string AndroidSupport::getUpdateStatus() {
     return context_->getInstallStatus();
 }
 
 PromisePtr AndroidSupport::checkForUpdate() {
-    return kestrel::ANEExtensionUtils::Promisify(context_->checkUpdates())
-        ->then([](const Value& answer) { return Value(kestrel::UpdateInfo::Read(answer)); });
+    return kestrel::ANEExtensionUtils::Promisify(context_->checkUpdates());
 }
 
 PromisePtr AndroidSupport::requestUpdate(const std::string& type) {

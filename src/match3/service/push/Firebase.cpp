@@ -1,5 +1,7 @@
 #include "match3/service/push/Firebase.h"
 
+#include "ane/TessaroANE.h"
+#include "app/Platform.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 
@@ -34,8 +36,11 @@ Firebase::Firebase(std::shared_ptr<kestrel::IFirebase> context) : context_(std::
 
 Firebase& Firebase::Instance() {
     std::unique_ptr<Firebase>& installed = Installed();
+    // Every host but a web page asks the facade, which gives no context without an extension.
     if (!installed)
-        installed = std::make_unique<Firebase>(nullptr);
+        installed = std::make_unique<Firebase>(kestrel::Platform::Current().isPellucid()
+                                                   ? nullptr
+                                                   : kestrel::TessaroANE::Instance().getFirebase());
     return *installed;
 }
 
