@@ -35,8 +35,6 @@ void NotificationRecord::write(std::vector<uint8_t>& buffer) const {
     CheckNotifLength(collapseID, "collapseID");
     CheckNotifLength(channelID, "channelID");
     CheckNotifLength(text, "text");
-    buffer.reserve(buffer.size() + 28 + typeID.size() + collapseID.size() + channelID.size() +
-                   text.size());
     PutNotifText(buffer, typeID);
     PutNotifText(buffer, collapseID);
     PutNotifText(buffer, channelID);
@@ -52,6 +50,11 @@ void INotifications::Pack(std::vector<uint8_t>& payload, const std::string& play
     if (records.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw Error("too many notifications: " + std::to_string(records.size()));
     CheckNotifLength(playerName, "player name");
+    // One allocation for the whole payload (at most, since the buffer is kept).
+    size_t total = 7 + playerName.size();
+    for (const NotificationRecord& r : records)
+        total += 28 + r.typeID.size() + r.collapseID.size() + r.channelID.size() + r.text.size();
+    payload.reserve(total);
     PutNotifText(payload, playerName);
     payload.push_back(disableNight ? 1 : 0);
     PutNotifWord(payload, static_cast<uint32_t>(records.size()));
