@@ -14,6 +14,9 @@
 #include "ane/IFacebook.h"
 #include "ane/IFirebase.h"
 #include "ane/IIronsrc.h"
+#include "ane/IKochava.h"
+#include "ane/IOK.h"
+#include "ane/IVK.h"
 #include "ane/TessaroANE.h"
 #include "ane/debug/DebugExtension.h"
 #include "platform/headless/HeadlessHost.h"
@@ -32,6 +35,7 @@ constexpr const char* ContextTypes[] = {"android-support", "facebook", "vk", "ok
 ScriptedNativeExtension::Script ContextsScript() {
     ScriptedNativeExtension::Script script;
     script.extensionId = "com.tessaro.ane.tessaroane";
+    script.unscripted = [](const std::string&, const std::string&) {};
     for (const char* type : ContextTypes)
         script.contexts[type];
     auto& support = script.contexts["android-support"].answers;

@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!context.openError.empty())
             kestrel::fuzz::fault("a context with an open error opened", type);
         opened->setStatusListener([](const std::string&, const std::string&) {});
-        for (const auto& [name, answers] : context.answers)
-            if (!answers.empty())
+        for (const auto& function : context.answers)
+            if (!function.second.empty())
                 kestrel::fuzz::mustSucceed("calling a scripted function",
-                                           [&] { opened->call(name, {}); });
+                                           [&] { opened->call(function.first, {}); });
     }
     // Timed statuses and answers (at most 10^12 ms away) fire or stay pending; none raises.
     kestrel::fuzz::mustSucceed("running the scripted timers", [&] { host.tick(100000); });

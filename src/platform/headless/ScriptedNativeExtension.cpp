@@ -41,9 +41,14 @@ public:
             throw Error("the scripted native extension is gone (context '" + type_ + "')");
         const ScriptedNativeExtension::Context& context = state_->script.contexts.at(type_);
         const auto found = context.answers.find(name);
-        if (found == context.answers.end() || found->second.empty())
+        const bool scripted = found != context.answers.end() && !found->second.empty();
+        if (!scripted && !state_->script.unscripted)
             throw Error("the context '" + type_ + "' has no native function '" + name + "'");
         state_->calls.push_back({type_, name, args});
+        if (!scripted) {
+            state_->script.unscripted(type_, name);
+            return NativeValue();
+        }
         size_t& taken = state_->taken[{type_, name}];
         const ScriptedNativeExtension::Answer& answer =
             found->second[std::min(taken, found->second.size() - 1)];
