@@ -147,6 +147,8 @@ std::shared_ptr<INativeContext> ScriptedNativeExtension::open(const std::string&
     if (!found->second.openError.empty())
         throw Error(found->second.openError);
     auto context = std::make_shared<ScriptedContext>(state_, contextType);
+    if (state_->script.opened)
+        state_->script.opened(contextType);
     // Contexts closed since are forgotten, so a long run opening many stays linear.
     std::erase_if(state_->contexts,
                   [](const std::weak_ptr<ScriptedContext>& weak) { return weak.expired(); });

@@ -60,6 +60,8 @@ public:
         // instead of raising, so a whole program can run on a script of the answers that
         // matter.
         std::function<void(const std::string& context, const std::string& function)> unscripted;
+        // Set: told of every context that opens (to be logged).
+        std::function<void(const std::string& context)> opened;
     };
     struct Call {
         std::string context;

@@ -48,7 +48,11 @@ AndroidSupport::AndroidSupport(std::shared_ptr<kestrel::IAndroidSupport> context
             if (!context || *asked)
                 return;
             *asked = true;
-            context->queryADID([adid](const std::string& id) { adid->resolve(id); });
+            context->queryADID([adid](const std::string& id) {
+                // The id itself identifies the device: it is not logged.
+                Log.trace(Sender, "Advertising id received");
+                adid->resolve(id);
+            });
         });
 }
 

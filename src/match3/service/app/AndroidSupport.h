@@ -6,8 +6,8 @@
 //
 // Made over the extension's context, it initialises the context with a logger ("Android
 // support ANE: " and the message, trace) and asks for the advertising id once the context
-// reports that it is initialised; the answer resolves the promise queryADID returns, which
-// stays pending until then.
+// reports that it is initialised; the answer ("Advertising id received", trace, without the
+// id) resolves the promise queryADID returns, which stays pending until then.
 
 #include <memory>
 #include <optional>
