@@ -64,10 +64,17 @@ AndroidSupport* AndroidSupport::Instance() {
     std::unique_ptr<AndroidSupport>& installed = Installed();
     // Made at the first ask on Android, over the extension's context; without an extension
     // the facade gives none, and there is no support.
-    if (!installed && IsAvailable())
-        if (std::shared_ptr<kestrel::IAndroidSupport> context =
-                kestrel::TessaroANE::Instance().getAndroidSupport())
-            installed = std::make_unique<AndroidSupport>(std::move(context));
+    if (!installed && IsAvailable()) {
+        try {
+            if (std::shared_ptr<kestrel::IAndroidSupport> context =
+                    kestrel::TessaroANE::Instance().getAndroidSupport())
+                installed = std::make_unique<AndroidSupport>(std::move(context));
+        } catch (...) {
+            // None this time; the next ask tries to open the context again.
+            Log.warning(Sender, "The Android support context cannot be opened: $(error)",
+                        Record{{"error", kestrel::CurrentErrorText()}});
+        }
+    }
     return installed.get();
 }
 

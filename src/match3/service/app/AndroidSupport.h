@@ -32,8 +32,9 @@ public:
     // True exactly on the Android application.
     static bool IsAvailable();
     // The instance; null where the Android support is not available. On Android it is made
-    // at the first ask over the extension facade's context (none without an extension); a
-    // context that fails to open raises to the asker, and the next ask tries again.
+    // at the first ask over the extension facade's context (none without an extension); while
+    // the context fails to open there is none (a warning each time), and the next ask tries
+    // again.
     static AndroidSupport* Instance();
     // Tests: the instance from now on (null: none).
     static void SetInstanceForTesting(std::unique_ptr<AndroidSupport> support);

@@ -37,10 +37,20 @@ Firebase::Firebase(std::shared_ptr<kestrel::IFirebase> context) : context_(std::
 Firebase& Firebase::Instance() {
     std::unique_ptr<Firebase>& installed = Installed();
     // Every host but a web page asks the facade, which gives no context without an extension.
-    if (!installed)
-        installed = std::make_unique<Firebase>(kestrel::Platform::Current().isPellucid()
-                                                   ? nullptr
-                                                   : kestrel::TessaroANE::Instance().getFirebase());
+    if (!installed) {
+        std::shared_ptr<kestrel::IFirebase> context;
+        if (!kestrel::Platform::Current().isPellucid()) {
+            try {
+                context = kestrel::TessaroANE::Instance().getFirebase();
+            } catch (...) {
+                kestrel::Log.warning("firebase",
+                                     "The Firebase context cannot be opened: $(error); no push "
+                                     "token on this run",
+                                     kestrel::Record{{"error", kestrel::CurrentErrorText()}});
+            }
+        }
+        installed = std::make_unique<Firebase>(std::move(context));
+    }
     return *installed;
 }
 

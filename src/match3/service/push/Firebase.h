@@ -24,7 +24,8 @@ public:
     Firebase& operator=(const Firebase&) = delete;
 
     // Made at first use with the extension facade's context, asked on every host but a web
-    // page (which, like a host without an extension, has none).
+    // page (which, like a host without an extension, has none). A context that fails to open
+    // leaves this run without one (a warning).
     static Firebase& Instance();
     // Tests: the instance from now on (null: the next use makes the host's own).
     static void SetInstanceForTesting(std::unique_ptr<Firebase> firebase);

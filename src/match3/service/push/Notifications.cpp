@@ -3,6 +3,7 @@
 #include "ane/TessaroANE.h"
 #include "app/Platform.h"
 #include "crypto/SHA1.h"
+#include "error/Error.h"
 #include "log/Logger.h"
 
 namespace match3 {
@@ -39,10 +40,18 @@ Notifications* Notifications::Instance() {
     std::unique_ptr<Notifications>& installed = State().notifications;
     // Made at the first ask on Android, over the extension's context; without an extension
     // the facade gives none.
-    if (!installed && IsAvailable())
-        if (std::shared_ptr<kestrel::INotifications> context =
-                kestrel::TessaroANE::Instance().getNotifications())
-            installed = std::make_unique<Notifications>(std::move(context));
+    if (!installed && IsAvailable()) {
+        try {
+            if (std::shared_ptr<kestrel::INotifications> context =
+                    kestrel::TessaroANE::Instance().getNotifications())
+                installed = std::make_unique<Notifications>(std::move(context));
+        } catch (...) {
+            // None this time; the next ask tries to open the context again.
+            kestrel::Log.warning("notifications",
+                                 "The notification context cannot be opened: $(error)",
+                                 kestrel::Record{{"error", kestrel::CurrentErrorText()}});
+        }
+    }
     return installed.get();
 }
 

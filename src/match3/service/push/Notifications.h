@@ -18,7 +18,8 @@ public:
     // True exactly on the Android application.
     static bool IsAvailable();
     // The instance; null where notifications are not available. On Android it is made at the
-    // first ask over the extension facade's context (none without an extension).
+    // first ask over the extension facade's context (none without an extension); while the
+    // context fails to open there is none (a warning each time).
     static Notifications* Instance();
     // Tests: the instance from now on (null: none).
     static void SetInstanceForTesting(std::unique_ptr<Notifications> notifications);

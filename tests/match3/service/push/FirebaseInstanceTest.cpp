@@ -34,5 +34,13 @@ TEST_F(FirebaseInstanceTest, WithoutAnExtensionThereIsNoContext) {
     EXPECT_FALSE(Firebase::Instance().hasContext());
 }
 
+TEST_F(FirebaseInstanceTest, AContextThatCannotOpenLeavesTheRunWithoutOne) {
+    install(R"({"contexts": {"firebase": {"open_error": "no Play services"}}})");
+    EXPECT_FALSE(Firebase::Instance().hasContext());
+    ASSERT_EQ(log.at("warning").size(), 1u);
+    EXPECT_EQ(log.at("warning")[0].text,
+              "The Firebase context cannot be opened: no Play services; no push token on this run");
+}
+
 }  // namespace
 }  // namespace match3
