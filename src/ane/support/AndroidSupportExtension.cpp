@@ -67,8 +67,7 @@ void AndroidSupportExtension::loadWebp(const std::string& path,
 
 void AndroidSupportExtension::startLoad(const char* method, LoadRequest request) {
     int32_t id;
-    bool reused = !freeLoadIds_.empty();
-    if (reused) {
+    if (!freeLoadIds_.empty()) {
         id = freeLoadIds_.back();
         freeLoadIds_.pop_back();
     } else {
