@@ -39,8 +39,6 @@ public:
                GraphCallback callback) override;
     void send_event(const std::string& name, const Record& params) override;
 
-    bool initialized() const { return initialized_; }
-
 private:
     bool onStatus(const std::string& code, const std::string& level);
     void onGraph(const std::string& level);
