@@ -8,6 +8,10 @@
 //   gemvale [--headless] [--frames N] [--param key=value]... STORE
 //   gemvale --help
 //
+// Developer builds also take --as-android (the run is the Android application's: its system
+// record, its host services) and --fake-extension FILE (the native extension's half played
+// from the script in FILE; functions it does not answer answer null and are logged).
+//
 // The store folder also bundles the build's settings record ("settings.json"), whose
 // encryption key becomes the resource key and whose ANDROID_EMBED names the Android store. Every
 // log line goes to standard output (and to the log file of the storage folder). Exit status, as
@@ -24,6 +28,7 @@
 
 #include "app/ApplicationHosts.h"
 #include "app/KestrelApplication.h"
+#include "app/ScriptedAndroid.h"
 #include "app/WindowResizer.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
@@ -57,11 +62,20 @@ struct Options {
     int64_t frames = -1;
     kestrel::Record page;
     std::string store;
+    bool asAndroid = false;
+    std::string fakeExtension;
 };
 
+#if defined(GEMVALE_DEVELOPER)
+constexpr const char* kUsage =
+    "usage: gemvale [--headless] [--frames N] [--param key=value]... [--as-android]\n"
+    "               [--fake-extension FILE] STORE\n"
+    "       gemvale --help\n";
+#else
 constexpr const char* kUsage =
     "usage: gemvale [--headless] [--frames N] [--param key=value]... STORE\n"
     "       gemvale --help\n";
+#endif
 
 constexpr const char* kHelp =
     "Starts the game on the content store in the folder STORE (its index \"index/list\", the\n"
@@ -71,6 +85,11 @@ constexpr const char* kHelp =
     "  --frames N          stop after N frames (headless: when the scripts close the run,\n"
     "                      at most 36000 frames, unless given)\n"
     "  --param key=value   a page parameter for the game; may be repeated\n"
+#if defined(GEMVALE_DEVELOPER)
+    "  --as-android        run as the Android application (developer builds)\n"
+    "  --fake-extension FILE\n"
+    "                      play the native extension from the script FILE (developer builds)\n"
+#endif
     "  --help              print this help and exit\n"
     "\n"
     "Exit status (the same for gemvale_play and gemvale_field): 0, 1 when the start script\n"
@@ -190,6 +209,12 @@ int main(int argc, char** argv) {
             if (eq == std::string::npos || eq == 0)
                 return Usage("--param takes key=value");
             options.page.set(pair.substr(0, eq), pair.substr(eq + 1));
+#if defined(GEMVALE_DEVELOPER)
+        } else if (arg == "--as-android") {
+            options.asAndroid = true;
+        } else if (arg == "--fake-extension" && i + 1 < argc) {
+            options.fakeExtension = argv[++i];
+#endif
         } else if (arg.starts_with("--")) {
             return Usage(("unknown option " + arg).c_str());
         } else if (options.store.empty()) {
@@ -200,6 +225,20 @@ int main(int argc, char** argv) {
     }
     if (options.store.empty())
         return Usage("no content store folder given");
+    // Before anything detects the platform or opens a context.
+    if (options.asAndroid)
+        kestrel::platform::SystemInfo::Install(kestrel::ScriptedAndroid::System());
+    std::unique_ptr<kestrel::platform::ScriptedNativeExtension> extension;
+    if (!options.fakeExtension.empty()) {
+        try {
+            extension = std::make_unique<kestrel::platform::ScriptedNativeExtension>(
+                kestrel::ScriptedAndroid::ReadScript(options.fakeExtension));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gemvale: %s\n", e.what());
+            return 2;
+        }
+        kestrel::platform::NativeExtension::install(extension.get());
+    }
     if (!std::filesystem::is_regular_file(std::filesystem::path(options.store) / "index" /
                                           "list")) {
         std::fprintf(stderr, "gemvale: no content store at %s (index/list is missing)\n",
@@ -235,5 +274,7 @@ int main(int argc, char** argv) {
     status = RunHeadless(options, *config, out);
 #endif
     Log.removeHandler(&out);
+    if (extension)
+        kestrel::platform::NativeExtension::install(nullptr);
     return status;
 }

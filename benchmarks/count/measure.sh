@@ -258,6 +258,27 @@ for kib in 1 4 16; do
     echo "$line"
     previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 20 }')
 done
+# Notification updates of 100, 400 and 1,600 records through the notification context: the
+# payload written and its SHA-1, at most 40 instructions a payload byte, each fourfold step
+# at most 4.4 times the one before.
+notif_count=${program%/*}/gemvale_notif_count
+previous=""
+notif_status=0
+for records in 100 400 1600; do
+    base=$(instructions_of "$notif_count" "$records" 0)
+    full=$(instructions_of "$notif_count" "$records" 10)
+    out=$("$notif_count" "$records" 10)
+    bytes=$(echo "$out" | awk '{print $NF}')
+    line=$(awk -v b="$base" -v f="$full" -v n="$records" -v s="$bytes" -v p="$previous" \
+        -v o="$out" 'BEGIN {
+        each = (f - b) / 10; per = each / s
+        step = p == "" ? 0 : each / p; bad = per > 40 || step > 4.4
+        printf "%-22s per byte %6.1f instructions (at most 40), step %.2fx (at most 4.4) %s  | %s\n",
+               "notif_update_" n, per, step, bad ? "OVER" : "ok", o
+        exit bad }') || notif_status=1
+    echo "$line"
+    previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 10 }')
+done
 # The match module's method bridges: a field widget's getProgress and the controller's
 # isSafeToLeave called from a Lua loop, less the same native work; at most 2,000 instructions
 # a call.
@@ -322,4 +343,4 @@ done
     [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
     [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
-    [ "$nickname_status" -eq 0 ]
+    [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ]

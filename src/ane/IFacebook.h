@@ -3,8 +3,9 @@
 // outside this program; the extension's facade, which hands the context out, exists only
 // in the Android application.
 //
-// Events come by name with their data: "facebookLoginSuccess" {token, granted, denied},
-// "facebookLoginCanceled", "facebookLoginError" {reason} and "facebookProfileChanged".
+// Events come by their type text with the event object as data (ane/facebook/event/):
+// "facebookLoginSuccess" (token, granted, denied), "facebookLoginCanceled",
+// "facebookLoginError" (reason) and "facebookProfileChanged" (profile or none).
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,10 @@ public:
         std::string uid;
         std::string token;
         bool expired = false;
+
+        // "uid", "token" and "expired" of a JSON object; none for anything else. A key of
+        // another kind counts as missing.
+        static std::optional<AccessToken> FromObject(const Value& object);
     };
     struct Profile {
         std::string id;
@@ -29,6 +34,11 @@ public:
         std::vector<std::string> granted;
         std::vector<std::string> declined;
         std::vector<std::string> expired;
+
+        // "id", "first_name", "last_name" and the comma-separated "granted_permissions",
+        // "declined_permissions" and "expired_permissions" (missing or empty: no names) of a
+        // JSON object; none for anything else.
+        static std::optional<Profile> FromObject(const Value& object);
     };
     using Logger = std::function<void(const std::string& message)>;
     using EventListener = std::function<void(const std::string& event, const Value& data)>;

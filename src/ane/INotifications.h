@@ -1,6 +1,11 @@
 #pragma once
 // The native extension's local notification context (Android): the whole set of planned
 // notifications is handed over at once, packed as bytes with their digest.
+//
+// The payload: the player name, the disable-night flag (one byte, 1 or 0), the record count
+// (32-bit, signed), then each record as NotificationRecord::write puts it. A text is its UTF-8
+// byte length as an unsigned 16-bit number and its bytes; integers are big-endian, as the
+// native half reads them.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +24,12 @@ struct NotificationRecord {
     int32_t endTime = 0;
     int32_t deleteTime = 0;
     int32_t priority = 0;
+
+    // Appends typeID, collapseID, channelID and text as texts, then beginTime, endTime,
+    // deleteTime and priority and a reserved 0 as 32-bit integers: 28 bytes and the texts'.
+    // A text over 65,535 bytes raises a kestrel::Error naming the field; nothing is appended
+    // then.
+    void write(std::vector<uint8_t>& buffer) const;
 };
 
 class INotifications {
@@ -29,17 +40,16 @@ public:
 
     virtual ~INotifications() = default;
     virtual void initialize(Logger logger, Hasher hasher) = 0;
-    virtual void createChannel(const std::string& id) = 0;
+    // Sends the digest and the payload; a text the payload cannot hold raises a kestrel::Error
+    // naming the record's index and the field, and nothing is sent.
     virtual void update(const std::string& playerName, bool disableNight,
                         const std::vector<NotificationRecord>& records) = 0;
+    virtual void createChannel(const std::string& id) = 0;
+    virtual void setActive(bool active) = 0;
 
-    // The bytes update() sends: the player name, the flag (one byte, 1 or 0), the record
-    // count (32-bit), then per record typeID, collapseID, channelID and text as texts,
-    // beginTime, endTime, deleteTime and priority as 32-bit integers and a 32-bit 0. A text is
-    // its UTF-8 byte length (32-bit) and its bytes; integers are big-endian, as the native
-    // half reads them.
-    static std::vector<uint8_t> Pack(const std::string& playerName, bool disableNight,
-                                     const std::vector<NotificationRecord>& records);
+    // Empties the buffer and writes the payload of the set into it.
+    static void Pack(std::vector<uint8_t>& payload, const std::string& playerName,
+                     bool disableNight, const std::vector<NotificationRecord>& records);
 };
 
 }  // namespace kestrel

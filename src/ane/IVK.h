@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ane/ANEFuture.h"
+#include "data/Value.h"
 
 namespace kestrel {
 
@@ -16,6 +17,10 @@ namespace kestrel {
 struct VKAccessToken {
     std::string uid;
     std::string token;
+
+    // "uid" and "token" of a JSON object (a number as its decimal text); none for anything
+    // else.
+    static std::optional<VKAccessToken> FromObject(const Value& object);
 };
 
 // A VK or OK API method's parameters, as name and value pairs in order.

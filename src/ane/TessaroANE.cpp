@@ -1,6 +1,16 @@
 #include "ane/TessaroANE.h"
 
 #include "ane/AdMobExtension.h"
+#include "ane/debug/DebugExtension.h"
+#include "ane/facebook/FacebookExtension.h"
+#include "ane/firebase/FirebaseExtension.h"
+#include "ane/ga/GAExtension.h"
+#include "ane/ironsrc/IronsrcExtension.h"
+#include "ane/kochava/KochavaExtension.h"
+#include "ane/notif/NotificationsExtension.h"
+#include "ane/ok/OKExtension.h"
+#include "ane/support/AndroidSupportExtension.h"
+#include "ane/vk/VKExtension.h"
 #include "error/Error.h"
 #include "platform/NativeExtension.h"
 
@@ -9,6 +19,17 @@ namespace {
 
 bool HasExtension() {
     return platform::NativeExtension::Instance() != nullptr;
+}
+
+// The wrapper of the slot, made (and its context opened) at the first ask; null without an
+// extension. A failed open leaves the slot empty, so the next ask tries again.
+template <typename Wrapper, typename Interface>
+std::shared_ptr<Interface> FacadeWrapper(std::shared_ptr<Interface>& slot) {
+    if (!HasExtension())
+        return nullptr;
+    if (!slot)
+        slot = std::make_shared<Wrapper>();
+    return slot;
 }
 
 // A getter whose context wrapper is not in this build: null without an extension, as on
@@ -28,27 +49,23 @@ TessaroANE& TessaroANE::Instance() {
 }
 
 std::shared_ptr<IAdMob> TessaroANE::getAdMob() {
-    if (!HasExtension())
-        return nullptr;
-    if (!admob_)
-        admob_ = std::make_shared<AdMobExtension>();
-    return admob_;
+    return FacadeWrapper<AdMobExtension>(admob_);
 }
 
 std::shared_ptr<IGA> TessaroANE::getGA() {
-    return NotBuilt<IGA>("getGA");
+    return FacadeWrapper<GAExtension>(ga_);
 }
 
 std::shared_ptr<IIronsrc> TessaroANE::getIronsrc() {
-    return NotBuilt<IIronsrc>("getIronsrc");
+    return FacadeWrapper<IronsrcExtension>(ironsrc_);
 }
 
 std::shared_ptr<IFacebook> TessaroANE::getFacebook() {
-    return NotBuilt<IFacebook>("getFacebook");
+    return FacadeWrapper<FacebookExtension>(facebook_);
 }
 
 std::shared_ptr<IDebug> TessaroANE::getDebug() {
-    return NotBuilt<IDebug>("getDebug");
+    return FacadeWrapper<DebugExtension>(debug_);
 }
 
 std::shared_ptr<IInApp> TessaroANE::getInApp() {
@@ -56,27 +73,27 @@ std::shared_ptr<IInApp> TessaroANE::getInApp() {
 }
 
 std::shared_ptr<IAndroidSupport> TessaroANE::getAndroidSupport() {
-    return NotBuilt<IAndroidSupport>("getAndroidSupport");
+    return FacadeWrapper<AndroidSupportExtension>(androidSupport_);
 }
 
 std::shared_ptr<IKochava> TessaroANE::getKochava() {
-    return NotBuilt<IKochava>("getKochava");
+    return FacadeWrapper<KochavaExtension>(kochava_);
 }
 
 std::shared_ptr<IFirebase> TessaroANE::getFirebase() {
-    return NotBuilt<IFirebase>("getFirebase");
+    return FacadeWrapper<FirebaseExtension>(firebase_);
 }
 
 std::shared_ptr<INotifications> TessaroANE::getNotifications() {
-    return NotBuilt<INotifications>("getNotifications");
+    return FacadeWrapper<NotificationsExtension>(notifications_);
 }
 
 std::shared_ptr<IVK> TessaroANE::getVK() {
-    return NotBuilt<IVK>("getVK");
+    return FacadeWrapper<VKExtension>(vk_);
 }
 
 std::shared_ptr<IOK> TessaroANE::getOK() {
-    return NotBuilt<IOK>("getOK");
+    return FacadeWrapper<OKExtension>(ok_);
 }
 
 std::shared_ptr<IYandex> TessaroANE::getYandex() {
@@ -84,7 +101,7 @@ std::shared_ptr<IYandex> TessaroANE::getYandex() {
 }
 
 void TessaroANE::resetForTesting() {
-    admob_ = nullptr;
+    *this = TessaroANE();
 }
 
 }  // namespace kestrel

@@ -5,8 +5,8 @@
 // native extension (Linux and the web, unless the scripted half is installed) every getter
 // gives null.
 //
-// Only the AdMob context is built; the other getters raise "<getter> is not built yet" once
-// an extension is there. The interfaces they name are declared by those contexts' wrappers.
+// The purchase and Yandex contexts are not built: getInApp and getYandex raise "<getter> is
+// not built yet" once an extension is there.
 
 #include <memory>
 
@@ -67,6 +67,16 @@ public:
 
 private:
     std::shared_ptr<IAdMob> admob_;
+    std::shared_ptr<IGA> ga_;
+    std::shared_ptr<IIronsrc> ironsrc_;
+    std::shared_ptr<IFacebook> facebook_;
+    std::shared_ptr<IDebug> debug_;
+    std::shared_ptr<IAndroidSupport> androidSupport_;
+    std::shared_ptr<IKochava> kochava_;
+    std::shared_ptr<IFirebase> firebase_;
+    std::shared_ptr<INotifications> notifications_;
+    std::shared_ptr<IVK> vk_;
+    std::shared_ptr<IOK> ok_;
 };
 
 }  // namespace kestrel

@@ -8,7 +8,22 @@
 
 namespace kestrel::platform {
 
+namespace {
+
+std::optional<SystemInfo>& InstalledSystem() {
+    static std::optional<SystemInfo> installed;
+    return installed;
+}
+
+}  // namespace
+
+void SystemInfo::Install(std::optional<SystemInfo> info) {
+    InstalledSystem() = std::move(info);
+}
+
 SystemInfo SystemInfo::Current() {
+    if (InstalledSystem())
+        return *InstalledSystem();
     SystemInfo info;
 #if defined(__EMSCRIPTEN__)
     info.playerType = "PlugIn";

@@ -73,23 +73,13 @@ TEST_F(TessaroANETest, OneWrapperAndOneOpenPerServiceAndAFailedOpenIsTriedAgain)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(ane.getAdMob(), first);
     EXPECT_EQ(native->opens("admob"), 1);
-    // The other services are refused by name once there is an extension.
+    // The purchase and Yandex services are refused by name once there is an extension.
     struct Getter {
         const char* name;
         std::function<void()> ask;
     };
     const std::vector<Getter> getters = {
-        {"getGA", [&] { ane.getGA(); }},
-        {"getIronsrc", [&] { ane.getIronsrc(); }},
-        {"getFacebook", [&] { ane.getFacebook(); }},
-        {"getDebug", [&] { ane.getDebug(); }},
         {"getInApp", [&] { ane.getInApp(); }},
-        {"getAndroidSupport", [&] { ane.getAndroidSupport(); }},
-        {"getKochava", [&] { ane.getKochava(); }},
-        {"getFirebase", [&] { ane.getFirebase(); }},
-        {"getNotifications", [&] { ane.getNotifications(); }},
-        {"getVK", [&] { ane.getVK(); }},
-        {"getOK", [&] { ane.getOK(); }},
         {"getYandex", [&] { ane.getYandex(); }},
     };
     for (const Getter& g : getters) {
@@ -100,6 +90,42 @@ TEST_F(TessaroANETest, OneWrapperAndOneOpenPerServiceAndAFailedOpenIsTriedAgain)
             EXPECT_EQ(e.what(), std::string(g.name) + " is not built yet");
         }
     }
+}
+
+TEST_F(TessaroANETest, EveryBuiltGetterMakesOneWrapperOverOneContextOfItsType) {
+    install(R"({"contexts": {"ga": {}, "ironsrc": {}, "facebook": {}, "debug": {},
+        "android-support": {}, "kochava": {}, "firebase": {}, "notification": {}, "vk": {},
+        "ok": {}}})");
+    TessaroANE& ane = TessaroANE::Instance();
+    struct Getter {
+        const char* type;
+        std::function<const void*()> ask;
+    };
+    const std::vector<Getter> getters = {
+        {"ga", [&] { return static_cast<const void*>(ane.getGA().get()); }},
+        {"ironsrc", [&] { return static_cast<const void*>(ane.getIronsrc().get()); }},
+        {"facebook", [&] { return static_cast<const void*>(ane.getFacebook().get()); }},
+        {"debug", [&] { return static_cast<const void*>(ane.getDebug().get()); }},
+        {"android-support",
+         [&] { return static_cast<const void*>(ane.getAndroidSupport().get()); }},
+        {"kochava", [&] { return static_cast<const void*>(ane.getKochava().get()); }},
+        {"firebase", [&] { return static_cast<const void*>(ane.getFirebase().get()); }},
+        {"notification", [&] { return static_cast<const void*>(ane.getNotifications().get()); }},
+        {"vk", [&] { return static_cast<const void*>(ane.getVK().get()); }},
+        {"ok", [&] { return static_cast<const void*>(ane.getOK().get()); }},
+    };
+    for (const Getter& g : getters) {
+        const void* first = g.ask();
+        EXPECT_NE(first, nullptr) << g.type;
+        EXPECT_EQ(g.ask(), first) << g.type;
+        EXPECT_EQ(native->opens(g.type), 1) << g.type;
+    }
+    // Without the extension every getter is null again, wrappers made before or not.
+    platform::NativeExtension::install(nullptr);
+    for (const auto& ask : std::vector<std::function<bool()>>{
+             [&] { return ane.getFacebook() == nullptr; }, [&] { return ane.getVK() == nullptr; },
+             [&] { return ane.getDebug() == nullptr; }})
+        EXPECT_TRUE(ask());
 }
 
 TEST_F(TessaroANETest, TheAdMobContextCallsItsNativeFunctionsAndSplitsItsStatusEvents) {
@@ -150,8 +176,8 @@ TEST_F(TessaroANETest, TheScriptRecordNamesWhatItRefuses) {
         {R"({"contexts": {"admob": {"answers": {"f": [{"value": {"a": 1}}]}}}})",
          "native script contexts.admob.answers.f[0].value: Object cannot cross the bridge"},
         {R"({"contexts": {"admob": {"answers": {"f": [{}]}}}})",
-         "native script contexts.admob.answers.f[0]: needs exactly one of value, bytes, error, "
-         "later, never"},
+         "native script contexts.admob.answers.f[0]: needs exactly one of value, bytes, bitmap, "
+         "error, later, never"},
         {R"({"contexts": {"admob": {"status": [{"at": -1, "code": "c", "level": "l"}]}}})",
          "native script contexts.admob.status[0].at: not a whole number from 0 to 10^12"},
         {R"({"contexts": {"admob": {"answers": {"f": [{"bytes": [256]}]}}}})",

@@ -6,8 +6,9 @@ Written from the rules of the connections, independently of the code:
 - Yandex Games: with extra_ids holding a key, "$" + Base64(UTF-8 JSON of extra_ids) + "$$" +
   signature; otherwise the signature itself. The JSON text is compact, keys in the page's order.
 - GamePush: platform ":" platformTag ":" authInfo.
-- Notifications: name, flag byte, count, then per record four length-prefixed UTF-8 texts,
-  four 32-bit integers and a 32-bit 0; integers big-endian. Written as hex, with the SHA-1.
+- Notifications: name, flag byte, 32-bit count, then per record four UTF-8 texts each after
+  its unsigned 16-bit byte length, four 32-bit integers and a 32-bit 0; integers big-endian.
+  Written as hex, with the SHA-1.
 """
 import base64
 import hashlib
@@ -32,7 +33,7 @@ def gamepush(platform, tag, auth):
 
 def text(s):
     b = s.encode("utf-8")
-    return struct.pack(">I", len(b)) + b
+    return struct.pack(">H", len(b)) + b
 
 
 def pack(name, night, records):
@@ -53,3 +54,10 @@ if __name__ == "__main__":
     packed = pack("Ann\u00e9", True, [("daily", "c1", "daily", "Come back \u2728", 12, -5, 2147483647, -2147483648)])
     print("pack", packed.hex())
     print("pack-sha1", hashlib.sha1(packed).hexdigest())
+    ann = pack("Ann", True, [])
+    print("pack-ann", ann.hex())
+    print("pack-ann-sha1", hashlib.sha1(ann).hexdigest())
+    letters = pack("", False, [("a", "b", "c", "d", 1, 2, 3, 4)])
+    print("pack-letters", letters.hex())
+    print("pack-letters-sha1", hashlib.sha1(letters).hexdigest())
+    print("pack-empty-sha1", hashlib.sha1(pack("", False, [])).hexdigest())

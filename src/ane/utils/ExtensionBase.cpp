@@ -15,17 +15,6 @@ namespace {
 
 constexpr const char* Sender = "ane";
 
-std::shared_ptr<platform::INativeContext> Open(const std::string& type) {
-    platform::NativeExtension* native = platform::NativeExtension::Instance();
-    if (!native)
-        throw Error("no native extension on this platform to open the context '" + type + "'");
-    std::shared_ptr<platform::INativeContext> context =
-        native->open(ExtensionBase::ExtensionID, type);
-    if (!context)
-        throw Error("the native extension gave no context '" + type + "'");
-    return context;
-}
-
 Value FromNative(const platform::NativeValue& native) {
     using Kind = platform::NativeValue::Kind;
     switch (native.kind) {
@@ -79,7 +68,22 @@ Value BadFormat() {
 
 }  // namespace
 
-ExtensionBase::ExtensionBase(std::string name) : name_(std::move(name)), extension(Open(name_)) {
+std::shared_ptr<platform::INativeContext> ExtensionBase::OpenContext(const std::string& type) {
+    platform::NativeExtension* native = platform::NativeExtension::Instance();
+    if (!native)
+        throw Error("no native extension on this platform to open the context '" + type + "'");
+    std::shared_ptr<platform::INativeContext> context = native->open(ExtensionID, type);
+    if (!context)
+        throw Error("the native extension gave no context '" + type + "'");
+    return context;
+}
+
+std::string ExtensionBase::UnknownStatusLine(const std::string& code, const std::string& level) {
+    return "unknown status dispatched: '" + code + "' with '" + level + "'";
+}
+
+ExtensionBase::ExtensionBase(std::string name)
+    : name_(std::move(name)), extension(OpenContext(name_)) {
     extension->setStatusListener(
         [this](const std::string& code, const std::string& level) { onStatus(code, level); });
 }
@@ -122,7 +126,7 @@ void ExtensionBase::onStatus(const std::string& code, const std::string& level) 
     else if (code == "$async_result")
         onAsyncResult(level);
     else if (!onSpecialStatus(code, level))
-        log("unknown status dispatched: '" + code + "' with '" + level + "'");
+        log(UnknownStatusLine(code, level));
 }
 
 void ExtensionBase::onAsyncResult(const std::string& level) {

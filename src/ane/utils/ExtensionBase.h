@@ -44,6 +44,13 @@ public:
 
     void set_logger(Logger logger);
 
+    // Opens the context of the type of this game's extension; raises kestrel::Error when the
+    // platform has no extension or the extension gives none. The standalone wrappers open
+    // theirs the same way.
+    static std::shared_ptr<platform::INativeContext> OpenContext(const std::string& type);
+    // The line an unhandled status code is logged with.
+    static std::string UnknownStatusLine(const std::string& code, const std::string& level);
+
 protected:
     // The native value (bytes as a ByteArray, a bitmap as a DecodedBitmap, a pending request
     // as its ANEFuture); an ANEError answer is raised.

@@ -71,7 +71,7 @@ NativeValue Native(const Value& value, const std::string& where, int depth = 0) 
 Answer ReadAnswer(const Value& value, const std::string& where) {
     const Record& answer = RecordAt(value, where);
     if (answer.size() != 1)
-        Refuse(where, "needs exactly one of value, bytes, error, later, never");
+        Refuse(where, "needs exactly one of value, bytes, bitmap, error, later, never");
     if (const Value* plain = answer.find("value"))
         return Answer::Of(Native(*plain, where + ".value"));
     if (const Value* bytes = answer.find("bytes")) {
@@ -86,6 +86,18 @@ Answer ReadAnswer(const Value& value, const std::string& where) {
         }
         return Answer::Of(NativeValue::Bytes(std::move(out)));
     }
+    if (const Value* bitmap = answer.find("bitmap")) {
+        const std::string at = where + ".bitmap";
+        const Record& fields = RecordAt(*bitmap, at);
+        platform::NativeBitmap image;
+        image.width = static_cast<int32_t>(IntegerAt(fields, "width", at, 0));
+        image.height = static_cast<int32_t>(IntegerAt(fields, "height", at, 0));
+        if (static_cast<int64_t>(image.width) * image.height > 4096 * 4096)
+            Refuse(at, "larger than 4096 x 4096 pixels");
+        // Plain opaque white: the tests look at the size, not the pixels.
+        image.pixels.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
+        return Answer::Of(NativeValue::Image(std::move(image)));
+    }
     if (answer.has("error"))
         return Answer::Fail(TextAt(answer, "error", where));
     if (const Value* later = answer.find("later")) {
@@ -98,7 +110,7 @@ Answer ReadAnswer(const Value& value, const std::string& where) {
     }
     if (const Value* never = answer.find("never"); never && never->isBool() && never->asBool())
         return Answer::Never();
-    Refuse(where, "needs exactly one of value, bytes, error, later, never");
+    Refuse(where, "needs exactly one of value, bytes, bitmap, error, later, never");
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 //       "answers": {"<function>": [<answer>, ...]},     (taken in order, the last repeats)
 //       "status": [{"at": <ms>, "code": "<code>", "level": "<level>"}, ...]}}}
 // An answer is {"value": <null, text, number, boolean or array of these>}, {"bytes": [<0-255>,
-// ...]}, {"error": "<message>"}, {"later": {"after": <ms>, "status": <int>, "format": <int>,
-// "data": "<text>"}} or {"never": true}. The extension id is the game's own. Anything else
-// raises a kestrel::Error naming its place ("contexts.admob.answers.initialize[0]").
+// ...]}, {"bitmap": {"width": <n>, "height": <n>}} (opaque white), {"error": "<message>"},
+// {"later": {"after": <ms>, "status": <int>, "format": <int>, "data": "<text>"}} or {"never":
+// true}. The extension id is the game's own. Anything else raises a kestrel::Error naming its place
+// ("contexts.admob.answers.initialize[0]").
 
 #include <string_view>
 

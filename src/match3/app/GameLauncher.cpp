@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ane/TessaroANE.h"
 #include "app/Platform.h"
 #include "app/PreloadProgress.h"
 #include "config/DeveloperData.h"
@@ -40,13 +41,44 @@ GameLauncher::InstalledLog::~InstalledLog() {
     kestrel::KestrelApplication::RemoveLog();
 }
 
+namespace {
+
+// The social and debug contexts of the Android application, from the extension's facade;
+// one that cannot be opened stays null (logged), and its service is left out.
+HostSession::Surroundings::Extensions AndroidExtensions() {
+    HostSession::Surroundings::Extensions extensions;
+    kestrel::TessaroANE& ane = kestrel::TessaroANE::Instance();
+    auto take = [](const char* what, auto get, auto& slot) {
+        try {
+            slot = get();
+        } catch (...) {
+            kestrel::Log.warning(
+                "host", "The native $(context) context cannot be opened: $(error)",
+                kestrel::Record{{"context", what}, {"error", kestrel::CurrentErrorText()}});
+        }
+    };
+    take(
+        "facebook", [&] { return ane.getFacebook(); }, extensions.facebook);
+    take(
+        "vk", [&] { return ane.getVK(); }, extensions.vk);
+    take(
+        "ok", [&] { return ane.getOK(); }, extensions.ok);
+    take(
+        "debug", [&] { return ane.getDebug(); }, extensions.debug);
+    return extensions;
+}
+
+}  // namespace
+
 GameLauncher::EmbeddedHost::EmbeddedHost(const GameAppSettings& settings,
                                          const kestrel::platform::SystemInfo& system) {
     const kestrel::Platform platform = kestrel::Platform::Detect(system);
-    HostSession::Embed(
-        settings.pageParameters,
-        {platform, settings.page ? settings.page : kestrel::platform::PageBridge::Instance(),
-         kestrel::DeveloperData::Instance(), settings.androidEmbed, settings.environment.get()});
+    HostSession::Surroundings surroundings{
+        platform, settings.page ? settings.page : kestrel::platform::PageBridge::Instance(),
+        kestrel::DeveloperData::Instance(), settings.androidEmbed, settings.environment.get()};
+    if (platform.isAndroid())
+        surroundings.extensions = AndroidExtensions();
+    HostSession::Embed(settings.pageParameters, surroundings);
 }
 
 GameLauncher::InstalledOpener::InstalledOpener(kestrel::platform::IAddressOpener* opener) {

@@ -80,8 +80,9 @@ public:
         // The build constants the services read; none: every constant is absent, and the
         // services that need them are left out (logged once).
         const kestrel::EnvironmentConfig* environment = nullptr;
-        // The contexts of the native extensions of the applications (null: not linked); the
-        // session keeps them as long as the connections made over them.
+        // The contexts of the native extensions of the applications (null: not linked; on
+        // Android the launcher takes them from the extension facade); the session keeps them
+        // as long as the connections made over them.
         struct Extensions {
             std::shared_ptr<kestrel::IFacebookStock> facebookStock;  // iOS
             std::shared_ptr<kestrel::IFacebook> facebook;            // Android

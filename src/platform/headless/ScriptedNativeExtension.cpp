@@ -41,9 +41,14 @@ public:
             throw Error("the scripted native extension is gone (context '" + type_ + "')");
         const ScriptedNativeExtension::Context& context = state_->script.contexts.at(type_);
         const auto found = context.answers.find(name);
-        if (found == context.answers.end() || found->second.empty())
+        const bool scripted = found != context.answers.end() && !found->second.empty();
+        if (!scripted && !state_->script.unscripted)
             throw Error("the context '" + type_ + "' has no native function '" + name + "'");
         state_->calls.push_back({type_, name, args});
+        if (!scripted) {
+            state_->script.unscripted(type_, name);
+            return NativeValue();
+        }
         size_t& taken = state_->taken[{type_, name}];
         const ScriptedNativeExtension::Answer& answer =
             found->second[std::min(taken, found->second.size() - 1)];
@@ -142,6 +147,8 @@ std::shared_ptr<INativeContext> ScriptedNativeExtension::open(const std::string&
     if (!found->second.openError.empty())
         throw Error(found->second.openError);
     auto context = std::make_shared<ScriptedContext>(state_, contextType);
+    if (state_->script.opened)
+        state_->script.opened(contextType);
     // Contexts closed since are forgotten, so a long run opening many stays linear.
     std::erase_if(state_->contexts,
                   [](const std::weak_ptr<ScriptedContext>& weak) { return weak.expired(); });

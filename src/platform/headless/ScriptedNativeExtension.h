@@ -7,9 +7,11 @@
 // so they arrive between frames like the device's. Release builds never install it.
 //
 // A function's answers are taken in order and the last one repeats; a function without
-// answers raises like a function the context does not have. The record read from a file is
+// answers raises like a function the context does not have, or answers null when the script
+// says so. The record read from a file is
 // one JSON object (NativeScriptReader reads it).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +56,12 @@ public:
     struct Script {
         std::string extensionId;
         std::map<std::string, Context> contexts;
+        // Set: a function without answers answers null and is reported here (to be logged)
+        // instead of raising, so a whole program can run on a script of the answers that
+        // matter.
+        std::function<void(const std::string& context, const std::string& function)> unscripted;
+        // Set: told of every context that opens (to be logged).
+        std::function<void(const std::string& context)> opened;
     };
     struct Call {
         std::string context;

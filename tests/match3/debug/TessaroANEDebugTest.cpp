@@ -25,6 +25,9 @@ public:
                         const std::string& email) override {
         calls.push_back("user '" + uid + "' '" + name + "' '" + email + "'");
     }
+    void crash() override { calls.push_back("crash"); }
+    std::string getLog() override { return ""; }
+    void nativeLog(const std::string& message) override { calls.push_back("log " + message); }
 
     Logger logger;
     std::function<void()> onReady;

@@ -171,7 +171,10 @@ struct SilentDebug : kestrel::IDebug {
     void initialize(Logger, bool, const std::string& hash, std::function<void()>) override {
         testDeviceHash = hash;
     }
+    void crash() override {}
     void updateUserInfo(const std::string&, const std::string&, const std::string&) override {}
+    std::string getLog() override { return ""; }
+    void nativeLog(const std::string&) override {}
     std::string testDeviceHash;
 };
 

@@ -1,6 +1,7 @@
 #include "match3/service/app/AndroidSupport.h"
 
 #include "ane/ANEExtensionUtils.h"
+#include "ane/TessaroANE.h"
 #include "app/Platform.h"
 #include "error/Error.h"
 #include "log/Logger.h"
@@ -47,7 +48,11 @@ AndroidSupport::AndroidSupport(std::shared_ptr<kestrel::IAndroidSupport> context
             if (!context || *asked)
                 return;
             *asked = true;
-            context->queryADID([adid](const std::string& id) { adid->resolve(id); });
+            context->queryADID([adid](const std::string& id) {
+                // The id itself identifies the device: it is not logged.
+                Log.trace(Sender, "Advertising id received");
+                adid->resolve(id);
+            });
         });
 }
 
@@ -56,8 +61,21 @@ bool AndroidSupport::IsAvailable() {
 }
 
 AndroidSupport* AndroidSupport::Instance() {
-    // No native extension is linked into this build: Android has no context either.
-    return Installed().get();
+    std::unique_ptr<AndroidSupport>& installed = Installed();
+    // Made at the first ask on Android, over the extension's context; without an extension
+    // the facade gives none, and there is no support.
+    if (!installed && IsAvailable()) {
+        try {
+            if (std::shared_ptr<kestrel::IAndroidSupport> context =
+                    kestrel::TessaroANE::Instance().getAndroidSupport())
+                installed = std::make_unique<AndroidSupport>(std::move(context));
+        } catch (...) {
+            // None this time; the next ask tries to open the context again.
+            Log.warning(Sender, "The Android support context cannot be opened: $(error)",
+                        Record{{"error", kestrel::CurrentErrorText()}});
+        }
+    }
+    return installed.get();
 }
 
 void AndroidSupport::SetInstanceForTesting(std::unique_ptr<AndroidSupport> support) {
@@ -119,13 +137,12 @@ PromisePtr AndroidSupport::loadFile(const std::string& path) {
     return promise;
 }
 
-std::optional<std::string> AndroidSupport::getUpdateStatus() {
+std::string AndroidSupport::getUpdateStatus() {
     return context_->getInstallStatus();
 }
 
 PromisePtr AndroidSupport::checkForUpdate() {
-    return kestrel::ANEExtensionUtils::Promisify(context_->checkUpdates())
-        ->then([](const Value& answer) { return Value(kestrel::UpdateInfo::Read(answer)); });
+    return kestrel::ANEExtensionUtils::Promisify(context_->checkUpdates());
 }
 
 PromisePtr AndroidSupport::requestUpdate(const std::string& type) {

@@ -6,8 +6,8 @@
 //
 // Made over the extension's context, it initialises the context with a logger ("Android
 // support ANE: " and the message, trace) and asks for the advertising id once the context
-// reports that it is initialised; the answer resolves the promise queryADID returns, which
-// stays pending until then.
+// reports that it is initialised; the answer ("Advertising id received", trace, without the
+// id) resolves the promise queryADID returns, which stays pending until then.
 
 #include <memory>
 #include <optional>
@@ -31,8 +31,10 @@ public:
 
     // True exactly on the Android application.
     static bool IsAvailable();
-    // The instance; null where the Android support is not available. This build links no
-    // native extension, so on Android too there is no context to make one from.
+    // The instance; null where the Android support is not available. On Android it is made
+    // at the first ask over the extension facade's context (none without an extension); while
+    // the context fails to open there is none (a warning each time), and the next ask tries
+    // again.
     static AndroidSupport* Instance();
     // Tests: the instance from now on (null: none).
     static void SetInstanceForTesting(std::unique_ptr<AndroidSupport> support);
@@ -52,10 +54,10 @@ public:
     kestrel::PromisePtr loadWebp(const std::string& path);
     // A promise of the bytes; rejects with a kestrel::Error naming the path.
     kestrel::PromisePtr loadFile(const std::string& path);
-    // The in-app update status as the extension reports it; none before any.
-    std::optional<std::string> getUpdateStatus();
-    // A promise of a kestrel::UpdateInfo; rejects with the extension's error, or with the
-    // reader's when the answer is no update information.
+    // The in-app update status as the extension reports it; "unknown" before any.
+    std::string getUpdateStatus();
+    // A promise of a kestrel::UpdateInfo; rejects with the extension's reason, or with the
+    // parse error when the answer is no update information.
     kestrel::PromisePtr checkForUpdate();
     kestrel::PromisePtr requestUpdate(const std::string& type);
     kestrel::PromisePtr updateReload();

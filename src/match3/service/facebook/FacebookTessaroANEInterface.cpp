@@ -1,5 +1,6 @@
 #include "match3/service/facebook/FacebookTessaroANEInterface.h"
 
+#include "ane/facebook/event/FacebookEvents.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/service/facebook/FacebookAppInfo.h"
@@ -32,6 +33,8 @@ const std::string& AppId() {
 }
 
 std::string ReasonOf(const Value& data) {
+    if (auto error = data.objectAs<kestrel::FacebookLoginErrorEvent>())
+        return error->reason;
     if (data.isString())
         return data.asString();
     if (data.isRecord())

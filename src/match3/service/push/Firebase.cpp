@@ -1,5 +1,7 @@
 #include "match3/service/push/Firebase.h"
 
+#include "ane/TessaroANE.h"
+#include "app/Platform.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 
@@ -34,8 +36,21 @@ Firebase::Firebase(std::shared_ptr<kestrel::IFirebase> context) : context_(std::
 
 Firebase& Firebase::Instance() {
     std::unique_ptr<Firebase>& installed = Installed();
-    if (!installed)
-        installed = std::make_unique<Firebase>(nullptr);
+    // Every host but a web page asks the facade, which gives no context without an extension.
+    if (!installed) {
+        std::shared_ptr<kestrel::IFirebase> context;
+        if (!kestrel::Platform::Current().isPellucid()) {
+            try {
+                context = kestrel::TessaroANE::Instance().getFirebase();
+            } catch (...) {
+                kestrel::Log.warning("firebase",
+                                     "The Firebase context cannot be opened: $(error); no push "
+                                     "token on this run",
+                                     kestrel::Record{{"error", kestrel::CurrentErrorText()}});
+            }
+        }
+        installed = std::make_unique<Firebase>(std::move(context));
+    }
     return *installed;
 }
 

@@ -23,8 +23,9 @@ public:
     Firebase(const Firebase&) = delete;
     Firebase& operator=(const Firebase&) = delete;
 
-    // Made at first use with the extension's context of this host; this build links no
-    // native extension, so it has none.
+    // Made at first use with the extension facade's context, asked on every host but a web
+    // page (which, like a host without an extension, has none). A context that fails to open
+    // leaves this run without one (a warning).
     static Firebase& Instance();
     // Tests: the instance from now on (null: the next use makes the host's own).
     static void SetInstanceForTesting(std::unique_ptr<Firebase> firebase);

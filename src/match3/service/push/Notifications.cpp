@@ -1,7 +1,9 @@
 #include "match3/service/push/Notifications.h"
 
+#include "ane/TessaroANE.h"
 #include "app/Platform.h"
 #include "crypto/SHA1.h"
+#include "error/Error.h"
 #include "log/Logger.h"
 
 namespace match3 {
@@ -35,8 +37,22 @@ bool Notifications::IsAvailable() {
 }
 
 Notifications* Notifications::Instance() {
-    // No native extension is linked into this build: Android has no context either.
-    return State().notifications.get();
+    std::unique_ptr<Notifications>& installed = State().notifications;
+    // Made at the first ask on Android, over the extension's context; without an extension
+    // the facade gives none.
+    if (!installed && IsAvailable()) {
+        try {
+            if (std::shared_ptr<kestrel::INotifications> context =
+                    kestrel::TessaroANE::Instance().getNotifications())
+                installed = std::make_unique<Notifications>(std::move(context));
+        } catch (...) {
+            // None this time; the next ask tries to open the context again.
+            kestrel::Log.warning("notifications",
+                                 "The notification context cannot be opened: $(error)",
+                                 kestrel::Record{{"error", kestrel::CurrentErrorText()}});
+        }
+    }
+    return installed.get();
 }
 
 void Notifications::SetInstanceForTesting(std::unique_ptr<Notifications> notifications) {

@@ -17,8 +17,9 @@ public:
 
     // True exactly on the Android application.
     static bool IsAvailable();
-    // The instance; null where notifications are not available. This build links no
-    // native extension, so on Android too there is no context to make one from.
+    // The instance; null where notifications are not available. On Android it is made at the
+    // first ask over the extension facade's context (none without an extension); while the
+    // context fails to open there is none (a warning each time).
     static Notifications* Instance();
     // Tests: the instance from now on (null: none).
     static void SetInstanceForTesting(std::unique_ptr<Notifications> notifications);

@@ -82,9 +82,9 @@ TEST_F(AndroidSupportTest, OperationsReachTheContext) {
     ASSERT_EQ(context->shares.size(), 1u);
     EXPECT_EQ(context->shares[0].provider, "com.zandol.gemvale.file_provider");
     EXPECT_EQ(context->shares[0].file, "/files/a.jpg");
-    EXPECT_EQ(support->getUpdateStatus(), std::nullopt);
+    EXPECT_EQ(support->getUpdateStatus(), "unknown");
     context->installStatus = "downloaded";
-    EXPECT_EQ(support->getUpdateStatus(), std::optional<std::string>("downloaded"));
+    EXPECT_EQ(support->getUpdateStatus(), "downloaded");
 }
 
 TEST_F(AndroidSupportTest, NativeReadsResolveWithTheirResultOrRejectNamingThePath) {
@@ -117,11 +117,12 @@ TEST_F(AndroidSupportTest, UpdateCallsSettleLikeTheExtensionsFutures) {
     EXPECT_EQ(
         context->updateCalls,
         (std::vector<std::string>{"checkUpdates", "requestUpdate flexible", "updateRestart"}));
-    context->futures[0]->resolve(true, kestrel::Record{{"availability", "available"},
-                                                 {"allowedFlexible", true},
-                                                 {"allowedImmediate", false},
-                                                 {"versionCode", 412},
-                                                 {"priority", 3}});
+    context->futures[0]->resolve(
+        true, Value(kestrel::UpdateInfo::Parse(kestrel::Record{{"update_available", "available"},
+                                                               {"flexible", true},
+                                                               {"immediate", false},
+                                                               {"versionCode", 412},
+                                                               {"priority", 3}})));
     context->futures[1]->resolve(false, Value("update canceled"));
     context->futures[2]->resolve(true, Value(true));
     frame();
@@ -136,49 +137,6 @@ TEST_F(AndroidSupportTest, UpdateCallsSettleLikeTheExtensionsFutures) {
     EXPECT_FALSE(request->success);
     EXPECT_EQ(request->value, Value("update canceled"));
     EXPECT_TRUE(reload->success);
-}
-
-TEST_F(AndroidSupportTest, UpdateInformationThatIsNotOneIsRefusedNamingTheField) {
-    struct Case {
-        Value answer;
-        const char* error;
-    };
-    const kestrel::Record good{{"availability", "unknown"},
-                               {"allowedFlexible", false},
-                               {"allowedImmediate", true},
-                               {"versionCode", 7},
-                               {"priority", 0}};
-    auto with = [&good](const char* key, Value value) {
-        kestrel::Record r = good;
-        r.set(key, std::move(value));
-        return Value(r);
-    };
-    auto without = [&good](const char* key) {
-        kestrel::Record r = good;
-        r.remove(key);
-        return Value(r);
-    };
-    for (const Case& c : {
-             Case{Value("available"), "update information: the answer is not a record"},
-             Case{without("priority"), "update information: missing \"priority\""},
-             Case{with("availability", "later"),
-                  "update information: unknown availability \"later\""},
-             Case{with("availability", 1), "update information: \"availability\" is not a text"},
-             Case{with("allowedFlexible", "yes"),
-                  "update information: \"allowedFlexible\" is not a flag"},
-             Case{with("versionCode", 1.5),
-                  "update information: \"versionCode\" is not a 32-bit whole number"},
-             Case{with("priority", 4294967296.0),
-                  "update information: \"priority\" is not a 32-bit whole number"},
-         }) {
-        auto check = watch(support->checkForUpdate());
-        frame();
-        context->futures.back()->resolve(true, c.answer);
-        frame();
-        ASSERT_TRUE(check->settled) << c.error;
-        EXPECT_FALSE(check->success) << c.error;
-        EXPECT_EQ(messageOf(check->value), c.error);
-    }
 }
 
 TEST_F(AndroidSupportTest, TheSupportExistsOnlyOnAndroid) {

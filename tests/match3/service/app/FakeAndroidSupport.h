@@ -50,7 +50,7 @@ public:
                   Failure fail) override {
         reads.push_back({path, nullptr, std::move(ok), std::move(fail)});
     }
-    std::optional<std::string> getInstallStatus() override { return installStatus; }
+    std::string getInstallStatus() override { return installStatus; }
     kestrel::ANEFuturePtr checkUpdates() override { return note("checkUpdates"); }
     kestrel::ANEFuturePtr requestUpdate(const std::string& type) override {
         return note("requestUpdate " + type);
@@ -76,7 +76,7 @@ public:
     std::vector<Share> shares;
     std::string filesPath = "/files";
     std::vector<Read> reads;
-    std::optional<std::string> installStatus;
+    std::string installStatus = "unknown";
     std::vector<std::string> updateCalls;
     std::vector<kestrel::ANEFuturePtr> futures;
 

@@ -29,13 +29,14 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 TEST(NotificationPackTest, PacksTheSetAsTheGoldenBytes) {
     kestrel::NotificationRecord r{"daily", "c1", "daily",    "Come back \xe2\x9c\xa8",
                                   12,      -5,   2147483647, -2147483647 - 1};
-    const auto bytes = kestrel::INotifications::Pack("Ann\xc3\xa9", true, {r});
+    std::vector<uint8_t> bytes;
+    kestrel::INotifications::Pack(bytes, "Ann\xc3\xa9", true, {r});
     EXPECT_EQ(Hex(bytes),
-              "00000005416e6ec3a90100000001000000056461696c79000000026331000000056461696c7900000"
-              "00d436f6d65206261636b20e29ca80000000cfffffffb7fffffff8000000000000000");
+              "0005416e6ec3a9010000000100056461696c790002633100056461696c79000d436f6d65206261636b"
+              "20e29ca80000000cfffffffb7fffffff8000000000000000");
     auto context = std::make_shared<testing::FakeNotifications>();
     Notifications notifications(context);
-    EXPECT_EQ(context->hasher(bytes), "484cc0ccab1920551d347f3a6171c29c2e5d150a");
+    EXPECT_EQ(context->hasher(bytes), "81435ee17ffcdfc0ed4ee5b35e6bbe2357c20d58");
     EXPECT_EQ(context->channels, (std::vector<std::string>{"others", "daily"}));
 }
 

@@ -38,6 +38,7 @@ public:
         hasher = std::move(hash);
     }
     void createChannel(const std::string& id) override { channels.push_back(id); }
+    void setActive(bool active) override { actives.push_back(active); }
     void update(const std::string& name, bool disableNight,
                 const std::vector<kestrel::NotificationRecord>& records) override {
         updates.push_back({name, disableNight, records});
@@ -46,6 +47,7 @@ public:
     Logger logger;
     Hasher hasher;
     std::vector<std::string> channels;
+    std::vector<bool> actives;
     std::vector<Update> updates;
 };
 
