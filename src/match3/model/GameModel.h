@@ -109,6 +109,11 @@ public:
     using FriendsProviders = std::vector<std::pair<std::string, std::shared_ptr<IFriendsProvider>>>;
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
+    // The parts in the order they were made, by name: "profileGenerator",
+    // "profileTranslator", "localSession", "authService", "saveService", "friendsSources",
+    // "saveMerge", "userLoader", "userFlow", "localSave", "localAuth", "lua",
+    // "sessionHandler", "tokenSender".
+    const std::vector<const char*>& constructionOrder() const { return constructionOrder_; }
     // Nicknames drawn from the content's lists and generated opponents.
     UserProfileGenerator& profileGenerator() { return profileGenerator_; }
     // The shown names of nickname ids, other players' filtered.
@@ -123,6 +128,7 @@ public:
     void resetEngineConstants() { engineConstants_.reset(); }
 
 private:
+    void made(const char* part);
     void endUser();
     // Registers the friends sources of the networks whose managers are available and binds
     // the model to those managers.
@@ -148,6 +154,7 @@ private:
     std::unique_ptr<FirebaseTokenSender> tokenSender_;
     std::shared_ptr<const EngineConstants> engineConstants_;
     kestrel::Session::Listener sessionListener_;
+    std::vector<const char*> constructionOrder_;
 };
 
 }  // namespace match3

@@ -153,62 +153,56 @@ int LoadSync(LuaState& lua, const LuaGameModelModule::MatchServices& services) {
 
 }  // namespace
 
-void LuaGameModelModule::registerMatchTypes(kestrel::LuaContext& context) const {
-    if (context.findTypeRecordByName(Match3LevelObject::ClassName))
-        return;
+kestrel::Record LuaGameModelModule::matchLevelMethods() const {
     MatchServices services = services_;
-    context.registerTypeMetatable(
-        Match3LevelObject::ClassName,
-        kestrel::Record{
-            {"loadSync", Fn([services](LuaState& l) { return LoadSync(l, services); })},
-            {"setSeed", Fn([](LuaState& l) {
-                 SelfValue<Match3LevelObject>(l, "Match3Level")->seed = ToInt32(l.toNumber(2));
-                 return 0;
-             })},
-            {"getSeed", Fn([](LuaState& l) {
-                 l.pushNumber(SelfValue<Match3LevelObject>(l, "Match3Level")->seed);
-                 return 1;
-             })},
-            {"getLevel", Fn([](LuaState& l) {
-                 std::shared_ptr<Match3Level> match =
-                     SelfValue<Match3LevelObject>(l, "Match3Level");
-                 if (match->level && !l.getContext().findTypeRecordByName(LevelType))
-                     l.error(Qualified("Match3Level:getLevel") + ": load " +
-                             kestrel::LuaLevelModule::Name + " first");
-                 kestrel::LuaLevelModule::PushLevel(l, match->level);
-                 return 1;
-             })},
-        });
-    context.registerTypeMetatable(
-        GameReplayObject::ClassName,
-        kestrel::Record{
-            {"getEnv", Fn([](LuaState& l) {
-                 PushEnvironment(l, SelfValue<GameReplayObject>(l, "GameReplay")->env.clone());
-                 return 1;
-             })},
-            {"getSeed", Fn([](LuaState& l) {
-                 l.pushNumber(SelfValue<GameReplayObject>(l, "GameReplay")->seed);
-                 return 1;
-             })},
-            {"resolvePreset", Fn([](LuaState& l) {
-                 std::shared_ptr<GameReplay> replay = SelfValue<GameReplayObject>(l, "GameReplay");
-                 const Match3EnginePreset* preset =
-                     replay->presetID ? EnginePresetRegistry::Find(*replay->presetID) : nullptr;
-                 PushPreset(l, preset ? *preset : EditorPreset());
-                 return 1;
-             })},
-        });
-    context.registerTypeMetatable(
-        Match3EnvironmentObject::ClassName,
-        kestrel::Record{{"add_prelevel_booster", Fn([](LuaState& l) {
-                             std::shared_ptr<Match3Environment> env =
-                                 SelfValue<Match3EnvironmentObject>(l, "Match3Environment");
-                             env->prelevel_boosts.push_back(&Booster(l, 2));
-                             return 0;
-                         })}});
-    context.registerTypeMetatable(Match3PlayConfigObject::ClassName, kestrel::Record{});
-    context.registerTypeMetatable(Match3ControllerObject::ClassName, kestrel::Record{});
-    context.registerTypeMetatable(Match3EnginePresetObject::ClassName, kestrel::Record{});
+    return kestrel::Record{
+        {"loadSync", Fn([services](LuaState& l) { return LoadSync(l, services); })},
+        {"setSeed", Fn([](LuaState& l) {
+             SelfValue<Match3LevelObject>(l, "Match3Level")->seed = ToInt32(l.toNumber(2));
+             return 0;
+         })},
+        {"getSeed", Fn([](LuaState& l) {
+             l.pushNumber(SelfValue<Match3LevelObject>(l, "Match3Level")->seed);
+             return 1;
+         })},
+        {"getLevel", Fn([](LuaState& l) {
+             std::shared_ptr<Match3Level> match = SelfValue<Match3LevelObject>(l, "Match3Level");
+             if (match->level && !l.getContext().findTypeRecordByName(LevelType))
+                 l.error(Qualified("Match3Level:getLevel") + ": load " +
+                         kestrel::LuaLevelModule::Name + " first");
+             kestrel::LuaLevelModule::PushLevel(l, match->level);
+             return 1;
+         })},
+    };
+}
+
+kestrel::Record LuaGameModelModule::GameReplayMethods() {
+    return kestrel::Record{
+        {"getEnv", Fn([](LuaState& l) {
+             PushEnvironment(l, SelfValue<GameReplayObject>(l, "GameReplay")->env.clone());
+             return 1;
+         })},
+        {"getSeed", Fn([](LuaState& l) {
+             l.pushNumber(SelfValue<GameReplayObject>(l, "GameReplay")->seed);
+             return 1;
+         })},
+        {"resolvePreset", Fn([](LuaState& l) {
+             std::shared_ptr<GameReplay> replay = SelfValue<GameReplayObject>(l, "GameReplay");
+             const Match3EnginePreset* preset =
+                 replay->presetID ? EnginePresetRegistry::Find(*replay->presetID) : nullptr;
+             PushPreset(l, preset ? *preset : EditorPreset());
+             return 1;
+         })},
+    };
+}
+
+kestrel::Record LuaGameModelModule::EnvironmentMethods() {
+    return kestrel::Record{{"add_prelevel_booster", Fn([](LuaState& l) {
+                                std::shared_ptr<Match3Environment> env =
+                                    SelfValue<Match3EnvironmentObject>(l, "Match3Environment");
+                                env->prelevel_boosts.push_back(&Booster(l, 2));
+                                return 0;
+                            })}};
 }
 
 void LuaGameModelModule::addMatchFunctions(kestrel::Record& table) const {

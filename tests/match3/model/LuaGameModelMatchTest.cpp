@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelModulePreload.h"
 #include "ScriptedLevelProvider.h"
 #include "async/Async.h"
 #include "lua/LuaContext.h"
@@ -51,7 +52,8 @@ protected:
         LuaGameModelModule::MatchServices services;
         if (withServices)
             services = {[this] { return &levels.provider(); }, [this] { return &files; }};
-        LuaGameModelModule(services).load(*lua);
+        modeltest::PreloadModelModule(*lua, std::make_shared<LuaGameModelModule>(services));
+        lua->require(LuaGameModelModule::Name, 1);
         lua->setGlobal("model");
     }
     ~MatchValuesTest() override {

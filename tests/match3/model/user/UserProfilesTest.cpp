@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "../ModelModulePreload.h"
 #include "error/KestrelError.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
@@ -303,10 +304,12 @@ TEST_F(GameModelInitializeTest, AReadingThatSettlesAfterItsReaderWentTouchesNoth
 TEST_F(GameModelInitializeTest, TheScriptsInitializeWaitsForTheTexts) {
     lua->openLibs();
     GameModel model(lua, auth, SaveService::Settings{}, nullptr);
-    LuaGameModelModule(
-        LuaGameModelModule::MatchServices{},
-        LuaGameModelModule::ModelServices{[&model] { return &model; }, [this] { return &data; }})
-        .load(*lua);
+    modeltest::PreloadModelModule(*lua,
+                                  std::make_shared<LuaGameModelModule>(
+                                      LuaGameModelModule::MatchServices{},
+                                      LuaGameModelModule::ModelServices{[&model] { return &model; },
+                                                                        [this] { return &data; }}));
+    lua->require(LuaGameModelModule::Name, 1);
     lua->setGlobal("model");
     const auto run = [this] {
         kestrel::luatest::Eval(*lua,
