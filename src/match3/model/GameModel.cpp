@@ -71,10 +71,12 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       saveService_(std::move(saveSettings)) {
     // The parts in the order the later ones rely on; the slots of the parts that later steps
     // build keep their places.
-    // 1. The profile generator and translator (members, made first); slots: the replay
-    // uploader, the match-making client, the daily client; the single-tab session (member).
+    // 1. The profile generator and translator, the match-making client (members, made
+    // first; slots: the replay uploader before the client, the daily client after it); the
+    // single-tab session (member).
     made("profileGenerator");
     made("profileTranslator");
+    made("matchMaking");
     made("localSession");
     // 2. Slot: the match processor.
     // 3. The account service (the process's, handed in) and the save service (member).

@@ -19,6 +19,7 @@
 #include "match3/model/user/UserProfileGenerator.h"
 #include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/friends/IFriendsProvider.h"
+#include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserState.h"
@@ -110,12 +111,14 @@ public:
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
     // The parts in the order they were made, by name: "profileGenerator",
-    // "profileTranslator", "localSession", "authService", "saveService", "friendsSources",
-    // "saveMerge", "userLoader", "userFlow", "localSave", "localAuth", "lua",
+    // "profileTranslator", "matchMaking", "localSession", "authService", "saveService",
+    // "friendsSources", "saveMerge", "userLoader", "userFlow", "localSave", "localAuth", "lua",
     // "sessionHandler", "tokenSender".
     const std::vector<const char*>& constructionOrder() const { return constructionOrder_; }
     // Nicknames drawn from the content's lists and generated opponents.
     UserProfileGenerator& profileGenerator() { return profileGenerator_; }
+    // The match-making service's client.
+    MatchMaking& matchMaking() { return matchMaking_; }
     // The shown names of nickname ids, other players' filtered.
     const UserProfileTranslator& profileTranslator() const { return profileTranslator_; }
 
@@ -140,6 +143,7 @@ private:
     std::weak_ptr<kestrel::LuaContext> lua_;
     UserProfileGenerator profileGenerator_;
     UserProfileTranslator profileTranslator_;
+    MatchMaking matchMaking_{MatchMaking::Configured()};
     AuthService& authService_;
     std::unique_ptr<ILocalAuthStorage> localAuth_;
     std::unique_ptr<LocalSession> localSession_;
