@@ -63,11 +63,14 @@ void CallGlobal(kestrel::LuaContext* state, const char* name, const char* label,
 
 GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
                      SaveService::Settings saveSettings,
-                     std::unique_ptr<ILocalAuthStorage> localAuth)
+                     std::unique_ptr<ILocalAuthStorage> localAuth,
+                     MatchProcessor::Sources matchSources)
     : lua_(lua),
       authService_(authService),
       localAuth_(std::move(localAuth)),
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
+      matchProcessor_(std::make_unique<MatchProcessor>(std::move(matchSources), matchMaking_,
+                                                       profileGenerator_)),
       saveService_(std::move(saveSettings)) {
     // The parts in the order the later ones rely on; the slots of the parts that later steps
     // build keep their places.
@@ -78,7 +81,8 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
     made("profileTranslator");
     made("matchMaking");
     made("localSession");
-    // 2. Slot: the match processor.
+    // 2. The match processor (member).
+    made("matchProcessor");
     // 3. The account service (the process's, handed in) and the save service (member).
     made("authService");
     made("saveService");

@@ -16,6 +16,7 @@
 
 #include "app/Session.h"
 #include "match3/game/EngineConstantsSource.h"
+#include "match3/model/match/MatchProcessor.h"
 #include "match3/model/user/UserProfileGenerator.h"
 #include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/friends/IFriendsProvider.h"
@@ -46,8 +47,10 @@ public:
     // (the page's storage inside a web page, else the local records, isolated per host:
     // UserStoreIsolation), the session handler and the push token sender are made here, in
     // that order.
+    // matchSources: the context's level provider and file system for the match processor.
     GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
-              SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth);
+              SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth,
+              MatchProcessor::Sources matchSources = {});
     // Leaves the session tracker, disposes the account loader (its operations still under way
     // reject with "disposed"), then ends the current account as setUser(null) would, without a
     // new analytics user.
@@ -111,14 +114,16 @@ public:
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
     // The parts in the order they were made, by name: "profileGenerator",
-    // "profileTranslator", "matchMaking", "localSession", "authService", "saveService",
-    // "friendsSources", "saveMerge", "userLoader", "userFlow", "localSave", "localAuth", "lua",
-    // "sessionHandler", "tokenSender".
+    // "profileTranslator", "matchMaking", "localSession", "matchProcessor", "authService",
+    // "saveService", "friendsSources", "saveMerge", "userLoader", "userFlow", "localSave",
+    // "localAuth", "lua", "sessionHandler", "tokenSender".
     const std::vector<const char*>& constructionOrder() const { return constructionOrder_; }
     // Nicknames drawn from the content's lists and generated opponents.
     UserProfileGenerator& profileGenerator() { return profileGenerator_; }
     // The match-making service's client.
     MatchMaking& matchMaking() { return matchMaking_; }
+    // Opponent searches with their offline fallback, and expected ratings.
+    MatchProcessor& matchProcessor() { return *matchProcessor_; }
     // The shown names of nickname ids, other players' filtered.
     const UserProfileTranslator& profileTranslator() const { return profileTranslator_; }
 
@@ -147,6 +152,7 @@ private:
     AuthService& authService_;
     std::unique_ptr<ILocalAuthStorage> localAuth_;
     std::unique_ptr<LocalSession> localSession_;
+    std::unique_ptr<MatchProcessor> matchProcessor_;
     SaveService saveService_;
     FriendsProviders friendsProviders_;
     std::unique_ptr<SaveMerge> saveMerge_;

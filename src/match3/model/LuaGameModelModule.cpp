@@ -302,8 +302,6 @@ constexpr const char* UnbuiltFunctions[] = {
     "MergeAccounts",
     "IsSessionLost",
     "DoesUserMatchSocialLogin",
-    "MatchMaking",
-    "RetrieveRatingFromMatchMaking",
     // The accounts, logins, sessions.
     "GetUID",
     "GetUIDFromToken",

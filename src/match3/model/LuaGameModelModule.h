@@ -13,9 +13,10 @@
 // the opponent spinner, ad results, cloud reads) hold their places with their bases; each of
 // their methods is refused by name until then. Initialize waits for the game model to read its
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
-// to it. The other functions of accounts, logins, saves, sessions, match-making, the daily
-// challenge, friends, avatars and ads come with later steps: each is refused by name until
-// then.
+// to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
+// description of a match and expected rating (LuaGameModelMatch.cpp). The other functions of
+// accounts, logins, saves, sessions, match-making, the daily challenge, friends, avatars and ads
+// come with later steps: each is refused by name until then.
 
 #include <functional>
 #include <memory>

@@ -170,10 +170,11 @@ TEST_F(MatchValuesTest, ArgumentsAndSelvesOfTheWrongKindAreRefused) {
         {"replay.getEnv()", replaySelf},
         {"replay.getSeed(lvl)", replaySelf},
         {"replay.resolvePreset({})", replaySelf},
+        // This context has no game model.
         {"model.MatchMaking({}, {}, 0, '', {avatar = 1}, false)",
-         "core.game.model.MatchMaking is not built yet"},
+         "core.game.model.MatchMaking: there is no game model"},
         {"model.RetrieveRatingFromMatchMaking(lvl, nil, 0)",
-         "core.game.model.RetrieveRatingFromMatchMaking is not built yet"},
+         "core.game.model.RetrieveRatingFromMatchMaking: there is no game model"},
     };
     for (const auto& c : cases) {
         const std::string error = errorOf(c.call);

@@ -33,18 +33,22 @@ public:
     static Settings& Configured();
 
     explicit MatchMaking(Settings settings) : settings_(std::move(settings)) {}
+    // Virtual for the stand-ins of the tests of its users.
+    virtual ~MatchMaking() = default;
 
     // "fetchMM" with the level's content hash and the engine version: the distribution in text
     // form, or null when the service has none.
-    kestrel::PromisePtr requestMMData(const std::string& levelHash, const std::string& engine);
+    virtual kestrel::PromisePtr requestMMData(const std::string& levelHash,
+                                              const std::string& engine);
     // "searchMatch": "player" "*", the candidate hashes as "levels", the seeds as "seed",
     // "engine", "pq" as given, "rating", "tag" ("ru" while the selected locale is "ru-RU",
     // else "other") and, in a rematch only, "session_id" (16 lower-case hexadecimal digits of
     // 8 fresh random bytes). The answer: null, or the chosen "level_hash" and "seed" with the
     // play's Base64 "data", "stat", "mminfo" and "profile".
-    kestrel::PromisePtr requestOpponent(const std::vector<std::string>& levelHashes, bool rematch,
-                                        const kestrel::ValueArray& seeds, const std::string& engine,
-                                        int32_t rating, const std::string& pq);
+    virtual kestrel::PromisePtr requestOpponent(const std::vector<std::string>& levelHashes,
+                                                bool rematch, const kestrel::ValueArray& seeds,
+                                                const std::string& engine, int32_t rating,
+                                                const std::string& pq);
 
     const Settings& settings() const { return settings_; }
 
