@@ -157,6 +157,8 @@ int LoadSync(LuaState& lua, const LuaGameModelModule::MatchServices& services) {
 template <class Read>
 kestrel::ValueArray MatchSequence(LuaState& lua, int idx, const char* function, const char* what,
                                   Read read) {
+    if (lua.isNil(idx))
+        lua.error(Qualified(function) + ": the " + what + " are required");
     if (!lua.isTable(idx))
         lua.error(Qualified(function) + ": the " + what + " must be a table, not " +
                   lua.getTypeName(idx));
@@ -318,6 +320,8 @@ void LuaGameModelModule::addMatchFunctions(kestrel::Record& table) const {
         });
         const int32_t rating = ToInt32(l.toNumber(3));
         const std::string pq = Text(l, 4);
+        if (l.isNil(5))
+            l.error(Qualified("MatchMaking") + ": the player's profile is required");
         if (!l.isTable(5))
             l.error(Qualified("MatchMaking") + ": the player's profile must be a table, not " +
                     l.getTypeName(5));
