@@ -14,6 +14,7 @@
 #include "match3/game/lua/LuaMatchValues.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
+#include "match3/model/match/MatchMakingData.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/facebook/FBConnectResponse.h"
@@ -382,7 +383,8 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
          UnbuiltMethods("MatchSourceTutorial", {"getTutorialID", "getRetry"})},
         {"match3::MatchSourceLeague", "match3::MatchSource",
          UnbuiltMethods("MatchSourceLeague", {"getSession", "getBet", "getOrder"})},
-        {"match3::MatchMakingData", "", UnbuiltMethods("MatchMakingData", {"getExpectedRating"})},
+        // The class is built; its Lua method comes with the opponent spinner.
+        {MatchMakingData::ClassName, "", UnbuiltMethods("MatchMakingData", {"getExpectedRating"})},
         {GameReplayObject::ClassName, "", GameReplayMethods()},
         {Match3EnvironmentObject::ClassName, "", EnvironmentMethods()},
         {Match3PlayConfigObject::ClassName, "", {}},
