@@ -165,9 +165,12 @@ std::shared_ptr<kestrel::LuaContext> GemvaleContext::createLua() {
     std::shared_ptr<kestrel::LuaContext> lua = ApplicationContext::createLua();
     // The previous model ends its account before the next one exists.
     gameModel_.reset();
+    // The match processor asks for the level provider and file system at each use.
     gameModel_ = std::make_unique<GameModel>(
         lua, AuthService::Instance(), SaveSettings(),
-        std::make_unique<SharedObjectLocalAuth>(GameModel::UserStoreIsolation()));
+        std::make_unique<SharedObjectLocalAuth>(GameModel::UserStoreIsolation()),
+        MatchProcessor::Sources{[this] { return &levelProvider(); },
+                                [this] { return virtualFileSystem().get(); }});
     return lua;
 }
 
