@@ -5,8 +5,11 @@
 // "core.input".RequestClose, at most 36000 frames); otherwise in an SDL window until it is
 // closed (by the player or the scripts).
 //
-//   gemvale [--headless] [--frames N] [--param key=value]... STORE
+//   gemvale [--headless] [--frames N] [--param key=value]... STORE [ARG]...
 //   gemvale --help
+//
+// The arguments after STORE reach the game as an invocation once it has started: a path
+// ending in ".match3" opens that level in the editor (the start script's OpenEditor).
 //
 // The store folder also bundles the build's settings record ("settings.json"), whose
 // encryption key becomes the resource key and whose ANDROID_EMBED names the Android store. Every
@@ -21,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ApplicationHosts.h"
 #include "app/KestrelApplication.h"
@@ -57,10 +61,12 @@ struct Options {
     int64_t frames = -1;
     kestrel::Record page;
     std::string store;
+    // Handed to the game's invocation observer after start-up.
+    std::vector<std::string> invoke;
 };
 
 constexpr const char* kUsage =
-    "usage: gemvale [--headless] [--frames N] [--param key=value]... STORE\n"
+    "usage: gemvale [--headless] [--frames N] [--param key=value]... STORE [ARG]...\n"
     "       gemvale --help\n";
 
 constexpr const char* kHelp =
@@ -72,6 +78,9 @@ constexpr const char* kHelp =
     "                      at most 36000 frames, unless given)\n"
     "  --param key=value   a page parameter for the game; may be repeated\n"
     "  --help              print this help and exit\n"
+    "\n"
+    "Arguments after STORE reach the game once it has started: LEVEL.match3 opens that level\n"
+    "in the editor (developer builds).\n"
     "\n"
     "Exit status (the same for gemvale_play and gemvale_field): 0, 1 when the start script\n"
     "failed, 2 for a bad command line, 3 when the store or its settings record is missing,\n"
@@ -119,6 +128,16 @@ void EndRun(kestrel::AIRApplication& activity) {
     activity.onExiting();
 }
 
+// The arguments after the store, a level path made absolute (the editor opens native paths).
+void Invoke(match3::GameLauncher& launcher, const Options& options) {
+    if (options.invoke.empty())
+        return;
+    std::vector<std::string> args = options.invoke;
+    if (args.front().ends_with(".match3"))
+        args.front() = std::filesystem::absolute(args.front()).lexically_normal().string();
+    launcher.invoke(args);
+}
+
 // Ten minutes of 16 ms frames: a headless run whose scripts never close it still ends.
 constexpr int64_t HeadlessFrameLimit = 36000;
 
@@ -131,6 +150,7 @@ int RunHeadless(const Options& options, const kestrel::EnvironmentConfig& config
     match3::GameLauncher launcher(Settings(options, config),
                                   Describe(options, host.stage(), 960, 640));
     host.setFrameHandler([&] { launcher.frameTick(); });
+    Invoke(launcher, options);
     const int64_t frames = options.frames < 0 ? HeadlessFrameLimit : options.frames;
     for (int64_t i = 0; i < frames && !host.stage().closeRequested(); ++i)
         host.tick(16);
@@ -155,6 +175,7 @@ int RunWindowed(const Options& options, const kestrel::EnvironmentConfig& config
     match3::GameLauncher launcher(std::move(settings),
                                   Describe(options, host->stage(), bounds.width, bounds.height));
     host->setFrameHandler([&] { launcher.frameTick(); });
+    Invoke(launcher, options);
     host->setKeyHandler([&](const kestrel::platform::KeyEvent& e) { launcher.key(e); });
     host->setWindowEvents(&activity);
     host->setActivityHandler([&](bool active) {
@@ -190,12 +211,12 @@ int main(int argc, char** argv) {
             if (eq == std::string::npos || eq == 0)
                 return Usage("--param takes key=value");
             options.page.set(pair.substr(0, eq), pair.substr(eq + 1));
+        } else if (!options.store.empty()) {
+            options.invoke.push_back(arg);
         } else if (arg.starts_with("--")) {
             return Usage(("unknown option " + arg).c_str());
-        } else if (options.store.empty()) {
-            options.store = arg;
         } else {
-            return Usage("one content store only");
+            options.store = arg;
         }
     }
     if (options.store.empty())
