@@ -190,6 +190,17 @@ TEST_F(LuaEditorModuleTest, PromptsReachTheScriptsWithAnAnswerFunction) {
     context().notifyWorkingPathChanged("/w/x.match3", true);
     EXPECT_EQ(Eval(lua, "return asked").asString(), "Reload (discard changes)|Keep");
     Eval(lua, "answerIt(nil)");
+    // After a reset the answer reaches nothing.
+    editor->reset();
+    Eval(lua, "answerIt('yes')");
+}
+
+TEST_F(LuaEditorModuleTest, ALevelObjectIsLoadedAsALevelWithoutAFile) {
+    Eval(lua,
+         "ctx:changeLevelLimit('23') copy = ctx:compileLevel() ctx:changeLevelLimit('5') "
+         "ctx:loadLevel(copy)");
+    EXPECT_EQ(level().info.limit, 23);
+    EXPECT_EQ(Eval(lua, "return ctx:getName()").asString(), "<unnamed level>");
 }
 
 TEST_F(LuaEditorModuleTest, APlayTestGetsACopyOfTheEditedLevel) {
