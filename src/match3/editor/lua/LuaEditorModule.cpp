@@ -544,6 +544,15 @@ void LuaEditorModule::registerTypes(kestrel::LuaContext& lua) {
              c.loadLevelFromBinary(bytes);
              return 0;
          })},
+        // The editor bar's undo and redo (the canvas has its keys for them).
+        {"undo", M([](L&, C& c) {
+             c.undo();
+             return 0;
+         })},
+        {"redo", M([](L&, C& c) {
+             c.redo();
+             return 0;
+         })},
         {"getLevel", M([](L& l, C& c) {
              kestrel::LuaLevelModule::PushLevel(l, c.document().workingLevel());
              return 1;

@@ -10,6 +10,8 @@
 // reset() drops the context (its pending record written, its timer and registrations gone,
 // answers still out doing nothing) and every observer.
 //
+// Besides the context's operations the scripts' bar has undo and redo.
+//
 // Not built yet, and refused by name when called: CreateEditorCanvas, RunTest, OpenHelpLink.
 
 #include <map>
