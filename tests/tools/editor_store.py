@@ -20,8 +20,8 @@ The pack holds the minimal editor, in five modules over "core.game.editor":
 The canvas and the tool palette come with the canvas.
 
 Headless (no person's input reaches the stage) the demo edits the opened level (its limit
-from "25 moves", a wave, the hint gravity), undoes and redoes, saves it, plays it with the
-simple bot and prints each step ("editor: ..."), then closes the run.
+from "25 moves", a wave, the hint gravity), undoes and redoes, saves it, plays it (its own
+swaps) and prints each step ("editor: ..."), then closes the run.
 
 Run: python3 tests/tools/editor_store.py [output folder]   (default: tests/data/editor-store)"""
 
@@ -52,6 +52,11 @@ require("core.adaptive.ui")
 function GenerateRandomProfile()
     return {nickname = "Bot", avatar = "gemvale:1"}
 end
+-- The match screen's undo account: the play test has none.
+function GetUndoCount() return 0 end
+function HasUndo() return false end
+function SpendUndo() return "none" end
+function OpenBuyUndo() end
 function OpenEditor(path)
     require("editor.main").Open(path)
 end
@@ -277,6 +282,9 @@ local steps = {
 function main.Tick(dt)
     if not demo then
         return false
+    end
+    if input.IsHeadless() then
+        require("editor.playtest").Tick(dt)
     end
     if demo.answer then
         local answer = demo.answer
@@ -519,7 +527,7 @@ return editors
 
 PLAYTEST = """\
 -- The play test: the level the context hands over played as a match of "core.game.match3",
--- by the simple bot when no person is there.
+-- by the demo itself when no person is there.
 local display = require("core.display")
 local input = require("core.input")
 local layout = require("core.adaptive.layout")
@@ -557,6 +565,27 @@ function playtest.Finished()
     return finished
 end
 
+-- Headless the demo swaps itself: the field's best move, a while after the field is ready.
+local waited = 0
+function playtest.Tick(dt)
+    local field = screen and not finished and screen.field
+    if not field or not field:isReadyForMove() then
+        waited = 0
+        return
+    end
+    waited = waited + dt
+    if waited < 0.3 then
+        return
+    end
+    waited = 0
+    local kind, row, column, toRow, toColumn = field:findMove()
+    if kind == "swap" then
+        field:trySwap(row, column, toRow, toColumn)
+    elseif kind == "use" then
+        field:tryUse(row, column)
+    end
+end
+
 function playtest.Play(ctx, editorRoot)
     close()
     finished = false
@@ -578,12 +607,14 @@ function playtest.Play(ctx, editorRoot)
             hidePrelevelBoost = none, onPrelevelBoostersStart = none})
         s.controller:attachInfo({mine = {add_score = none, reset_score = none},
             tasks = m3.CreateTaskWidget(function(slot) return 70 * slot, 0, 0.8 end),
-            set_ahead = none, set_moves_count = none, set_undo_status = none})
+            set_ahead = none, set_moves_count = function(left) s.movesLeft = left end,
+            set_undo_status = none})
         s.updater = s.controller:getUpdaterWidget()
         display.GetScene():appendChild(s.updater)
         screen = s
-        local driver = input.IsHeadless() and model.CreateMatch3SimpleBot(0.3) or
-            model.CreateMatch3InteractiveController()
+        -- The driver must outlive the match: the screen keeps it.
+        s.driver = model.CreateMatch3InteractiveController()
+        local driver = s.driver
         s.controller:playMatch(model.Match3LevelFromInstance(instance),
             model.GetEditorEnginePreset(), false, driver, nil, model.CreateEditorEnv(), nil,
             nil, nil, function(event, result)
