@@ -1,10 +1,10 @@
 #include "match3/editor/context/Context.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "error/Error.h"
 #include "log/Logger.h"
+#include "lua/modules/LuaModuleSupport.h"
 #include "match3/editor/EditorScriptFile.h"
 #include "match3/editor/context/Change.h"
 #include "match3/level/Cell.h"
@@ -368,13 +368,9 @@ void Context::editSpecialGen(const SpecialGeneratorType& type, int32_t max, doub
                              int32_t count) {
     SpecialGenerator& generator = currentLevel_->getSpecialGenerator(type);
     generator.max = max;
-    // A share from 0 to 1 in ten-thousandths, the fraction cut off (0.57 gives 5699), kept
-    // within 32 bits.
-    const double scaled = std::trunc(percent * SpecialGenerator::FullCount);
-    generator.percent = std::isnan(scaled)        ? 0
-                        : scaled >= 2147483647.0  ? INT32_MAX
-                        : scaled <= -2147483648.0 ? INT32_MIN
-                                                  : static_cast<int32_t>(scaled);
+    // A share from 0 to 1 in ten-thousandths, the fraction cut off (0.57 gives 5699), through
+    // the project's one conversion of a real (not-a-number gives 0).
+    generator.percent = kestrel::luamodule::ToInt32(percent * SpecialGenerator::FullCount);
     generator.count = count;
     onEdited(Change::SpecialGen, {&generator});
 }
