@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/DeveloperData.h"
 #include "lua/LuaPreload.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/editor/context/Context.h"
@@ -11,8 +12,10 @@
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/Color.h"
 #include "match3/level/Level.h"
+#include "match3/level/LevelInstance.h"
 #include "match3/level/Wave.h"
 #include "match3/lua/LuaLevelModule.h"
+#include "match3/lua/LuaLevelValues.h"
 #include "platform/LocalFiles.h"
 #include "platform/headless/MemoryLocalFiles.h"
 #include "promise/PromiseTestFixture.h"
@@ -46,6 +49,15 @@ protected:
         return Eval(lua, "return select(2, pcall(function() " + source + " end))").asString();
     }
     match3::Context& context() { return *editor->luaModule().context(); }
+    // The seed of the level instance a play test hands over.
+    int32_t playedSeed() {
+        Eval(lua, "ctx:playTest(function(instance) handed = instance end)");
+        lua.getGlobal("handed");
+        auto instance = lua.toUserdataObjectAs<kestrel::LevelPart<match3::LevelInstance>>(
+            -1, kestrel::lualevel::LevelInstanceType);
+        lua.pop();
+        return instance ? instance->get()->seed : -1;
+    }
     match3::Level& level() { return *context().currentLevel(); }
 
     kestrel::testsupport::MemoryRecords records;
@@ -210,6 +222,14 @@ TEST_F(LuaEditorModuleTest, APlayTestGetsACopyOfTheEditedLevel) {
          "end) "
          "ctx:playTest(function() error('boom') end)");
     EXPECT_EQ(Eval(lua, "return played").asNumber(), 17);
+    EXPECT_GE(playedSeed(), 1);
+    EXPECT_LE(playedSeed(), 100);
+#if defined(GEMVALE_DEVELOPER)
+    kestrel::DeveloperData::Instance().write("editor-fixed-seed", Value(true));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(playedSeed(), 1);
+    kestrel::DeveloperData::Instance().write("editor-fixed-seed", Value(nullptr));
+#endif
     ASSERT_EQ(log.at("error").size(), 1u);
     EXPECT_EQ(log.at("error")[0].sender, "lua");
 }
