@@ -343,10 +343,17 @@ TEST_F(ContextTest, TheFivePromptsWordForWord) {
         }
         EXPECT_EQ(got, expected[i]) << i;
     }
-    // The failed opens kept the level.
+    const editor_testing::PromptTranscript::Prompt changed = view.prompts[3];
+    // A file that cannot be read or is no level leaves the working level as it was.
+    view.prompts.clear();
+    const int32_t limit = level().info.limit;
+    context->loadLevelFromPath("/w/none.match3");
+    context->loadLevelFromPath("/w/junk.match3");
+    EXPECT_EQ(view.prompts.size(), 2u);
     EXPECT_EQ(context->getPath(), "/w/kept.match3");
+    EXPECT_EQ(level().info.limit, limit);
     // An answer that arrives after another level was opened does nothing.
-    const auto reload = view.prompts[3].answer;
+    const auto reload = changed.answer;
     context->loadEmptyLevel(true);
     context->changeLevelLimit(33);
     reload("yes");
