@@ -12,6 +12,8 @@
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipTypeEgg.h"
+#include "match3/play/PlayFiles.h"
+#include "match3/play/PlayTest.h"
 #include "match3/play/SampleLevels.h"
 #include "promise/PromiseTestFixture.h"
 #include "support/TempFolder.h"
@@ -47,20 +49,28 @@ const TestResults& resultsOf(const promise_testing::Outcome& o) {
     return static_cast<const TestResultsObject&>(*o.value.asObject()).results;
 }
 
-// On two small levels the stepped test gives the table of the test played at once.
-TEST_F(SteppedTestRunTest, SteppedGamesGiveTheTableOfTheWholeRun) {
-    const std::function<std::unique_ptr<Level>()> levels[] = {SampleLevels::Plain,
-                                                              SampleLevels::Blockers};
-    for (const auto& make : levels) {
+// On two small levels the stepped test gives the table of the test played at once and of the
+// command's play test (gemvale_play --runs 100).
+TEST_F(SteppedTestRunTest, SteppedGamesGiveTheTableOfTheWholeRunAndOfTheCommand) {
+    for (const char* name : {"play-plain.match3", "play-blockers.match3"}) {
+        const std::string path = std::string(GEMVALE_TEST_DATA) + "/levels/" + name;
         auto direct = makeSteppedRunner(100);
-        const std::string expected = direct->run("", make(), nullptr).toCSV();
-        std::unique_ptr<Level> level = make();
+        const std::string expected = direct->run("", PlayFiles::ReadLevel(path), nullptr).toCSV();
+        PlayTestOptions options;
+        options.levelPath = path;
+        options.runs = 100;
+        TestResults command = PlayTest::Play(match3::testing::gameConstants(),
+                                             EnginePresetRegistry::Default(), options, nullptr);
+        command.sort();
+        EXPECT_EQ(command.toCSV(), expected) << name;
+
+        std::unique_ptr<Level> level = PlayFiles::ReadLevel(path);
         auto run = SteppedTestRun::Start(makeSteppedRunner(100), "", *level, nullptr);
         // Edits made while the test runs do not reach its games.
         level->info.limit = 1;
         runOut(run->promise());
         ASSERT_TRUE(last->success) << messageOf(last->value);
-        EXPECT_EQ(resultsOf(*last).toCSV(), expected);
+        EXPECT_EQ(resultsOf(*last).toCSV(), expected) << name;
     }
 }
 
