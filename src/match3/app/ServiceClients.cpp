@@ -16,6 +16,7 @@ namespace match3 {
 void ServiceClients::Configure(const kestrel::EnvironmentConfig& environment) {
     AuthService::Instance().configure(AuthService::Settings::FromEnvironment(environment));
     GemvaleContext::SaveSettings() = SaveService::Settings::FromEnvironment(environment);
+    GemvaleContext::EditorHelpSettings() = EditorHelpLoader::Settings::FromEnvironment(environment);
     InappService::Instance().configure(InappService::Settings::FromEnvironment(environment));
     MatchMaking::Configured() = MatchMaking::Settings::FromEnvironment(environment);
     VKSocialService::Instance().configure(VKSocialService::Settings::FromEnvironment(environment));
