@@ -1,5 +1,6 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
+#include "match3/game/field/speech/GuidanceReports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +25,14 @@
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/GeneratorObject.h"
+#include "match3/game/field/chip/DestructionReports.h"
+#include "match3/game/field/chip/TurnReports.h"
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/effect/ExplosionReports.h"
+#include "match3/game/field/effect/LineArrowReports.h"
+#include "match3/game/field/fossil/FossilReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
@@ -97,7 +103,13 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       snakes_(std::make_unique<SnakeReports>(*this)),
       mechanics_(std::make_unique<MechanicsReports>(*this)),
       growth_(std::make_unique<GrowthReports>(*this)),
-      liquids_(std::make_unique<LiquidLayers>(*this)) {
+      liquids_(std::make_unique<LiquidLayers>(*this)),
+      explosions_(std::make_unique<ExplosionReports>(*this)),
+      destruction_(std::make_unique<DestructionReports>(*this)),
+      lineArrows_(std::make_unique<LineArrowReports>(*this)),
+      turns_(std::make_unique<TurnReports>(*this)),
+      fossils_(std::make_unique<FossilReports>(*this)),
+      guidance_(std::make_unique<GuidanceReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
@@ -109,6 +121,10 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
 
 std::vector<LiquidTarget> GameField::liquidTargets() {
     return liquids_->targets();
+}
+
+bool GameField::growsFromVolcano() const {
+    return growth_->growsFromVolcano;
 }
 
 void GameField::setPickup(IPickupController* pickup) {
@@ -206,8 +222,7 @@ void GameField::reset() {
     chipEvents_.clear();
     chipEvent_ = nullptr;
     chipEventTarget_ = nullptr;
-    // Their chips' keys may come back as new chips: the nukes go with every other object.
-    nukes_.clear();
+    explosions_->reset();
     if (overlay_)
         overlay_->reset();
 
@@ -222,7 +237,7 @@ void GameField::reset() {
     forgetMappings();
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
-    hintArrow = nullptr;
+    guidance_->hintArrow = nullptr;
     mechanics_->digMarkerObject = nullptr;
     magicBoxManager.reset();
     removeAllObjects();

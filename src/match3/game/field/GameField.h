@@ -56,7 +56,6 @@
 #include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
-#include "match3/game/field/effect/AltBonusEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
@@ -95,6 +94,12 @@ class MissileTrigger;
 class PickupController;
 class PickupInstance;
 class CoverReports;
+class FossilReports;
+class GuidanceReports;
+class TurnReports;
+class LineArrowReports;
+class DestructionReports;
+class ExplosionReports;
 class MechanicsReports;
 class GrowthReports;
 class LiquidLayers;
@@ -342,6 +347,8 @@ public:
     // The screen's controller of the engine's scores (PickupReports).
     void setPickup(IPickupController* pickup);
     void setTaskObserver(ITaskObserver* observer) { taskObserver_ = observer; }
+    // The screen's observer of the tasks; may be null.
+    ITaskObserver* taskObserver() const { return taskObserver_; }
     void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }
 
     // States and moves.
@@ -547,6 +554,14 @@ public:
     kestrel::DisplayObject* get_icon(const std::string& name) {
         return icons_.get(name);
     }
+    // The pieces' objects, for the handlers that adopt or morph them.
+    ObjectMapping& mapping() {
+        return mapping_;
+    }
+    // The lookup of shown cells that the chip objects made for the field use.
+    FieldCellLookup& cellLookup() {
+        return cellLookup_;
+    }
     const FieldIcons& icons() const {
         return icons_;
     }
@@ -605,6 +620,27 @@ public:
     GrowthReports& growth() const {
         return *growth_;
     }
+    ExplosionReports& explosions() const {
+        return *explosions_;
+    }
+    DestructionReports& destruction() const {
+        return *destruction_;
+    }
+    LineArrowReports& lineArrows() const {
+        return *lineArrows_;
+    }
+    TurnReports& turns() const {
+        return *turns_;
+    }
+    FossilReports& fossils() const {
+        return *fossils_;
+    }
+    GuidanceReports& guidance() const {
+        return *guidance_;
+    }
+    // Whether a volcano feeds the growth under way (growth/GrowthReports), which delays the
+    // death effects of the chips it eats.
+    bool growsFromVolcano() const;
     // The liquid layers (liquid/LiquidLayers), drawn by the view container.
     LiquidLayers& liquids() const {
         return *liquids_;
@@ -656,9 +692,6 @@ public:
     MagicBoxTriggerManager magicBoxManager{*this};
     // A chip object drawn from the look, with the field's cell lookup; not yet added.
     ChipObject* createChipFromLook(const ChipLook& look);
-    // A magic box's shot replaced the chip: its object (if any) leaves as eaten by the box,
-    // inside the MAGIC_BOX cause, and is unmapped.
-    void magicBoxReplacesChip(Chip& oldChip);
     // The engine reports, in slot order, that the field still leaves to the default that does
     // nothing (no handler of its own).
     static std::vector<std::string_view> UnansweredReports();
@@ -678,10 +711,6 @@ public:
     // The engine tick at the start of the current engine step.
     int32_t lastTimestamp = 0;
 
-    // Turn effects (GameFieldTurnEffects.cpp): what the reports of swaps, combines, falls,
-    // generation, landings and bonus spawns show. A looked-up object that is missing (a
-    // piece outside the loaded area) skips the steps that need it; the other steps still run.
-    //
     // The chip's object, made for the cell when missing (createChipEntity); then, with a cell,
     // the cell's covers that ride on chips are loaded, and the chip's own covers are loaded
     // for its current cell and put on the object. Also for the belt handler.
@@ -689,62 +718,8 @@ public:
     // Maps an existing object to the chip (a flying object handed on to the chip it becomes);
     // refused with AdoptMapped, nothing changed, when the chip has an object already.
     void adoptChipObject(ChipObject& chipObject, const Chip& chip);
-    // The effect "SwapSplash" riding on the first cell's object, turned to point at the second.
-    void showSwapSplash(FieldObject& from, FieldObject& to);
-    static constexpr const char* SwapInUnloadedArea = "swap in unloaded area";
-    static constexpr const char* FallingInvisibleSubchip = "falling invisible subchip";
     static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
-    // Line arrows (GameFieldLineArrows.cpp).
-    //
-    // The arrow object of an announced arrow trigger: made at the trigger's start cell flying
-    // along its side, added, mapped from the trigger and given the flow effect of its type
-    // riding on its container. Null for no trigger.
-    LineArrow* spawnArrow(ArrowTrigger* arrow);
-    // The trigger's arrow object starts its fade and leaves the mapping; nothing without one.
-    void despawnArrow(const ArrowTrigger* arrow);
-    // The trigger's arrow flow effect, while it has one, runs "ArrowDisarm".
-    void disarmArrow(const ArrowTrigger* arrow);
-
-    // Missiles (GameFieldExplosions.cpp). A created missile rises from its launching chip's
-    // object (the source cell's object when the chip has none; none without either), runs
-    // "MissileStart" or "AltMissileStart" and shows the launch effect on the chip in its
-    // colour; a launching mine turns into a plain chip (its object shows a plain chip of its
-    // colour, elevated, while an object made from a look shows the mine leaving with
-    // "MineBecomesRegular"); each launch (again at every re-aim) binds its target; at the hit it
-    // keeps the cell, runs its hit effects and loses its engine reference and mapping.
-    void missileCreated(MissileTrigger* trigger);
-    void missileLaunched(MissileTrigger* trigger);
-    void missileHitBegins(MissileTrigger* trigger, EngineCell* cell);
-    void mineBecomesRegular(ChipObject& mine, const Chip& chip);
-
-    // Tasks, fossils, food, hits, decor and the level script's guidance (GameFieldEffects.cpp).
-    // A piece without an object (its cell not loaded) skips the steps that need the object.
-    //
-    // The task observer hears the task's progress after the flight of the pickup the score
-    // made ((total time + fly delay) / 1.25, the pickup layer's clock being 1.25 times the
-    // frame's), or after 0.1 s without one.
-    void taskScoreEnds(GoalTask& task);
-    static constexpr double ProgressDelayWithoutPickup = 0.1;
-    // The fossil's object ends with "FossilCollected" and "fossil_collected" is raised with
-    // the score of its type.
-    void fossilCollected(Fossil& fossil);
-    // The fossil's cells are revalidated and its object leaves the mapping.
-    void fossilExtractionEnds(Fossil& fossil);
-    // Eating without the character's object skips its effect; without the food's object the
-    // eaten mark and the consume particle are skipped.
-    void characterEats(CharacterChip& character, FoodChip& food, int32_t consumeTime);
-    // Only on the interactive field: the speech bubbles, the overlay's highlight at
-    // HighlightPriority and the hint arrow; each speech and highlight yields the engine. A
-    // speech on a field without an overlay or view is dropped with a warning and holds nothing.
-    void levelSpeech(const SpeechType* type, SpeechInfo* info);
-    void levelHighlight(bool active, const FieldRegion* region);
-    static constexpr int32_t HighlightPriority = 1000;
-    // The shown arrow fades with "HintArrowDisappear"; a zone shows a new one at its centre,
-    // turned by the angle in degrees. Refused without the "HintArrow" template ("empty_effect").
-    void showHintArrow(const EngineZone* zone, double angle);
-    // The hint arrow on the board, or null; forgotten by the reset.
-    SpriteFieldObject* hintArrow = nullptr;
     // The decor of the board.
     DecorObjectSet decorSet{*this};
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
@@ -757,108 +732,12 @@ public:
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
 
-    // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
-    // through the morph path.
-    bool morphRecoloring = false;
-    static constexpr double VolcanoDestroyDelay = 0.8;
-
 private:
-    void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
-                   const SwapEvent* event);
-    void chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* combo);
-    // The target fuse (between: false) of a combine, by its table.
-    void chipsCombineFuse(bool target, Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
-                          EngineCell* toCell, bool needSwap);
-    void chipFalls(Chip* chip, CellEdge* edge);
-    void chipGeneratedOnEdge(Chip* chip, CellEdge* edge);
-    void chipFallEnds(Chip* chip);
-    void chipMoved(Chip* chip, EngineCell* targetCell);
-    void subchipFalls(Subchip* subchip, SubchipEdge* edge);
-    void spawnBonus(BonusElement* bonus);
-    // Runs the number effect on every sprite of the portal end at the place, if it is shown.
-    void portalEffect(int32_t row, int32_t column, const Side* side, const char* id,
-                      double seconds);
-    // The chip's death effect by the innermost cause and the chip's kind, and its
-    // "chip_destroy" quest event.
-    // Each raises for a report without its chip (or colour).
-    void chipDestroyed(Chip* chip, const ChipDestroyReason* reason);
-    // The chip shown in a new colour through the morph path; the engine chip keeps its own.
-    void chipRecolored(Chip* chip, const EngineColor* color, bool raiseEvent);
-    // The old chip's object leaves and the new chip's object (made by the factory, or `made`
-    // when given) stays, with the cause's effects. Nothing for an old chip without an object.
-    void chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made = nullptr);
-    void chipInstantlyDecaysForBonus(Chip* chip);
-    // A supercharged chip shows the lightnings of its omni (or alternate omni) through its
-    // activation; any other reason is shown as the chip's activation report.
-    void chipSupercharged(Chip* chip, const ActivationEvent* reason);
-    void chipSuperchargeHitBegin(Chip* chip);
-    void attachLightnings(ChipObject& object);
-    void attachAltLightnings(ChipObject& object);
-
 public:
-    // Explosions, arrows, singularities and super-chip effects (GameFieldExplosions.cpp):
-    // what the reports of bonus chips at work show. A looked-up object that is missing (a
-    // piece outside the loaded area, an arrow or singularity never announced) skips the steps
-    // that need it; quest events, blasts and causes still follow.
-    //
-    // The visuals of the alternate bonus set's explosions.
-    AltBonusEffect altBonusEffect{*this};
-    // The nuke an omni-omni or tint-omni windup of the chip started and its self-destroy has
-    // not ended yet; null for none.
-    NukeEffect* nukeOf(const Chip& chip) const;
-    size_t nukeCount() const {
-        return nukes_.size();
-    }
     // Where a bubble of the liquid may fly: the points of the opaque liquid layer's renderer
     // (its dry edge cells, else its filled ones; none without liquid).
     std::vector<LiquidTarget> liquidTargets();
-    // Applies the pattern at the cell; a pattern the configuration lacks pushes nothing. Also
-    // for the alternate bonus set's visuals.
-    void applyBlast(const std::shared_ptr<const BlastPattern>& pattern, const EngineCell* cell);
-    // The blasts applied while recording is on, each as the tunables' pattern slot (the
-    // address of its member of GameConstants, so that a pattern the configuration lacks still
-    // shows which one was asked for) and the origin cell.
-    struct AppliedBlast {
-        const std::shared_ptr<const BlastPattern>* pattern;
-        int32_t row;
-        int32_t column;
-    };
-    void recordBlasts(bool on) {
-        recordingBlasts_ = on;
-    }
-    std::vector<AppliedBlast> takeBlasts() {
-        return std::exchange(appliedBlasts_, {});
-    }
 
-private:
-    void chipEventReaction(Chip* chip, const ChipEvent* event);
-    void bombExplosion(Chip& chip);
-    void mineExplosion(Chip& chip);
-    void lineExplosion(Chip& chip);
-    void fireLineEffect(const kestrel::DisplayTemplatePtr& effectTemplate, Chip& line,
-                        bool vertical, bool reverse, bool twoColors);
-    void startNuke(Chip& chip, ChipObject& object, const Color& color, const char* type);
-    void superchipBurst(EngineCell* cell, const char* effect);
-    void superchipBombExplodes(EngineCell* cell);
-    void superchipOmniSpawnsExplosion(EngineCell* cell);
-    void spawnSingularity(FieldObject* source, SingularityTrigger& singularity, bool tint,
-                          const Color* color);
-    void singularityActs(SingularityTrigger* singularity, SingularityActionInstance* action,
-                         Chip* chip);
-    void singularityDecays(SingularityTrigger* singularity);
-    // The double blast of a fused pair: vertical when the rows differ, at the lower or the
-    // right cell.
-    void applyDoubleBlast(const std::shared_ptr<const BlastPattern>& vertical,
-                          const std::shared_ptr<const BlastPattern>& horizontal,
-                          const EngineCell& fused, const EngineCell& cell);
-    void chipActivated(Chip* chip, const ActivationEvent* reason);
-    void chipProcs(Chip* chip);
-    void bubbleIncreasesLiquid(Chip* chip);
-    std::vector<std::pair<const Chip*, NukeEffect*>> nukes_;
-    bool recordingBlasts_ = false;
-    std::vector<AppliedBlast> appliedBlasts_;
-
-public:
 private:
     struct Reports;
     // Reached by the factories' tests.
@@ -1072,6 +951,12 @@ private:
     std::unique_ptr<MechanicsReports> mechanics_;
     std::unique_ptr<GrowthReports> growth_;
     std::unique_ptr<LiquidLayers> liquids_;
+    std::unique_ptr<ExplosionReports> explosions_;
+    std::unique_ptr<DestructionReports> destruction_;
+    std::unique_ptr<LineArrowReports> lineArrows_;
+    std::unique_ptr<TurnReports> turns_;
+    std::unique_ptr<FossilReports> fossils_;
+    std::unique_ptr<GuidanceReports> guidance_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

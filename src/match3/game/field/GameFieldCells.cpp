@@ -623,4 +623,24 @@ void GameField::validateCellTile(int32_t row, int32_t column) {
         update(mapping_.find(cover));
 }
 
+ChipObject* GameField::appearChip(EngineCell* cell, Chip& chip) {
+    ChipObject* object = createChipEntity(cell, &chip);
+    // Looked up or made: a cover shown already keeps the one request its cell's load counted.
+    if (cell)
+        for (Cover* cover = cell->covers.top; cover; cover = cover->next)
+            if (cover->isAttachable())
+                loadCoverWithLoadRequest(*cell, *cover);
+    if (EngineCell* current = chip.currentCell)
+        for (Cover* cover = chip.own_covers; cover; cover = cover->next)
+            if (CellLayerObject* shown = loadCoverWithLoadRequest(*current, *cover))
+                object->applyCover(*shown);
+    return object;
+}
+
+void GameField::adoptChipObject(ChipObject& chipObject, const Chip& chip) {
+    if (getObjectMapping(chip))
+        throw kestrel::Error(AdoptMapped);
+    mapping_.enter(&chip, chipObject);
+}
+
 }  // namespace match3
