@@ -26,7 +26,6 @@
 // changes a cell's contents queues the cells whose look depends on it (InvalidationQueue); the
 // queue is worked off at the start of every frame and after every engine step.
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -48,31 +47,13 @@
 #include "match3/game/field/callback/GameFieldCallback.h"
 #include "match3/game/field/callback/QuestEvents.h"
 #include "match3/game/field/camera/CameraWindow.h"
-#include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
-#include "match3/game/field/cell/CellMappings.h"
-#include "match3/game/field/cell/FieldCellLookup.h"
-#include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/cell/ObjectMapping.h"
-#include "match3/game/field/cover/AquariumManager.h"
-#include "match3/game/field/decor/DecorObjectSet.h"
-#include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
-#include "match3/game/field/padlock/PadlockRenderer.h"
-#include "match3/game/field/padlock/PadlockTaskOverlay.h"
-#include "match3/game/field/plate/FieldPlates.h"
-#include "match3/game/field/record/GamePlayRecord.h"
-#include "match3/game/field/resources/FieldIcons.h"
-#include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
-#include "match3/game/field/speech/FieldSpeechManager.h"
-#include "match3/game/field/tile/TileRenderer.h"
-#include "match3/game/field/trigger/MagicBoxTriggerManager.h"
 #include "match3/game/field/view/GameFieldView.h"
-#include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
-#include "match3/game/field/wave/WaveSpawner.h"
 
 namespace kestrel {
 class AudioPlayback;
@@ -84,6 +65,25 @@ class RenderDevice;
 namespace match3 {
 
 class AbstractBot;
+class AquariumManager;
+class CellLoadRecord;
+class CellMappings;
+class DecorObjectSet;
+class FieldCellLookup;
+class FieldIcons;
+class FieldPlates;
+class FieldSpeechManager;
+class GameFieldObserver;
+class GamePlayRecord;
+class GroundTiles;
+class Hinter;
+class InvalidationQueue;
+class MagicBoxTriggerManager;
+class OrderTokenIssuer;
+class PadlockRenderer;
+class PadlockTaskOverlay;
+class TileRenderer;
+class WaveSpawner;
 class ActivationEvent;
 class ArrowTrigger;
 class BlastPattern;
@@ -529,9 +529,7 @@ public:
     int32_t fossilLoadedCells(const Fossil& fossil) const;
 
     // Tile invalidation.
-    void updateCellTile(int32_t row, int32_t column) {
-        invalidated_.push(row, column);
-    }
+    void updateCellTile(int32_t row, int32_t column);
     // The 3x3 block around the cell.
     void updateCell(const EngineCell& cell);
     // The plates around the border at once, then the cells at its two ends queued.
@@ -541,44 +539,36 @@ public:
     // Every queued cell, in request order, recomputes its look once; the queue is emptied.
     void validateCells();
     const InvalidationQueue& invalidatedCells() const {
-        return invalidated_;
+        return *invalidated_;
     }
 
     // The anchors and valves of the shown cells.
     const CellMappings& cellMappings() const {
-        return cellMappings_;
+        return *cellMappings_;
     }
     // A chip the engine generated on the edge: the edge's valve, if any, plays it.
     void chipGenerated(const Chip& chip, const CellEdge& edge);
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
-    kestrel::DisplayObject* get_icon(const std::string& name) {
-        return icons_.get(name);
-    }
+    kestrel::DisplayObject* get_icon(const std::string& name);
     // The pieces' objects, for the handlers that adopt or morph them.
     ObjectMapping& mapping() {
         return mapping_;
     }
     // The lookup of shown cells that the chip objects made for the field use.
     FieldCellLookup& cellLookup() {
-        return cellLookup_;
+        return *cellLookup_;
     }
     const FieldIcons& icons() const {
-        return icons_;
+        return *icons_;
     }
     // Told the new loaded frame after every change; the loads themselves come by loadCell.
-    void updateLoadedFrame(const FieldFrame& frame) {
-        cellLoads_.loadedFrame(frame);
-    }
+    void updateLoadedFrame(const FieldFrame& frame);
     // The camera's calls, recorded once turned on.
-    void recordCellLoads(bool on) {
-        cellLoads_.setRecording(on);
-    }
+    void recordCellLoads(bool on);
     const CellLoadRecord& cellLoads() const {
-        return cellLoads_;
+        return *cellLoads_;
     }
-    void clearCellLoads() {
-        cellLoads_.clear();
-    }
+    void clearCellLoads();
 
     // Turns an engine camera notification into the camera's operations: a new active frame
     // and lock fly to the frame (lock: the engine's active frame), lock the camera and look
@@ -648,22 +638,31 @@ public:
     // The view of a fossil, also the picture of its score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
-    // Companions, in construction order.
+    // Companions, in construction order. Those held apart (so that the field's users do not
+    // include their headers) are owned through the pointers and reached by the references.
     EventContext eventContext;
-    Hinter hinter{*this};
-    GamePlayRecord record{*this};
-    WaveSpawner waveSpawner{*this};
-    OrderTokenIssuer ordering;
+
+private:
+    std::unique_ptr<Hinter> hinter_;
+    std::unique_ptr<GamePlayRecord> record_;
+    std::unique_ptr<WaveSpawner> waveSpawner_;
+    std::unique_ptr<OrderTokenIssuer> ordering_;
+
+public:
+    Hinter& hinter;
+    GamePlayRecord& record;
+    WaveSpawner& waveSpawner;
+    OrderTokenIssuer& ordering;
     // The shown part of the board; the camera sets it.
     CameraWindow window;
     ViewContainer viewContainer;
-    FieldSpeechManager speech{*this};
 
 private:
-    // Held apart, so that the field's users do not include the shoutouts.
+    std::unique_ptr<FieldSpeechManager> speech_;
     std::unique_ptr<ShoutoutController> shoutouts_;
 
 public:
+    FieldSpeechManager& speech;
     GameFieldCallback gameCallback;
     QuestEvents quests;
     GameFieldResources& resources;
@@ -675,34 +674,31 @@ public:
     kestrel::FXList fxList;
     // The engine whose board the field shows: owned once adopted (loadFromEngine).
     GameFieldEngine engine;
+
+private:
+    std::unique_ptr<FieldPlates> plates_;
+    std::unique_ptr<GroundTiles> ground_;
+    std::unique_ptr<AquariumManager> aquariumManager_;
+    std::unique_ptr<MagicBoxTriggerManager> magicBoxManager_;
+
+public:
     // The border plates of the loaded cells.
-    FieldPlates plates{*this};
-    // The autotiling networks of the cell tilesets (the plate networks are the plates').
-    TileRenderer lavaTiles;
-    TileRenderer hotlavaTiles;
-    TileRenderer leafTiles;
-    // One network per garden group, so that gardens of two groups never join their edges.
-    std::array<TileRenderer, 4> gardenTiles;
-    TileRenderer butterflyRedTiles;
-    TileRenderer butterflyVioletTiles;
+    FieldPlates& plates;
+    // The autotiling networks of the cell tilesets (tile/GroundRenderers; the plate networks
+    // are the plates').
+    GroundTiles& ground() const {
+        return *ground_;
+    }
     // The aquariums and whether the level still has an aquarium goal; recomputed at reload.
-    AquariumManager aquariumManager{*this};
+    AquariumManager& aquariumManager;
     // The magic box shots in flight; stepped every frame after the nudges, reset before the
     // objects go.
-    MagicBoxTriggerManager magicBoxManager{*this};
+    MagicBoxTriggerManager& magicBoxManager;
     // A chip object drawn from the look, with the field's cell lookup; not yet added.
     ChipObject* createChipFromLook(const ChipLook& look);
     // The engine reports, in slot order, that the field still leaves to the default that does
     // nothing (no handler of its own).
     static std::vector<std::string_view> UnansweredReports();
-    TileRenderer goldenTiles;
-    TileRenderer grassTiles;
-    TileRenderer jamTiles;
-    TileRenderer iceTiles;
-    // The tinted highlights of last-layer ice, one per highlight feature, in the order of
-    // IceObject's feature bits (fossil, road, grass, jam, pink grass).
-    std::array<TileRenderer, 5> iceHighlightTiles;
-    TileRenderer energycubeTiles;
     // The highlight network of one ice feature bit; null for anything else.
     TileRenderer* iceHighlightRenderer(int32_t feature);
     // Nudges the object shown on an engine cell and answers its extra pause in seconds (NaN
@@ -720,15 +716,24 @@ public:
     void adoptChipObject(ChipObject& chipObject, const Chip& chip);
     static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
+private:
+    std::unique_ptr<DecorObjectSet> decorSet_;
+
+public:
     // The decor of the board.
-    DecorObjectSet decorSet{*this};
+    DecorObjectSet& decorSet;
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
     void setPickupController(PickupController* controller) {
         pickupController = controller;
     }
     PickupController* pickupController = nullptr;
+
+private:
+    std::unique_ptr<PadlockRenderer> padlocks_;
+
+public:
     // The padlocks' objects, in step with the engine's padlocks and the loaded cells.
-    PadlockRenderer padlocks{*this};
+    PadlockRenderer& padlocks;
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
 
@@ -857,13 +862,13 @@ private:
 
     bool primary_;
     SoundCallback soundCallback_;
-    CellLoadRecord cellLoads_;
-    CellMappings cellMappings_{*this};
+    std::unique_ptr<CellLoadRecord> cellLoads_;
+    std::unique_ptr<CellMappings> cellMappings_;
     ObjectMapping mapping_;
-    InvalidationQueue invalidated_;
+    std::unique_ptr<InvalidationQueue> invalidated_;
     std::vector<int32_t> validating_;
-    FieldCellLookup cellLookup_{*this};
-    FieldIcons icons_{resources};
+    std::unique_ptr<FieldCellLookup> cellLookup_;
+    std::unique_ptr<FieldIcons> icons_;
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
     // The objects with frame steps of their own (all but the cell anchors), in add order with

@@ -42,6 +42,7 @@
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/ChipViewStandard.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/pickup/IPickupScoreTarget.h"
 #include "match3/game/field/pickup/PickupConfig.h"

@@ -39,6 +39,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"

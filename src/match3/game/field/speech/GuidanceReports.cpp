@@ -18,6 +18,7 @@
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
+#include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {
