@@ -75,7 +75,7 @@ class FieldPlates;
 class FieldSpeechManager;
 class GameFieldObserver;
 class GamePlayRecord;
-class GroundTiles;
+struct GroundTiles;
 class Hinter;
 class InvalidationQueue;
 class MagicBoxTriggerManager;
