@@ -39,6 +39,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/observer/RecordingListener.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/level/FieldFrame.h"
 #include "match3/level/Level.h"
 #include "match3/play/PlayFiles.h"

@@ -23,6 +23,7 @@
 #include "match3/engine/hint/IMoveFinder.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/hint/MoveHinter.h"
 #include "support/FieldHarness.h"
 

@@ -22,6 +22,7 @@
 #include "display/render/Render2D.h"
 #include "field/BoardFrame.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/ITiledObject.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
@@ -41,7 +42,7 @@ struct Area {
     explicit Area(int32_t n) : size(n) {
         harness.setStageSize(540, 540);
         harness.start();
-        match3::TileRenderer& tiles = harness.field().goldenTiles;
+        match3::TileRenderer& tiles = harness.field().ground().goldenTiles;
         pieces.resize(static_cast<size_t>(n) * static_cast<size_t>(n));
         for (int32_t r = 0; r < n; ++r)
             for (int32_t c = 0; c < n; ++c)
@@ -49,13 +50,13 @@ struct Area {
     }
 
     ~Area() {
-        match3::TileRenderer& tiles = harness.field().goldenTiles;
+        match3::TileRenderer& tiles = harness.field().ground().goldenTiles;
         for (int32_t r = 0; r < size; ++r)
             for (int32_t c = 0; c < size; ++c)
                 tiles.getTile(r, c)->release(pieces[static_cast<size_t>(r * size + c)], true);
     }
 
-    match3::TileRenderer& tiles() { return harness.field().goldenTiles; }
+    match3::TileRenderer& tiles() { return harness.field().ground().goldenTiles; }
 
     int32_t size;
     FieldHarness harness;

@@ -18,6 +18,7 @@
 #include "match3/app/GameLauncher.h"
 #include "match3/app/GemvaleContext.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/widget/GameFieldWidget.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/user/UserProfileTranslator.h"

@@ -18,6 +18,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
+#include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/hint/MoveHinter.h"
 #include "match3/game/field/view/ObjectView.h"
 

@@ -1,5 +1,6 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
+#include "match3/game/field/speech/GuidanceReports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,23 +24,45 @@
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/camera/CellLoadRecord.h"
+#include "match3/game/field/cell/CellMappings.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/cell/GeneratorObject.h"
+#include "match3/game/field/cell/InvalidationQueue.h"
+#include "match3/game/field/chip/DestructionReports.h"
+#include "match3/game/field/chip/TurnReports.h"
+#include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
+#include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/effect/ExplosionReports.h"
+#include "match3/game/field/effect/LineArrowReports.h"
+#include "match3/game/field/fossil/FossilReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/object/FieldObject.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
+#include "match3/game/field/padlock/PadlockTaskOverlay.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupReports.h"
+#include "match3/game/field/plate/FieldPlates.h"
+#include "match3/game/field/record/GamePlayRecord.h"
+#include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/AbstractBot.h"
+#include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
+#include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/tile/GroundRenderers.h"
+#include "match3/game/field/trigger/MagicBoxTriggerManager.h"
 #include "match3/game/field/view/GameFieldContentView.h"
+#include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/OrderTokenPool.h"
+#include "match3/game/field/wave/WaveSpawner.h"
 #include "platform/Platform.h"
 
 namespace match3 {
@@ -57,39 +80,41 @@ constexpr const char* LogSender = "match3";
 
 GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool& pool,
                      GameFieldCallback callback)
-    : ordering(pool),
+    : hinter_(std::make_unique<Hinter>(*this)),
+      record_(std::make_unique<GamePlayRecord>(*this)),
+      waveSpawner_(std::make_unique<WaveSpawner>(*this)),
+      ordering_(std::make_unique<OrderTokenIssuer>(pool)),
+      hinter(*hinter_),
+      record(*record_),
+      waveSpawner(*waveSpawner_),
+      ordering(*ordering_),
       viewContainer(this, ordering, window),
+      speech_(std::make_unique<FieldSpeechManager>(*this)),
       shoutouts_(std::make_unique<ShoutoutController>(*this)),
+      speech(*speech_),
       gameCallback(std::move(callback)),
       resources(resources),
       constants(resources.gameConstants),
       camera(*this),
       interaction(*this),
       fxList(resources.lua.get()),
-      lavaTiles(this, SortLayer::CoverChocolate, resources.lavaTiles,
-                {TilesetConfig::Make(false, 16, 16)}),
-      hotlavaTiles(this, SortLayer::CoverChocolate, resources.hotlavaTiles,
-                   {TilesetConfig::Make(false, 16, 16)}),
-      leafTiles(this, SortLayer::CoverLeaf, resources.leafTiles,
-                {TilesetConfig::Make(true, 16, 0), LeafUpperConfig()}),
-      gardenTiles{GardenRenderer(*this), GardenRenderer(*this), GardenRenderer(*this),
-                  GardenRenderer(*this)},
-      butterflyRedTiles(this, SortLayer::ButterflyTiles, resources.butterflyRedTiles,
-                        {TilesetConfig::Make(false, 16, 16)}),
-      butterflyVioletTiles(this, SortLayer::ButterflyTiles, resources.butterflyVioletTiles,
-                           {TilesetConfig::Make(false, 16, 16)}),
-      goldenTiles(this, SortLayer::TileGolden, resources.goldenTiles, {GoldenConfig()}),
-      grassTiles(this, SortLayer::TileGrass, resources.grassTiles,
-                 {TilesetConfig::Make(true, 10, 0)}),
-      jamTiles(this, SortLayer::TileJam, resources.jamTiles, {TilesetConfig::Make(true, 4, 0)}),
-      iceTiles(this, SortLayer::TileSmallIce, resources.iceTiles,
-               {TilesetConfig::Make(false, 16, 16)}),
-      iceHighlightTiles{HighlightRenderer(*this), HighlightRenderer(*this),
-                        HighlightRenderer(*this), HighlightRenderer(*this),
-                        HighlightRenderer(*this)},
-      energycubeTiles(this, SortLayer::Subchip, resources.energycubeTiles,
-                      {TilesetConfig::Make(false, 16, 16)}),
+      plates_(std::make_unique<FieldPlates>(*this)),
+      ground_(std::make_unique<GroundTiles>(*this)),
+      aquariumManager_(std::make_unique<AquariumManager>(*this)),
+      magicBoxManager_(std::make_unique<MagicBoxTriggerManager>(*this)),
+      plates(*plates_),
+      aquariumManager(*aquariumManager_),
+      magicBoxManager(*magicBoxManager_),
+      decorSet_(std::make_unique<DecorObjectSet>(*this)),
+      decorSet(*decorSet_),
+      padlocks_(std::make_unique<PadlockRenderer>(*this)),
+      padlocks(*padlocks_),
       primary_(primary),
+      cellLoads_(std::make_unique<CellLoadRecord>()),
+      cellMappings_(std::make_unique<CellMappings>(*this)),
+      invalidated_(std::make_unique<InvalidationQueue>()),
+      cellLookup_(std::make_unique<FieldCellLookup>(*this)),
+      icons_(std::make_unique<FieldIcons>(resources)),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()),
       pickups_(std::make_unique<PickupReports>(*this)),
@@ -97,7 +122,13 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       snakes_(std::make_unique<SnakeReports>(*this)),
       mechanics_(std::make_unique<MechanicsReports>(*this)),
       growth_(std::make_unique<GrowthReports>(*this)),
-      liquids_(std::make_unique<LiquidLayers>(*this)) {
+      liquids_(std::make_unique<LiquidLayers>(*this)),
+      explosions_(std::make_unique<ExplosionReports>(*this)),
+      destruction_(std::make_unique<DestructionReports>(*this)),
+      lineArrows_(std::make_unique<LineArrowReports>(*this)),
+      turns_(std::make_unique<TurnReports>(*this)),
+      fossils_(std::make_unique<FossilReports>(*this)),
+      guidance_(std::make_unique<GuidanceReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
@@ -111,8 +142,32 @@ std::vector<LiquidTarget> GameField::liquidTargets() {
     return liquids_->targets();
 }
 
+bool GameField::growsFromVolcano() const {
+    return growth_->growsFromVolcano;
+}
+
 void GameField::setPickup(IPickupController* pickup) {
     pickups_->setController(pickup);
+}
+
+void GameField::updateCellTile(int32_t row, int32_t column) {
+    invalidated_->push(row, column);
+}
+
+kestrel::DisplayObject* GameField::get_icon(const std::string& name) {
+    return icons_->get(name);
+}
+
+void GameField::updateLoadedFrame(const FieldFrame& frame) {
+    cellLoads_->loadedFrame(frame);
+}
+
+void GameField::recordCellLoads(bool on) {
+    cellLoads_->setRecording(on);
+}
+
+void GameField::clearCellLoads() {
+    cellLoads_->clear();
 }
 
 GameField::GameField(GameFieldResources& resources, bool primary)
@@ -206,8 +261,7 @@ void GameField::reset() {
     chipEvents_.clear();
     chipEvent_ = nullptr;
     chipEventTarget_ = nullptr;
-    // Their chips' keys may come back as new chips: the nukes go with every other object.
-    nukes_.clear();
+    explosions_->reset();
     if (overlay_)
         overlay_->reset();
 
@@ -222,7 +276,7 @@ void GameField::reset() {
     forgetMappings();
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
-    hintArrow = nullptr;
+    guidance_->hintArrow = nullptr;
     mechanics_->digMarkerObject = nullptr;
     magicBoxManager.reset();
     removeAllObjects();
@@ -235,9 +289,9 @@ void GameField::reset() {
 }
 
 void GameField::forgetMappings() {
-    cellMappings_.reset();
+    cellMappings_->reset();
     mapping_.reset();
-    invalidated_.clear();
+    invalidated_->clear();
     plates.reset();
 }
 
@@ -445,7 +499,7 @@ bool GameField::hasObject(const FieldObject& object) const {
 }
 
 void GameField::chipGenerated(const Chip& chip, const CellEdge& edge) {
-    if (GeneratorObject* valve = cellMappings_.valveOn(edge))
+    if (GeneratorObject* valve = cellMappings_->valveOn(edge))
         valve->on_generates(chip.velocityBegin);
 }
 

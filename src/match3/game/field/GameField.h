@@ -26,7 +26,6 @@
 // changes a cell's contents queues the cells whose look depends on it (InvalidationQueue); the
 // queue is worked off at the start of every frame and after every engine step.
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -48,32 +47,13 @@
 #include "match3/game/field/callback/GameFieldCallback.h"
 #include "match3/game/field/callback/QuestEvents.h"
 #include "match3/game/field/camera/CameraWindow.h"
-#include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
-#include "match3/game/field/cell/CellMappings.h"
-#include "match3/game/field/cell/FieldCellLookup.h"
-#include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/cell/ObjectMapping.h"
-#include "match3/game/field/cover/AquariumManager.h"
-#include "match3/game/field/decor/DecorObjectSet.h"
-#include "match3/game/field/effect/AltBonusEffect.h"
-#include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
-#include "match3/game/field/padlock/PadlockRenderer.h"
-#include "match3/game/field/padlock/PadlockTaskOverlay.h"
-#include "match3/game/field/plate/FieldPlates.h"
-#include "match3/game/field/record/GamePlayRecord.h"
-#include "match3/game/field/resources/FieldIcons.h"
-#include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
-#include "match3/game/field/speech/FieldSpeechManager.h"
-#include "match3/game/field/tile/TileRenderer.h"
-#include "match3/game/field/trigger/MagicBoxTriggerManager.h"
 #include "match3/game/field/view/GameFieldView.h"
-#include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
-#include "match3/game/field/wave/WaveSpawner.h"
 
 namespace kestrel {
 class AudioPlayback;
@@ -85,6 +65,25 @@ class RenderDevice;
 namespace match3 {
 
 class AbstractBot;
+class AquariumManager;
+class CellLoadRecord;
+class CellMappings;
+class DecorObjectSet;
+class FieldCellLookup;
+class FieldIcons;
+class FieldPlates;
+class FieldSpeechManager;
+class GameFieldObserver;
+class GamePlayRecord;
+struct GroundTiles;
+class Hinter;
+class InvalidationQueue;
+class MagicBoxTriggerManager;
+class OrderTokenIssuer;
+class PadlockRenderer;
+class PadlockTaskOverlay;
+class TileRenderer;
+class WaveSpawner;
 class ActivationEvent;
 class ArrowTrigger;
 class BlastPattern;
@@ -95,6 +94,12 @@ class MissileTrigger;
 class PickupController;
 class PickupInstance;
 class CoverReports;
+class FossilReports;
+class GuidanceReports;
+class TurnReports;
+class LineArrowReports;
+class DestructionReports;
+class ExplosionReports;
 class MechanicsReports;
 class GrowthReports;
 class LiquidLayers;
@@ -342,6 +347,8 @@ public:
     // The screen's controller of the engine's scores (PickupReports).
     void setPickup(IPickupController* pickup);
     void setTaskObserver(ITaskObserver* observer) { taskObserver_ = observer; }
+    // The screen's observer of the tasks; may be null.
+    ITaskObserver* taskObserver() const { return taskObserver_; }
     void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }
 
     // States and moves.
@@ -522,9 +529,7 @@ public:
     int32_t fossilLoadedCells(const Fossil& fossil) const;
 
     // Tile invalidation.
-    void updateCellTile(int32_t row, int32_t column) {
-        invalidated_.push(row, column);
-    }
+    void updateCellTile(int32_t row, int32_t column);
     // The 3x3 block around the cell.
     void updateCell(const EngineCell& cell);
     // The plates around the border at once, then the cells at its two ends queued.
@@ -534,36 +539,36 @@ public:
     // Every queued cell, in request order, recomputes its look once; the queue is emptied.
     void validateCells();
     const InvalidationQueue& invalidatedCells() const {
-        return invalidated_;
+        return *invalidated_;
     }
 
     // The anchors and valves of the shown cells.
     const CellMappings& cellMappings() const {
-        return cellMappings_;
+        return *cellMappings_;
     }
     // A chip the engine generated on the edge: the edge's valve, if any, plays it.
     void chipGenerated(const Chip& chip, const CellEdge& edge);
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
-    kestrel::DisplayObject* get_icon(const std::string& name) {
-        return icons_.get(name);
+    kestrel::DisplayObject* get_icon(const std::string& name);
+    // The pieces' objects, for the handlers that adopt or morph them.
+    ObjectMapping& mapping() {
+        return mapping_;
+    }
+    // The lookup of shown cells that the chip objects made for the field use.
+    FieldCellLookup& cellLookup() {
+        return *cellLookup_;
     }
     const FieldIcons& icons() const {
-        return icons_;
+        return *icons_;
     }
     // Told the new loaded frame after every change; the loads themselves come by loadCell.
-    void updateLoadedFrame(const FieldFrame& frame) {
-        cellLoads_.loadedFrame(frame);
-    }
+    void updateLoadedFrame(const FieldFrame& frame);
     // The camera's calls, recorded once turned on.
-    void recordCellLoads(bool on) {
-        cellLoads_.setRecording(on);
-    }
+    void recordCellLoads(bool on);
     const CellLoadRecord& cellLoads() const {
-        return cellLoads_;
+        return *cellLoads_;
     }
-    void clearCellLoads() {
-        cellLoads_.clear();
-    }
+    void clearCellLoads();
 
     // Turns an engine camera notification into the camera's operations: a new active frame
     // and lock fly to the frame (lock: the engine's active frame), lock the camera and look
@@ -605,6 +610,27 @@ public:
     GrowthReports& growth() const {
         return *growth_;
     }
+    ExplosionReports& explosions() const {
+        return *explosions_;
+    }
+    DestructionReports& destruction() const {
+        return *destruction_;
+    }
+    LineArrowReports& lineArrows() const {
+        return *lineArrows_;
+    }
+    TurnReports& turns() const {
+        return *turns_;
+    }
+    FossilReports& fossils() const {
+        return *fossils_;
+    }
+    GuidanceReports& guidance() const {
+        return *guidance_;
+    }
+    // Whether a volcano feeds the growth under way (growth/GrowthReports), which delays the
+    // death effects of the chips it eats.
+    bool growsFromVolcano() const;
     // The liquid layers (liquid/LiquidLayers), drawn by the view container.
     LiquidLayers& liquids() const {
         return *liquids_;
@@ -612,22 +638,31 @@ public:
     // The view of a fossil, also the picture of its score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
-    // Companions, in construction order.
+    // Companions, in construction order. Those held apart (so that the field's users do not
+    // include their headers) are owned through the pointers and reached by the references.
     EventContext eventContext;
-    Hinter hinter{*this};
-    GamePlayRecord record{*this};
-    WaveSpawner waveSpawner{*this};
-    OrderTokenIssuer ordering;
+
+private:
+    std::unique_ptr<Hinter> hinter_;
+    std::unique_ptr<GamePlayRecord> record_;
+    std::unique_ptr<WaveSpawner> waveSpawner_;
+    std::unique_ptr<OrderTokenIssuer> ordering_;
+
+public:
+    Hinter& hinter;
+    GamePlayRecord& record;
+    WaveSpawner& waveSpawner;
+    OrderTokenIssuer& ordering;
     // The shown part of the board; the camera sets it.
     CameraWindow window;
     ViewContainer viewContainer;
-    FieldSpeechManager speech{*this};
 
 private:
-    // Held apart, so that the field's users do not include the shoutouts.
+    std::unique_ptr<FieldSpeechManager> speech_;
     std::unique_ptr<ShoutoutController> shoutouts_;
 
 public:
+    FieldSpeechManager& speech;
     GameFieldCallback gameCallback;
     QuestEvents quests;
     GameFieldResources& resources;
@@ -639,37 +674,31 @@ public:
     kestrel::FXList fxList;
     // The engine whose board the field shows: owned once adopted (loadFromEngine).
     GameFieldEngine engine;
+
+private:
+    std::unique_ptr<FieldPlates> plates_;
+    std::unique_ptr<GroundTiles> ground_;
+    std::unique_ptr<AquariumManager> aquariumManager_;
+    std::unique_ptr<MagicBoxTriggerManager> magicBoxManager_;
+
+public:
     // The border plates of the loaded cells.
-    FieldPlates plates{*this};
-    // The autotiling networks of the cell tilesets (the plate networks are the plates').
-    TileRenderer lavaTiles;
-    TileRenderer hotlavaTiles;
-    TileRenderer leafTiles;
-    // One network per garden group, so that gardens of two groups never join their edges.
-    std::array<TileRenderer, 4> gardenTiles;
-    TileRenderer butterflyRedTiles;
-    TileRenderer butterflyVioletTiles;
+    FieldPlates& plates;
+    // The autotiling networks of the cell tilesets (tile/GroundRenderers; the plate networks
+    // are the plates').
+    GroundTiles& ground() const {
+        return *ground_;
+    }
     // The aquariums and whether the level still has an aquarium goal; recomputed at reload.
-    AquariumManager aquariumManager{*this};
+    AquariumManager& aquariumManager;
     // The magic box shots in flight; stepped every frame after the nudges, reset before the
     // objects go.
-    MagicBoxTriggerManager magicBoxManager{*this};
+    MagicBoxTriggerManager& magicBoxManager;
     // A chip object drawn from the look, with the field's cell lookup; not yet added.
     ChipObject* createChipFromLook(const ChipLook& look);
-    // A magic box's shot replaced the chip: its object (if any) leaves as eaten by the box,
-    // inside the MAGIC_BOX cause, and is unmapped.
-    void magicBoxReplacesChip(Chip& oldChip);
     // The engine reports, in slot order, that the field still leaves to the default that does
     // nothing (no handler of its own).
     static std::vector<std::string_view> UnansweredReports();
-    TileRenderer goldenTiles;
-    TileRenderer grassTiles;
-    TileRenderer jamTiles;
-    TileRenderer iceTiles;
-    // The tinted highlights of last-layer ice, one per highlight feature, in the order of
-    // IceObject's feature bits (fossil, road, grass, jam, pink grass).
-    std::array<TileRenderer, 5> iceHighlightTiles;
-    TileRenderer energycubeTiles;
     // The highlight network of one ice feature bit; null for anything else.
     TileRenderer* iceHighlightRenderer(int32_t feature);
     // Nudges the object shown on an engine cell and answers its extra pause in seconds (NaN
@@ -678,10 +707,6 @@ public:
     // The engine tick at the start of the current engine step.
     int32_t lastTimestamp = 0;
 
-    // Turn effects (GameFieldTurnEffects.cpp): what the reports of swaps, combines, falls,
-    // generation, landings and bonus spawns show. A looked-up object that is missing (a
-    // piece outside the loaded area) skips the steps that need it; the other steps still run.
-    //
     // The chip's object, made for the cell when missing (createChipEntity); then, with a cell,
     // the cell's covers that ride on chips are loaded, and the chip's own covers are loaded
     // for its current cell and put on the object. Also for the belt handler.
@@ -689,176 +714,35 @@ public:
     // Maps an existing object to the chip (a flying object handed on to the chip it becomes);
     // refused with AdoptMapped, nothing changed, when the chip has an object already.
     void adoptChipObject(ChipObject& chipObject, const Chip& chip);
-    // The effect "SwapSplash" riding on the first cell's object, turned to point at the second.
-    void showSwapSplash(FieldObject& from, FieldObject& to);
-    static constexpr const char* SwapInUnloadedArea = "swap in unloaded area";
-    static constexpr const char* FallingInvisibleSubchip = "falling invisible subchip";
     static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
-    // Line arrows (GameFieldLineArrows.cpp).
-    //
-    // The arrow object of an announced arrow trigger: made at the trigger's start cell flying
-    // along its side, added, mapped from the trigger and given the flow effect of its type
-    // riding on its container. Null for no trigger.
-    LineArrow* spawnArrow(ArrowTrigger* arrow);
-    // The trigger's arrow object starts its fade and leaves the mapping; nothing without one.
-    void despawnArrow(const ArrowTrigger* arrow);
-    // The trigger's arrow flow effect, while it has one, runs "ArrowDisarm".
-    void disarmArrow(const ArrowTrigger* arrow);
+private:
+    std::unique_ptr<DecorObjectSet> decorSet_;
 
-    // Missiles (GameFieldExplosions.cpp). A created missile rises from its launching chip's
-    // object (the source cell's object when the chip has none; none without either), runs
-    // "MissileStart" or "AltMissileStart" and shows the launch effect on the chip in its
-    // colour; a launching mine turns into a plain chip (its object shows a plain chip of its
-    // colour, elevated, while an object made from a look shows the mine leaving with
-    // "MineBecomesRegular"); each launch (again at every re-aim) binds its target; at the hit it
-    // keeps the cell, runs its hit effects and loses its engine reference and mapping.
-    void missileCreated(MissileTrigger* trigger);
-    void missileLaunched(MissileTrigger* trigger);
-    void missileHitBegins(MissileTrigger* trigger, EngineCell* cell);
-    void mineBecomesRegular(ChipObject& mine, const Chip& chip);
-
-    // Tasks, fossils, food, hits, decor and the level script's guidance (GameFieldEffects.cpp).
-    // A piece without an object (its cell not loaded) skips the steps that need the object.
-    //
-    // The task observer hears the task's progress after the flight of the pickup the score
-    // made ((total time + fly delay) / 1.25, the pickup layer's clock being 1.25 times the
-    // frame's), or after 0.1 s without one.
-    void taskScoreEnds(GoalTask& task);
-    static constexpr double ProgressDelayWithoutPickup = 0.1;
-    // The fossil's object ends with "FossilCollected" and "fossil_collected" is raised with
-    // the score of its type.
-    void fossilCollected(Fossil& fossil);
-    // The fossil's cells are revalidated and its object leaves the mapping.
-    void fossilExtractionEnds(Fossil& fossil);
-    // Eating without the character's object skips its effect; without the food's object the
-    // eaten mark and the consume particle are skipped.
-    void characterEats(CharacterChip& character, FoodChip& food, int32_t consumeTime);
-    // Only on the interactive field: the speech bubbles, the overlay's highlight at
-    // HighlightPriority and the hint arrow; each speech and highlight yields the engine. A
-    // speech on a field without an overlay or view is dropped with a warning and holds nothing.
-    void levelSpeech(const SpeechType* type, SpeechInfo* info);
-    void levelHighlight(bool active, const FieldRegion* region);
-    static constexpr int32_t HighlightPriority = 1000;
-    // The shown arrow fades with "HintArrowDisappear"; a zone shows a new one at its centre,
-    // turned by the angle in degrees. Refused without the "HintArrow" template ("empty_effect").
-    void showHintArrow(const EngineZone* zone, double angle);
-    // The hint arrow on the board, or null; forgotten by the reset.
-    SpriteFieldObject* hintArrow = nullptr;
+public:
     // The decor of the board.
-    DecorObjectSet decorSet{*this};
+    DecorObjectSet& decorSet;
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
     void setPickupController(PickupController* controller) {
         pickupController = controller;
     }
     PickupController* pickupController = nullptr;
+
+private:
+    std::unique_ptr<PadlockRenderer> padlocks_;
+
+public:
     // The padlocks' objects, in step with the engine's padlocks and the loaded cells.
-    PadlockRenderer padlocks{*this};
+    PadlockRenderer& padlocks;
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
 
-    // Destruction effects (GameFieldDestruction.cpp). True only while a recolouring is shown
-    // through the morph path.
-    bool morphRecoloring = false;
-    static constexpr double VolcanoDestroyDelay = 0.8;
-
 private:
-    void chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
-                   const SwapEvent* event);
-    void chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* combo);
-    // The target fuse (between: false) of a combine, by its table.
-    void chipsCombineFuse(bool target, Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
-                          EngineCell* toCell, bool needSwap);
-    void chipFalls(Chip* chip, CellEdge* edge);
-    void chipGeneratedOnEdge(Chip* chip, CellEdge* edge);
-    void chipFallEnds(Chip* chip);
-    void chipMoved(Chip* chip, EngineCell* targetCell);
-    void subchipFalls(Subchip* subchip, SubchipEdge* edge);
-    void spawnBonus(BonusElement* bonus);
-    // Runs the number effect on every sprite of the portal end at the place, if it is shown.
-    void portalEffect(int32_t row, int32_t column, const Side* side, const char* id,
-                      double seconds);
-    // The chip's death effect by the innermost cause and the chip's kind, and its
-    // "chip_destroy" quest event.
-    // Each raises for a report without its chip (or colour).
-    void chipDestroyed(Chip* chip, const ChipDestroyReason* reason);
-    // The chip shown in a new colour through the morph path; the engine chip keeps its own.
-    void chipRecolored(Chip* chip, const EngineColor* color, bool raiseEvent);
-    // The old chip's object leaves and the new chip's object (made by the factory, or `made`
-    // when given) stays, with the cause's effects. Nothing for an old chip without an object.
-    void chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made = nullptr);
-    void chipInstantlyDecaysForBonus(Chip* chip);
-    // A supercharged chip shows the lightnings of its omni (or alternate omni) through its
-    // activation; any other reason is shown as the chip's activation report.
-    void chipSupercharged(Chip* chip, const ActivationEvent* reason);
-    void chipSuperchargeHitBegin(Chip* chip);
-    void attachLightnings(ChipObject& object);
-    void attachAltLightnings(ChipObject& object);
-
 public:
-    // Explosions, arrows, singularities and super-chip effects (GameFieldExplosions.cpp):
-    // what the reports of bonus chips at work show. A looked-up object that is missing (a
-    // piece outside the loaded area, an arrow or singularity never announced) skips the steps
-    // that need it; quest events, blasts and causes still follow.
-    //
-    // The visuals of the alternate bonus set's explosions.
-    AltBonusEffect altBonusEffect{*this};
-    // The nuke an omni-omni or tint-omni windup of the chip started and its self-destroy has
-    // not ended yet; null for none.
-    NukeEffect* nukeOf(const Chip& chip) const;
-    size_t nukeCount() const {
-        return nukes_.size();
-    }
     // Where a bubble of the liquid may fly: the points of the opaque liquid layer's renderer
     // (its dry edge cells, else its filled ones; none without liquid).
     std::vector<LiquidTarget> liquidTargets();
-    // Applies the pattern at the cell; a pattern the configuration lacks pushes nothing. Also
-    // for the alternate bonus set's visuals.
-    void applyBlast(const std::shared_ptr<const BlastPattern>& pattern, const EngineCell* cell);
-    // The blasts applied while recording is on, each as the tunables' pattern slot (the
-    // address of its member of GameConstants, so that a pattern the configuration lacks still
-    // shows which one was asked for) and the origin cell.
-    struct AppliedBlast {
-        const std::shared_ptr<const BlastPattern>* pattern;
-        int32_t row;
-        int32_t column;
-    };
-    void recordBlasts(bool on) {
-        recordingBlasts_ = on;
-    }
-    std::vector<AppliedBlast> takeBlasts() {
-        return std::exchange(appliedBlasts_, {});
-    }
 
-private:
-    void chipEventReaction(Chip* chip, const ChipEvent* event);
-    void bombExplosion(Chip& chip);
-    void mineExplosion(Chip& chip);
-    void lineExplosion(Chip& chip);
-    void fireLineEffect(const kestrel::DisplayTemplatePtr& effectTemplate, Chip& line,
-                        bool vertical, bool reverse, bool twoColors);
-    void startNuke(Chip& chip, ChipObject& object, const Color& color, const char* type);
-    void superchipBurst(EngineCell* cell, const char* effect);
-    void superchipBombExplodes(EngineCell* cell);
-    void superchipOmniSpawnsExplosion(EngineCell* cell);
-    void spawnSingularity(FieldObject* source, SingularityTrigger& singularity, bool tint,
-                          const Color* color);
-    void singularityActs(SingularityTrigger* singularity, SingularityActionInstance* action,
-                         Chip* chip);
-    void singularityDecays(SingularityTrigger* singularity);
-    // The double blast of a fused pair: vertical when the rows differ, at the lower or the
-    // right cell.
-    void applyDoubleBlast(const std::shared_ptr<const BlastPattern>& vertical,
-                          const std::shared_ptr<const BlastPattern>& horizontal,
-                          const EngineCell& fused, const EngineCell& cell);
-    void chipActivated(Chip* chip, const ActivationEvent* reason);
-    void chipProcs(Chip* chip);
-    void bubbleIncreasesLiquid(Chip* chip);
-    std::vector<std::pair<const Chip*, NukeEffect*>> nukes_;
-    bool recordingBlasts_ = false;
-    std::vector<AppliedBlast> appliedBlasts_;
-
-public:
 private:
     struct Reports;
     // Reached by the factories' tests.
@@ -978,13 +862,13 @@ private:
 
     bool primary_;
     SoundCallback soundCallback_;
-    CellLoadRecord cellLoads_;
-    CellMappings cellMappings_{*this};
+    std::unique_ptr<CellLoadRecord> cellLoads_;
+    std::unique_ptr<CellMappings> cellMappings_;
     ObjectMapping mapping_;
-    InvalidationQueue invalidated_;
+    std::unique_ptr<InvalidationQueue> invalidated_;
     std::vector<int32_t> validating_;
-    FieldCellLookup cellLookup_{*this};
-    FieldIcons icons_{resources};
+    std::unique_ptr<FieldCellLookup> cellLookup_;
+    std::unique_ptr<FieldIcons> icons_;
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
     // The objects with frame steps of their own (all but the cell anchors), in add order with
@@ -1072,6 +956,12 @@ private:
     std::unique_ptr<MechanicsReports> mechanics_;
     std::unique_ptr<GrowthReports> growth_;
     std::unique_ptr<LiquidLayers> liquids_;
+    std::unique_ptr<ExplosionReports> explosions_;
+    std::unique_ptr<DestructionReports> destruction_;
+    std::unique_ptr<LineArrowReports> lineArrows_;
+    std::unique_ptr<TurnReports> turns_;
+    std::unique_ptr<FossilReports> fossils_;
+    std::unique_ptr<GuidanceReports> guidance_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

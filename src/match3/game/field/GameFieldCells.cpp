@@ -23,11 +23,18 @@
 #include "match3/engine/field/subchip/Subchip.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/camera/CellLoadRecord.h"
+#include "match3/game/field/cell/CellMappings.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
+#include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
+#include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -69,7 +76,7 @@ FieldObject* FieldCellLookup::coverObject(const Cover& cover) const {
 // Lookups.
 
 CellObject* GameField::getCellMapping(const EngineCell& cell) const {
-    return cellMappings_.anchorAt(cell.row, cell.column);
+    return cellMappings_->anchorAt(cell.row, cell.column);
 }
 
 ChipObject* GameField::getObjectMapping(const Chip& chip) const {
@@ -97,7 +104,7 @@ FieldObject* GameField::getObjectMapping(const Fossil& fossil) const {
 }
 
 GeneratorObject* GameField::getObjectMapping(const CellEdge& edge) const {
-    return cellMappings_.valveOn(edge);
+    return cellMappings_->valveOn(edge);
 }
 
 const ObjectMapping::PortalSprites* GameField::getObjectMapping(const PortalNode& node) const {
@@ -125,7 +132,7 @@ EngineCell* GameField::getVisibleCell(int32_t row, int32_t column) const {
     if (!engine)
         return nullptr;
     EngineCell* cell = engine->field().getAnyCell(row, column);
-    return cell && cellMappings_.anchorAt(row, column) ? cell : nullptr;
+    return cell && cellMappings_->anchorAt(row, column) ? cell : nullptr;
 }
 
 // Entity operations.
@@ -135,7 +142,7 @@ ChipObject* GameField::createChipEntity(EngineCell* cell, Chip* chip) {
         return nullptr;
     if (ChipObject* existing = getObjectMapping(*chip))
         return existing;
-    ChipObject* object = ChipFactory::createChipFromEngineChip(this, *chip, &cellLookup_);
+    ChipObject* object = ChipFactory::createChipFromEngineChip(this, *chip, cellLookup_.get());
     addObject(*object);
     if (cell) {
         object->placeAtCellPosition(cell->row, cell->column);
@@ -391,7 +398,7 @@ void GameField::loadCell(int32_t row, int32_t column) {
         journal.rollBack();
         throw;
     }
-    cellLoads_.load(row, column);
+    cellLoads_->load(row, column);
     padlocks.onCellLoaded(row, column);
     decorSet.onCellLoaded(row, column);
     updateCellTile(row - 1, column);
@@ -421,9 +428,9 @@ void GameField::createCellFromEngineCell(EngineCell& cell, LoadJournal& journal)
 
     // The anchor with the arrow and the valves (out of the cell's order: CellMappings makes
     // them together).
-    cellMappings_.load(cell);
+    cellMappings_->load(cell);
     journal.undo.push_back(
-        [this, row = cell.row, column = cell.column] { cellMappings_.discard(row, column); });
+        [this, row = cell.row, column = cell.column] { cellMappings_->discard(row, column); });
 
     for (const Side* side : CellSides)
         loadPortal(cell.row, cell.column, *side, journal);
@@ -491,7 +498,7 @@ void GameField::unloadCell(int32_t row, int32_t column) {
     for (const Side* side : CellSides)
         unloadBorder(row, column, *side);
     liquids_->cellUnloaded(row, column);
-    cellLoads_.unload(row, column);
+    cellLoads_->unload(row, column);
     padlocks.onCellUnloaded(row, column);
     decorSet.onCellUnloaded(row, column);
     if (!engine)
@@ -513,7 +520,7 @@ void GameField::unloadBorder(int32_t row, int32_t column, const Side& side) {
 
 void GameField::unloadCellContents(EngineCell& cell) {
     // The anchor, its arrow and the cell's valves.
-    cellMappings_.unload(cell.row, cell.column);
+    cellMappings_->unload(cell.row, cell.column);
     for (Cover* cover = cell.covers.top; cover; cover = cover->next)
         removeCoverLoadRequest(*cover);
     for (Tile* tile = cell.tiles.top; tile; tile = tile->next)
@@ -589,12 +596,12 @@ void GameField::updateFossilArea(const Fossil* fossil) {
 }
 
 void GameField::validateCells() {
-    if (invalidated_.empty())
+    if (invalidated_->empty())
         return;
     // A local list, so that a validation that validates again walks its own; the storage is
     // kept for the next frame.
     std::vector<int32_t> keys = std::move(validating_);
-    invalidated_.take(keys);
+    invalidated_->take(keys);
     kestrel::IPair place;
     for (int32_t key : keys) {
         kestrel::MathExt::SpiralToNormal(key, place);
@@ -621,6 +628,26 @@ void GameField::validateCellTile(int32_t row, int32_t column) {
         update(mapping_.find(tile));
     for (Cover* cover = cell->covers.top; cover; cover = cover->next)
         update(mapping_.find(cover));
+}
+
+ChipObject* GameField::appearChip(EngineCell* cell, Chip& chip) {
+    ChipObject* object = createChipEntity(cell, &chip);
+    // Looked up or made: a cover shown already keeps the one request its cell's load counted.
+    if (cell)
+        for (Cover* cover = cell->covers.top; cover; cover = cover->next)
+            if (cover->isAttachable())
+                loadCoverWithLoadRequest(*cell, *cover);
+    if (EngineCell* current = chip.currentCell)
+        for (Cover* cover = chip.own_covers; cover; cover = cover->next)
+            if (CellLayerObject* shown = loadCoverWithLoadRequest(*current, *cover))
+                object->applyCover(*shown);
+    return object;
+}
+
+void GameField::adoptChipObject(ChipObject& chipObject, const Chip& chip) {
+    if (getObjectMapping(chip))
+        throw kestrel::Error(AdoptMapped);
+    mapping_.enter(&chip, chipObject);
 }
 
 }  // namespace match3

@@ -46,6 +46,7 @@
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/cover/AquariumObject.h"
@@ -58,6 +59,7 @@
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/PlateView.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
@@ -65,8 +67,11 @@
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
 #include "match3/game/field/tile/BeltObject.h"
+#include "match3/game/field/tile/BorderTileRenderer.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/GumObject.h"
 #include "match3/game/field/tile/IceObject.h"
+#include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewRoad.h"
 #include "match3/game/field/tile/TiledObject.h"
@@ -143,9 +148,10 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
          [](GameField& field, EngineCell& cell, Cover& cover) {
              const auto& garden = static_cast<CoverGarden&>(cover);
              // The level model knows four garden groups.
-             if (garden.group < 0 || garden.group >= static_cast<int32_t>(field.gardenTiles.size()))
+             if (garden.group < 0 ||
+                 garden.group >= static_cast<int32_t>(field.ground().gardenTiles.size()))
                  throw kestrel::Error("unknown engine cover");
-             return Tiled(field.gardenTiles[static_cast<size_t>(garden.group)],
+             return Tiled(field.ground().gardenTiles[static_cast<size_t>(garden.group)],
                           TiledObject::TYPE_GARDEN, SortLayer::CoverGarden, garden.flower ? 1 : 0,
                           cell);
          }},
@@ -153,8 +159,8 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
          [](GameField& field, EngineCell& cell, Cover& cover) -> CellLayerObject* {
              const auto& butterfly = static_cast<CoverButterfly&>(cover);
              return ButterflyObject::Make(ButterflyObject::IsRed(butterfly)
-                                              ? field.butterflyRedTiles
-                                              : field.butterflyVioletTiles,
+                                              ? field.ground().butterflyRedTiles
+                                              : field.ground().butterflyVioletTiles,
                                           butterfly, 0, cell);
          }},
         {typeid(CoverSnakePiece),
@@ -277,17 +283,18 @@ const std::unordered_map<std::type_index, TileEntry>& TileTable() {
     static const std::unordered_map<std::type_index, TileEntry> table{
         {typeid(TileEngineGold),
          [](GameField& field, EngineCell& cell, Tile& tile) {
-             return Tiled(field.goldenTiles, TiledObject::TYPE_GOLDEN, SortLayer::TileGolden,
-                          static_cast<TileEngineGold&>(tile).level, cell);
+             return Tiled(field.ground().goldenTiles, TiledObject::TYPE_GOLDEN,
+                          SortLayer::TileGolden, static_cast<TileEngineGold&>(tile).level, cell);
          }},
         {typeid(TileEngineGrass),
          [](GameField& field, EngineCell& cell, Tile&) {
-             return Tiled(field.grassTiles, TiledObject::TYPE_GRASS, SortLayer::TileGrass, 0, cell);
+             return Tiled(field.ground().grassTiles, TiledObject::TYPE_GRASS, SortLayer::TileGrass,
+                          0, cell);
          }},
         {typeid(TileEngineIce),
          [](GameField& field, EngineCell& cell, Tile& tile) -> CellLayerObject* {
-             return IceObject::Make(static_cast<TileEngineIce&>(tile), field.iceTiles, cell.row,
-                                    cell.column);
+             return IceObject::Make(static_cast<TileEngineIce&>(tile), field.ground().iceTiles,
+                                    cell.row, cell.column);
          }},
         {typeid(RoadTile),
          [](GameField&, EngineCell&, Tile& tile) {
@@ -295,7 +302,8 @@ const std::unordered_map<std::type_index, TileEntry>& TileTable() {
          }},
         {typeid(TileEngineJam),
          [](GameField& field, EngineCell& cell, Tile&) {
-             return Tiled(field.jamTiles, TiledObject::TYPE_JAM, SortLayer::TileJam, 0, cell);
+             return Tiled(field.ground().jamTiles, TiledObject::TYPE_JAM, SortLayer::TileJam, 0,
+                          cell);
          }},
         {typeid(BeltTile),
          [](GameField&, EngineCell&, Tile& tile) -> CellLayerObject* {
@@ -357,19 +365,23 @@ struct TiledBlocker {
 bool TiledBlockerOf(GameField& field, int32_t type, TiledBlocker& out) {
     switch (type) {
         case CoverBound::TYPE_CHOCOLATE:
-            out = {TiledObject::TYPE_CHOCOLATE, &field.lavaTiles, SortLayer::CoverChocolate};
+            out = {TiledObject::TYPE_CHOCOLATE, &field.ground().lavaTiles,
+                   SortLayer::CoverChocolate};
             return true;
         case CoverBound::TYPE_HOTLAVA:
-            out = {TiledObject::TYPE_HOTLAVA, &field.hotlavaTiles, SortLayer::CoverChocolate};
+            out = {TiledObject::TYPE_HOTLAVA, &field.ground().hotlavaTiles,
+                   SortLayer::CoverChocolate};
             return true;
         case CoverBound::TYPE_VOLCANO:
-            out = {TiledObject::TYPE_VOLCANO_CHOCOLATE, &field.lavaTiles, SortLayer::CoverVolcano};
+            out = {TiledObject::TYPE_VOLCANO_CHOCOLATE, &field.ground().lavaTiles,
+                   SortLayer::CoverVolcano};
             return true;
         case CoverBound::TYPE_HOTVOLCANO:
-            out = {TiledObject::TYPE_VOLCANO_HOTLAVA, &field.hotlavaTiles, SortLayer::CoverVolcano};
+            out = {TiledObject::TYPE_VOLCANO_HOTLAVA, &field.ground().hotlavaTiles,
+                   SortLayer::CoverVolcano};
             return true;
         case CoverBound::TYPE_LEAF:
-            out = {TiledObject::TYPE_LEAF, &field.leafTiles, SortLayer::CoverLeaf};
+            out = {TiledObject::TYPE_LEAF, &field.ground().leafTiles, SortLayer::CoverLeaf};
             return true;
         default:
             return false;
@@ -429,11 +441,11 @@ FieldObject* GameField::createSubchipFromEngineSubchip(EngineCell& cell, Subchip
     SubchipView* view = createSubchipView(subchip);
     TileRendererNode* node = nullptr;
     try {
-        node = &energycubeTiles.acquireTile(cell.row, cell.column);
+        node = &ground().energycubeTiles.acquireTile(cell.row, cell.column);
         return SubchipObject::Make(subchip, *view, *node);
     } catch (...) {
         if (node != nullptr)
-            energycubeTiles.releaseTile(cell.row, cell.column, node);
+            ground().energycubeTiles.releaseTile(cell.row, cell.column, node);
         view->dispose();
         throw;
     }
@@ -487,7 +499,7 @@ FieldObject* GameField::createFossilFromEngineFossil(Fossil& fossil) {
 }
 
 ChipObject* GameField::createChipFromLook(const ChipLook& look) {
-    return ChipFactory::createChipFromLook(look, &cellLookup_, this);
+    return ChipFactory::createChipFromLook(look, cellLookup_.get(), this);
 }
 
 }  // namespace match3

@@ -1,9 +1,11 @@
 // The presenter's ground renderers: their draw order and the ice highlight lookup.
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/IceObject.h"
 #include "match3/game/field/view/OrderToken.h"
+#include "match3/game/field/view/OrderTokenIssuer.h"
 
 namespace match3 {
 
@@ -11,30 +13,30 @@ namespace {
 
 template <class F>
 void ForEachGroundView(GameField& field, F&& f) {
-    for (TileRenderer& garden : field.gardenTiles)
+    for (TileRenderer& garden : field.ground().gardenTiles)
         f(static_cast<ObjectView&>(garden));
-    f(field.jamTiles);
-    f(field.lavaTiles);
-    f(field.hotlavaTiles);
+    f(field.ground().jamTiles);
+    f(field.ground().lavaTiles);
+    f(field.ground().hotlavaTiles);
     f(field.plates.plateSolidTiles);
     f(field.plates.plateTiles);
     f(field.plates.triplePlateTiles);
-    f(field.iceTiles);
-    f(field.butterflyRedTiles);
-    f(field.butterflyVioletTiles);
-    for (TileRenderer& highlight : field.iceHighlightTiles)
+    f(field.ground().iceTiles);
+    f(field.ground().butterflyRedTiles);
+    f(field.ground().butterflyVioletTiles);
+    for (TileRenderer& highlight : field.ground().iceHighlightTiles)
         f(static_cast<ObjectView&>(highlight));
-    f(field.energycubeTiles);
-    f(field.grassTiles);
-    f(field.goldenTiles);
-    f(field.leafTiles);
+    f(field.ground().energycubeTiles);
+    f(field.ground().grassTiles);
+    f(field.ground().goldenTiles);
+    f(field.ground().leafTiles);
 }
 
 }  // namespace
 
 void GameField::addGroundViews() {
-    for (size_t k = 0; k < iceHighlightTiles.size(); ++k)
-        TintHighlight(iceHighlightTiles[k], static_cast<int32_t>(k));
+    for (size_t k = 0; k < ground().iceHighlightTiles.size(); ++k)
+        TintHighlight(ground().iceHighlightTiles[k], static_cast<int32_t>(k));
     ForEachGroundView(*this, [this](ObjectView& view) {
         view.setToken(&ordering.take());
         viewContainer.addView(view);
@@ -54,7 +56,7 @@ void GameField::removeGroundViews() {
 TileRenderer* GameField::iceHighlightRenderer(int32_t feature) {
     for (size_t k = 0; k < IceObject::HighlightFeatures.size(); ++k) {
         if (IceObject::HighlightFeatures[k].feature == feature)
-            return &iceHighlightTiles[k];
+            return &ground().iceHighlightTiles[k];
     }
     return nullptr;
 }

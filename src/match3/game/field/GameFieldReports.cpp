@@ -48,20 +48,32 @@
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/chip/DestructionReports.h"
+#include "match3/game/field/chip/TurnReports.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
+#include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/effect/ExplosionReports.h"
+#include "match3/game/field/effect/LineArrowReports.h"
+#include "match3/game/field/fossil/FossilReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/pickup/PickupReports.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
+#include "match3/game/field/speech/FieldSpeechManager.h"
+#include "match3/game/field/speech/GuidanceReports.h"
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
@@ -74,6 +86,7 @@
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/tile/magnet/MagnetObject.h"
 #include "match3/game/field/tile/magnet/TrackObject.h"
+#include "match3/game/field/trigger/MagicBoxTriggerManager.h"
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Level.h"
@@ -265,49 +278,49 @@ struct GameField::Reports : ReportDefaults {
         f.mechanics_->preExplode(event);
     }
     void onMissileSpawnsArrow(MissileTrigger*, EngineCell*, ArrowTrigger* arrow) {
-        f.spawnArrow(arrow);
+        f.lineArrows_->spawnArrow(arrow);
     }
     template <class Kind>
     static Chip* AsChip(Kind* chip) {
         return chip;
     }
 
-    // Swaps, combines, falls, generation and bonus spawns (GameFieldTurnEffects.cpp).
+    // Swaps, combines, falls, generation and bonus spawns (chip/TurnReports).
     void onChipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
                      const SwapEvent* event) {
-        f.chipsSwap(fromCell, toCell, fromChip, toChip, event);
+        f.turns_->chipsSwap(fromCell, toCell, fromChip, toChip, event);
     }
     void onChipsCombineBegin(EngineCell*, EngineCell*, Chip* fromChip, Chip* toChip,
                              const Combo* combo, bool) {
-        f.chipsCombineBegin(fromChip, toChip, combo);
+        f.turns_->chipsCombineBegin(fromChip, toChip, combo);
     }
     void onChipsCombineEnd() {
         f.eventContext.end();
     }
     void onChipsCombineFuseTarget(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                                   EngineCell* toCell, bool needSwap) {
-        f.chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell, needSwap);
+        f.turns_->chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell, needSwap);
     }
     void onChipsCombineFuseBetween(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                                    EngineCell* toCell, bool needSwap) {
-        f.chipsCombineFuse(false, primaryChip, secondaryChip, fromCell, toCell, needSwap);
+        f.turns_->chipsCombineFuse(false, primaryChip, secondaryChip, fromCell, toCell, needSwap);
     }
     // The chip that moves is the primary one when it has to swap, else the secondary one.
     void onChipsCombineSwap(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                             EngineCell* toCell, bool needSwap) {
         if (needSwap)
-            f.chipsSwap(fromCell, toCell, primaryChip, secondaryChip, &SwapEvent::SwapMove);
+            f.turns_->chipsSwap(fromCell, toCell, primaryChip, secondaryChip, &SwapEvent::SwapMove);
         else
-            f.chipsSwap(fromCell, toCell, secondaryChip, primaryChip, &SwapEvent::SwapMove);
+            f.turns_->chipsSwap(fromCell, toCell, secondaryChip, primaryChip, &SwapEvent::SwapMove);
     }
     void onChipFalls(Chip* chip, CellEdge* edge) {
-        f.chipFalls(chip, edge);
+        f.turns_->chipFalls(chip, edge);
     }
     void onChipGenerated(Chip* chip, CellEdge* edge) {
-        f.chipGeneratedOnEdge(chip, edge);
+        f.turns_->chipGeneratedOnEdge(chip, edge);
     }
     void onChipFallEnds(Chip* chip) {
-        f.chipFallEnds(chip);
+        f.turns_->chipFallEnds(chip);
     }
     // The decayed chip goes back to the engine's pool, and a chip made next may have its
     // address: its mapping must go now, or that chip would take this one's object.
@@ -320,36 +333,36 @@ struct GameField::Reports : ReportDefaults {
                 f.updateCell(*cell);
     }
     void onChipMoved(Chip* chip, EngineCell*, EngineCell* targetCell) {
-        f.chipMoved(chip, targetCell);
+        f.turns_->chipMoved(chip, targetCell);
     }
     void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) {
-        f.subchipFalls(subchip, edge);
+        f.turns_->subchipFalls(subchip, edge);
     }
     void onSpawnBonus(BonusElement* bonus) {
-        f.spawnBonus(bonus);
+        f.turns_->spawnBonus(bonus);
     }
 
-    // Destruction, recolouring and morphs (GameFieldDestruction.cpp).
+    // Destruction, recolouring and morphs (chip/DestructionReports).
     void onChipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
-        f.chipDestroyed(chip, reason);
+        f.destruction_->chipDestroyed(chip, reason);
     }
     void onChipRecolored(Chip* chip, const EngineColor* color) {
-        f.chipRecolored(chip, color, true);
+        f.destruction_->chipRecolored(chip, color, true);
     }
     void onChipBombChangesColor(BombChip* bombChip, const EngineColor* color) {
-        f.chipRecolored(bombChip, color, false);
+        f.destruction_->chipRecolored(bombChip, color, false);
     }
     void onChipMorphs(Chip* oldChip, Chip* newChip) {
-        f.chipMorphs(oldChip, newChip);
+        f.destruction_->chipMorphs(oldChip, newChip);
     }
     void onChipInstantlyDecaysForBonus(Chip* chip) {
-        f.chipInstantlyDecaysForBonus(chip);
+        f.destruction_->chipInstantlyDecaysForBonus(chip);
     }
     void onChipSupercharged(Chip* chip, int32_t, const ActivationEvent* reason) {
-        f.chipSupercharged(chip, reason);
+        f.destruction_->chipSupercharged(chip, reason);
     }
     void onChipSuperchargeHitBegin(Chip* chip) {
-        f.chipSuperchargeHitBegin(chip);
+        f.destruction_->chipSuperchargeHitBegin(chip);
     }
 
     // Covers, plates and tiles (cover/CoverReports); reshuffles, flows and growth
@@ -555,7 +568,7 @@ struct GameField::Reports : ReportDefaults {
     void onChipTriggersEventBegin(Chip* chip, const ChipEvent* event) {
         f.pushChipEvent(chip, event);
         f.eventContext.begin(EventContext::CHIP_EVENT);
-        f.chipEventReaction(chip, event);
+        f.explosions_->chipEventReaction(chip, event);
     }
     void onChipTriggersEventEnd() {
         f.popChipEvent();
@@ -599,20 +612,20 @@ struct GameField::Reports : ReportDefaults {
     }
 
     // Explosions, arrows, singularities, super-chip effects, activation and liquid bubbles
-    // (GameFieldExplosions.cpp).
+    // (effect/ExplosionReports).
     void onSuperchipOmniExplodes(EngineCell* cell) {
-        f.superchipBurst(cell, "SuperchipOmniExplode");
+        f.explosions_->superchipBurst(cell, "SuperchipOmniExplode");
     }
     void onSuperchipBombExplodes(EngineCell* cell) {
-        f.superchipBombExplodes(cell);
+        f.explosions_->superchipBombExplodes(cell);
     }
     void onSuperchipOmniSpawnsExplosion(EngineCell* cell, BombTrigger*) {
-        f.superchipOmniSpawnsExplosion(cell);
+        f.explosions_->superchipOmniSpawnsExplosion(cell);
     }
     void onSuperchipTintSpawnsSingularity(EngineCell* cell, SingularityTrigger* singularity) {
         if (!cell || !singularity)
             return;
-        f.spawnSingularity(
+        f.explosions_->spawnSingularity(
             f.getCellMapping(*cell), *singularity, true,
             singularity->activationColor ? singularity->activationColor->visualColor : nullptr);
     }
@@ -620,10 +633,10 @@ struct GameField::Reports : ReportDefaults {
         f.play_sound("line_use");
     }
     void onChipSpawnsArrow(Chip*, EngineCell*, ArrowTrigger* arrow) {
-        f.spawnArrow(arrow);
+        f.lineArrows_->spawnArrow(arrow);
     }
     void onBoosterCrossSpawnsArrow(EngineCell*, ArrowTrigger* arrow) {
-        f.spawnArrow(arrow);
+        f.lineArrows_->spawnArrow(arrow);
     }
     void onArrowPropagateBegin(ArrowTrigger*, EngineCell* cell) {
         f.eventContext.begin(EventContext::ARROW);
@@ -634,10 +647,10 @@ struct GameField::Reports : ReportDefaults {
         f.eventContext.end();
     }
     void onArrowDisarmed(ArrowTrigger* arrow) {
-        f.disarmArrow(arrow);
+        f.lineArrows_->disarmArrow(arrow);
     }
     void onArrowDecays(ArrowTrigger* arrow) {
-        f.despawnArrow(arrow);
+        f.lineArrows_->despawnArrow(arrow);
     }
     void onChipSpawnsSingularity(Chip* chip, EngineCell* cell, SingularityTrigger* singularity) {
         if (!singularity)
@@ -649,36 +662,37 @@ struct GameField::Reports : ReportDefaults {
         const EngineColor* color =
             tint ? singularity->activationColor
                  : f.requireEngine().getFirstColorFromMask(singularity->colorMask);
-        f.spawnSingularity(source, *singularity, tint, color ? color->visualColor : nullptr);
+        f.explosions_->spawnSingularity(source, *singularity, tint,
+                                        color ? color->visualColor : nullptr);
     }
     void onSignularityActsOnChipBegin(SingularityTrigger* singularity,
                                       SingularityActionInstance* action, Chip* chip) {
         f.eventContext.begin(EventContext::SINGULARITY);
-        f.singularityActs(singularity, action, chip);
+        f.explosions_->singularityActs(singularity, action, chip);
     }
     void onSingularityActsOnChipEnd() {
         f.eventContext.end();
     }
     void onSingularityDecays(SingularityTrigger* singularity) {
-        f.singularityDecays(singularity);
+        f.explosions_->singularityDecays(singularity);
     }
     void onChipActivated(Chip* chip, const ActivationEvent* reason) {
-        f.chipActivated(chip, reason);
+        f.explosions_->chipActivated(chip, reason);
     }
     void onChipProcs(Chip* chip) {
-        f.chipProcs(chip);
+        f.explosions_->chipProcs(chip);
     }
     void onBubbleIncreasesLiquid(Chip* chip) {
-        f.bubbleIncreasesLiquid(chip);
+        f.explosions_->bubbleIncreasesLiquid(chip);
     }
     // The liquid layers (liquid/LiquidLayers).
     void onLiquidIncreased(int32_t liquidID, int32_t curLevel, int32_t nextLevel) {
         f.liquids_->liquidIncreased(liquidID, curLevel, nextLevel);
     }
 
-    // Missiles (GameFieldExplosions.cpp).
+    // Missiles (effect/ExplosionReports).
     void onMissileCreated(MissileTrigger* trigger, int32_t, int32_t) {
-        f.missileCreated(trigger);
+        f.explosions_->missileCreated(trigger);
     }
     // Waves and special generation: the wave spawner sweeps the replacements across the
     // board; the cells whose look depends on a replaced cover, tile, plate or fossil are
@@ -731,19 +745,13 @@ struct GameField::Reports : ReportDefaults {
         return *cell;
     }
 
-    // Tasks, fossils, food, hits, decor and the level script's guidance
-    // (GameFieldEffects.cpp).
+    // Tasks (pickup/PickupReports), fossils (fossil/FossilReports), food (chip/TurnReports),
+    // hits and decor.
     void onTaskScoreBegin(GoalTask* task, const EngineObject*, const GoalEventType*) {
         f.pickups_->taskScoreBegins(task);
     }
     void onTaskScoreEnd(GoalTask* task, const EngineObject*, const GoalEventType*) {
-        f.pickups_->taskScoreEnds();
-        if (task) {
-            f.taskScoreEnds(*task);
-        } else {
-            f.pickups_->recent_pickup = nullptr;
-            f.aquariumManager.onTaskChanged();
-        }
+        f.pickups_->taskScoreEnds(task);
     }
     void onTaskTargetChanged(GoalTask* task) {
         if (task && f.taskObserver_)
@@ -768,17 +776,17 @@ struct GameField::Reports : ReportDefaults {
     }
     void onFossilCollected(Fossil* fossil) {
         if (fossil)
-            f.fossilCollected(*fossil);
+            f.fossils_->fossilCollected(*fossil);
     }
     void onEndFossilExtraction(Fossil* fossil) {
         if (fossil)
-            f.fossilExtractionEnds(*fossil);
+            f.fossils_->fossilExtractionEnds(*fossil);
         else
             f.eventContext.end();
     }
     void onCharacterEats(CharacterChip* character, FoodChip* food, int32_t consumeTime) {
         if (character && food)
-            f.characterEats(*character, *food, consumeTime);
+            f.turns_->characterEats(*character, *food, consumeTime);
     }
     void onApplyChipHitBegin(Chip* chip, HitQueue*) {
         if (ChipObject* object = chip ? f.getObjectMapping(*chip) : nullptr)
@@ -987,17 +995,17 @@ struct GameField::Reports : ReportDefaults {
         f.snakes_->magnetTakesHit(magnet, hitSource);
     }
     void onSpeech(const SpeechType* type, SpeechInfo* info) {
-        f.levelSpeech(type, info);
+        f.guidance_->levelSpeech(type, info);
     }
     void onSpeechClear() {
         if (f.interactive_)
             f.speech.clearAll();
     }
     void onHighlight(bool active, FieldRegion* region) {
-        f.levelHighlight(active, region);
+        f.guidance_->levelHighlight(active, region);
     }
     void onShowHintArrow(EngineZone* zone, double angle) {
-        f.showHintArrow(zone, angle);
+        f.guidance_->showHintArrow(zone, angle);
     }
 
     // Nests and cats baskets: their objects react, nothing happens without one.
@@ -1101,7 +1109,7 @@ struct GameField::Reports : ReportDefaults {
         f.snakes_->snakeLightsUp(piece, snake);
     }
     void onSnakeSpawnsArrow(CoverSnakePiece*, EngineCell*, ArrowTrigger* arrow) {
-        f.spawnArrow(arrow);
+        f.lineArrows_->spawnArrow(arrow);
     }
     void onSnakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource) {
         f.snakes_->snakeHit(piece, snake, hitSource);
@@ -1117,10 +1125,10 @@ struct GameField::Reports : ReportDefaults {
     }
 
     void onMissileLaunched(MissileTrigger* trigger) {
-        f.missileLaunched(trigger);
+        f.explosions_->missileLaunched(trigger);
     }
     void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {
-        f.missileHitBegins(trigger, target);
+        f.explosions_->missileHitBegins(trigger, target);
     }
 
     // Reports the board shows nothing for: the moments are drawn from other reports (the hit,

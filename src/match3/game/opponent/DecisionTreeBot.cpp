@@ -10,6 +10,7 @@
 #include "match3/engine/move/interact/InteractMoveSwap.h"
 #include "match3/engine/snapshot/EngineLoader.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/opponent/ReplayBots.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"

@@ -8,6 +8,7 @@
 #include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"

@@ -34,6 +34,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
 #include "match3/level/Color.h"
 #include "support/LogCapture.h"
@@ -383,7 +384,7 @@ TEST_F(GameFieldDestructionTest, ARecolouredChipShowsTheNewColourWhileTheEngineC
         EXPECT_EQ(staying == old, c.sameObject);
         EXPECT_EQ(staying->getColor(), after);
         EXPECT_EQ(field().objectCount(), objects + 1) << "the leaving object stays to die";
-        EXPECT_FALSE(field().morphRecoloring);
+        EXPECT_FALSE(field().destruction().morphRecoloring);
         EXPECT_EQ(questTypes(), c.quests);
     }
     EXPECT_TRUE(CrashHandler::reports().empty());

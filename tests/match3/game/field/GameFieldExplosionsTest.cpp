@@ -38,6 +38,7 @@
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/effect/ExplosionReports.h"
 #include "match3/game/field/effect/LineArrow.h"
 #include "match3/game/field/effect/NukeEffect.h"
 #include "match3/game/field/effect/SingularityEffect.h"
@@ -137,7 +138,7 @@ protected:
         field().engine = &board->engine;
         field().reset();
         field().setInteractive(true);
-        field().recordBlasts(true);
+        field().explosions().recordBlasts(true);
         loadBoard();
     }
     void TearDown() override {
@@ -203,7 +204,7 @@ protected:
             {&c.BlastTintDoubleHor, "TintDoubleHor"},
             {&c.BlastTintDoubleVer, "TintDoubleVer"}};
         Lines out;
-        for (const GameField::AppliedBlast& blast : field().takeBlasts()) {
+        for (const ExplosionReports::AppliedBlast& blast : field().explosions().takeBlasts()) {
             std::string name = "?";
             for (const auto& [slot, text] : names)
                 if (slot == blast.pattern)
@@ -542,7 +543,7 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
     Chip& chip = place(1, 1, OmniChip::Make(board->field));
     const size_t objects = field().objectCount();
     trigger(chip, ChipEvent::OmniOmniWindup);
-    NukeEffect* nuke = field().nukeOf(chip);
+    NukeEffect* nuke = field().explosions().nukeOf(chip);
     ASSERT_NE(nuke, nullptr);
     EXPECT_EQ(nuke->type(), "nuke");
     EXPECT_EQ(nuke->getColor(), &Color::Colorless);
@@ -551,7 +552,7 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
     trigger(chip, ChipEvent::OmniOmniSelfDestroy);
     EXPECT_EQ(takeEffects(),
               (Lines{"OmniOmniWindup()", "OmniOmniWindupEnd()", "OmniOmniSelfDestroy()"}));
-    EXPECT_EQ(field().nukeOf(chip), nullptr);
+    EXPECT_EQ(field().explosions().nukeOf(chip), nullptr);
     EXPECT_EQ(field().objectCount(), objects + 1);
     field().update(0.2);
     EXPECT_EQ(field().objectCount(), objects) << "the nuke is done";
@@ -562,7 +563,7 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
     trigger(chip, ChipEvent::TintOmniExplosion);
     trigger(chip, ChipEvent::TintOmniSelfDestroy);
     EXPECT_TRUE(takeEffects().empty());
-    EXPECT_EQ(field().nukeCount(), 0u);
+    EXPECT_EQ(field().explosions().nukeCount(), 0u);
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
@@ -571,9 +572,9 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
 TEST_F(GameFieldExplosionsTest, AResetEndsTheNukesSoThatANewChipFindsNone) {
     Chip& chip = place(1, 1, OmniChip::Make(board->field));
     trigger(chip, ChipEvent::OmniOmniWindup);
-    ASSERT_EQ(field().nukeCount(), 1u);
+    ASSERT_EQ(field().explosions().nukeCount(), 1u);
     field().reset();
-    EXPECT_EQ(field().nukeCount(), 0u);
+    EXPECT_EQ(field().explosions().nukeCount(), 0u);
     EXPECT_EQ(field().objectCount(), 0u);
     loadBoard();
     // The next nuke takes the pooled one's place.
@@ -582,8 +583,8 @@ TEST_F(GameFieldExplosionsTest, AResetEndsTheNukesSoThatANewChipFindsNone) {
     takeEffects();
     trigger(chip, ChipEvent::OmniOmniExplosion);
     EXPECT_EQ(takeEffects(), (Lines{"OmniOmniWindupEnd()"}));
-    EXPECT_EQ(field().nukeOf(chip), nullptr);
-    EXPECT_NE(field().nukeOf(other), nullptr);
+    EXPECT_EQ(field().explosions().nukeOf(chip), nullptr);
+    EXPECT_NE(field().explosions().nukeOf(other), nullptr);
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 

@@ -59,6 +59,7 @@
 #include "match3/game/field/cover/TileViewButterfly.h"
 #include "match3/game/field/fossil/FossilObject.h"
 #include "match3/game/field/fossil/FossilView.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/PlateView.h"
 #include "match3/game/field/plate/TripleBlockerView.h"
@@ -66,8 +67,11 @@
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
 #include "match3/game/field/tile/BeltObject.h"
+#include "match3/game/field/tile/BorderTileRenderer.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/GumObject.h"
 #include "match3/game/field/tile/IceObject.h"
+#include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewBelt.h"
 #include "match3/game/field/tile/TileViewRoad.h"
@@ -174,17 +178,17 @@ protected:
     EngineCell& cell() { return *board.cell(1, 2); }
     // Every cell tile renderer of the field.
     std::vector<TileRenderer*> renderers() {
-        std::vector<TileRenderer*> all{&field->lavaTiles,
-                                       &field->hotlavaTiles,
-                                       &field->leafTiles,
-                                       &field->butterflyRedTiles,
-                                       &field->butterflyVioletTiles,
-                                       &field->goldenTiles,
-                                       &field->grassTiles,
-                                       &field->jamTiles,
-                                       &field->iceTiles,
-                                       &field->energycubeTiles};
-        for (TileRenderer& garden : field->gardenTiles)
+        std::vector<TileRenderer*> all{&field->ground().lavaTiles,
+                                       &field->ground().hotlavaTiles,
+                                       &field->ground().leafTiles,
+                                       &field->ground().butterflyRedTiles,
+                                       &field->ground().butterflyVioletTiles,
+                                       &field->ground().goldenTiles,
+                                       &field->ground().grassTiles,
+                                       &field->ground().jamTiles,
+                                       &field->ground().iceTiles,
+                                       &field->ground().energycubeTiles};
+        for (TileRenderer& garden : field->ground().gardenTiles)
             all.push_back(&garden);
         return all;
     }
@@ -222,18 +226,18 @@ TEST_F(GameFieldFactoriesTest, TheRenderersUseTheirTilesetsAtTheirLayers) {
         int32_t layer;
     };
     const Case cases[] = {
-        {field->lavaTiles, "Lava", 237},
-        {field->hotlavaTiles, "Hotlava", 237},
-        {field->leafTiles, "Leaf", 428},
-        {field->gardenTiles[0], "Garden", 295},
-        {field->gardenTiles[3], "Garden", 295},
-        {field->butterflyRedTiles, "ButterflyRed", 299},
-        {field->butterflyVioletTiles, "ButterflyViolet", 299},
-        {field->goldenTiles, "Golden", 120},
-        {field->grassTiles, "Grass", 122},
-        {field->jamTiles, "Energy", 60},
-        {field->iceTiles, "Ice", 125},
-        {field->energycubeTiles, "Energycube", 50},
+        {field->ground().lavaTiles, "Lava", 237},
+        {field->ground().hotlavaTiles, "Hotlava", 237},
+        {field->ground().leafTiles, "Leaf", 428},
+        {field->ground().gardenTiles[0], "Garden", 295},
+        {field->ground().gardenTiles[3], "Garden", 295},
+        {field->ground().butterflyRedTiles, "ButterflyRed", 299},
+        {field->ground().butterflyVioletTiles, "ButterflyViolet", 299},
+        {field->ground().goldenTiles, "Golden", 120},
+        {field->ground().grassTiles, "Grass", 122},
+        {field->ground().jamTiles, "Energy", 60},
+        {field->ground().iceTiles, "Ice", 125},
+        {field->ground().energycubeTiles, "Energycube", 50},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.renderer.tileset().name(), c.tileset);
@@ -260,19 +264,19 @@ TEST_F(GameFieldFactoriesTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLe
     const Case cases[] = {
         {0, Kind::Plain, CoverViewBlocker::TYPE_BOUND, nullptr, 350, 0},
         {1, Kind::Plain, CoverViewBlocker::TYPE_HONEY, nullptr, 375, 0},
-        {2, Kind::Tiled, TiledObject::TYPE_CHOCOLATE, &field->lavaTiles, 237, 0},
+        {2, Kind::Tiled, TiledObject::TYPE_CHOCOLATE, &field->ground().lavaTiles, 237, 0},
         {3, Kind::Plain, CoverViewBlocker::TYPE_STONE, nullptr, 236, 0},
-        {4, Kind::Tiled, TiledObject::TYPE_HOTLAVA, &field->hotlavaTiles, 237, 0},
+        {4, Kind::Tiled, TiledObject::TYPE_HOTLAVA, &field->ground().hotlavaTiles, 237, 0},
         {5, Kind::Plain, CoverViewBlocker::TYPE_FROZEN, nullptr, 233,
          CellLayerObject::FLAG_ATTACHABLE},
         {6, Kind::Plain, CoverViewBlocker::TYPE_FIZZPURPLE, nullptr, 234, 0},
         {7, Kind::Plain, CoverViewBlocker::TYPE_FIZZBLUE, nullptr, 235, 0},
-        {8, Kind::Tiled, TiledObject::TYPE_VOLCANO_CHOCOLATE, &field->lavaTiles, 240, 0},
-        {9, Kind::Tiled, TiledObject::TYPE_VOLCANO_HOTLAVA, &field->hotlavaTiles, 240, 0},
+        {8, Kind::Tiled, TiledObject::TYPE_VOLCANO_CHOCOLATE, &field->ground().lavaTiles, 240, 0},
+        {9, Kind::Tiled, TiledObject::TYPE_VOLCANO_HOTLAVA, &field->ground().hotlavaTiles, 240, 0},
         {10, Kind::Plain, CoverViewBlocker::TYPE_GUM, nullptr, 320, CellLayerObject::FLAG_GUMS},
         {11, Kind::Plain, CoverViewBlocker::TYPE_STATUE, nullptr, 220, 0},
         {12, Kind::Aquarium, 0, nullptr, 218, 0},
-        {13, Kind::Tiled, TiledObject::TYPE_LEAF, &field->leafTiles, 428, 0},
+        {13, Kind::Tiled, TiledObject::TYPE_LEAF, &field->ground().leafTiles, 428, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("blocker type " + std::to_string(c.type));
@@ -374,19 +378,20 @@ TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlowe
             EXPECT_EQ(tiled->tiledType(), TiledObject::TYPE_GARDEN);
             EXPECT_EQ(tiled->flags(), 0);
             TiledView* view = tiled->tiledView();
-            EXPECT_EQ(&view->renderer(), &field->gardenTiles[static_cast<size_t>(group)]);
+            EXPECT_EQ(&view->renderer(), &field->ground().gardenTiles[static_cast<size_t>(group)]);
             EXPECT_EQ(view->sortLayer(), 296);
             EXPECT_EQ(view->getLevel(), flower ? 1 : 0);
-            EXPECT_EQ(tiled->node(), field->gardenTiles[static_cast<size_t>(group)].getTile(1, 2));
+            EXPECT_EQ(tiled->node(),
+                      field->ground().gardenTiles[static_cast<size_t>(group)].getTile(1, 2));
         }
     }
     Owned<CoverGarden> first(CoverGarden::Make(board.field, 0, true));
     Owned<CoverGarden> second(CoverGarden::Make(board.field, 1, true));
     OwnedObject a(Probe::cover(*field, *board.cell(1, 1), *first));
     OwnedObject b(Probe::cover(*field, *board.cell(1, 2), *second));
-    EXPECT_EQ(field->gardenTiles[0].tiledCount(), 1u);
-    EXPECT_EQ(field->gardenTiles[1].tiledCount(), 1u);
-    const TileRendererNode* other = field->gardenTiles[0].getTile(1, 2);
+    EXPECT_EQ(field->ground().gardenTiles[0].tiledCount(), 1u);
+    EXPECT_EQ(field->ground().gardenTiles[1].tiledCount(), 1u);
+    const TileRendererNode* other = field->ground().gardenTiles[0].getTile(1, 2);
     EXPECT_TRUE(other == nullptr || !other->hasTile()) << "the neighbour is another network";
     a.reset();
     b.reset();
@@ -529,11 +534,11 @@ TEST_F(GameFieldFactoriesTest, AButterflyShowsItsColoursPictureAreaCellAndLinks)
     };
     const Case cases[] = {
         {"red", 0, CoverViewBlocker::TYPE_REDBUTTERFLY, TiledObject::TYPE_BUTTERFLY_RED,
-         &field->butterflyRedTiles},
+         &field->ground().butterflyRedTiles},
         {"violet", 1, CoverViewBlocker::TYPE_VIOLETBUTTERFLY, TiledObject::TYPE_BUTTERFLY_VIOLET,
-         &field->butterflyVioletTiles},
+         &field->ground().butterflyVioletTiles},
         {"another type", 7, CoverViewBlocker::TYPE_VIOLETBUTTERFLY,
-         TiledObject::TYPE_BUTTERFLY_VIOLET, &field->butterflyVioletTiles},
+         TiledObject::TYPE_BUTTERFLY_VIOLET, &field->ground().butterflyVioletTiles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -599,13 +604,13 @@ TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
     };
     const Case cases[] = {
         {"gold", TileEngineGold::Make(f, 3), Kind::Tiled, TiledObject::TYPE_GOLDEN, "",
-         &field->goldenTiles, 120, 3, 0},
+         &field->ground().goldenTiles, 120, 3, 0},
         {"grass", TileEngineGrass::Make(f), Kind::Tiled, TiledObject::TYPE_GRASS, "",
-         &field->grassTiles, 122, 0, 0},
-        {"ice", TileEngineIce::Make(f, 1), Kind::Ice, 4, "", &field->iceTiles, 130, 1, 0},
+         &field->ground().grassTiles, 122, 0, 0},
+        {"ice", TileEngineIce::Make(f, 1), Kind::Ice, 4, "", &field->ground().iceTiles, 130, 1, 0},
         {"road", RoadTile::Make(f, RoadTile::MaskLeft), Kind::Road, 0, "", nullptr, 90, 0, 0},
-        {"jam", TileEngineJam::Make(f), Kind::Tiled, TiledObject::TYPE_JAM, "", &field->jamTiles,
-         60, 0, 0},
+        {"jam", TileEngineJam::Make(f), Kind::Tiled, TiledObject::TYPE_JAM, "",
+         &field->ground().jamTiles, 60, 0, 0},
         {"belt", BeltTile::Make(f, 0, 2), Kind::Belt, 0, "", nullptr, 140, 0, 0},
         {"gum", TileEngineGum::Make(f), Kind::Gum, 0, "", nullptr, 135, 0,
          CellLayerObject::FLAG_GUMS},
@@ -691,7 +696,7 @@ TEST_F(GameFieldFactoriesTest, AnEnergyCubeHoldsTheEnergyCubeNodeOfItsCell) {
     EXPECT_EQ(object->primaryView(), object->view());
     EXPECT_EQ(object->view()->kind(), "energycube");
     EXPECT_EQ(object->view()->sortLayer(), 50);
-    TileRendererNode* node = field->energycubeTiles.getTile(1, 2);
+    TileRendererNode* node = field->ground().energycubeTiles.getTile(1, 2);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(object->node(), node);
     EXPECT_EQ(node->refCount(), 2) << "the factory's reference and the object's";
@@ -699,7 +704,8 @@ TEST_F(GameFieldFactoriesTest, AnEnergyCubeHoldsTheEnergyCubeNodeOfItsCell) {
     object->setTileStatus(false);
     EXPECT_EQ(node->tileRequests(), 0);
     made.reset();
-    EXPECT_EQ(field->energycubeTiles.getTile(1, 2), node) << "filed for the renderer's life";
+    EXPECT_EQ(field->ground().energycubeTiles.getTile(1, 2), node)
+        << "filed for the renderer's life";
     EXPECT_EQ(node->refCount(), 1);
     EXPECT_FALSE(node->hasTile());
 
@@ -775,7 +781,7 @@ TEST_F(GameFieldFactoriesTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAl
     OwnedObject second(Probe::cover(*field, cell(), *volcano));
     auto* a = static_cast<TiledObject*>(first.get());
     auto* b = static_cast<TiledObject*>(second.get());
-    TileRendererNode* node = field->lavaTiles.getTile(1, 2);
+    TileRendererNode* node = field->ground().lavaTiles.getTile(1, 2);
     ASSERT_EQ(a->node(), node);
     ASSERT_EQ(b->node(), node);
     EXPECT_EQ(node->refCount(), 4) << "each piece's factory reference and its own";
@@ -795,7 +801,7 @@ TEST_F(GameFieldFactoriesTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAl
     EXPECT_EQ(node->refCount(), 3);
     first.reset();
     EXPECT_EQ(node->refCount(), 2) << "the node stays filed without requests";
-    EXPECT_EQ(field->lavaTiles.getTile(1, 2), node);
+    EXPECT_EQ(field->ground().lavaTiles.getTile(1, 2), node);
 }
 
 // A cell the renderer cannot file (beyond the spiral index's range) fails the tiled piece after
@@ -806,7 +812,7 @@ TEST_F(GameFieldFactoriesTest, APieceThatFailsMidwayGivesBackWhatItMade) {
         CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 0, false));
     Owned<SubchipEnergycube> cube(SubchipEnergycube::Make());
     // Warm pools, so that their idle counts compare.
-    TiledView::Make(field->lavaTiles, TiledObject::TYPE_CHOCOLATE, 237, 0)->dispose();
+    TiledView::Make(field->ground().lavaTiles, TiledObject::TYPE_CHOCOLATE, 237, 0)->dispose();
     SubchipView::Make("energycube")->dispose();
     auto& tiledViews = kestrel::FreeList<TiledView>::Immortal();
     auto& subchipViews = kestrel::FreeList<SubchipView>::Immortal();
@@ -830,7 +836,8 @@ TEST_F(GameFieldFactoriesTest, AMadeObjectJoinsTheFieldWithItsView) {
     EXPECT_EQ(object->view()->token(), object->orderToken());
     field->removeObject(*object);
     EXPECT_EQ(field->objectCount(), 0u);
-    EXPECT_EQ(field->lavaTiles.tiledCount(), 0u) << "removing disposes the object and its request";
+    EXPECT_EQ(field->ground().lavaTiles.tiledCount(), 0u)
+        << "removing disposes the object and its request";
 }
 
 // A factory that raises inside an engine report (here the turn's opening, whose screen

@@ -38,6 +38,8 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
+#include "match3/game/field/hint/Hinter.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/view/ObjectViewProxy.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"

@@ -6,6 +6,7 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommand.h"
 #include "support/FieldHarness.h"

@@ -42,6 +42,7 @@
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/ChipViewStandard.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/pickup/IPickupScoreTarget.h"
 #include "match3/game/field/pickup/PickupConfig.h"
@@ -52,6 +53,7 @@
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
+#include "match3/game/field/speech/GuidanceReports.h"
 #include "match3/level/Direction.h"
 #include "match3/level/fossil/FossilRotation.h"
 #include "match3/level/fossil/FossilType.h"
@@ -434,11 +436,11 @@ TEST_F(GameFieldTasksTest, TwoHintArrowsLeaveOneAtTheLastZonesCentre) {
     first->addRef();
     second->addRef();
     field().onShowHintArrow(first, 90);
-    SpriteFieldObject* shown = field().hintArrow;
+    SpriteFieldObject* shown = field().guidance().hintArrow;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(takeEffects(), (Lines{"HintArrowAppear()"}));
     field().onShowHintArrow(second, 135);
-    SpriteFieldObject* arrow = field().hintArrow;
+    SpriteFieldObject* arrow = field().guidance().hintArrow;
     ASSERT_NE(arrow, nullptr);
     ASSERT_NE(arrow, shown);
     EXPECT_EQ(takeEffects(), (Lines{"HintArrowDisappear()", "HintArrowAppear()"}));
@@ -449,13 +451,13 @@ TEST_F(GameFieldTasksTest, TwoHintArrowsLeaveOneAtTheLastZonesCentre) {
     EXPECT_EQ(field().objectCount(), before + 1) << "the first arrow faded out";
     // A zone of none only takes the arrow away.
     field().onShowHintArrow(nullptr, 0);
-    EXPECT_EQ(field().hintArrow, nullptr);
+    EXPECT_EQ(field().guidance().hintArrow, nullptr);
     updateFor(0.3);
     EXPECT_EQ(field().objectCount(), before);
     // The opponent's field shows none.
     field().setInteractive(false);
     field().onShowHintArrow(first, 0);
-    EXPECT_EQ(field().hintArrow, nullptr);
+    EXPECT_EQ(field().guidance().hintArrow, nullptr);
     first->removeRef();
     second->removeRef();
 }

@@ -49,6 +49,7 @@
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/AltOmniChipObject.h"
+#include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Direction.h"

@@ -22,6 +22,8 @@
 #include "match3/engine/script/UIAction.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/InvalidationQueue.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/theme/Match3ThemeRegistry.h"

@@ -22,6 +22,7 @@
 #include "match3/game/NicknameTranslatorSource.h"
 #include "match3/game/ScriptTableTest.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/object/PropTransform2DObject.h"
 #include "match3/game/lua/LuaMatchObjects.h"
 #include "match3/game/lua/LuaMatchValues.h"
 #include "match3/game/opponent/Match3Controllers.h"

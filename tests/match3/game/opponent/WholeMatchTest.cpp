@@ -24,6 +24,7 @@
 #include "lua/LuaContext.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/move/interact/InteractMoveSwap.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/opponent/DecisionTreeBot.h"
 #include "match3/game/opponent/ReplayBots.h"
 #include "match3/game/screen/MatchRig.h"

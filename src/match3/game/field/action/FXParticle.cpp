@@ -8,6 +8,7 @@
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/resources/ResourceBuilder.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {

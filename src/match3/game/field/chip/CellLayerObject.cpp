@@ -4,6 +4,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerView.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "math/Matrix2D.h"
 #include "utils/FreeList.h"
 

@@ -17,6 +17,8 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/ChipViewKinds.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/level/Side.h"
 #include "math/Matrix2D.h"
 

@@ -15,6 +15,7 @@
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TiledObject.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "utils/FreeList.h"

@@ -14,6 +14,7 @@
 #include "match3/engine/field/decor/Decor.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
 #include "match3/level/Side.h"

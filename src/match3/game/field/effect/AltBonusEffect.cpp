@@ -11,6 +11,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/effect/ExplosionReports.h"
 #include "match3/game/field/trigger/BlastPattern.h"
 #include "match3/level/Direction.h"
 
@@ -23,7 +24,7 @@ CellObject* CellOf(GameField& field, const Chip& chip) {
 }
 
 void Blast(GameField& field, const std::shared_ptr<const BlastPattern>& pattern, const Chip& chip) {
-    field.applyBlast(pattern, chip.currentCell);
+    field.explosions().applyBlast(pattern, chip.currentCell);
 }
 
 }  // namespace

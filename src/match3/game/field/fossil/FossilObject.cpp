@@ -3,6 +3,7 @@
 #include "error/Error.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/fossil/FossilView.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "utils/FreeList.h"
 
 namespace match3 {

@@ -25,6 +25,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/LightningEffect.h"
+#include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/hint/TutorialHintResult.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameFieldObserver.h"

@@ -10,6 +10,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/interaction/IFieldMoves.h"
+#include "match3/game/field/screen/GameFieldObserver.h"
 
 namespace match3 {
 

@@ -3,6 +3,7 @@
 
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/view/OrderToken.h"
+#include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/SortLayer.h"
 
 namespace match3 {

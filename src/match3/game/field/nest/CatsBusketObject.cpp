@@ -9,6 +9,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/nest/CatsBusketView.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Color.h"

@@ -10,6 +10,7 @@
 #include "match3/game/field/object/BaseFieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/ObjectViewProxy.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "math/Transform2D.h"
 #include "utils/FreeList.h"

@@ -6,6 +6,7 @@
 #include "log/Logger.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/view/ObjectView.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "math/Transform2D.h"
 

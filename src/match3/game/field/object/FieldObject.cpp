@@ -20,6 +20,7 @@
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/OrderToken.h"
+#include "match3/game/field/view/OrderTokenIssuer.h"
 #include "math/Transform2D.h"
 #include "shell/fx/LuaFXTypes.h"
 #include "utils/FreeList.h"

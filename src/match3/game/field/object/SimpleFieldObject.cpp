@@ -2,6 +2,7 @@
 
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/view/ObjectViewProxy.h"
+#include "match3/game/field/view/OrderToken.h"
 
 namespace match3 {
 

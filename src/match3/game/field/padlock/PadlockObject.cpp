@@ -26,6 +26,7 @@
 #include "match3/game/field/resources/TilesetResources.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/view/GameFieldContentView.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
 #include "match3/game/widget/TaskIcon.h"

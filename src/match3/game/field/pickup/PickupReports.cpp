@@ -79,6 +79,7 @@
 #include "match3/game/field/chip/ChipViewMundane.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
+#include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
@@ -89,10 +90,12 @@
 #include "match3/game/field/nest/SleepyBird.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
+#include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
+#include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
 #include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
@@ -735,6 +738,19 @@ void PickupReports::padlockScore(PadlockTask* task, GoalEvent* goal, int32_t cou
 void PickupReports::taskScoreBegins(const GoalTask* task) {
     recent_pickup = nullptr;
     scoringTask = task;
+}
+
+void PickupReports::taskScoreEnds(GoalTask* task) {
+    scoringTask = nullptr;
+    if (task && f_.taskObserver()) {
+        const PickupInstance* recent = recent_pickup;
+        const double delay =
+            recent ? (recent->totalTime() + recent->flyDelay()) / PickupController::UpdateRate
+                   : ProgressDelayWithoutPickup;
+        f_.taskObserver()->onTaskProgress(*task, delay);
+    }
+    recent_pickup = nullptr;
+    f_.aquariumManager.onTaskChanged();
 }
 
 }  // namespace match3

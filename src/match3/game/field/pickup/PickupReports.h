@@ -39,7 +39,12 @@ public:
     void drillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed);
     void padlockScore(PadlockTask* task, GoalEvent* goal, int32_t count);
     void taskScoreBegins(const GoalTask* task);
-    void taskScoreEnds() { scoringTask = nullptr; }
+    // The goal's score ends: the task observer hears the task's progress after the flight of
+    // the pickup the score made ((total time + fly delay) / 1.25, the pickup layer's clock
+    // being 1.25 times the frame's), or after 0.1 s without one; the aquariums recompute their
+    // goal. No task: only the goal closes and the aquariums recompute.
+    void taskScoreEnds(GoalTask* task);
+    static constexpr double ProgressDelayWithoutPickup = 0.1;
 
     // Shows a score as a pickup sent to the controller (the request by the source's kind), then
     // changeScore; with reduced pickups a source that does not show then is an instant pickup

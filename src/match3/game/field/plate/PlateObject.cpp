@@ -6,6 +6,7 @@
 #include "match3/game/field/plate/PlateView.h"
 #include "match3/game/field/tile/BorderTileNode.h"
 #include "match3/game/field/tile/BorderTileRenderer.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/level/Side.h"
 #include "utils/FreeList.h"
 

@@ -5,6 +5,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/BorderTileNode.h"
+#include "match3/game/field/tile/BorderTileRenderer.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Side.h"
 #include "math/Matrix2D.h"

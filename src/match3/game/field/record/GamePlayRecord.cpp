@@ -12,6 +12,7 @@
 #include "match3/engine/snapshot/EngineLoader.h"
 #include "match3/engine/snapshot/EngineSaver.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/level/Level.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"

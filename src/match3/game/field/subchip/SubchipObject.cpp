@@ -9,6 +9,7 @@
 #include "match3/game/field/subchip/SubchipView.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "math/Matrix2D.h"
 #include "utils/FreeList.h"

@@ -4,6 +4,7 @@
 #include "match3/engine/field/tile/BeltTile.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/tile/TileViewBelt.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "utils/FreeList.h"
 
 namespace match3 {

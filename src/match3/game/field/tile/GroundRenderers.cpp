@@ -37,4 +37,30 @@ void TintHighlight(TileRenderer& renderer, int32_t index) {
     renderer.setAlpha(feature.alpha);
 }
 
+GroundTiles::GroundTiles(GameField& field)
+    : lavaTiles(&field, SortLayer::CoverChocolate, field.resources.lavaTiles,
+                {TilesetConfig::Make(false, 16, 16)}),
+      hotlavaTiles(&field, SortLayer::CoverChocolate, field.resources.hotlavaTiles,
+                   {TilesetConfig::Make(false, 16, 16)}),
+      leafTiles(&field, SortLayer::CoverLeaf, field.resources.leafTiles,
+                {TilesetConfig::Make(true, 16, 0), LeafUpperConfig()}),
+      gardenTiles{GardenRenderer(field), GardenRenderer(field), GardenRenderer(field),
+                  GardenRenderer(field)},
+      butterflyRedTiles(&field, SortLayer::ButterflyTiles, field.resources.butterflyRedTiles,
+                        {TilesetConfig::Make(false, 16, 16)}),
+      butterflyVioletTiles(&field, SortLayer::ButterflyTiles, field.resources.butterflyVioletTiles,
+                           {TilesetConfig::Make(false, 16, 16)}),
+      goldenTiles(&field, SortLayer::TileGolden, field.resources.goldenTiles, {GoldenConfig()}),
+      grassTiles(&field, SortLayer::TileGrass, field.resources.grassTiles,
+                 {TilesetConfig::Make(true, 10, 0)}),
+      jamTiles(&field, SortLayer::TileJam, field.resources.jamTiles,
+               {TilesetConfig::Make(true, 4, 0)}),
+      iceTiles(&field, SortLayer::TileSmallIce, field.resources.iceTiles,
+               {TilesetConfig::Make(false, 16, 16)}),
+      iceHighlightTiles{HighlightRenderer(field), HighlightRenderer(field),
+                        HighlightRenderer(field), HighlightRenderer(field),
+                        HighlightRenderer(field)},
+      energycubeTiles(&field, SortLayer::Subchip, field.resources.energycubeTiles,
+                      {TilesetConfig::Make(false, 16, 16)}) {}
+
 }  // namespace match3

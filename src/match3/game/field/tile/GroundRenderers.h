@@ -1,7 +1,9 @@
 #pragma once
 // The configurations and renderers of the field's ground that are more than one line: the
-// golden and upper leaf configurations, a garden group's renderer and an ice highlight's.
+// golden and upper leaf configurations, a garden group's renderer and an ice highlight's; and
+// the field's ground renderers themselves.
 
+#include <array>
 #include <cstdint>
 
 #include "match3/game/field/tile/TileRenderer.h"
@@ -23,5 +25,27 @@ TileRenderer HighlightRenderer(GameField& field);
 // Gives the highlight renderer the colour and alpha of the feature at `index` of
 // IceObject::HighlightFeatures.
 void TintHighlight(TileRenderer& renderer, int32_t index);
+
+// The autotiling networks of the field's cell tilesets, made with the field (the plate networks
+// are the plates').
+struct GroundTiles {
+    explicit GroundTiles(GameField& field);
+
+    TileRenderer lavaTiles;
+    TileRenderer hotlavaTiles;
+    TileRenderer leafTiles;
+    // One network per garden group, so that gardens of two groups never join their edges.
+    std::array<TileRenderer, 4> gardenTiles;
+    TileRenderer butterflyRedTiles;
+    TileRenderer butterflyVioletTiles;
+    TileRenderer goldenTiles;
+    TileRenderer grassTiles;
+    TileRenderer jamTiles;
+    TileRenderer iceTiles;
+    // The tinted highlights of last-layer ice, one per highlight feature, in the order of
+    // IceObject's feature bits (fossil, road, grass, jam, pink grass).
+    std::array<TileRenderer, 5> iceHighlightTiles;
+    TileRenderer energycubeTiles;
+};
 
 }  // namespace match3

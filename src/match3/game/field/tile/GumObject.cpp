@@ -7,6 +7,7 @@
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "utils/FreeList.h"
 

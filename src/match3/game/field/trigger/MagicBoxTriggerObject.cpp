@@ -11,6 +11,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
+#include "match3/game/field/chip/DestructionReports.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -71,7 +72,7 @@ void MagicBoxTriggerObject::onTriggerHit(EngineCell& cell, Chip* oldChip, Chip& 
     // The mapping owns the chip from here on.
     flyingChip = nullptr;
     if (oldChip)
-        gameField->magicBoxReplacesChip(*oldChip);
+        gameField->destruction().magicBoxReplacesChip(*oldChip);
     chip->placeAtCellPosition(cell.row, cell.column);
     chip->runFXWithContainer("MagicBox_Hit");
 }

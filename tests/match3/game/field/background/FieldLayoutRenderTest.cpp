@@ -10,6 +10,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/game/field/background/BoardLayoutGolden.h"
 #include "match3/game/field/background/FieldViewRig.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellType.h"

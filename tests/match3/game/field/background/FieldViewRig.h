@@ -13,6 +13,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/game/field/background/FieldBackground.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellType.h"

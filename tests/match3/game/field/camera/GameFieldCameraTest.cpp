@@ -17,6 +17,7 @@
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraGolden.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "support/FieldHarness.h"

@@ -20,6 +20,8 @@
 #include "match3/game/field/chip/ChipRig.h"
 #include "match3/game/field/chip/ChipViewKinds.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
+#include "match3/game/field/padlock/PadlockRenderer.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Color.h"
 #include "match3/level/Side.h"

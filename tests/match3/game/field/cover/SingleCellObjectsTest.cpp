@@ -35,6 +35,7 @@
 #include "match3/game/field/cover/TileViewButterfly.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/BeltObject.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewBelt.h"
 #include "match3/game/field/tile/TiledObject.h"
@@ -264,7 +265,7 @@ TEST_F(SingleCellObjectsTest, AButterflysTileStatusHoldsOrWithdrawsItsRequest) {
     butterflies({"r"});
     ButterflyObject& object = butterflyAt(0, 0);
     TileRendererNode* node = object.node();
-    ASSERT_EQ(node, field().butterflyRedTiles.getTile(0, 0));
+    ASSERT_EQ(node, field().ground().butterflyRedTiles.getTile(0, 0));
     EXPECT_EQ(node->tileRequests(), 1);
     for (bool status : {false, false, true, true}) {
         object.setTileStatus(status);
@@ -413,7 +414,7 @@ TEST_F(SingleCellObjectsTest, AReceiverShowsItsTypesPictureAndAPlaceholderNothin
 TEST_F(SingleCellObjectsTest, TheSmallViewsCloneTheirParametersAndRefuseASecondDispose) {
     CoverButterflyConnetctorView* link =
         CoverButterflyConnetctorView::Make(CoverViewBlocker::TYPE_VIOLETBUTTERFLY);
-    TileViewButterfly* ground = TileViewButterfly::Make(field().butterflyVioletTiles,
+    TileViewButterfly* ground = TileViewButterfly::Make(field().ground().butterflyVioletTiles,
                                                         TiledObject::TYPE_BUTTERFLY_VIOLET, 299, 0);
     ground->update_level(2);
     RecieversView* receiver = RecieversView::Make(CoverReciever::TYPE_JAM);

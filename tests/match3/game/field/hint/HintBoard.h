@@ -19,6 +19,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/level/GravityHintMode.h"
 #include "match3/level/Level.h"

@@ -11,6 +11,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
+#include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"

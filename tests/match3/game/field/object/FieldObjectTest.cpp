@@ -20,6 +20,7 @@
 #include "match3/game/field/object/ObjectRig.h"
 #include "match3/game/field/tile/BorderTileRenderer.h"
 #include "match3/game/field/tile/TileRenderer.h"
+#include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/level/CellType.h"
 #include "math/Transform2D.h"
 #include "support/LogCapture.h"

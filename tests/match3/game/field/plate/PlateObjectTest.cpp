@@ -10,6 +10,7 @@
 
 #include "error/Error.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/plate/PlateView.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
 #include "match3/game/field/plate/TripleBlockerView.h"

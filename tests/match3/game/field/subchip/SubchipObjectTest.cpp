@@ -14,6 +14,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "support/FieldHarness.h"
@@ -79,7 +80,7 @@ protected:
     }
 
     GameField& field() { return harness.field(); }
-    TileRenderer& tiles() { return field().energycubeTiles; }
+    TileRenderer& tiles() { return field().ground().energycubeTiles; }
 
     // A cube resting at (row, column) on the field, as the factory makes it.
     SubchipObject& cube(int32_t row, int32_t column) {

@@ -10,6 +10,8 @@
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/plate/FieldPlates.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/GumObject.h"
 #include "match3/game/field/tile/TileViewBelt.h"
 #include "support/FieldHarness.h"
@@ -27,8 +29,8 @@ TEST(GroundLevelTest, TheGroundLevelsLoadAndDraw) {
             harness.step(1.0 / 60);
         harness.draw(0, 0);
         GameField& field = harness.field();
-        EXPECT_GT(field.goldenTiles.tiledCount(), 0u);
-        EXPECT_GT(field.iceTiles.tiledCount(), 0u);
+        EXPECT_GT(field.ground().goldenTiles.tiledCount(), 0u);
+        EXPECT_GT(field.ground().iceTiles.tiledCount(), 0u);
         EXPECT_GT(field.plates.plateTiles.nodeCount(), 0u);
         EXPECT_GT(field.plates.triplePlateTiles.nodeCount(), 0u);
         EXPECT_GT(field.plates.plateSolidTiles.nodeCount(), 0u);

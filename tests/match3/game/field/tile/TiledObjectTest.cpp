@@ -23,6 +23,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/tile/EmbedView.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/tile/TileViewRoad.h"
@@ -106,7 +107,7 @@ protected:
 TEST_F(TiledObjectTest, TheTileRequestFollowsTheTileStatus) {
     TiledObject& object = hotlava(1, 1);
     TileRendererNode* node = object.node();
-    ASSERT_EQ(node, field().hotlavaTiles.getTile(1, 1));
+    ASSERT_EQ(node, field().ground().hotlavaTiles.getTile(1, 1));
     EXPECT_EQ(node->tileRequests(), 1);
     struct Step {
         bool status;
@@ -114,13 +115,13 @@ TEST_F(TiledObjectTest, TheTileRequestFollowsTheTileStatus) {
     };
     const Step steps[] = {{false, 0}, {false, 0}, {true, 1}, {true, 1}, {false, 0}, {true, 1}};
     for (const Step& s : steps) {
-        const uint32_t revision = field().hotlavaTiles.revision();
+        const uint32_t revision = field().ground().hotlavaTiles.revision();
         const int32_t before = node->tileRequests();
         object.setTileStatus(s.status);
         EXPECT_EQ(node->tileRequests(), s.requests);
         EXPECT_EQ(object.getTileStatus(), s.status);
         EXPECT_EQ(object.tiledView()->isolatedTile(), !s.status);
-        EXPECT_EQ(field().hotlavaTiles.revision() != revision, before != s.requests)
+        EXPECT_EQ(field().ground().hotlavaTiles.revision() != revision, before != s.requests)
             << "only a change redraws";
     }
     object.hideWaveSpawn();
@@ -408,20 +409,23 @@ TEST_F(TiledObjectTest, EveryTilesetRendererHasItsSettings) {
     };
     GameField& f = field();
     std::vector<Case> cases = {
-        {&f.goldenTiles, "Golden", 120, {{true, 10, 0, 1.5, 0.1}}},
-        {&f.grassTiles, "Grass", 122, {{true, 10, 0}}},
-        {&f.jamTiles, "Energy", 60, {{true, 4, 0}}},
-        {&f.lavaTiles, "Lava", 237, {plain}},
-        {&f.hotlavaTiles, "Hotlava", 237, {plain}},
-        {&f.iceTiles, "Ice", 125, {plain}},
-        {&f.energycubeTiles, "Energycube", 50, {plain}},
-        {&f.butterflyRedTiles, "ButterflyRed", 299, {plain}},
-        {&f.butterflyVioletTiles, "ButterflyViolet", 299, {plain}},
-        {&f.leafTiles, "Leaf", 428, {{true, 16, 0}, {true, 10, 12, 1, 0, 0.3, 0.5235987755982988}}},
+        {&f.ground().goldenTiles, "Golden", 120, {{true, 10, 0, 1.5, 0.1}}},
+        {&f.ground().grassTiles, "Grass", 122, {{true, 10, 0}}},
+        {&f.ground().jamTiles, "Energy", 60, {{true, 4, 0}}},
+        {&f.ground().lavaTiles, "Lava", 237, {plain}},
+        {&f.ground().hotlavaTiles, "Hotlava", 237, {plain}},
+        {&f.ground().iceTiles, "Ice", 125, {plain}},
+        {&f.ground().energycubeTiles, "Energycube", 50, {plain}},
+        {&f.ground().butterflyRedTiles, "ButterflyRed", 299, {plain}},
+        {&f.ground().butterflyVioletTiles, "ButterflyViolet", 299, {plain}},
+        {&f.ground().leafTiles,
+         "Leaf",
+         428,
+         {{true, 16, 0}, {true, 10, 12, 1, 0, 0.3, 0.5235987755982988}}},
     };
-    for (const TileRenderer& garden : f.gardenTiles)
+    for (const TileRenderer& garden : f.ground().gardenTiles)
         cases.push_back({&garden, "Garden", 295, {plain}});
-    for (const TileRenderer& highlight : f.iceHighlightTiles)
+    for (const TileRenderer& highlight : f.ground().iceHighlightTiles)
         cases.push_back({&highlight, "IceHighlight", 128, {{false, 10, 10}}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tileset);

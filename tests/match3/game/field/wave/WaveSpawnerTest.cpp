@@ -49,6 +49,7 @@
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/level/Direction.h"

@@ -17,6 +17,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/level/FieldFrame.h"
 #include "platform/Platform.h"
 #include "utils/FreeList.h"

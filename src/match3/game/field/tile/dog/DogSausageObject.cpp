@@ -12,6 +12,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/resources/GameFieldResources.h"
+#include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/game/field/view/ViewContainer.h"
 #include "match3/level/Direction.h"

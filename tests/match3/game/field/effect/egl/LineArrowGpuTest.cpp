@@ -18,6 +18,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/LineArrow.h"
+#include "match3/game/field/effect/LineArrowReports.h"
 #include "match3/game/field/resources/ResourceBuilder.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
@@ -53,7 +54,7 @@ TEST_F(LineArrowGpuTest, TwoArrowsMidFlight) {
     GameField& field = harness.field();
     ArrowTrigger* trigger = ArrowTrigger::Make(harness.engine().field().getActiveCell(1, 5), 0,
                                                Side::Left, ArrowTrigger::Normal, 0, false, 0);
-    LineArrow* left = field.spawnArrow(trigger);
+    LineArrow* left = field.lineArrows().spawnArrow(trigger);
     ASSERT_NE(left, nullptr);
     LineArrow* up = LineArrow::Make(field, ArrowTrigger::Normal, 5, 1, -1, 0);
     field.addObject(*up);

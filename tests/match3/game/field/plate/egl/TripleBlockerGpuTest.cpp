@@ -11,8 +11,10 @@
 #include <cstdlib>
 
 #include "match3/game/field/FieldGoldenImage.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/plate/TripleBlockerObject.h"
 #include "match3/game/field/plate/TripleBlockerView.h"
+#include "match3/game/field/tile/BorderTileRenderer.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/level/Side.h"

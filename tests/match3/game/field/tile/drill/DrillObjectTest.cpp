@@ -14,6 +14,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/padlock/PadlockTaskOverlay.h"
 #include "match3/game/field/pickup/PickupConfig.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/resources/GameFieldResources.h"

@@ -2,6 +2,8 @@
 // disarming and its fade at the trigger's decay. Arrows the engine adds without announcing
 // them (those of drill covers) have no object and show nothing.
 
+#include "match3/game/field/effect/LineArrowReports.h"
+
 #include "match3/engine/trigger/ArrowTrigger.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -11,9 +13,8 @@
 
 namespace match3 {
 
-namespace {
-
-const kestrel::DisplayTemplatePtr& FlowEffect(const GameFieldResources& resources, int32_t type) {
+const kestrel::DisplayTemplatePtr& LineArrowReports::FlowEffect(const GameFieldResources& resources,
+                                                                int32_t type) {
     switch (type) {
         case ArrowTrigger::Large:
             return resources.lineLargeArrowFlow;
@@ -28,38 +29,36 @@ const kestrel::DisplayTemplatePtr& FlowEffect(const GameFieldResources& resource
     }
 }
 
-}  // namespace
-
-LineArrow* GameField::spawnArrow(ArrowTrigger* arrow) {
+LineArrow* LineArrowReports::spawnArrow(ArrowTrigger* arrow) {
     if (!arrow || !arrow->side)
         return nullptr;
     // An arrow the trigger had before (it was never reported decayed) fades: a reused trigger
     // gets a new arrow.
     despawnArrow(arrow);
     // Announced before the engine adds it: the trigger still stands on its start cell.
-    LineArrow* object = LineArrow::Make(*this, arrow->type, arrow->row, arrow->col,
+    LineArrow* object = LineArrow::Make(f_, arrow->type, arrow->row, arrow->col,
                                         arrow->side->offsetRow, arrow->side->offsetColumn);
-    addObject(*object);
-    setTriggerMapping(arrow, *object);
-    EffectObject* effect = createEffect(FlowEffect(resources, arrow->type));
+    f_.addObject(*object);
+    f_.setTriggerMapping(arrow, *object);
+    EffectObject* effect = f_.createEffect(FlowEffect(f_.resources, arrow->type));
     effect->attachToObject(*object);
     object->setEffect(effect);
     return object;
 }
 
-void GameField::despawnArrow(const ArrowTrigger* arrow) {
+void LineArrowReports::despawnArrow(const ArrowTrigger* arrow) {
     if (!arrow)
         return;
-    if (auto* object = dynamic_cast<LineArrow*>(getTriggerMapping(arrow))) {
+    if (auto* object = dynamic_cast<LineArrow*>(f_.getTriggerMapping(arrow))) {
         object->despawn();
-        removeTriggerMapping(arrow);
+        f_.removeTriggerMapping(arrow);
     }
 }
 
-void GameField::disarmArrow(const ArrowTrigger* arrow) {
+void LineArrowReports::disarmArrow(const ArrowTrigger* arrow) {
     if (!arrow)
         return;
-    if (auto* object = dynamic_cast<LineArrow*>(getTriggerMapping(arrow)))
+    if (auto* object = dynamic_cast<LineArrow*>(f_.getTriggerMapping(arrow)))
         if (EffectObject* effect = object->effect())
             effect->runFX("ArrowDisarm");
 }

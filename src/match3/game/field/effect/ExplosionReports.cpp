@@ -5,6 +5,8 @@
 // objects from the field's templates, apply the blast patterns of the tunables and raise the
 // quest events; the causes they open are read by the destruction handlers.
 
+#include "match3/game/field/effect/ExplosionReports.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -37,6 +39,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
@@ -58,18 +61,16 @@
 
 namespace match3 {
 
-namespace {
-
-const Color* VisualColor(const EngineColor* color) {
+const Color* ExplosionReports::VisualColor(const EngineColor* color) {
     return color ? color->visualColor : nullptr;
 }
 
-void Paint(EffectObject& effect, const EngineColor* color) {
+void ExplosionReports::Paint(EffectObject& effect, const EngineColor* color) {
     if (const Color* shown = VisualColor(color))
         effect.paint(*shown);
 }
 
-void PaintAB(EffectObject& effect, const EngineColor* a, const EngineColor* b) {
+void ExplosionReports::PaintAB(EffectObject& effect, const EngineColor* a, const EngineColor* b) {
     const Color* shownA = VisualColor(a);
     const Color* shownB = VisualColor(b);
     if (shownA && shownB)
@@ -78,24 +79,23 @@ void PaintAB(EffectObject& effect, const EngineColor* a, const EngineColor* b) {
         effect.paint(*shownA);
 }
 
-void UseBonus(GameField& field, const Chip& chip) {
-    fillChipQuestProperties(field.raise("use_bonus"), chip).submit();
+void ExplosionReports::useBonus(const Chip& chip) {
+    fillChipQuestProperties(f_.raise("use_bonus"), chip).submit();
 }
-
-}  // namespace
 
 // Chip events.
 
-NukeEffect* GameField::nukeOf(const Chip& chip) const {
+NukeEffect* ExplosionReports::nukeOf(const Chip& chip) const {
     for (const auto& [key, nuke] : nukes_)
         if (key == &chip)
             return nuke;
     return nullptr;
 }
 
-void GameField::startNuke(Chip& chip, ChipObject& object, const Color& color, const char* type) {
+void ExplosionReports::startNuke(Chip& chip, ChipObject& object, const Color& color,
+                                 const char* type) {
     NukeEffect* nuke = NukeEffect::Make(object, color, type);
-    addObject(*nuke);
+    f_.addObject(*nuke);
     nuke->startWindup();
     for (auto& entry : nukes_)
         if (entry.first == &chip) {
@@ -107,10 +107,10 @@ void GameField::startNuke(Chip& chip, ChipObject& object, const Color& color, co
     nukes_.emplace_back(&chip, nuke);
 }
 
-void GameField::chipEventReaction(Chip* chip, const ChipEvent* event) {
+void ExplosionReports::chipEventReaction(Chip* chip, const ChipEvent* event) {
     if (!chip || !event)
         return;
-    ChipObject* object = getObjectMapping(*chip);
+    ChipObject* object = f_.getObjectMapping(*chip);
     const auto dying = [object](const char* id) {
         if (object)
             object->setDeadFX(object->runFX(id));
@@ -162,10 +162,10 @@ void GameField::chipEventReaction(Chip* chip, const ChipEvent* event) {
         dying("AltOmniOmniExplode");
     } else if (event == &ChipEvent::LineExplosion) {
         if (chip->currentCell)
-            if (CellObject* cell = getCellMapping(*chip->currentCell))
+            if (CellObject* cell = f_.getCellMapping(*chip->currentCell))
                 cell->runFX("ExplosionHitsCell");
     } else if (event == &ChipEvent::OmniExplosion || event == &ChipEvent::TintExplosion) {
-        UseBonus(*this, *chip);
+        useBonus(*chip);
     } else if (event == &ChipEvent::OmniOmniWindup) {
         run("OmniOmniWindup");
         if (object)
@@ -175,7 +175,7 @@ void GameField::chipEventReaction(Chip* chip, const ChipEvent* event) {
         if (object) {
             const auto* omni = dynamic_cast<const OmniChip*>(chip);
             const int32_t mask = omni ? omni->colorMask() : chip->getColorMask();
-            const Color* color = VisualColor(requireEngine().getFirstColorFromMask(mask));
+            const Color* color = VisualColor(f_.requireEngine().getFirstColorFromMask(mask));
             startNuke(*chip, *object, color ? *color : Color::Colorless, NukeEffect::Meganuke);
         }
     } else if (event == &ChipEvent::OmniOmniExplosion) {
@@ -193,29 +193,29 @@ void GameField::chipEventReaction(Chip* chip, const ChipEvent* event) {
     }
 }
 
-void GameField::applyBlast(const std::shared_ptr<const BlastPattern>& pattern,
-                           const EngineCell* cell) {
+void ExplosionReports::applyBlast(const std::shared_ptr<const BlastPattern>& pattern,
+                                  const EngineCell* cell) {
     if (recordingBlasts_ && cell)
         appliedBlasts_.push_back({&pattern, cell->row, cell->column});
     if (pattern && cell)
-        pattern->apply(*this, *cell, requireEngine());
+        pattern->apply(f_, *cell, f_.requireEngine());
 }
 
-void GameField::applyDoubleBlast(const std::shared_ptr<const BlastPattern>& vertical,
-                                 const std::shared_ptr<const BlastPattern>& horizontal,
-                                 const EngineCell& fused, const EngineCell& cell) {
+void ExplosionReports::applyDoubleBlast(const std::shared_ptr<const BlastPattern>& vertical,
+                                        const std::shared_ptr<const BlastPattern>& horizontal,
+                                        const EngineCell& fused, const EngineCell& cell) {
     const bool isVertical = fused.row != cell.row;
     const bool atCell = fused.row < cell.row || fused.column < cell.column;
     applyBlast(isVertical ? vertical : horizontal, atCell ? &cell : &fused);
 }
 
-void GameField::bombExplosion(Chip& chip) {
+void ExplosionReports::bombExplosion(Chip& chip) {
     const auto* bomb = dynamic_cast<const BombChip*>(&chip);
     const int32_t type = bomb ? bomb->type() : BombChip::TYPE_NORMAL;
     const bool first = bomb && bomb->state() == BombChip::STATE_ACTIVATED;
     if (first && type == BombChip::TYPE_NORMAL)
-        UseBonus(*this, chip);
-    if (ChipObject* object = getObjectMapping(chip)) {
+        useBonus(chip);
+    if (ChipObject* object = f_.getObjectMapping(chip)) {
         object->deactivate();
         const char* stem = type == BombChip::TYPE_SUPER    ? "BombBombExplode"
                            : type == BombChip::TYPE_WINGED ? "BombMineExplode"
@@ -224,27 +224,27 @@ void GameField::bombExplosion(Chip& chip) {
     }
     const bool super = type == BombChip::TYPE_SUPER;
     EngineCell* cell = chip.currentCell;
-    if (CellObject* anchor = cell ? getCellMapping(*cell) : nullptr) {
+    if (CellObject* anchor = cell ? f_.getCellMapping(*cell) : nullptr) {
         EffectObject* effect =
-            createEffect(super ? resources.bombBigExplosion : resources.bombExplosion);
+            f_.createEffect(super ? f_.resources.bombBigExplosion : f_.resources.bombExplosion);
         effect->attachToObject(*anchor);
         Paint(*effect, chip.getColor());
     }
-    applyBlast(super ? constants.BlastBombBomb : constants.BlastBomb, cell);
+    applyBlast(super ? f_.constants.BlastBombBomb : f_.constants.BlastBomb, cell);
 }
 
-void GameField::mineExplosion(Chip& chip) {
+void ExplosionReports::mineExplosion(Chip& chip) {
     const auto* mine = dynamic_cast<const MineChip*>(&chip);
     const bool super = mine && mine->supermine();
     if (!super)
-        UseBonus(*this, chip);
-    ChipObject* object = getObjectMapping(chip);
+        useBonus(chip);
+    ChipObject* object = f_.getObjectMapping(chip);
     if (!object)
         return;
     object->deactivate();
     object->setDeadFX(object->runFX(super ? "MineMineExplode" : "MineExplode"));
     EffectObject* effect =
-        createEffect(super ? resources.supermineExplosion : resources.mineExplosion);
+        f_.createEffect(super ? f_.resources.supermineExplosion : f_.resources.mineExplosion);
     effect->attachToObject(*object);
     if (super)
         PaintAB(*effect, chip.getColor(), mine->secondColor());
@@ -252,13 +252,13 @@ void GameField::mineExplosion(Chip& chip) {
         Paint(*effect, chip.getColor());
 }
 
-void GameField::lineExplosion(Chip& chip) {
+void ExplosionReports::lineExplosion(Chip& chip) {
     const auto* line = dynamic_cast<const LineChip*>(&chip);
     const int32_t type = line ? line->type() : LineChip::TYPE_NORMAL;
     const bool horizontal = !line || line->direction() == &Direction::Horizontal;
     if (type == LineChip::TYPE_NORMAL)
-        UseBonus(*this, chip);
-    if (ChipObject* object = getObjectMapping(chip)) {
+        useBonus(chip);
+    if (ChipObject* object = f_.getObjectMapping(chip)) {
         object->deactivate();
         switch (type) {
             case LineChip::TYPE_WINGED:
@@ -278,23 +278,23 @@ void GameField::lineExplosion(Chip& chip) {
     const bool large = type == LineChip::TYPE_LARGE;
     const bool twoAxes = large || type == LineChip::TYPE_CROSS;
     const kestrel::DisplayTemplatePtr& effect =
-        large ? resources.lineLargeExplosion : resources.lineExplosion;
+        large ? f_.resources.lineLargeExplosion : f_.resources.lineExplosion;
     fireLineEffect(effect, chip, !horizontal, false, twoAxes);
     if (twoAxes)
         fireLineEffect(effect, chip, !horizontal, true, twoAxes);
-    applyBlast(large                          ? constants.BlastLineBomb
-               : type == LineChip::TYPE_CROSS ? constants.BlastLineLine
-               : horizontal                   ? constants.BlastLineHor
-                                              : constants.BlastLineVer,
+    applyBlast(large                          ? f_.constants.BlastLineBomb
+               : type == LineChip::TYPE_CROSS ? f_.constants.BlastLineLine
+               : horizontal                   ? f_.constants.BlastLineHor
+                                              : f_.constants.BlastLineVer,
                chip.currentCell);
 }
 
-void GameField::fireLineEffect(const kestrel::DisplayTemplatePtr& effectTemplate, Chip& line,
-                               bool vertical, bool reverse, bool twoColors) {
-    CellObject* anchor = line.currentCell ? getCellMapping(*line.currentCell) : nullptr;
+void ExplosionReports::fireLineEffect(const kestrel::DisplayTemplatePtr& effectTemplate, Chip& line,
+                                      bool vertical, bool reverse, bool twoColors) {
+    CellObject* anchor = line.currentCell ? f_.getCellMapping(*line.currentCell) : nullptr;
     if (!anchor)
         return;
-    EffectObject* effect = createEffect(effectTemplate);
+    EffectObject* effect = f_.createEffect(effectTemplate);
     effect->attachToObject(*anchor);
     // The first effect turns with the line, the reversed one stands across it.
     if (vertical != reverse)
@@ -308,9 +308,9 @@ void GameField::fireLineEffect(const kestrel::DisplayTemplatePtr& effectTemplate
 
 // Super-chip effects.
 
-void GameField::superchipBurst(EngineCell* cell, const char* effect) {
+void ExplosionReports::superchipBurst(EngineCell* cell, const char* effect) {
     Chip* chip = cell ? cell->currentChip : nullptr;
-    ChipObject* object = chip ? getObjectMapping(*chip) : nullptr;
+    ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr;
     if (!object)
         return;
     if (object->deadFX()) {
@@ -318,33 +318,33 @@ void GameField::superchipBurst(EngineCell* cell, const char* effect) {
         return;
     }
     // The chip keeps its object; a second one plays the burst where it stands.
-    ChipObject* burst = ChipFactory::createChipFromEngineChip(this, *chip, &cellLookup_);
-    addObject(*burst);
+    ChipObject* burst = ChipFactory::createChipFromEngineChip(&f_, *chip, &f_.cellLookup());
+    f_.addObject(*burst);
     burst->inheritFrom(*object);
     burst->bringToFront();
     burst->onEngineDropsRef();
     burst->setDeadFX(burst->runFX(effect));
 }
 
-void GameField::superchipBombExplodes(EngineCell* cell) {
+void ExplosionReports::superchipBombExplodes(EngineCell* cell) {
     superchipBurst(cell, "SuperchipBombExplode");
     if (!cell)
         return;
-    if (CellObject* anchor = getCellMapping(*cell))
-        createEffect(resources.superchipBombExplosion)->attachToObject(*anchor);
-    applyBlast(constants.BlastSuperchipBomb, cell);
+    if (CellObject* anchor = f_.getCellMapping(*cell))
+        f_.createEffect(f_.resources.superchipBombExplosion)->attachToObject(*anchor);
+    applyBlast(f_.constants.BlastSuperchipBomb, cell);
 }
 
-void GameField::superchipOmniSpawnsExplosion(EngineCell* cell) {
-    CellObject* anchor = cell ? getCellMapping(*cell) : nullptr;
+void ExplosionReports::superchipOmniSpawnsExplosion(EngineCell* cell) {
+    CellObject* anchor = cell ? f_.getCellMapping(*cell) : nullptr;
     if (!anchor)
         return;
-    if (requireEngine().getBonusMode() == BonusMode::Alternate) {
+    if (f_.requireEngine().getBonusMode() == BonusMode::Alternate) {
         anchor->runFX("AltSuperOmniExplode");
         return;
     }
     NukeEffect* nuke = NukeEffect::Make(*anchor, Color::Super, NukeEffect::Supernuke);
-    addObject(*nuke);
+    f_.addObject(*nuke);
     nuke->startWindup();
     nuke->startExplosion();
     nuke->startEnd();
@@ -352,8 +352,8 @@ void GameField::superchipOmniSpawnsExplosion(EngineCell* cell) {
 
 // Singularities.
 
-void GameField::spawnSingularity(FieldObject* source, SingularityTrigger& singularity, bool tint,
-                                 const Color* color) {
+void ExplosionReports::spawnSingularity(FieldObject* source, SingularityTrigger& singularity,
+                                        bool tint, const Color* color) {
     if (!source)
         return;
     SingularityEffect* effect =
@@ -361,23 +361,23 @@ void GameField::spawnSingularity(FieldObject* source, SingularityTrigger& singul
              : OmniEffect::Make(*source, singularity, color);
     SingularityObject* holder = SingularityObject::Make();
     holder->setEffect(*effect);
-    addObject(*effect);
-    addObject(*holder);
+    f_.addObject(*effect);
+    f_.addObject(*holder);
     effect->startEffect();
     // A holder the trigger had before (it was never reported decayed) ends now.
-    if (FieldObject* before = removeTriggerMapping(&singularity))
-        removeObject(*before);
-    setTriggerMapping(&singularity, *holder);
+    if (FieldObject* before = f_.removeTriggerMapping(&singularity))
+        f_.removeObject(*before);
+    f_.setTriggerMapping(&singularity, *holder);
 }
 
-void GameField::singularityActs(SingularityTrigger* singularity, SingularityActionInstance* action,
-                                Chip* chip) {
+void ExplosionReports::singularityActs(SingularityTrigger* singularity,
+                                       SingularityActionInstance* action, Chip* chip) {
     if (!singularity || !action)
         return;
-    auto* holder = dynamic_cast<SingularityObject*>(getTriggerMapping(singularity));
+    auto* holder = dynamic_cast<SingularityObject*>(f_.getTriggerMapping(singularity));
     SingularityEffect* effect = holder ? holder->effect() : nullptr;
     Chip* target = action->chip ? action->chip : chip;
-    ChipObject* targetObject = target ? getObjectMapping(*target) : nullptr;
+    ChipObject* targetObject = target ? f_.getObjectMapping(*target) : nullptr;
     const int32_t type = action->actionType;
     if (type == SingularityActionInstance::ACTION_OMNI_LINK ||
         type == SingularityActionInstance::ACTION_TINT_LINK) {
@@ -421,7 +421,8 @@ void GameField::singularityActs(SingularityTrigger* singularity, SingularityActi
     }
     if (!target || !(isOmni || isTint))
         return;
-    fillChipQuestProperties(quests.raise(isOmni ? "omni_acts" : "tint_acts", 1), *target).submit();
+    fillChipQuestProperties(f_.quests.raise(isOmni ? "omni_acts" : "tint_acts", 1), *target)
+        .submit();
     EngineCell* fused = nullptr;
     bool typed = false;
     if (const auto* omni = dynamic_cast<const OmniChip*>(target)) {
@@ -432,25 +433,25 @@ void GameField::singularityActs(SingularityTrigger* singularity, SingularityActi
         typed = tint->type() != TintChip::TYPE_NORMAL;
     }
     if (fused && typed && target->currentCell)
-        applyDoubleBlast(isOmni ? constants.BlastOmniDoubleVer : constants.BlastTintDoubleVer,
-                         isOmni ? constants.BlastOmniDoubleHor : constants.BlastTintDoubleHor,
+        applyDoubleBlast(isOmni ? f_.constants.BlastOmniDoubleVer : f_.constants.BlastTintDoubleVer,
+                         isOmni ? f_.constants.BlastOmniDoubleHor : f_.constants.BlastTintDoubleHor,
                          *fused, *target->currentCell);
     else
-        applyBlast(isOmni ? constants.BlastOmni : constants.BlastTint, target->currentCell);
+        applyBlast(isOmni ? f_.constants.BlastOmni : f_.constants.BlastTint, target->currentCell);
 }
 
-void GameField::singularityDecays(SingularityTrigger* singularity) {
+void ExplosionReports::singularityDecays(SingularityTrigger* singularity) {
     if (!singularity)
         return;
     // Removing the holder disposes it, which tells its effect that its owner ended.
-    if (FieldObject* holder = removeTriggerMapping(singularity))
-        removeObject(*holder);
+    if (FieldObject* holder = f_.removeTriggerMapping(singularity))
+        f_.removeObject(*holder);
 }
 
 // Activation, procs and liquid.
 
-void GameField::chipActivated(Chip* chip, const ActivationEvent* reason) {
-    ChipObject* object = chip ? getObjectMapping(*chip) : nullptr;
+void ExplosionReports::chipActivated(Chip* chip, const ActivationEvent* reason) {
+    ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr;
     if (!object)
         return;
     const char* id = "ActivateGeneric";
@@ -472,10 +473,10 @@ void GameField::chipActivated(Chip* chip, const ActivationEvent* reason) {
     object->activate(object->runFX(id));
 }
 
-void GameField::chipProcs(Chip* chip) {
-    if (!chip || !ChipViewMundane::UsesBubbles(this) || !dynamic_cast<const MundaneChip*>(chip))
+void ExplosionReports::chipProcs(Chip* chip) {
+    if (!chip || !ChipViewMundane::UsesBubbles(&f_) || !dynamic_cast<const MundaneChip*>(chip))
         return;
-    ChipObject* object = getObjectMapping(*chip);
+    ChipObject* object = f_.getObjectMapping(*chip);
     auto* view = object ? dynamic_cast<ChipViewMundane*>(object->view()) : nullptr;
     if (!view || !view->fishy)
         return;
@@ -483,18 +484,18 @@ void GameField::chipProcs(Chip* chip) {
     object->runFX("ChipBubbleExplode");
 }
 
-void GameField::bubbleIncreasesLiquid(Chip* chip) {
-    ChipObject* object = chip ? getObjectMapping(*chip) : nullptr;
+void ExplosionReports::bubbleIncreasesLiquid(Chip* chip) {
+    ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr;
     if (!object)
         return;
-    const std::vector<LiquidTarget> targets = liquidTargets();
+    const std::vector<LiquidTarget> targets = f_.liquidTargets();
     if (auto* view = dynamic_cast<ChipViewMundane*>(object->view())) {
-        if (ChipViewMundane::UsesBubbles(this) && view->fishy) {
+        if (ChipViewMundane::UsesBubbles(&f_) && view->fishy) {
             view->fishy = false;
             object->runFX("ChipBubbleLiquidBurst");
         }
         for (const LiquidTarget& target : targets)
-            addObject(*BubbleObject::Make(*this, *object, target.x, target.y));
+            f_.addObject(*BubbleObject::Make(f_, *object, target.x, target.y));
         return;
     }
     if (targets.empty())
@@ -505,33 +506,33 @@ void GameField::bubbleIncreasesLiquid(Chip* chip) {
     points.reserve(targets.size());
     for (const LiquidTarget& target : targets)
         points.push_back({target.x, target.y, target.side->offsetRow, target.side->offsetColumn});
-    FishFlyEffect* fish = FishFlyEffect::Make(*this, *object, points);
-    addObject(*fish);
+    FishFlyEffect* fish = FishFlyEffect::Make(f_, *object, points);
+    f_.addObject(*fish);
     fish->bringToBackground();
     object->setDeadFX(object->runFX("HideObject"));
 }
 
 // Missiles.
 
-void GameField::missileCreated(MissileTrigger* trigger) {
+void ExplosionReports::missileCreated(MissileTrigger* trigger) {
     if (!trigger)
         return;
-    ChipObject* chip = trigger->source ? getObjectMapping(*trigger->source) : nullptr;
+    ChipObject* chip = trigger->source ? f_.getObjectMapping(*trigger->source) : nullptr;
     FieldObject* launcher = chip;
     if (!launcher && trigger->sourceCell)
-        launcher = getCellMapping(*trigger->sourceCell);
+        launcher = f_.getCellMapping(*trigger->sourceCell);
     if (!launcher)
         return;
-    Missile* missile = Missile::Make(*this, *trigger, *launcher, trigger->delayTime / 10000.0);
-    addObject(*missile);
+    Missile* missile = Missile::Make(f_, *trigger, *launcher, trigger->delayTime / 10000.0);
+    f_.addObject(*missile);
     // A missile the trigger had before (never hit) leaves now.
-    if (FieldObject* before = removeTriggerMapping(trigger))
-        removeObject(*before);
-    setTriggerMapping(trigger, *missile);
+    if (FieldObject* before = f_.removeTriggerMapping(trigger))
+        f_.removeObject(*before);
+    f_.setTriggerMapping(trigger, *missile);
     missile->runFX(trigger->type == MissileTrigger::TYPE_NORMAL ? "MissileStart"
                                                                 : "AltMissileStart");
-    if (chip && resources.missileLaunch) {
-        EffectObject* launch = createEffect(resources.missileLaunch);
+    if (chip && f_.resources.missileLaunch) {
+        EffectObject* launch = f_.createEffect(f_.resources.missileLaunch);
         launch->attachToObject(*chip);
         Paint(*launch, trigger->color);
     }
@@ -543,11 +544,11 @@ void GameField::missileCreated(MissileTrigger* trigger) {
 // The mine's object stays with the mine chip and shows a plain chip of its colour; an object
 // made from a look (no engine chip is taken for it) takes over the mine's view and leaves
 // with it.
-void GameField::mineBecomesRegular(ChipObject& mine, const Chip& chip) {
+void ExplosionReports::mineBecomesRegular(ChipObject& mine, const Chip& chip) {
     ChipLook look = ChipLook::Of(chip);
     look.kind = ChipLook::Kind::Normal;
-    ChipObject* leaving = ChipFactory::createChipFromLook(look, &cellLookup_, this);
-    addObject(*leaving);
+    ChipObject* leaving = ChipFactory::createChipFromLook(look, &f_.cellLookup(), &f_);
+    f_.addObject(*leaving);
     leaving->onEngineDropsRef();
     leaving->setDeadFX(leaving->runFX("MineBecomesRegular"));
     if (!mine.deadFX())
@@ -558,16 +559,16 @@ void GameField::mineBecomesRegular(ChipObject& mine, const Chip& chip) {
     mine.view()->setElevated(true);
 }
 
-void GameField::missileLaunched(MissileTrigger* trigger) {
-    if (auto* missile = dynamic_cast<Missile*>(getTriggerMapping(trigger)))
+void ExplosionReports::missileLaunched(MissileTrigger* trigger) {
+    if (auto* missile = dynamic_cast<Missile*>(f_.getTriggerMapping(trigger)))
         missile->launch();
 }
 
-void GameField::missileHitBegins(MissileTrigger* trigger, EngineCell* cell) {
-    auto* missile = dynamic_cast<Missile*>(getTriggerMapping(trigger));
+void ExplosionReports::missileHitBegins(MissileTrigger* trigger, EngineCell* cell) {
+    auto* missile = dynamic_cast<Missile*>(f_.getTriggerMapping(trigger));
     if (!missile)
         return;
-    removeTriggerMapping(trigger);
+    f_.removeTriggerMapping(trigger);
     missile->onHitBegin(cell);
     missile->runFX("MineMissileHit");
     const Cover* top = cell ? cell->covers.top : nullptr;

@@ -2,8 +2,8 @@
 // destroyed chip gets by the innermost cause and its kind, recolouring and morphs (the old
 // object leaves, a new one made by the chip factory stays), the instant decay into a bonus and
 // supercharged chips.
-// Covers, plates and tiles are in cover/CoverReports, reshuffles, flows and growth in
-// growth/GrowthReports.
+
+#include "match3/game/field/chip/DestructionReports.h"
 
 #include <string>
 #include <typeinfo>
@@ -32,11 +32,11 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
-#include "match3/game/field/growth/GrowthReports.h"
 #include "match3/level/Color.h"
 
 namespace match3 {
@@ -103,14 +103,14 @@ struct DeathChoice {
 
 }  // namespace
 
-void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
+void DestructionReports::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
     if (!chip)
         throw kestrel::Error("a chip destruction reported without its chip");
     if (!reason)
         throw kestrel::Error("a chip destruction reported without its reason");
-    ChipObject* object = getObjectMapping(*chip);
+    ChipObject* object = f_.getObjectMapping(*chip);
     if (object) {
-        const int32_t cause = eventContext.current();
+        const int32_t cause = f_.eventContext.current();
         const ChipKinds kinds = KindsOf(*chip);
         const bool mundane = kinds.mundane;
         DeathChoice choice;
@@ -148,9 +148,9 @@ void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
         } else if (cause == EventContext::MATCH) {
             choice.id = "ChipDestroyByMatch";
         } else if (cause == EventContext::CHIP_EVENT) {
-            if (chipEvent_ == &ChipEvent::DiamondCollected)
+            if (f_.chipEvent() == &ChipEvent::DiamondCollected)
                 choice.id = "DiamondCollectedDestroy";
-            else if (chipEvent_ == &ChipEvent::SingularityDecays)
+            else if (f_.chipEvent() == &ChipEvent::SingularityDecays)
                 choice.id = "ChipSingularityDestroy";
         } else if (cause == EventContext::MAGIC_BOX) {
             choice.id = "ChipEatenByMagicBox";
@@ -162,21 +162,21 @@ void GameField::chipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
                                                    : object->runFX(choice.id));
         if (!object->deadFX())
             object->setDeadFX(object->runFX("ChipDestroyByHit"));
-        if (growth_->growsFromVolcano)
+        if (f_.growsFromVolcano())
             if (kestrel::FXWrap* death = object->deadFX())
                 death->delay(VolcanoDestroyDelay);
         if (!choice.raisesQuest)
             return;
     }
-    fillChipQuestProperties(raise("chip_destroy"), *chip)
+    fillChipQuestProperties(f_.raise("chip_destroy"), *chip)
         .add("reason", std::string(reason->id()))
         .submit();
 }
 
-void GameField::chipRecolored(Chip* chip, const EngineColor* color, bool raiseEvent) {
+void DestructionReports::chipRecolored(Chip* chip, const EngineColor* color, bool raiseEvent) {
     if (!chip || !color)
         throw kestrel::Error("a recolouring reported without its chip or colour");
-    if (!getObjectMapping(*chip))
+    if (!f_.getObjectMapping(*chip))
         return;
     morphRecoloring = true;
     struct Clear {
@@ -184,23 +184,23 @@ void GameField::chipRecolored(Chip* chip, const EngineColor* color, bool raiseEv
         ~Clear() { flag = false; }
     } clear{morphRecoloring};
     if (raiseEvent) {
-        QuestEvent& event = fillChipQuestProperties(raise("chip_recolored"), *chip);
+        QuestEvent& event = fillChipQuestProperties(f_.raise("chip_recolored"), *chip);
         const Color* shown = color->visualColor;
         event.add("to_color", shown ? std::string(shown->getName()) : std::string()).submit();
     }
     // The engine chip keeps its colour: the new object is built from its look in the new one.
     ChipLook look = ChipLook::Of(*chip);
     look.color = color->visualColor;
-    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &cellLookup_, this));
+    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &f_.cellLookup(), &f_));
 }
 
-void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
+void DestructionReports::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
     if (!oldChip || !newChip) {
         if (made)
             made->dispose();
         throw kestrel::Error("a chip morph reported without both chips");
     }
-    ChipObject* old = getObjectMapping(*oldChip);
+    ChipObject* old = f_.getObjectMapping(*oldChip);
     // A chip outside the loaded area has no object, and its successor gets none either.
     if (!old) {
         if (made)
@@ -208,12 +208,12 @@ void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
         return;
     }
     ChipObject* created =
-        made ? made : ChipFactory::createChipFromEngineChip(this, *newChip, &cellLookup_);
-    addObject(*created);
+        made ? made : ChipFactory::createChipFromEngineChip(&f_, *newChip, &f_.cellLookup());
+    f_.addObject(*created);
     if (const EngineCell* cell = newChip->currentCell)
         created->updateTile(cell->row, cell->column);
     created->inheritFrom(*old);
-    const int32_t cause = eventContext.current();
+    const int32_t cause = f_.eventContext.current();
     ChipObject* leaving = old;
     ChipObject* staying = created;
     if (morphRecoloring && cause == EventContext::SINGULARITY) {
@@ -225,13 +225,13 @@ void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
     leaving->bringToFront();
 
     if (cause == EventContext::CHIP_EVENT) {
-        if (chipEvent_ == &ChipEvent::BombExplosion) {
-            const auto* bomb = dynamic_cast<const BombChip*>(chipEventTarget_);
+        if (f_.chipEvent() == &ChipEvent::BombExplosion) {
+            const auto* bomb = dynamic_cast<const BombChip*>(f_.chipEventTarget());
             if (bomb)
                 staying->runFX(bomb->type() == BombChip::TYPE_SUPER ? "BombBombSecondColorSpawn"
                                                                     : "BombMineSecondColorSpawn");
-        } else if (chipEvent_ == &ChipEvent::MineExplosion) {
-            const auto* mine = dynamic_cast<const MineChip*>(chipEventTarget_);
+        } else if (f_.chipEvent() == &ChipEvent::MineExplosion) {
+            const auto* mine = dynamic_cast<const MineChip*>(f_.chipEventTarget());
             if (mine && mine->supermine())
                 staying->runFX("MineMineSecondColorSpawn");
         }
@@ -245,20 +245,20 @@ void GameField::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
     }
     leaving->transferCovers(*staying);
 
-    mapping_.remove(oldChip);
+    f_.mapping().remove(oldChip);
     leaving->onEngineDropsRef();
     // Without a death effect the leaving object would stay on the board for good.
     if (!leaving->deadFX())
         leaving->allowRemove();
     // An object the new chip had before would stay on the board unmapped: it goes.
-    if (FieldObject* before = mapping_.find(newChip); before && before != staying) {
+    if (FieldObject* before = f_.mapping().find(newChip); before && before != staying) {
         before->onEngineDropsRef();
         before->allowRemove();
     }
-    mapping_.enter(newChip, *staying);
+    f_.mapping().enter(newChip, *staying);
 }
 
-void GameField::chipSupercharged(Chip* chip, const ActivationEvent* reason) {
+void DestructionReports::chipSupercharged(Chip* chip, const ActivationEvent* reason) {
     if (!chip || !reason)
         throw kestrel::Error("a supercharge reported without its chip or reason");
     const bool omni =
@@ -267,10 +267,10 @@ void GameField::chipSupercharged(Chip* chip, const ActivationEvent* reason) {
         reason == &ActivationEvent::AltOmniCombo || reason == &ActivationEvent::AltOmniRegular;
     if (!omni && !altOmni) {
         // Shown as the activation report shows it, as a boundary of its own.
-        onChipActivated(chip, reason);
+        f_.onChipActivated(chip, reason);
         return;
     }
-    ChipObject* object = getObjectMapping(*chip);
+    ChipObject* object = f_.getObjectMapping(*chip);
     if (!object)
         return;
     if (omni)
@@ -279,42 +279,42 @@ void GameField::chipSupercharged(Chip* chip, const ActivationEvent* reason) {
         attachAltLightnings(*object);
 }
 
-void GameField::attachLightnings(ChipObject& object) {
+void DestructionReports::attachLightnings(ChipObject& object) {
     object.activate(object.runFX("ActivateWithOmni"));
 }
 
-void GameField::attachAltLightnings(ChipObject& object) {
+void DestructionReports::attachAltLightnings(ChipObject& object) {
     object.activate(object.runFX("ActivateWithAltOmni"));
 }
 
-void GameField::chipSuperchargeHitBegin(Chip* chip) {
+void DestructionReports::chipSuperchargeHitBegin(Chip* chip) {
     if (!chip)
         throw kestrel::Error("a supercharge hit reported without its chip");
-    ChipObject* object = getObjectMapping(*chip);
+    ChipObject* object = f_.getObjectMapping(*chip);
     if (!object)
         return;
     object->deactivate();
     object->runFX("SuperchargeHighlight");
 }
 
-void GameField::chipInstantlyDecaysForBonus(Chip* chip) {
+void DestructionReports::chipInstantlyDecaysForBonus(Chip* chip) {
     if (!chip)
         throw kestrel::Error("an instant decay reported without its chip");
-    ChipObject* object = removeChipEntity(*chip);
+    ChipObject* object = f_.removeChipEntity(*chip);
     // It leaves with the death effect it has; without one it would stay on the board for good.
     if (object && !object->deadFX())
         object->allowRemove();
 }
 
 // A magic box shot's landing, on the field's side.
-void GameField::magicBoxReplacesChip(Chip& oldChip) {
-    eventContext.begin(EventContext::MAGIC_BOX);
+void DestructionReports::magicBoxReplacesChip(Chip& oldChip) {
+    f_.eventContext.begin(EventContext::MAGIC_BOX);
     struct End {
         EventContext& context;
         ~End() { context.end(); }
-    } end{eventContext};
+    } end{f_.eventContext};
     chipDestroyed(&oldChip, &ChipDestroyReason::MagicBoxReplace);
-    removeChipEntity(oldChip);
+    f_.removeChipEntity(oldChip);
 }
 
 }  // namespace match3

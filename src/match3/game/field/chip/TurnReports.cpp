@@ -2,6 +2,8 @@
 // landings outside the loaded area and bonus spawns: the named effects on the objects of the
 // pieces, the chip motions, the quest events and the causes the destruction handlers read.
 
+#include "match3/game/field/chip/TurnReports.h"
+
 #include <cmath>
 #include <string>
 
@@ -12,8 +14,10 @@
 #include "match3/engine/field/CellEdge.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/Field.h"
+#include "match3/engine/field/chip/CharacterChip.h"
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/ChipKind.h"
+#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/portal/PortalNodes.h"
 #include "match3/engine/field/subchip/Subchip.h"
@@ -25,10 +29,13 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/AltOmniChipObject.h"
+#include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -37,63 +44,35 @@
 
 namespace match3 {
 
-namespace {
-
-// The kind id the effect ids are built from ("altmine", "line", ...).
-std::string KindId(const Chip& chip) {
+std::string TurnReports::KindId(const Chip& chip) {
     if (const ChipKind* kind = chip.getKind())
         return std::string(kind->id);
     return chip.getID();
 }
 
-// The object leaves at once: its dying effect is the empty animation.
-void VanishAtOnce(FieldObject& object) {
+void TurnReports::VanishAtOnce(FieldObject& object) {
     object.setDeadFX(object.runCustomFX(&kestrel::FXZero::Instance));
 }
 
-}  // namespace
-
-// Chip objects.
-
-ChipObject* GameField::appearChip(EngineCell* cell, Chip& chip) {
-    ChipObject* object = createChipEntity(cell, &chip);
-    // Looked up or made: a cover shown already keeps the one request its cell's load counted.
-    if (cell)
-        for (Cover* cover = cell->covers.top; cover; cover = cover->next)
-            if (cover->isAttachable())
-                loadCoverWithLoadRequest(*cell, *cover);
-    if (EngineCell* current = chip.currentCell)
-        for (Cover* cover = chip.own_covers; cover; cover = cover->next)
-            if (CellLayerObject* shown = loadCoverWithLoadRequest(*current, *cover))
-                object->applyCover(*shown);
-    return object;
-}
-
-void GameField::adoptChipObject(ChipObject& chipObject, const Chip& chip) {
-    if (getObjectMapping(chip))
-        throw kestrel::Error(AdoptMapped);
-    mapping_.enter(&chip, chipObject);
-}
-
-void GameField::showSwapSplash(FieldObject& from, FieldObject& to) {
+void TurnReports::showSwapSplash(FieldObject& from, FieldObject& to) {
     // Without even the fallback picture there is nothing to show.
-    if (!resources.swapSplash)
+    if (!f_.resources.swapSplash)
         return;
-    EffectObject* splash = createEffect(resources.swapSplash, SortLayer::Effect);
+    EffectObject* splash = f_.createEffect(f_.resources.swapSplash, SortLayer::Effect);
     splash->attachToObject(from);
     splash->setRotation(std::atan2(to.y() - from.y(), to.x() - from.x()));
 }
 
 // Swaps and combines.
 
-void GameField::chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
-                          const SwapEvent* event) {
-    CellObject* from = fromCell ? getCellMapping(*fromCell) : nullptr;
-    CellObject* to = toCell ? getCellMapping(*toCell) : nullptr;
+void TurnReports::chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
+                            const SwapEvent* event) {
+    CellObject* from = fromCell ? f_.getCellMapping(*fromCell) : nullptr;
+    CellObject* to = toCell ? f_.getCellMapping(*toCell) : nullptr;
     if (!from || !to)
         throw kestrel::Error(SwapInUnloadedArea);
-    ChipObject* fromObject = fromChip ? getObjectMapping(*fromChip) : nullptr;
-    ChipObject* toObject = toChip ? getObjectMapping(*toChip) : nullptr;
+    ChipObject* fromObject = fromChip ? f_.getObjectMapping(*fromChip) : nullptr;
+    ChipObject* toObject = toChip ? f_.getObjectMapping(*toChip) : nullptr;
     if (fromObject)
         fromObject->bringToFront();
     if (event == &SwapEvent::CharacterWalk) {
@@ -101,9 +80,9 @@ void GameField::chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromCh
             fromObject->runFXMovingTo("CharacterWalk", to->x(), to->y());
         if (toObject)
             toObject->runFXMovingTo("CharacterWalkOver", from->x(), from->y());
-        raise("char_walk").submit();
+        f_.raise("char_walk").submit();
         // The trap ahead of the character may be the one it now walks past.
-        decorSet.updateTraps();
+        f_.decorSet.updateTraps();
     } else if (event == &SwapEvent::CharacterBacktrack) {
         if (fromObject)
             fromObject->runFXMovingTo("CharacterBacktrack", to->x(), to->y());
@@ -118,33 +97,33 @@ void GameField::chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromCh
     }
 }
 
-void GameField::chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* combo) {
+void TurnReports::chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* combo) {
     // Opened first, so that onChipsCombineEnd closes it whatever fails below.
-    eventContext.begin(EventContext::COMBINE);
+    f_.eventContext.begin(EventContext::COMBINE);
     if (!fromChip || !toChip)
         throw kestrel::Error("a combine reported without both chips");
-    fillChipQuestProperties(raise("use_bonus"), *fromChip).submit();
-    fillChipQuestProperties(raise("use_bonus"), *toChip).submit();
-    QuestEvent& combine = raise("make_combo");
+    fillChipQuestProperties(f_.raise("use_bonus"), *fromChip).submit();
+    fillChipQuestProperties(f_.raise("use_bonus"), *toChip).submit();
+    QuestEvent& combine = f_.raise("make_combo");
     // The ids are read only for an event that goes out.
     if (combine.bound()) {
         const std::string first = fromChip->getID();
         const std::string second = toChip->getID();
         combine.add("first", first).add("second", second).submit();
         if (first != second)
-            raise("make_combo").add("first", second).add("second", first).submit();
+            f_.raise("make_combo").add("first", second).add("second", first).submit();
     }
     if (combo == &Combo::MineMine)
-        if (ChipObject* object = getObjectMapping(*fromChip))
+        if (ChipObject* object = f_.getObjectMapping(*fromChip))
             object->runFX("MineMineCombine");
 }
 
-void GameField::chipsCombineFuse(bool target, Chip* primaryChip, Chip* secondaryChip,
-                                 EngineCell* fromCell, EngineCell* toCell, bool needSwap) {
-    CellObject* from = fromCell ? getCellMapping(*fromCell) : nullptr;
-    CellObject* to = toCell ? getCellMapping(*toCell) : nullptr;
-    ChipObject* primary = primaryChip ? getObjectMapping(*primaryChip) : nullptr;
-    ChipObject* secondary = secondaryChip ? getObjectMapping(*secondaryChip) : nullptr;
+void TurnReports::chipsCombineFuse(bool target, Chip* primaryChip, Chip* secondaryChip,
+                                   EngineCell* fromCell, EngineCell* toCell, bool needSwap) {
+    CellObject* from = fromCell ? f_.getCellMapping(*fromCell) : nullptr;
+    CellObject* to = toCell ? f_.getCellMapping(*toCell) : nullptr;
+    ChipObject* primary = primaryChip ? f_.getObjectMapping(*primaryChip) : nullptr;
+    ChipObject* secondary = secondaryChip ? f_.getObjectMapping(*secondaryChip) : nullptr;
     const bool alternate = primaryChip && secondaryChip && primaryChip->isAlternateBonus() &&
                            secondaryChip->isAlternateBonus();
     if (!target && from && to)
@@ -186,32 +165,32 @@ void GameField::chipsCombineFuse(bool target, Chip* primaryChip, Chip* secondary
 
 // Falls.
 
-void GameField::portalEffect(int32_t row, int32_t column, const Side* side, const char* id,
-                             double seconds) {
+void TurnReports::portalEffect(int32_t row, int32_t column, const Side* side, const char* id,
+                               double seconds) {
     if (!side)
         return;
-    const PortalNode* node = requireEngine().field().portals().findPortal(row, column, *side);
+    const PortalNode* node = f_.requireEngine().field().portals().findPortal(row, column, *side);
     if (!node)
         return;
-    if (const ObjectMapping::PortalSprites* sprites = getObjectMapping(*node))
+    if (const ObjectMapping::PortalSprites* sprites = f_.getObjectMapping(*node))
         for (SpriteFieldObject* sprite : *sprites)
             sprite->runFXWithNumber(id, seconds);
 }
 
-void GameField::chipFalls(Chip* chip, CellEdge* edge) {
+void TurnReports::chipFalls(Chip* chip, CellEdge* edge) {
     if (!chip || !edge)
         throw kestrel::Error("a fall reported without its chip or edge");
-    const bool sourceShown = edge->source && getCellMapping(*edge->source);
-    const bool targetShown = edge->target && getCellMapping(*edge->target);
+    const bool sourceShown = edge->source && f_.getCellMapping(*edge->source);
+    const bool targetShown = edge->target && f_.getCellMapping(*edge->target);
     if (!sourceShown && !targetShown)
         return;
-    ChipObject* object = getObjectMapping(*chip);
+    ChipObject* object = f_.getObjectMapping(*chip);
     if (!object)
-        object = appearChip(chip->currentCell, *chip);
+        object = f_.appearChip(chip->currentCell, *chip);
     if (edge->portal != CellEdge::PORTAL_NONE) {
         const double seconds = (static_cast<double>(chip->fallEndTimestamp) -
                                 static_cast<double>(chip->fallBeginTimestamp)) /
-                               TicksPerSecond;
+                               GameField::TicksPerSecond;
         if (edge->source)
             portalEffect(edge->source->row, edge->source->column, edge->outSide, "PortalSource",
                          seconds);
@@ -223,62 +202,63 @@ void GameField::chipFalls(Chip* chip, CellEdge* edge) {
     const double begin = chip->velocityBegin;
     const double end = chip->velocityEnd;
     object->movement.fallOnEdge(
-        requireEngine().field(), *edge, getTimestampDelta(chip->fallBeginTimestamp),
-        getTimestampDelta(chip->changeCellTimestamp), getTimestampDelta(chip->fallEndTimestamp),
-        convertVelocity(begin), convertVelocity(begin + end), convertVelocity(end));
+        f_.requireEngine().field(), *edge, f_.getTimestampDelta(chip->fallBeginTimestamp),
+        f_.getTimestampDelta(chip->changeCellTimestamp),
+        f_.getTimestampDelta(chip->fallEndTimestamp), f_.convertVelocity(begin),
+        f_.convertVelocity(begin + end), f_.convertVelocity(end));
 }
 
-void GameField::chipGeneratedOnEdge(Chip* chip, CellEdge* edge) {
+void TurnReports::chipGeneratedOnEdge(Chip* chip, CellEdge* edge) {
     if (!chip || !edge)
         throw kestrel::Error("a generation reported without its chip or edge");
-    if (edge->target && getCellMapping(*edge->target)) {
-        appearChip(edge->target, *chip);
+    if (edge->target && f_.getCellMapping(*edge->target)) {
+        f_.appearChip(edge->target, *chip);
         chipFalls(chip, edge);
     }
     // The valve plays whether or not the chip is shown.
-    chipGenerated(*chip, *edge);
+    f_.chipGenerated(*chip, *edge);
 }
 
-void GameField::chipFallEnds(Chip* chip) {
+void TurnReports::chipFallEnds(Chip* chip) {
     if (!chip)
         throw kestrel::Error("a landing reported without its chip");
     EngineCell* cell = chip->currentCell;
-    if (cell && getCellMapping(*cell))
+    if (cell && f_.getCellMapping(*cell))
         return;
     // Landed outside the loaded area: the chip and the covers that ride on it go at once.
-    if (ChipObject* object = removeChipEntity(*chip))
+    if (ChipObject* object = f_.removeChipEntity(*chip))
         VanishAtOnce(*object);
     if (!cell)
         return;
     for (Cover* cover = cell->covers.top; cover; cover = cover->next)
         if (cover->isAttachable())
-            if (CellLayerObject* object = removeCoverEntity(*cover))
+            if (CellLayerObject* object = f_.removeCoverEntity(*cover))
                 VanishAtOnce(*object);
 }
 
-void GameField::chipMoved(Chip* chip, EngineCell* targetCell) {
+void TurnReports::chipMoved(Chip* chip, EngineCell* targetCell) {
     if (!chip || !targetCell)
         return;
-    if (ChipObject* object = getObjectMapping(*chip))
+    if (ChipObject* object = f_.getObjectMapping(*chip))
         object->updateTile(targetCell->row, targetCell->column);
 }
 
-void GameField::subchipFalls(Subchip* subchip, SubchipEdge* edge) {
+void TurnReports::subchipFalls(Subchip* subchip, SubchipEdge* edge) {
     if (!subchip || !edge || !edge->source || !edge->target)
         throw kestrel::Error("a subchip fall reported without its subchip or both ends");
     const EngineCell* source = edge->source->fieldCell;
     const EngineCell* target = edge->target->fieldCell;
-    const bool sourceShown = source && getCellMapping(*source);
-    const bool targetShown = target && getCellMapping(*target);
+    const bool sourceShown = source && f_.getCellMapping(*source);
+    const bool targetShown = target && f_.getCellMapping(*target);
     if (!sourceShown && !targetShown)
         return;
-    FieldObject* object = getObjectMapping(*subchip);
+    FieldObject* object = f_.getObjectMapping(*subchip);
     if (!object)
         throw kestrel::Error(FallingInvisibleSubchip);
     if (edge->portal) {
         const double seconds = (static_cast<double>(subchip->fallEndTimestamp) -
                                 static_cast<double>(subchip->fallBeginTimestamp)) /
-                               TicksPerSecond;
+                               GameField::TicksPerSecond;
         portalEffect(edge->source->row(), edge->source->column(), edge->outSide, "PortalSource",
                      seconds);
         portalEffect(edge->target->row(), edge->target->column(), edge->inSide, "PortalTarget",
@@ -291,25 +271,25 @@ void GameField::subchipFalls(Subchip* subchip, SubchipEdge* edge) {
     const double begin = subchip->velocityBegin;
     const double end = subchip->velocityEnd;
     moving->movement.fallOnSubedge(
-        requireEngine().field(), *edge, getTimestampDelta(subchip->fallBeginTimestamp),
-        getTimestampDelta(subchip->changeCellTimestamp),
-        getTimestampDelta(subchip->fallEndTimestamp), convertVelocity(begin),
-        convertVelocity(begin + end), convertVelocity(end));
+        f_.requireEngine().field(), *edge, f_.getTimestampDelta(subchip->fallBeginTimestamp),
+        f_.getTimestampDelta(subchip->changeCellTimestamp),
+        f_.getTimestampDelta(subchip->fallEndTimestamp), f_.convertVelocity(begin),
+        f_.convertVelocity(begin + end), f_.convertVelocity(end));
 }
 
 // Bonus spawns.
 
-void GameField::spawnBonus(BonusElement* bonus) {
+void TurnReports::spawnBonus(BonusElement* bonus) {
     if (!bonus)
         throw kestrel::Error("a bonus spawn reported without its bonus");
     Chip* spawned = bonus->spawnChip;
     EngineCell* spawnCell = bonus->spawnCell;
     if (spawned && spawnCell) {
-        ChipObject* object = ChipFactory::createChipFromEngineChip(this, *spawned, &cellLookup_);
-        addObject(*object);
+        ChipObject* object = ChipFactory::createChipFromEngineChip(&f_, *spawned, &f_.cellLookup());
+        f_.addObject(*object);
         // An object the chip had before would stay on the board unmapped: it goes.
-        FieldObject* before = mapping_.find(spawned);
-        mapping_.enter(spawned, *object);
+        FieldObject* before = f_.mapping().find(spawned);
+        f_.mapping().enter(spawned, *object);
         if (before && before != object) {
             before->onEngineDropsRef();
             before->allowRemove();
@@ -321,23 +301,44 @@ void GameField::spawnBonus(BonusElement* bonus) {
             omni->showCharge(false);
     }
     if (spawned)
-        fillChipQuestProperties(raise("make_bonus"), *spawned).submit();
-    const double cellSize = constants.CellSize;
+        fillChipQuestProperties(f_.raise("make_bonus"), *spawned).submit();
+    const double cellSize = f_.constants.CellSize;
     for (BonusCell* member = bonus->firstCell; member; member = member->next) {
         Chip* chip = member->chip;
         if (!chip || !member->cell)
             continue;
-        ChipObject* object = getObjectMapping(*chip);
+        ChipObject* object = f_.getObjectMapping(*chip);
         if (object && chip->isDecaying() && spawnCell) {
             // The chip flies into the new bonus.
             object->movement.finish();
             object->setDeadFX(object->runFXWithPos(
                 "ChipConsumeWithBonus", spawnCell->column * cellSize, spawnCell->row * cellSize));
         }
-        CellObject* anchor = getCellMapping(*member->cell);
-        if (anchor && resources.bonusCell)
-            createEffect(resources.bonusCell, SortLayer::OverTile)->attachToObject(*anchor);
+        CellObject* anchor = f_.getCellMapping(*member->cell);
+        if (anchor && f_.resources.bonusCell)
+            f_.createEffect(f_.resources.bonusCell, SortLayer::OverTile)->attachToObject(*anchor);
     }
+}
+
+// Food.
+
+void TurnReports::characterEats(CharacterChip& character, FoodChip& food, int32_t consumeTime) {
+    const double t = f_.getTimestampDelta(consumeTime);
+    ChipObject* eater = f_.getObjectMapping(static_cast<const Chip&>(character));
+    if (eater)
+        eater->runFXWithNumber("CharacterEats", t);
+    auto* eaten =
+        dynamic_cast<FoodChipObject*>(f_.getObjectMapping(static_cast<const Chip&>(food)));
+    if (!eaten)
+        return;
+    eaten->eaten = true;
+    const bool first = food.level == 0;
+    EffectObject* particle =
+        f_.createEffect(first ? f_.resources.foodAcornParticle : f_.resources.foodParticle);
+    particle->attachToObject(*eaten, BaseFieldObject::SNAP_TO_CONTAINER);
+    if (eater)
+        particle->runFXWithObjectAndNumber(
+            first ? "CharacterConsumeFoodlvl0" : "CharacterConsumeFood", *eater, t);
 }
 
 }  // namespace match3

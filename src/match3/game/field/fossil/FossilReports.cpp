@@ -1,0 +1,26 @@
+// What the field shows for fossils collected and extracted.
+
+#include "match3/game/field/fossil/FossilReports.h"
+
+#include <string>
+
+#include "match3/engine/field/fossils/Fossil.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/field/object/FieldObject.h"
+#include "match3/level/fossil/FossilType.h"
+
+namespace match3 {
+
+void FossilReports::fossilCollected(Fossil& fossil) {
+    if (FieldObject* object = f_.getObjectMapping(fossil))
+        object->setDeadFX(object->runFX("FossilCollected"));
+    f_.raise("fossil_collected").add("score", fossil.type ? fossil.type->score : 0).submit();
+}
+
+void FossilReports::fossilExtractionEnds(Fossil& fossil) {
+    f_.eventContext.end();
+    f_.updateFossilArea(&fossil);
+    f_.removeFossilEntity(fossil);
+}
+
+}  // namespace match3
