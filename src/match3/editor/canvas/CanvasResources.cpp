@@ -5,10 +5,10 @@
 namespace match3 {
 
 const std::array<std::string_view, 16> CanvasResources::DiagGravityNames{
-    "GravityDiaNone",        "GravityDiaLeftTop",  "GravityDiaLeftBottom", "GravityDiaLeft",
-    "GravityDiaRightTop",    "GravityDiaTop",      "GravityDiaInvalid",    "GravityDiaInvalid",
-    "GravityDiaRightBottom", "GravityDiaInvalid",  "GravityDiaBottom",     "GravityDiaInvalid",
-    "GravityDiaRight",       "GravityDiaInvalid",  "GravityDiaInvalid",    "GravityDiaInvalid"};
+    "GravityDiaNone",        "GravityDiaLeftTop", "GravityDiaLeftBottom", "GravityDiaLeft",
+    "GravityDiaRightTop",    "GravityDiaTop",     "GravityDiaInvalid",    "GravityDiaInvalid",
+    "GravityDiaRightBottom", "GravityDiaInvalid", "GravityDiaBottom",     "GravityDiaInvalid",
+    "GravityDiaRight",       "GravityDiaInvalid", "GravityDiaInvalid",    "GravityDiaInvalid"};
 
 void CanvasResources::initialize(kestrel::DisplayCollection& symbols) {
     display = &symbols;
