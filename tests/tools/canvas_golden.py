@@ -15,6 +15,18 @@ diagonal: the symbol of each diagonal gravity mask (left-top bit 1, left-bottom 
 right-bottom 8): none for 0, the diagonal's name for one bit, the shared side's name for two
 diagonals that share a side, the invalid symbol for every other mask.
 
+layers: the layer view each tool layer gives, applied one after another in the listed order
+from the field's start (which applies default): the alphas of the cover, chip, tile, fossil,
+portals, subchip and plate layers (a dash in the table keeps what the previous view set), then
+the borders, corners and liquid layers, "hidden" or their alpha (the liquid layer at 1 when
+shown).
+
+background: the colour of each corner of the viewport (top-left, top-right, bottom-right,
+bottom-left) for a viewport size, scroll centre and zoom: red mix(0.9, 1, p), green
+mix(0.9, 1, q), blue 1, alpha 1, with p = X(vx) / 500 + 0.5 and q = Y(vy) / 500 + 0.5, X and Y
+the canvas-to-viewport mapping (x - sx) * z + w / 2 applied to the corner's own viewport
+coordinates.
+
 Run: python3 tests/tools/canvas_golden.py > tests/data/editor-canvas/golden.txt"""
 
 import os
@@ -69,6 +81,64 @@ def diagonal_symbol(mask):
     return "GravityDiaInvalid"
 
 
+H = "hidden"
+# cover, chip, tile, fossil, portals, subchip, plate, borders, corners; None keeps.
+LAYER_VIEWS = {
+    "default": (0.7, 0.8, 0.9, 0.9, 0.9, 0.9, 0.9, H, H),
+    "cell": (0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.5, H, H),
+    "subchip": (0.2, 0.2, 0.2, 0.2, 0.2, 1, 0.5, H, H),
+    "fossil": (0.2, 0.2, 0.2, 1, 0.2, None, 0.5, H, H),
+    "tile": (0.2, 0.2, 0.9, 0.9, 0.2, None, 0.5, H, H),
+    "chip": (0.2, 0.9, 0.9, 0.9, 0.2, None, None, H, H),
+    "cover": (0.9, 0.9, 0.9, 0.9, 0.2, None, 0.5, H, H),
+    "plate": (0.9, 0.9, 0.9, 0.9, 0.2, None, 0.9, H, H),
+    "gravity": (0.7, 0.8, 0.9, 0.9, 0.6, None, 0.9, 1, 0.4),
+    "diag-gravity": (0.7, 0.8, 0.9, 0.9, 0.6, None, 0.9, 0.7, 1),
+    "portals": (0.7, 0.8, 0.9, 0.9, 1, None, 0.5, 0.4, 0.4),
+    "liquid": (0.9, 0.9, 0.9, 0.9, 0.9, None, 0.9, H, H),
+}
+LAYER_ORDER = ["cell", "subchip", "fossil", "tile", "chip", "cover", "plate", "gravity",
+               "diag-gravity", "portals", "liquid", "default", "subchip", "tile", "chip", "cell",
+               "chip"]
+
+# (width, height, scroll x, scroll y, zoom)
+VIEWPORTS = [(800, 600, 225, 225, 1), (800, 600, 0, 0, 1), (1000, 500, -300, 40, 0.2),
+             (400, 400, 5000, -5000, 2), (300, 900, 100, 2000, 0.5)]
+
+
+def fmt(v):
+    return "%.9g" % v
+
+
+def mix(a, b, t):
+    if t <= 0:
+        return a
+    if t >= 1:
+        return b
+    return a * (1 - t) + b * t
+
+
+def layer_lines():
+    state = list(LAYER_VIEWS["default"])
+    for layer in LAYER_ORDER:
+        view = LAYER_VIEWS[layer]
+        state = [old if new is None else new for old, new in zip(state, view)]
+        shown = [fmt(v) if v != H else H for v in state]
+        liquid = "1" if layer == "liquid" else H
+        yield "layer " + layer + " " + " ".join(shown + [liquid])
+
+
+def background_lines():
+    for w, h, sx, sy, z in VIEWPORTS:
+        colours = []
+        for vx, vy in ((0, 0), (w, 0), (w, h), (0, h)):
+            p = ((vx - sx) * z + w / 2) / 500 + 0.5
+            q = ((vy - sy) * z + h / 2) / 500 + 0.5
+            colours += [fmt(mix(0.9, 1, p)), fmt(mix(0.9, 1, q)), "1", "1"]
+        yield "background %s %s %s %s %s " % tuple(fmt(v) for v in (w, h, sx, sy, z)) + " ".join(
+            colours)
+
+
 def main():
     print("# Written by tests/tools/canvas_golden.py")
     print("# keys: cell row column key | border row column side key | corner row column side key")
@@ -81,6 +151,12 @@ def main():
     print("# diagonal: mask symbol")
     for mask in range(16):
         print("diagonal", mask, diagonal_symbol(mask))
+    print("# layers: id cover chip tile fossil portals subchip plate borders corners liquid")
+    for line in layer_lines():
+        print(line)
+    print("# background: width height scrollx scrolly zoom, then rgba of each corner")
+    for line in background_lines():
+        print(line)
 
 
 main()

@@ -5,15 +5,36 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "error/Error.h"
+#include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/CanvasResources.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
 
+using match3::CanvasField;
 using match3::CanvasKeys;
 using match3::Side;
 
 namespace {
+
+// The golden lines of one kind, split into words after the kind.
+std::vector<std::vector<std::string>> goldenLines(const std::string& kind) {
+    std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/editor-canvas/golden.txt");
+    std::vector<std::vector<std::string>> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first, word;
+        words >> first;
+        if (first != kind)
+            continue;
+        out.emplace_back();
+        while (words >> word)
+            out.back().push_back(word);
+    }
+    return out;
+}
 
 std::string keyText(const std::optional<int64_t>& key) {
     return key ? std::to_string(*key) : "none";
@@ -31,6 +52,8 @@ TEST(CanvasGolden, KeysAndDiagonalSymbols) {
         std::string kind, sideId, expected;
         int64_t a = 0, b = 0;
         words >> kind >> a;
+        if (kind != "diagonal" && kind != "cell" && kind != "border" && kind != "corner")
+            continue;
         if (kind == "diagonal") {
             words >> expected;
             EXPECT_EQ(match3::CanvasResources::DiagGravityNames.at(static_cast<size_t>(a)),
@@ -97,6 +120,62 @@ TEST(CanvasKeys, WrongKindOfSideIsRefused) {
                 }
             },
             kestrel::Error);
+}
+
+// Each tool layer's view applied in the golden order: the alphas kept where the table has a
+// dash, borders and corners hidden unless given, the liquid layer only for its own layer.
+TEST(CanvasGolden, LayerViews) {
+    match3::CanvasResources resources;
+    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    // cover, chip, tile, fossil, portals, subchip, plate, borders, corners, liquid
+    const std::vector<size_t> layers{5, 4, 3, 2, 10, 1, 12, 7, 8, 9};
+    const auto lines = goldenLines("layer");
+    ASSERT_EQ(lines.size(), 17u);
+    for (const auto& words : lines) {
+        const match3::ToolLayer* layer = match3::ToolLayer::Find(words.at(0));
+        ASSERT_NE(layer, nullptr) << words.at(0);
+        field->setLayer(*layer);
+        EXPECT_EQ(&field->getLayer(), layer);
+        for (size_t i = 0; i < layers.size(); ++i) {
+            const kestrel::DisplayObject& shown = field->layerAt(layers[i]);
+            const std::string& expected = words.at(i + 1);
+            if (expected == "hidden") {
+                EXPECT_FALSE(shown.visible()) << words.at(0) << " column " << i;
+            } else {
+                EXPECT_TRUE(shown.visible()) << words.at(0) << " column " << i;
+                EXPECT_NEAR(shown.alpha(), std::stod(expected), 1e-12)
+                    << words.at(0) << " column " << i;
+            }
+        }
+        // The cell, mutator, overlay, generator, zone and padlock layers never change.
+        for (size_t unchanged : {0, 6, 11, 13, 14, 15}) {
+            EXPECT_TRUE(field->layerAt(unchanged).visible());
+            EXPECT_EQ(field->layerAt(unchanged).alpha(), 1.0);
+        }
+    }
+}
+
+TEST(CanvasGolden, BackgroundCornerColours) {
+    match3::CanvasResources resources;
+    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    const auto lines = goldenLines("background");
+    ASSERT_EQ(lines.size(), 5u);
+    for (const auto& words : lines) {
+        ASSERT_EQ(words.size(), 5u + 16u);
+        const double w = std::stod(words[0]), h = std::stod(words[1]);
+        field->setSize(w, h);
+        field->setScrollCenterXY(std::stod(words[2]), std::stod(words[3]));
+        field->setZoom(std::stod(words[4]));
+        const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        for (size_t c = 0; c < 4; ++c) {
+            double rgba[4] = {};
+            field->backgroundColorAt(corners[c][0], corners[c][1], rgba[0], rgba[1], rgba[2],
+                                     rgba[3]);
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(rgba[k], std::stod(words[5 + c * 4 + k]), 1e-9)
+                    << words[0] << "x" << words[1] << " corner " << c << " channel " << k;
+        }
+    }
 }
 
 }  // namespace
