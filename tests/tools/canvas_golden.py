@@ -27,8 +27,17 @@ mix(0.9, 1, q), blue 1, alpha 1, with p = X(vx) / 500 + 0.5 and q = Y(vy) / 500 
 the canvas-to-viewport mapping (x - sx) * z + w / 2 applied to the corner's own viewport
 coordinates.
 
+frames: the positions rendered for a series of viewport sizes, scroll centres and zooms over a
+level whose cells fill rows and columns -30 to 40. The visible frame runs over columns
+floor(x0 / 50) to ceil(x1 / 50) and rows floor(y0 / 50) to ceil(y1 / 50), both ends included,
+(x0, y0) and (x1, y1) being the canvas points under the viewport's corners, cut to the
+coordinate limit (empty when nothing is left); a position has a cell view when it is in the
+frame and the level has a cell there. Each line gives the step, the frame ("empty" or min row,
+min column, max row, max column) and how many views appeared and went since the step before.
+
 Run: python3 tests/tools/canvas_golden.py > tests/data/editor-canvas/golden.txt"""
 
+import math
 import os
 import sys
 
@@ -139,6 +148,49 @@ def background_lines():
             colours)
 
 
+LEVEL = range(-30, 41)
+# (what, width, height, scroll x, scroll y, zoom); "zoomat" changes the zoom about (sx, sy),
+# which leaves the scroll centre where it is.
+FRAME_STEPS = [
+    ("size", 800, 600, 225, 225, 1),
+    ("scroll", 800, 600, 275, 225, 1),
+    ("scroll", 800, 600, 325, 225, 1),
+    ("scroll", 800, 600, 325, 175, 1),
+    ("zoom", 800, 600, 325, 175, 0.2),
+    ("zoom", 800, 600, 325, 175, 2),
+    ("size", 400, 300, 325, 175, 2),
+    ("scroll", 400, 300, -1000, -1000, 2),
+    ("scroll", 400, 300, 823000, 0, 2),
+    ("scroll", 400, 300, 819100, 0, 1),
+    ("scroll", 400, 300, 0, 0, 1),
+]
+
+
+def visible_frame(w, h, sx, sy, z):
+    x0, y0 = (0 - w / 2) / z + sx, (0 - h / 2) / z + sy
+    x1, y1 = (w - w / 2) / z + sx, (h - h / 2) / z + sy
+    c0, c1 = max(math.floor(x0 / 50), -LIMIT), min(math.ceil(x1 / 50), LIMIT)
+    r0, r1 = max(math.floor(y0 / 50), -LIMIT), min(math.ceil(y1 / 50), LIMIT)
+    if c0 > c1 or r0 > r1:
+        return None
+    return (r0, c0, r1, c1)
+
+
+def frame_lines():
+    shown = set()
+    for what, w, h, sx, sy, z in FRAME_STEPS:
+        frame = visible_frame(w, h, sx, sy, z)
+        now = set()
+        if frame:
+            r0, c0, r1, c1 = frame
+            now = {(r, c) for r in LEVEL if r0 <= r <= r1 for c in LEVEL if c0 <= c <= c1}
+        text = "empty" if frame is None else "%d %d %d %d" % frame
+        yield "frame %s %s %s %s %s %s %s in %d out %d" % (
+            what, fmt(w), fmt(h), fmt(sx), fmt(sy), fmt(z), text, len(now - shown),
+            len(shown - now))
+        shown = now
+
+
 def main():
     print("# Written by tests/tools/canvas_golden.py")
     print("# keys: cell row column key | border row column side key | corner row column side key")
@@ -156,6 +208,9 @@ def main():
         print(line)
     print("# background: width height scrollx scrolly zoom, then rgba of each corner")
     for line in background_lines():
+        print(line)
+    print("# frames: step width height scrollx scrolly zoom, frame, views in and out")
+    for line in frame_lines():
         print(line)
 
 

@@ -1,9 +1,21 @@
 #include "match3/editor/canvas/CanvasField.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "display/render/Render2D.h"
+#include "error/Error.h"
+#include "log/Logger.h"
+#include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
 #include "match3/level/Level.h"
+#include "match3/level/LiquidCellSet.h"
+#include "match3/level/PortalSet.h"
 #include "match3/level/Wave.h"
+#include "match3/level/fossil/FossilSet.h"
+#include "match3/level/generator/GeneratorSet.h"
+#include "match3/level/padlock/PadlockSet.h"
 #include "math/AABB.h"
 
 namespace match3 {
@@ -78,6 +90,9 @@ void CanvasField::setScrollCenterXY(double x, double y) {
 }
 
 void CanvasField::setZoom(double zoom) {
+    // A zero, negative or non-finite zoom would make the projection meaningless.
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        throw kestrel::Error("canvas zoom " + std::to_string(zoom) + " is not a positive number");
     if (zoom == zoom_)
         return;
     zoom_ = zoom;
@@ -95,6 +110,128 @@ void CanvasField::changeZoomFromPoint(double x, double y, double zoom) {
     const double screenY = canvasToViewportY(y);
     setZoom(zoom);
     scrollToFitPoint(screenX, screenY, x, y);
+}
+
+void CanvasField::reload(Level* shown, bool fromPreviousState) {
+    resetToHistoryState_ = fromPreviousState;
+    reset();
+    level = shown;
+    warnUnshownContent();
+}
+
+void CanvasField::reset() {
+    invalidate(true);
+    currentWave = nullptr;
+    unrenderAll();
+    cells_.reset();
+    if (!resetToHistoryState_) {
+        scrollX_ = 225;
+        scrollY_ = 225;
+    }
+    invalidate(true);
+}
+
+void CanvasField::warnUnshownContent() const {
+    if (!level)
+        return;
+    const LevelField& field = level->field;
+    std::string kinds;
+    for (auto [present, kind] : {std::pair{field.borders.hasAny(), "borders"},
+                                 std::pair{field.corners.hasAny(), "corners"},
+                                 std::pair{field.portals.get_count() > 0, "portals"},
+                                 std::pair{field.generators.count() > 0, "generators"},
+                                 std::pair{field.liquid.hasAny(), "liquids"},
+                                 std::pair{!field.fossils.list.empty(), "fossils"},
+                                 std::pair{field.padlocks.shouldSave(), "padlocks"},
+                                 std::pair{!level->zones().empty(), "zones"}}) {
+        if (present)
+            kinds += kinds.empty() ? kind : std::string(", ") + kind;
+    }
+    if (!kinds.empty())
+        kestrel::Log.warning("Canvas", "The canvas does not show the level's $(kinds) yet",
+                             kestrel::Record{{"kinds", kinds}});
+}
+
+void CanvasField::computeVisibleFrame(FieldFrame& frame) const {
+    frame.clear();
+    if (!(width_ > 0) || !(height_ > 0))
+        return;
+    const double x0 = viewportToCanvasX(0), y0 = viewportToCanvasY(0);
+    const double x1 = viewportToCanvasX(width_), y1 = viewportToCanvasY(height_);
+    const double limit = CanvasKeys::MaxCoordinate;
+    const double minColumn = std::max(std::floor(x0 / 50), -limit);
+    const double maxColumn = std::min(std::ceil(x1 / 50), limit);
+    const double minRow = std::max(std::floor(y0 / 50), -limit);
+    const double maxRow = std::min(std::ceil(y1 / 50), limit);
+    if (!(minColumn <= maxColumn) || !(minRow <= maxRow))
+        return;
+    frame.setFrom(static_cast<int32_t>(minRow), static_cast<int32_t>(minColumn),
+                  static_cast<int32_t>(maxRow), static_cast<int32_t>(maxColumn));
+}
+
+void CanvasField::renderPosition(int32_t row, int32_t column) {
+    Cell* cell = getLevelCellAtIfExist(row, column);
+    if (!cell)
+        return;
+    if (CanvasCell* view = cells_.findCell(row, column))
+        view->reload(cell, findCurrentWaveCell(row, column));
+    else
+        cells_.getCell(row, column);
+}
+
+void CanvasField::unrenderPosition(int32_t row, int32_t column) {
+    cells_.removeCell(row, column);
+}
+
+void CanvasField::unrenderAll() {
+    if (rendered_.isEmpty())
+        return;
+    for (int32_t r = rendered_.minRow; r <= rendered_.maxRow; ++r)
+        for (int32_t c = rendered_.minColumn; c <= rendered_.maxColumn; ++c)
+            unrenderPosition(r, c);
+    rendered_.clear();
+}
+
+void CanvasField::doOwnUpdate(double) {
+    validate();
+}
+
+void CanvasField::validate() {
+    if (!level || !invalidated_)
+        return;
+    if (invalidatedFullRedraw_) {
+        unrenderAll();
+        invalidatedFullRedraw_ = false;
+    }
+    invalidated_ = false;
+    computeVisibleFrame(visibleFrame_);
+    oldFrame_.copyFrom(rendered_);
+    rendered_.copyFrom(visibleFrame_);
+    const FieldFrame& before = oldFrame_;
+    const FieldFrame& after = rendered_;
+    if (before.isEmpty() && after.isEmpty())
+        return;
+    if (before.isEmpty() || after.isEmpty()) {
+        const FieldFrame& frame = before.isEmpty() ? after : before;
+        for (int32_t r = frame.minRow; r <= frame.maxRow; ++r)
+            for (int32_t c = frame.minColumn; c <= frame.maxColumn; ++c)
+                before.isEmpty() ? renderPosition(r, c) : unrenderPosition(r, c);
+        return;
+    }
+    const int32_t minRow = std::min(before.minRow, after.minRow);
+    const int32_t maxRow = std::max(before.maxRow, after.maxRow);
+    const int32_t minColumn = std::min(before.minColumn, after.minColumn);
+    const int32_t maxColumn = std::max(before.maxColumn, after.maxColumn);
+    for (int32_t r = minRow; r <= maxRow; ++r) {
+        for (int32_t c = minColumn; c <= maxColumn; ++c) {
+            const bool wasIn = before.contains(r, c);
+            const bool isIn = after.contains(r, c);
+            if (isIn && !wasIn)
+                renderPosition(r, c);
+            else if (wasIn && !isIn)
+                unrenderPosition(r, c);
+        }
+    }
 }
 
 void CanvasField::setLayer(const ToolLayer& layer) {

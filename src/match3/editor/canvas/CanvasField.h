@@ -4,12 +4,16 @@
 // and zooms; its only child is the content layer carrying the canvas transform, with sixteen
 // layers under it in drawing order. Canvas objects join the layer of their CanvasLayer.
 //
+// Only positions within the level reader's coordinate limit are ever rendered, whatever the
+// scroll, so every view key stays far inside 64 bits.
+//
 // Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
-// with invalidation, the layer view a tool's ToolLayer chooses, the pale background, the level
-// and wave the views read, and the cell view set. Still to come, and refused until then: the
-// frame validation that makes and drops the views in sight, the border and corner view sets,
-// the selection of zones, tags and padlocks, the reloads after edits, the editing primitives
-// and the owner's reports.
+// with invalidation, validation by frame difference for cell views, reload and reset of the
+// level with its cell views, the layer view a tool's ToolLayer chooses and the pale
+// background. Still to come: the border and corner views and their decisions, the portal,
+// generator, liquid, fossil, zone and padlock views (a reload warns once by name about such
+// content it does not show), the selection of waves, zones, tags and padlocks with their
+// reports to the owner, the reloads after edits and the editing primitives.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include "match3/editor/canvas/CanvasResources.h"
 #include "match3/editor/canvas/objects/CanvasCellSet.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
+#include "match3/level/FieldFrame.h"
 
 namespace match3 {
 
@@ -75,6 +80,15 @@ public:
     double viewportToCanvasX(double x) const { return (x - width_ / 2) / zoom_ + scrollX_; }
     double viewportToCanvasY(double y) const { return (y - height_ / 2) / zoom_ + scrollY_; }
 
+    // Drops every view and shows the level (null: nothing). fromPreviousState, for a state
+    // restored from the undo history, keeps the scroll centre; otherwise it moves to the
+    // middle of a 9 by 9 board.
+    void reload(Level* shown, bool fromPreviousState);
+    // Brings the views in line with the viewport when invalidated: run every frame.
+    void validate();
+    // The rectangle of positions whose cell views may exist.
+    const FieldFrame& renderedFrame() const { return rendered_; }
+
     bool invalidated() const { return invalidated_; }
     bool invalidatedFullRedraw() const { return invalidatedFullRedraw_; }
 
@@ -87,12 +101,20 @@ public:
     void backgroundColorAt(double x, double y, double& red, double& green, double& blue,
                            double& alpha) const;
 
+    bool hasOwnUpdate() const override { return true; }
+    void doOwnUpdate(double dt) override;
     void updateOwnAABB(kestrel::AABB& box) override;
     bool doOwnHitTest(double localX, double localY) override;
     void doOwnRender(kestrel::Render2D& render) override;
 
 private:
     void invalidate(bool fullRedraw);
+    void reset();
+    void computeVisibleFrame(FieldFrame& frame) const;
+    void renderPosition(int32_t row, int32_t column);
+    void unrenderPosition(int32_t row, int32_t column);
+    void unrenderAll();
+    void warnUnshownContent() const;
 
     kestrel::DisplayObjectRef contents_;
     std::array<kestrel::DisplayObjectRef, LayerCount> layers_;
@@ -105,6 +127,10 @@ private:
     double height_ = 0;
     bool invalidated_ = false;
     bool invalidatedFullRedraw_ = false;
+    bool resetToHistoryState_ = false;
+    FieldFrame rendered_;
+    FieldFrame oldFrame_;
+    FieldFrame visibleFrame_;
 };
 
 }  // namespace match3

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "error/Error.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/level/CellType.h"
+#include "match3/level/Level.h"
+#include "match3/level/Side.h"
 #include "math/Point2D.h"
+#include "support/LogCapture.h"
 
 using match3::CanvasField;
 
@@ -61,6 +68,57 @@ TEST(CanvasField, ScrollAndZoomInvalidateOnlyOnChange) {
     field->scrollToFitPoint(100, 50, 300, 400);
     EXPECT_NEAR(field->viewportToCanvasX(100), 300, 1e-9);
     EXPECT_NEAR(field->viewportToCanvasY(50), 400, 1e-9);
+}
+
+TEST(CanvasField, ReloadDropsEveryViewAndKeepsTheScrollOnlyForAHistoryState) {
+    match3::CanvasResources resources;
+    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    match3::Level level;
+    level.field.cells.getCell(0, 0).type = &match3::CellType::Normal;
+    field->setSize(100, 100);
+    field->reload(&level, false);
+    field->setScrollCenterXY(0, 0);
+    field->validate();
+    match3::CanvasCell* first = field->cells().findCell(0, 0);
+    ASSERT_NE(first, nullptr);
+    field->setScrollCenterXY(10, 20);
+    field->validate();
+    field->reload(&level, true);
+    EXPECT_EQ(field->cells().count(), 0u);
+    EXPECT_EQ(field->getScrollX(), 10);
+    EXPECT_EQ(field->getScrollY(), 20);
+    EXPECT_TRUE(field->invalidatedFullRedraw());
+    field->validate();
+    EXPECT_FALSE(field->invalidatedFullRedraw());
+    EXPECT_NE(field->cells().findCell(0, 0), nullptr);
+    field->reload(&level, false);
+    EXPECT_EQ(field->getScrollX(), 225);
+    field->reload(nullptr, false);
+    field->validate();  // nothing to show
+    EXPECT_EQ(field->cells().count(), 0u);
+}
+
+TEST(CanvasField, ContentWithoutViewsYetIsWarnedByName) {
+    testing_support::LogCapture log;
+    match3::CanvasResources resources;
+    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    match3::Level level;
+    level.field.cells.getCell(0, 0).type = &match3::CellType::Normal;
+    field->reload(&level, false);
+    EXPECT_TRUE(log.at("warning").empty());
+    level.field.borders.getBorder(0, 0, match3::Side::Bottom);
+    field->reload(&level, false);
+    const auto warnings = log.at("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, "The canvas does not show the level's borders yet");
+}
+
+TEST(CanvasField, ANonPositiveZoomIsRefused) {
+    match3::CanvasResources resources;
+    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    for (double zoom : {0.0, -1.0, std::nan(""), static_cast<double>(INFINITY)})
+        EXPECT_THROW(field->setZoom(zoom), kestrel::Error) << zoom;
+    EXPECT_EQ(field->getZoom(), 1);
 }
 
 }  // namespace

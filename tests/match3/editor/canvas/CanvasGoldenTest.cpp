@@ -2,7 +2,9 @@
 // by tests/tools/canvas_golden.py from the rules alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/CanvasResources.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
+#include "match3/level/CellType.h"
+#include "match3/level/Level.h"
 
 using match3::CanvasField;
 using match3::CanvasKeys;
@@ -175,6 +179,60 @@ TEST(CanvasGolden, BackgroundCornerColours) {
                 EXPECT_NEAR(rgba[k], std::stod(words[5 + c * 4 + k]), 1e-9)
                     << words[0] << "x" << words[1] << " corner " << c << " channel " << k;
         }
+    }
+}
+
+// The views in sight after each scroll, zoom and size of the golden series: the frame, and the
+// positions that gained and lost a view.
+TEST(CanvasGolden, RenderedPositions) {
+    match3::Level level;
+    for (int32_t r = -30; r <= 40; ++r)
+        for (int32_t c = -30; c <= 40; ++c)
+            level.field.cells.getCell(r, c).type = &match3::CellType::Normal;
+    match3::CanvasResources resources;
+    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    field->reload(&level, false);
+    EXPECT_EQ(field->getScrollX(), 225);
+    EXPECT_EQ(field->getScrollY(), 225);
+    const auto viewed = [&field]() {
+        std::set<std::pair<int32_t, int32_t>> out;
+        for (int32_t r = -30; r <= 40; ++r)
+            for (int32_t c = -30; c <= 40; ++c)
+                if (field->cells().findCell(r, c))
+                    out.insert({r, c});
+        return out;
+    };
+    std::set<std::pair<int32_t, int32_t>> before;
+    const auto lines = goldenLines("frame");
+    ASSERT_EQ(lines.size(), 11u);
+    for (const auto& words : lines) {
+        field->setSize(std::stod(words.at(1)), std::stod(words.at(2)));
+        field->setScrollCenterXY(std::stod(words.at(3)), std::stod(words.at(4)));
+        field->setZoom(std::stod(words.at(5)));
+        field->validate();
+        const match3::FieldFrame& frame = field->renderedFrame();
+        std::string text = "empty";
+        if (!frame.isEmpty())
+            text = std::to_string(frame.minRow) + " " + std::to_string(frame.minColumn) + " " +
+                   std::to_string(frame.maxRow) + " " + std::to_string(frame.maxColumn);
+        std::string expected = words.at(6);
+        size_t next = 7;
+        if (expected != "empty") {
+            for (size_t i = 7; i < 10; ++i)
+                expected += " " + words.at(i);
+            next = 10;
+        }
+        EXPECT_EQ(text, expected) << words.at(0) << " " << words.at(3) << "," << words.at(4);
+        const auto now = viewed();
+        size_t in = 0, out = 0;
+        for (const auto& p : now)
+            in += before.count(p) == 0 ? 1 : 0;
+        for (const auto& p : before)
+            out += now.count(p) == 0 ? 1 : 0;
+        EXPECT_EQ(std::to_string(in), words.at(next + 1)) << words.at(3) << "," << words.at(4);
+        EXPECT_EQ(std::to_string(out), words.at(next + 3)) << words.at(3) << "," << words.at(4);
+        EXPECT_EQ(field->cells().count(), now.size());
+        before = now;
     }
 }
 
