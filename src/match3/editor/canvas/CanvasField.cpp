@@ -39,8 +39,8 @@ enum CanvasFieldViewLayer : size_t {
     CanvasViewPlate = 12,
 };
 
-CanvasField::CanvasField(CanvasResources& canvasResources)
-    : resources(canvasResources), cells_(*this) {
+CanvasField::CanvasField(ICanvasFieldOwner& fieldOwner, CanvasResources& canvasResources)
+    : owner(fieldOwner), resources(canvasResources), cells_(*this) {
     contents_ = kestrel::DisplayObject::Make();
     appendChild(contents_.get());
     for (auto& layer : layers_) {
@@ -117,6 +117,35 @@ void CanvasField::reload(Level* shown, bool fromPreviousState) {
     reset();
     level = shown;
     warnUnshownContent();
+}
+
+void CanvasField::selectWave(Wave* wave) {
+    currentWave = wave;
+    invalidate(true);
+    cells_.reload();
+    if (wave) {
+        std::string kinds;
+        for (auto [present, kind] : {std::pair{wave->borders.hasAny(), "borders"},
+                                     std::pair{!wave->fossils.list.empty(), "fossils"},
+                                     std::pair{wave->padlocks.shouldSave(), "padlocks"}})
+            if (present)
+                kinds += kinds.empty() ? kind : std::string(", ") + kind;
+        if (!kinds.empty())
+            kestrel::Log.warning("Canvas",
+                                 "The canvas does not show the $(kinds) of wave '$(wave)' yet",
+                                 kestrel::Record{{"kinds", kinds}, {"wave", wave->name}});
+    }
+    owner.onActiveWaveChanged(wave);
+}
+
+void CanvasField::removeWave(Wave*) {
+    if (currentWave)
+        selectWave(nullptr);
+}
+
+void CanvasField::setShowLevel(bool shown) {
+    showLevel = shown;
+    cells_.reload();
 }
 
 void CanvasField::reset() {

@@ -10,16 +10,17 @@
 // Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
 // with invalidation, validation by frame difference for cell views, reload and reset of the
 // level with its cell views, the layer view a tool's ToolLayer chooses and the pale
-// background. Still to come: the border and corner views and their decisions, the portal,
-// generator, liquid, fossil, zone and padlock views (a reload warns once by name about such
-// content it does not show), the selection of waves, zones, tags and padlocks with their
-// reports to the owner, the reloads after edits and the editing primitives.
+// background, the wave selection and the show-level flag. Still to come: the border and corner
+// views and their decisions, the portal, generator, liquid, fossil, zone and padlock views (a
+// reload or a wave selection warns by name about such content it does not show), the
+// selection of zones, tags and padlocks, the reloads after edits and the editing primitives.
 
 #include <array>
 #include <cstdint>
 
 #include "display/tree/DisplayObject.h"
 #include "match3/editor/canvas/CanvasResources.h"
+#include "match3/editor/canvas/ICanvasFieldOwner.h"
 #include "match3/editor/canvas/objects/CanvasCellSet.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
 #include "match3/level/FieldFrame.h"
@@ -37,16 +38,24 @@ public:
     static constexpr double ColorGradientSize = 500;
     static constexpr size_t LayerCount = 16;
 
-    explicit CanvasField(CanvasResources& resources);
+    CanvasField(ICanvasFieldOwner& owner, CanvasResources& resources);
     ~CanvasField() override;
 
+    ICanvasFieldOwner& owner;
     CanvasResources& resources;
     // The level shown; null until the first level is set.
     Level* level = nullptr;
-    // The selected wave, or null.
+    // The selected wave, or null; changed through selectWave.
     Wave* currentWave = nullptr;
-    // Whether the level's content shows under a selected wave.
+    // Whether the level's content shows under a selected wave; changed through setShowLevel.
     bool showLevel = true;
+
+    // Shows the wave (null: none) over the level, redrawing everything, and tells the owner.
+    void selectWave(Wave* wave);
+    Wave* getSelectedWave() const { return currentWave; }
+    // Deselects the selected wave, whichever wave is named.
+    void removeWave(Wave* wave);
+    void setShowLevel(bool shown);
 
     // The layers in drawing order: cellTypeLayer, subchipLayer, fossilLayer, tileLayer,
     // chipLayer, coverLayer, mutatorLayer, bordersLayer, cornersLayer, liquidLayer,

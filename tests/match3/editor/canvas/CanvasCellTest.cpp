@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PlainCanvasOwner.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ namespace {
 
 class CanvasCellTest : public ::testing::Test {
 protected:
-    CanvasCellTest() : field(kestrel::DisplayObject::Make<CanvasField>(resources)) {
+    CanvasCellTest() : field(kestrel::DisplayObject::Make<CanvasField>(owner, resources)) {
         field->level = &level;
     }
 
@@ -50,6 +52,7 @@ protected:
     }
 
     testing_support::LogCapture log;
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
     match3::Level level;
     match3::Wave wave;
@@ -160,19 +163,30 @@ TEST_F(CanvasCellTest, NothingIsMadeBeyondTheCoordinateLimit) {
     EXPECT_EQ(set.count(), 1u);
 }
 
-TEST_F(CanvasCellTest, ReloadTakesTheCellsNowThere) {
+// Selecting a wave, removing it and turning the level off reload the views in place.
+TEST_F(CanvasCellTest, WaveSelectionAndShowLevelReloadTheViews) {
     level.field.cells.getCell(0, 0).type = &match3::CellType::Normal;
+    level.field.cells.getCell(0, 0).setChip(match3::ChipTemplate::Make(
+        match3::ChipRegistry::Regulars().Normal(match3::Color::Red), nullptr));
     CanvasCell* view = field->cells().getCell(0, 0);
     wave.cells.getCell(0, 0);
-    field->currentWave = &wave;
-    field->cells().reload();
+    wave.name = "w1";
+    field->selectWave(&wave);
+    EXPECT_TRUE(field->invalidatedFullRedraw());
     EXPECT_EQ(view->waveCell, wave.cells.findCell(0, 0));
+    EXPECT_NE(view->mergeChips(), nullptr);
+    field->setShowLevel(false);
+    EXPECT_EQ(view->mergeChips(), nullptr);
+    field->setShowLevel(true);
     level.field.cells.removeCell(0, 0);
-    field->currentWave = nullptr;
-    field->cells().reload();
+    match3::Wave other;
+    field->removeWave(&other);  // any wave named deselects the selected one
+    EXPECT_EQ(field->getSelectedWave(), nullptr);
+    field->removeWave(&other);  // nothing selected: no report
     EXPECT_EQ(view->cell, nullptr);
     EXPECT_EQ(view->waveCell, nullptr);
     EXPECT_EQ(field->cells().findCell(0, 0), view);
+    EXPECT_EQ(owner.activeWaves, (std::vector<match3::Wave*>{&wave, nullptr}));
 }
 
 TEST(CanvasObject, AClassWithoutALayerIsRefused) {
@@ -180,8 +194,9 @@ TEST(CanvasObject, AClassWithoutALayerIsRefused) {
     public:
         void join(CanvasField& field) { initializeObject(field); }
     };
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     auto object = kestrel::DisplayObject::Make<NoLayer>();
     try {
         object->join(*field);

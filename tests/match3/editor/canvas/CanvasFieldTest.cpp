@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PlainCanvasOwner.h"
+
 #include <cmath>
 
 #include "error/Error.h"
@@ -17,8 +19,9 @@ using match3::CanvasField;
 namespace {
 
 TEST(CanvasField, SixteenLayersUnderTheContentLayerInOrder) {
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     ASSERT_EQ(field->firstChild(), &field->contents());
     EXPECT_EQ(field->contents().nextSibling(), nullptr);
     size_t count = 0;
@@ -33,8 +36,9 @@ TEST(CanvasField, SixteenLayersUnderTheContentLayerInOrder) {
 }
 
 TEST(CanvasField, ZoomAboutAPointKeepsItInPlace) {
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     field->setSize(640, 480);
     field->setScrollCenterXY(225, 225);
     struct Case {
@@ -56,8 +60,9 @@ TEST(CanvasField, ZoomAboutAPointKeepsItInPlace) {
 }
 
 TEST(CanvasField, ScrollAndZoomInvalidateOnlyOnChange) {
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     EXPECT_FALSE(field->invalidated());
     field->setScrollCenterXY(0, 0);
     field->setZoom(1);
@@ -71,8 +76,9 @@ TEST(CanvasField, ScrollAndZoomInvalidateOnlyOnChange) {
 }
 
 TEST(CanvasField, ReloadDropsEveryViewAndKeepsTheScrollOnlyForAHistoryState) {
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     match3::Level level;
     level.field.cells.getCell(0, 0).type = &match3::CellType::Normal;
     field->setSize(100, 100);
@@ -100,8 +106,9 @@ TEST(CanvasField, ReloadDropsEveryViewAndKeepsTheScrollOnlyForAHistoryState) {
 
 TEST(CanvasField, ContentWithoutViewsYetIsWarnedByName) {
     testing_support::LogCapture log;
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     match3::Level level;
     level.field.cells.getCell(0, 0).type = &match3::CellType::Normal;
     field->reload(&level, false);
@@ -114,8 +121,9 @@ TEST(CanvasField, ContentWithoutViewsYetIsWarnedByName) {
 }
 
 TEST(CanvasField, ANonPositiveZoomIsRefused) {
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     for (double zoom : {0.0, -1.0, std::nan(""), static_cast<double>(INFINITY)})
         EXPECT_THROW(field->setZoom(zoom), kestrel::Error) << zoom;
     EXPECT_EQ(field->getZoom(), 1);

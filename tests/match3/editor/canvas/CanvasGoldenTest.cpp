@@ -2,6 +2,8 @@
 // by tests/tools/canvas_golden.py from the rules alone.
 #include <gtest/gtest.h>
 
+#include "PlainCanvasOwner.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -129,8 +131,9 @@ TEST(CanvasKeys, WrongKindOfSideIsRefused) {
 // Each tool layer's view applied in the golden order: the alphas kept where the table has a
 // dash, borders and corners hidden unless given, the liquid layer only for its own layer.
 TEST(CanvasGolden, LayerViews) {
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     // cover, chip, tile, fossil, portals, subchip, plate, borders, corners, liquid
     const std::vector<size_t> layers{5, 4, 3, 2, 10, 1, 12, 7, 8, 9};
     const auto lines = goldenLines("layer");
@@ -160,8 +163,9 @@ TEST(CanvasGolden, LayerViews) {
 }
 
 TEST(CanvasGolden, BackgroundCornerColours) {
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     const auto lines = goldenLines("background");
     ASSERT_EQ(lines.size(), 5u);
     for (const auto& words : lines) {
@@ -189,8 +193,9 @@ TEST(CanvasGolden, RenderedPositions) {
     for (int32_t r = -30; r <= 40; ++r)
         for (int32_t c = -30; c <= 40; ++c)
             level.field.cells.getCell(r, c).type = &match3::CellType::Normal;
+    testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(resources);
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     field->reload(&level, false);
     EXPECT_EQ(field->getScrollX(), 225);
     EXPECT_EQ(field->getScrollY(), 225);
