@@ -35,6 +35,11 @@ coordinate limit (empty when nothing is left); a position has a cell view when i
 frame and the level has a cell there. Each line gives the step, the frame ("empty" or min row,
 min column, max row, max column) and how many views appeared and went since the step before.
 
+bands: the colour-weight bands of a cell for sets of eight weights (colorless, super, purple,
+blue, green, orange, red, yellow): starting at 0, each band ends at its weight over the sum
+plus where the one before ended, and runs in y from (-0.5 + start) * 45 to (-0.5 + end) * 45,
+so the nine edges from the top; "white" when the weights sum to 0 (one plain square).
+
 Run: python3 tests/tools/canvas_golden.py > tests/data/editor-canvas/golden.txt"""
 
 import math
@@ -191,6 +196,24 @@ def frame_lines():
         shown = now
 
 
+WEIGHTS = [(1, 1, 1, 1, 1, 1, 1, 1), (0, 0, 3, 0, 0, 0, 1, 0), (0,) * 8, (0, 0, 0, 0, 0, 0, 0, 7),
+           (5, 0, 0, 2, 0, 9, 0, 1), (2147483647, 0, 0, 0, 0, 0, 0, 2147483647)]
+
+
+def band_lines():
+    for weights in WEIGHTS:
+        total = sum(weights)
+        if total == 0:
+            edges = ["white"]
+        else:
+            start, edges = 0.0, [fmt(-22.5)]
+            for w in weights:
+                end = w / total + start
+                edges.append(fmt((-0.5 + end) * 45))
+                start = end
+        yield "bands " + " ".join(str(w) for w in weights) + " " + " ".join(edges)
+
+
 def main():
     print("# Written by tests/tools/canvas_golden.py")
     print("# keys: cell row column key | border row column side key | corner row column side key")
@@ -208,6 +231,9 @@ def main():
         print(line)
     print("# background: width height scrollx scrolly zoom, then rgba of each corner")
     for line in background_lines():
+        print(line)
+    print("# bands: eight weights, then the nine band edges from the top or white")
+    for line in band_lines():
         print(line)
     print("# frames: step width height scrollx scrolly zoom, frame, views in and out")
     for line in frame_lines():

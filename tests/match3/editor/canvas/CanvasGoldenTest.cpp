@@ -14,6 +14,7 @@
 #include "error/Error.h"
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/CanvasResources.h"
+#include "match3/editor/canvas/objects/CanvasCell.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
@@ -238,6 +239,23 @@ TEST(CanvasGolden, RenderedPositions) {
         EXPECT_EQ(std::to_string(out), words.at(next + 3)) << words.at(3) << "," << words.at(4);
         EXPECT_EQ(field->cells().count(), now.size());
         before = now;
+    }
+}
+
+TEST(CanvasGolden, WeightBandEdges) {
+    const auto lines = goldenLines("bands");
+    ASSERT_EQ(lines.size(), 6u);
+    for (const auto& words : lines) {
+        std::array<int32_t, match3::Color::Count> weights{};
+        for (size_t i = 0; i < weights.size(); ++i)
+            weights[i] = std::stoi(words.at(i));
+        std::array<double, match3::Color::Count + 1> edges{};
+        const bool banded = match3::CanvasCell::WeightBandEdges(weights, edges);
+        ASSERT_EQ(banded, words.at(8) != "white") << words.at(0);
+        if (!banded)
+            continue;
+        for (size_t i = 0; i < edges.size(); ++i)
+            EXPECT_NEAR(edges[i], std::stod(words.at(8 + i)), 1e-7) << words.at(0) << " " << i;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "match3/editor/canvas/objects/CanvasCell.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "display/render/Render2D.h"
@@ -169,7 +170,7 @@ void CanvasCell::doOwnRender(kestrel::Render2D& render) {
         drawStamp(render, resources.cellFallAway.get(), matrix);
     } else if (type == &CellType::Fallthrough) {
         const Side& side = cell->direction ? *cell->direction : Side::Bottom;
-        const double angle = std::atan2(side.offsetRow, side.offsetColumn) - M_PI / 2;
+        const double angle = std::atan2(side.offsetRow, side.offsetColumn) - std::numbers::pi / 2;
         const double cosine = std::cos(angle), sine = std::sin(angle);
         matrix = kestrel::Matrix2D(cosine, -sine, 0, sine, cosine, 0);
         drawStamp(render, resources.cellFallThrough.get(), matrix);
@@ -178,24 +179,35 @@ void CanvasCell::doOwnRender(kestrel::Render2D& render) {
         drawColorWeights(render);
 }
 
-void CanvasCell::drawColorWeights(kestrel::Render2D& render) const {
-    const auto& weights = cell->colorWeight()->weights;
+bool CanvasCell::WeightBandEdges(const std::array<int32_t, Color::Count>& weights,
+                                 std::array<double, Color::Count + 1>& edges) {
     int64_t sum = 0;
     for (int32_t weight : weights)
         sum += weight;
+    if (sum <= 0)
+        return false;
+    double start = 0;
+    edges[0] = -CanvasWeightHalf;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        const double end = static_cast<double>(weights[i]) / static_cast<double>(sum) + start;
+        edges[i + 1] = (-0.5 + end) * 2 * CanvasWeightHalf;
+        start = end;
+    }
+    return true;
+}
+
+void CanvasCell::drawColorWeights(kestrel::Render2D& render) const {
+    static std::array<double, Color::Count + 1> edges;
     render.pushColor(1, 1, 1, 0.4, 1);
     render.setTexture(0, render.empty_texture());
     const double h = CanvasWeightHalf;
-    if (sum > 0) {
-        double start = 0;
-        for (size_t i = 0; i < weights.size(); ++i) {
-            const double end = static_cast<double>(weights[i]) / static_cast<double>(sum) + start;
+    if (WeightBandEdges(cell->colorWeight()->weights, edges)) {
+        for (size_t i = 0; i < Color::Count; ++i) {
             const uint32_t rgb = Color::ALL[i]->rgbValue;
             render.pushColor(((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
                              (rgb & 255) / 255.0, 1, 1);
-            render.drawQuad(-h, (-0.5 + start) * 2 * h, h, (-0.5 + end) * 2 * h, 0, 0, 0, 0);
+            render.drawQuad(-h, edges[i], h, edges[i + 1], 0, 0, 0, 0);
             render.popColor();
-            start = end;
         }
     } else {
         render.drawQuad(-h, -h, h, h, 0, 0, 0, 0);

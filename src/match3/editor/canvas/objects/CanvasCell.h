@@ -12,9 +12,11 @@
 // The piece views (chip, subchip, tile, cover, tag, mutator and wave marker) are not built
 // yet: a merge that finds such a piece warns once per kind that it is not shown.
 
+#include <array>
 #include <cstdint>
 
 #include "match3/editor/canvas/objects/CanvasObject.h"
+#include "match3/level/Color.h"
 
 namespace kestrel {
 class Matrix2D;
@@ -32,6 +34,12 @@ class CanvasCell final : public CanvasObject {
 public:
     static kestrel::DisplayRef<CanvasCell> Make(CanvasField& field, int32_t row, int32_t column,
                                                 Cell* cell, Cell* waveCell);
+    // The y edges of the colour-weight bands, one band per colour in Color::ALL's order from
+    // the top, each as tall as its share of the central 45-pixel square (a zero weight gives
+    // no height). False, leaving the edges as they were, when the weights sum to 0 (the
+    // square is then drawn plain white).
+    static bool WeightBandEdges(const std::array<int32_t, Color::Count>& weights,
+                                std::array<double, Color::Count + 1>& edges);
     // Objects waiting on the class's free list.
     static size_t CachedCount();
 
