@@ -14,10 +14,12 @@
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"
+#include "match3/level/Wave.h"
 
 using kestrel::testsupport::Drawn;
 using match3::CanvasCell;
 using match3::CanvasField;
+using match3::Cell;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "error/Error.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/level/Cell.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"

@@ -16,6 +16,7 @@
 #include "match3/editor/canvas/CanvasResources.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
+#include "match3/level/Cell.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 
