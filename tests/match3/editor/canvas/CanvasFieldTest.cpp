@@ -1,4 +1,5 @@
 #include "match3/editor/canvas/CanvasField.h"
+#include "match3/editor/canvas/objects/CanvasCell.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,30 @@ TEST(CanvasField, ANonPositiveZoomIsRefused) {
     for (double zoom : {0.0, -1.0, std::nan(""), static_cast<double>(INFINITY)})
         EXPECT_THROW(field->setZoom(zoom), kestrel::Error) << zoom;
     EXPECT_EQ(field->getZoom(), 1);
+}
+
+// Once the free list is warm, scrolling to and fro makes no new cell views.
+TEST(CanvasField, AWarmScrollReusesItsViews) {
+    testing_support::PlainCanvasOwner owner;
+    match3::CanvasResources resources;
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
+    match3::Level level;
+    for (int32_t r = 0; r < 20; ++r)
+        for (int32_t c = 0; c < 40; ++c)
+            level.field.cells.getCell(r, c).type = &match3::CellType::Normal;
+    field->reload(&level, false);
+    field->setSize(500, 500);
+    const auto scrollTo = [&field](double x) {
+        field->setScrollCenterXY(x, 250);
+        field->validate();
+    };
+    for (double x : {250, 300, 350, 400, 300})  // the free list warms up
+        scrollTo(x);
+    const size_t objects = field->cells().count() + CanvasCell::CachedCount();
+    for (int i = 0; i < 10; ++i) {
+        scrollTo(300 + 50 * (i % 3));
+        EXPECT_EQ(field->cells().count() + CanvasCell::CachedCount(), objects) << i;
+    }
 }
 
 }  // namespace

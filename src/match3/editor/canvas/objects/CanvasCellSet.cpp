@@ -1,5 +1,7 @@
 #include "match3/editor/canvas/objects/CanvasCellSet.h"
 
+#include <algorithm>
+
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
@@ -10,25 +12,32 @@ CanvasCellSet::~CanvasCellSet() {
     reset();
 }
 
+size_t CanvasCellSet::lowerBound(int64_t key) const {
+    const auto it = std::lower_bound(views_.begin(), views_.end(), key,
+                                     [](const Entry& entry, int64_t k) { return entry.first < k; });
+    return static_cast<size_t>(it - views_.begin());
+}
+
 CanvasCell* CanvasCellSet::findCell(int32_t row, int32_t column) const {
     const auto key = CanvasKeys::Cell(row, column);
     if (!key)
         return nullptr;
-    auto it = views_.find(*key);
-    return it == views_.end() ? nullptr : it->second.get();
+    const size_t at = lowerBound(*key);
+    return at < views_.size() && views_[at].first == *key ? views_[at].second.get() : nullptr;
 }
 
 CanvasCell* CanvasCellSet::getCell(int32_t row, int32_t column) {
     const auto key = CanvasKeys::Cell(row, column);
     if (!key)
         return nullptr;
-    auto it = views_.find(*key);
-    if (it != views_.end())
-        return it->second.get();
+    const size_t at = lowerBound(*key);
+    if (at < views_.size() && views_[at].first == *key)
+        return views_[at].second.get();
     auto view = CanvasCell::Make(field_, row, column, field_.getLevelCellAtIfExist(row, column),
                                  field_.findCurrentWaveCell(row, column));
     CanvasCell* made = view.get();
-    views_.emplace(*key, std::move(view));
+    // Making the view reads no set, so the place found above still holds.
+    views_.insert(views_.begin() + static_cast<std::ptrdiff_t>(at), Entry{*key, std::move(view)});
     return made;
 }
 
@@ -36,19 +45,21 @@ void CanvasCellSet::removeCell(int32_t row, int32_t column) {
     const auto key = CanvasKeys::Cell(row, column);
     if (!key)
         return;
-    auto it = views_.find(*key);
-    if (it == views_.end())
+    const size_t at = lowerBound(*key);
+    if (at >= views_.size() || views_[at].first != *key)
         return;
-    kestrel::DisplayRef<CanvasCell> view = std::move(it->second);
-    views_.erase(it);
+    kestrel::DisplayRef<CanvasCell> view = std::move(views_[at].second);
+    views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(at));
     view->dispose();
 }
 
 void CanvasCellSet::reset() {
-    auto views = std::move(views_);
-    views_.clear();
-    for (auto& [key, view] : views)
+    // Disposed from the end, so a view's dispose never sees a half-emptied set shift.
+    while (!views_.empty()) {
+        kestrel::DisplayRef<CanvasCell> view = std::move(views_.back().second);
+        views_.pop_back();
         view->dispose();
+    }
 }
 
 void CanvasCellSet::reload() {

@@ -1,9 +1,11 @@
 #pragma once
 // The cell views of the visible area, by the cell's canvas key. Positions beyond the canvas's
-// coordinate limit have no key: nothing is made there.
+// coordinate limit have no key: nothing is made there. The views are kept in key order in one
+// vector, whose room stays once grown, so a warm scroll allocates nothing.
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "display/tree/DisplayObject.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
@@ -31,8 +33,12 @@ public:
     size_t count() const { return views_.size(); }
 
 private:
+    using Entry = std::pair<int64_t, kestrel::DisplayRef<CanvasCell>>;
+    // The place of the first entry whose key is not below the given one.
+    size_t lowerBound(int64_t key) const;
+
     CanvasField& field_;
-    std::unordered_map<int64_t, kestrel::DisplayRef<CanvasCell>> views_;
+    std::vector<Entry> views_;
 };
 
 }  // namespace match3
