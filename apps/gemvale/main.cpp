@@ -5,12 +5,14 @@
 // "core.input".RequestClose, at most 36000 frames); otherwise in an SDL window until it is
 // closed (by the player or the scripts).
 //
-//   gemvale [--headless] [--frames N] [--param key=value]... STORE
+//   gemvale [--headless] [--frames N] [--param key=value]... STORE [ARG]...
 //   gemvale --help
 //
 // Developer builds also take --as-android (the run is the Android application's: its system
 // record, its host services) and --fake-extension FILE (the native extension's half played
 // from the script in FILE; functions it does not answer answer null and are logged).
+// The arguments after STORE reach the game as an invocation once it has started: a path
+// ending in ".match3" opens that level in the editor (the start script's OpenEditor).
 //
 // The store folder also bundles the build's settings record ("settings.json"), whose
 // encryption key becomes the resource key and whose ANDROID_EMBED names the Android store. Every
@@ -25,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ApplicationHosts.h"
 #include "app/KestrelApplication.h"
@@ -64,16 +67,18 @@ struct Options {
     std::string store;
     bool asAndroid = false;
     std::string fakeExtension;
+    // Handed to the game's invocation observer after start-up.
+    std::vector<std::string> invoke;
 };
 
 #if defined(GEMVALE_DEVELOPER)
 constexpr const char* kUsage =
     "usage: gemvale [--headless] [--frames N] [--param key=value]... [--as-android]\n"
-    "               [--fake-extension FILE] STORE\n"
+    "               [--fake-extension FILE] STORE [ARG]...\n"
     "       gemvale --help\n";
 #else
 constexpr const char* kUsage =
-    "usage: gemvale [--headless] [--frames N] [--param key=value]... STORE\n"
+    "usage: gemvale [--headless] [--frames N] [--param key=value]... STORE [ARG]...\n"
     "       gemvale --help\n";
 #endif
 
@@ -91,6 +96,9 @@ constexpr const char* kHelp =
     "                      play the native extension from the script FILE (developer builds)\n"
 #endif
     "  --help              print this help and exit\n"
+    "\n"
+    "Arguments after STORE reach the game once it has started: LEVEL.match3 opens that level\n"
+    "in the editor (developer builds).\n"
     "\n"
     "Exit status (the same for gemvale_play and gemvale_field): 0, 1 when the start script\n"
     "failed, 2 for a bad command line, 3 when the store or its settings record is missing,\n"
@@ -138,6 +146,16 @@ void EndRun(kestrel::AIRApplication& activity) {
     activity.onExiting();
 }
 
+// The arguments after the store, a level path made absolute (the editor opens native paths).
+void Invoke(match3::GameLauncher& launcher, const Options& options) {
+    if (options.invoke.empty())
+        return;
+    std::vector<std::string> args = options.invoke;
+    if (args.front().ends_with(".match3"))
+        args.front() = std::filesystem::absolute(args.front()).lexically_normal().string();
+    launcher.invoke(args);
+}
+
 // Ten minutes of 16 ms frames: a headless run whose scripts never close it still ends.
 constexpr int64_t HeadlessFrameLimit = 36000;
 
@@ -150,6 +168,7 @@ int RunHeadless(const Options& options, const kestrel::EnvironmentConfig& config
     match3::GameLauncher launcher(Settings(options, config),
                                   Describe(options, host.stage(), 960, 640));
     host.setFrameHandler([&] { launcher.frameTick(); });
+    Invoke(launcher, options);
     const int64_t frames = options.frames < 0 ? HeadlessFrameLimit : options.frames;
     for (int64_t i = 0; i < frames && !host.stage().closeRequested(); ++i)
         host.tick(16);
@@ -174,6 +193,7 @@ int RunWindowed(const Options& options, const kestrel::EnvironmentConfig& config
     match3::GameLauncher launcher(std::move(settings),
                                   Describe(options, host->stage(), bounds.width, bounds.height));
     host->setFrameHandler([&] { launcher.frameTick(); });
+    Invoke(launcher, options);
     host->setKeyHandler([&](const kestrel::platform::KeyEvent& e) { launcher.key(e); });
     host->setWindowEvents(&activity);
     host->setActivityHandler([&](bool active) {
@@ -215,12 +235,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--fake-extension" && i + 1 < argc) {
             options.fakeExtension = argv[++i];
 #endif
+        } else if (!options.store.empty()) {
+            options.invoke.push_back(arg);
         } else if (arg.starts_with("--")) {
             return Usage(("unknown option " + arg).c_str());
-        } else if (options.store.empty()) {
-            options.store = arg;
         } else {
-            return Usage("one content store only");
+            options.store = arg;
         }
     }
     if (options.store.empty())

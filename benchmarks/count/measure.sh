@@ -339,8 +339,31 @@ for mode in match translate; do
         exit bad }') || nickname_status=1
     echo "$line"
 done
+# The editor's play test of the demo level, 100 games stepped between frames against the same
+# games played at once: at most 1.03 times the instructions (the same table either way).
+test_run_count=${program%/*}/gemvale_test_run_count
+test_run_status=0
+test_run_each() {
+    local base full
+    base=$(instructions_of "$test_run_count" "$constants" data/levels/demo.match3 "$1" 0)
+    full=$(instructions_of "$test_run_count" "$constants" data/levels/demo.match3 "$1" 100)
+    awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", f - b }'
+}
+at_once=$(test_run_each run)
+stepped=$(test_run_each stepped)
+same=$([ "$("$test_run_count" "$constants" data/levels/demo.match3 run 100 | awk '{print $3}')" = \
+    "$("$test_run_count" "$constants" data/levels/demo.match3 stepped 100 | awk '{print $3}')" ] &&
+    echo 1 || echo 0)
+line=$(awk -v r="$at_once" -v s="$stepped" -v same="$same" 'BEGIN { ratio = s / r
+    bad = ratio > 1.03 || same != 1
+    printf "%-22s stepped %.1f M against %.1f M at once: %.4fx (at most 1.03), %s %s\n",
+           "test_run_demo", s / 1e6, r / 1e6, ratio, same ? "same table" : "TABLES DIFFER",
+           bad ? "OVER" : "ok"
+    exit bad }') || test_run_status=1
+echo "$line"
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$purchase_status" -eq 0 ] &&
     [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
     [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
-    [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ]
+    [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] &&
+    [ "$test_run_status" -eq 0 ]

@@ -240,6 +240,8 @@ void LuaContext::registerTypeMetatable(const std::string& name, const Record& ty
     const LuaType* base = baseTypeName.empty() ? nullptr : &getTypeRecord(baseTypeName);
     auto type = std::make_shared<LuaType>();
     type->name = name;
+    type->base = baseTypeName;
+    type->order = ++registrations_;
     int top = getTop();
     lua_checkstack(L_, 8);
 

@@ -25,6 +25,10 @@ namespace kestrel {
 
 struct LuaType {
     std::string name;
+    // The base type's name; empty for none.
+    std::string base;
+    // The place of the registration among the context's registrations, from 1.
+    int order = 0;
     int typeTableRef = 0;
     int inheritMetatableRef = 0;
     int metatableRef = 0;
@@ -182,6 +186,7 @@ private:
     uint64_t nextSeq_ = 0;
     std::vector<std::shared_ptr<ILuaModuleProvider>> providers_;
     std::map<std::string, std::shared_ptr<LuaType>> types_;
+    int registrations_ = 0;
     std::shared_ptr<GCListener> gcListener_;
     std::unique_ptr<LuaPerfCounter> perfCounter_;
     std::unique_ptr<LuaEntryWatch> entryWatch_;

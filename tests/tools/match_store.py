@@ -503,8 +503,11 @@ local function playVersus()
         local lead = math.max(s.mineBar and s.mineBar.score or 0, s.theirBar and s.theirBar.score or 0)
         return lead > 0 and score / lead or 0
     end
-    s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), "You", MINE, nil, ofLead)
-    s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), "Bot", THEIRS, nil, ofLead)
+    -- The shown names: the player's own, and the trainer's that the bot plays.
+    local mineName = m3.TranslateNickname("gemvale:default", true)
+    local theirName = m3.TranslateNickname(GenerateTrainerProfile().nickname, false)
+    s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), mineName, MINE, nil, ofLead)
+    s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), theirName, THEIRS, nil, ofLead)
     -- A new lead changes both bars.
     for _, bar in ipairs({s.mineBar, s.theirBar}) do
         local add, reset = bar.table.add_score, bar.table.reset_score
@@ -557,10 +560,10 @@ local function playVersus()
                 result:getTimePlayed()))
             printReplay("versus", s.controller)
             local winner = result:getWinner()
-            resultPanel({winner == "player" and "You win!" or
-                             winner == "opponent" and "The bot wins" or "A draw",
-                         string.format("You %d : %d Bot", result:getMineScore(),
-                                       result:getTheirScore())})
+            resultPanel({winner == "player" and mineName .. " win!" or
+                             winner == "opponent" and theirName .. " wins" or "A draw",
+                         string.format("%s %d : %d %s", mineName, result:getMineScore(),
+                                       result:getTheirScore(), theirName)})
         end)
     s.controller:initialize()
     s.controller:startPlay()

@@ -27,12 +27,24 @@
 #include "match3/service/weblogin/LuaWebLogin.h"
 #include "platform/posix/ZenityFileDialog.h"
 #if defined(GEMVALE_DEVELOPER)
+#include "match3/editor/lua/IEditorModule.h"
+#include "match3/editor/lua/LuaEditorModule.h"
 #include "shell/debug/DebugAudioLoader.h"
 #endif
 
 namespace match3 {
 
 namespace {
+
+// The desktop's file dialog for the developer tools (the web build has none).
+kestrel::platform::IFileOpenDialog* DesktopDialog() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
+    static kestrel::platform::ZenityFileDialog dialog;
+    return &dialog;
+#endif
+}
 
 // The game model of the build the networks' modules are made for (made before the modules).
 GameModel* ModelOf(kestrel::ApplicationContext& context) {
@@ -44,77 +56,88 @@ GameModel* ModelOf(kestrel::ApplicationContext& context) {
 
 std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
     return {
-        {"core.game.editor", nullptr},
-        {LuaGameDebugModule::Name,
+#if defined(GEMVALE_DEVELOPER)
+        // The editor writes any file and starts programs: a developer power.
+        {LuaEditorModule::Name,
          [](kestrel::ApplicationContext& c) {
-             return std::make_shared<LuaGameDebugModule>(static_cast<GemvaleContext&>(c));
-         }},
-        {"core.game.level",
-         [](kestrel::ApplicationContext&) { return std::make_shared<kestrel::LuaLevelModule>(); }},
-        {LuaGameModule::Name,
-         [](kestrel::ApplicationContext& c) {
-             // The model is asked at each use: the context makes a new one with every Lua
-             // context.
-             // The developer tools' clipboard is the host's installed one, their file dialog
-             // the desktop's (the web build has none).
-             LuaGameModule::Desktop desktop{
-                 [] { return kestrel::WindowResizer::InstalledClipboard(); },
-                 []() -> kestrel::platform::IFileOpenDialog* {
-#ifdef __EMSCRIPTEN__
-                     return nullptr;
-#else
-                     static kestrel::platform::ZenityFileDialog dialog;
-                     return &dialog;
-#endif
-                 }};
-             return std::make_shared<LuaGameModule>(
-                 c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); }, std::move(desktop),
-                 [&c]() -> const INicknameTranslator* {
-                     GameModel* model = ModelOf(c);
-                     return model ? &model->profileTranslator() : nullptr;
-                 });
-         }},
-        {LuaGameResultModule::Name,
-         [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
-        {"core.game.time", nullptr},
-        {"core.game.model",
-         [](kestrel::ApplicationContext& c) {
-             // Looked up at each use: the context makes both anew at its reset.
              auto& game = static_cast<GemvaleContext&>(c);
-             return std::make_shared<LuaGameModelModule>(
-                 LuaGameModelModule::MatchServices{
-                     [&game] { return &game.levelProvider(); },
-                     [&game] { return game.virtualFileSystem().get(); }},
-                 LuaGameModelModule::ModelServices{[&game] { return game.gameModel(); },
-                                                   [&game] { return game.dataRegistry().get(); }});
+             game.editor_ = CreateEditor(EditorHost{DesktopDialog, EditorHelpSettings()});
+             return game.editor_->get_lua_module();
          }},
-        {"core.game.iap", nullptr},
-        {"core.game.utils",
-         [](kestrel::ApplicationContext& context) {
-             return std::make_shared<LuaGameUtils>(static_cast<GemvaleContext&>(context));
-         }},
-        {"core.analytics",
-         [](kestrel::ApplicationContext&) { return std::make_shared<LuaAnalytics>(); }},
-        {"core.notif",
-         [](kestrel::ApplicationContext&) { return std::make_shared<LuaNotifications>(); }},
-        {"core.facebook",
-         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaFacebook>(ModelOf(c)); }},
-        {"core.vk",
-         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaVK>(ModelOf(c)); }},
-        {"core.ok",
-         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaOK>(ModelOf(c)); }},
-        {"core.my",
-         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaMY>(ModelOf(c)); }},
-        {"core.yandex",
-         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaYandex>(ModelOf(c)); }},
-        {"core.y8",
-         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaY8>(ModelOf(c)); }},
-        {"core.google",
-         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaGoogle>(ModelOf(c)); }},
-        {"core.weblogin",
-         [](kestrel::ApplicationContext&) { return std::make_shared<LuaWebLogin>(); }},
-        {"core.gamepush",
-         [](kestrel::ApplicationContext& c) { return std::make_shared<LuaGamePush>(ModelOf(c)); }},
+#endif
+            {LuaGameDebugModule::Name,
+             [](kestrel::ApplicationContext& c) {
+                 return std::make_shared<LuaGameDebugModule>(static_cast<GemvaleContext&>(c));
+             }},
+            {"core.game.level",
+             [](kestrel::ApplicationContext&) {
+                 return std::make_shared<kestrel::LuaLevelModule>();
+             }},
+            {LuaGameModule::Name,
+             [](kestrel::ApplicationContext& c) {
+                 // The model is asked at each use: the context makes a new one with every Lua
+                 // context.
+                 // The developer tools' clipboard is the host's installed one, their file dialog
+                 // the desktop's (the web build has none).
+                 LuaGameModule::Desktop desktop{
+                     [] { return kestrel::WindowResizer::InstalledClipboard(); }, DesktopDialog};
+                 return std::make_shared<LuaGameModule>(
+                     c, [&c]() -> IEngineConstantsSource* { return ModelOf(c); },
+                     std::move(desktop),
+                     [&c]() -> const INicknameTranslator* {
+                         GameModel* model = ModelOf(c);
+                         return model ? &model->profileTranslator() : nullptr;
+                     });
+             }},
+            {LuaGameResultModule::Name,
+             [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
+            {"core.game.time", nullptr},
+            {"core.game.model",
+             [](kestrel::ApplicationContext& c) {
+                 // Looked up at each use: the context makes both anew at its reset.
+                 auto& game = static_cast<GemvaleContext&>(c);
+                 return std::make_shared<LuaGameModelModule>(
+                     LuaGameModelModule::MatchServices{
+                         [&game] { return &game.levelProvider(); },
+                         [&game] { return game.virtualFileSystem().get(); }},
+                     LuaGameModelModule::ModelServices{
+                         [&game] { return game.gameModel(); },
+                         [&game] { return game.dataRegistry().get(); }});
+             }},
+            {"core.game.iap", nullptr},
+            {"core.game.utils",
+             [](kestrel::ApplicationContext& context) {
+                 return std::make_shared<LuaGameUtils>(static_cast<GemvaleContext&>(context));
+             }},
+            {"core.analytics",
+             [](kestrel::ApplicationContext&) { return std::make_shared<LuaAnalytics>(); }},
+            {"core.notif",
+             [](kestrel::ApplicationContext&) { return std::make_shared<LuaNotifications>(); }},
+            {"core.facebook",
+             [](kestrel::ApplicationContext& c) {
+                 return std::make_shared<LuaFacebook>(ModelOf(c));
+             }},
+            {"core.vk",
+             [](kestrel::ApplicationContext& c) { return std::make_shared<LuaVK>(ModelOf(c)); }},
+            {"core.ok",
+             [](kestrel::ApplicationContext& c) { return std::make_shared<LuaOK>(ModelOf(c)); }},
+            {"core.my",
+             [](kestrel::ApplicationContext& c) { return std::make_shared<LuaMY>(ModelOf(c)); }},
+            {"core.yandex",
+             [](kestrel::ApplicationContext& c) {
+                 return std::make_shared<LuaYandex>(ModelOf(c));
+             }},
+            {"core.y8",
+             [](kestrel::ApplicationContext& c) { return std::make_shared<LuaY8>(ModelOf(c)); }},
+            {"core.google",
+             [](kestrel::ApplicationContext& c) {
+                 return std::make_shared<LuaGoogle>(ModelOf(c));
+             }},
+            {"core.weblogin",
+             [](kestrel::ApplicationContext&) { return std::make_shared<LuaWebLogin>(); }},
+            {"core.gamepush", [](kestrel::ApplicationContext& c) {
+                 return std::make_shared<LuaGamePush>(ModelOf(c));
+             }},
     };
 }
 
@@ -165,10 +188,18 @@ std::shared_ptr<kestrel::LuaContext> GemvaleContext::createLua() {
     std::shared_ptr<kestrel::LuaContext> lua = ApplicationContext::createLua();
     // The previous model ends its account before the next one exists.
     gameModel_.reset();
+    // The match processor asks for the level provider and file system at each use.
     gameModel_ = std::make_unique<GameModel>(
         lua, AuthService::Instance(), SaveSettings(),
-        std::make_unique<SharedObjectLocalAuth>(GameModel::UserStoreIsolation()));
+        std::make_unique<SharedObjectLocalAuth>(GameModel::UserStoreIsolation()),
+        MatchProcessor::Sources{[this] { return &levelProvider(); },
+                                [this] { return virtualFileSystem().get(); }});
     return lua;
+}
+
+EditorHelpLoader::Settings& GemvaleContext::EditorHelpSettings() {
+    static EditorHelpLoader::Settings settings;
+    return settings;
 }
 
 SaveService::Settings& GemvaleContext::SaveSettings() {
@@ -182,6 +213,12 @@ void GemvaleContext::populateLuaPreload(kestrel::LuaPreload& preload) {
 }
 
 void GemvaleContext::reset() {
+    // The editor goes first, while the Lua context its observers live in still exists.
+#if defined(GEMVALE_DEVELOPER)
+    if (editor_)
+        editor_->reset();
+#endif
+    editor_.reset();
     // The match screen's shared field resources go once the scene and the Lua context are
     // gone: the widgets made on them are released there.
     std::shared_ptr<LuaGameModule> match =

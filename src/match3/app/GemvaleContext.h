@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "match3/editor/EditorHelpLoader.h"
 #include "match3/level/collection/LevelProvider.h"
 #include "match3/model/GameModel.h"
 #include "shell/ApplicationContext.h"
@@ -20,6 +21,8 @@ public:
     virtual ~IGemvaleContextOwner() = default;
     virtual std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() = 0;
 };
+
+class IEditorModule;
 
 class GemvaleContext : public kestrel::ApplicationContext {
 public:
@@ -56,6 +59,8 @@ public:
     // The save service settings every game model is made with; ServiceClients configures
     // them at start-up with the other server clients.
     static SaveService::Settings& SaveSettings();
+    // The help document of the level editor; ServiceClients configures it at start-up.
+    static EditorHelpLoader::Settings& EditorHelpSettings();
 
 protected:
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
@@ -74,6 +79,8 @@ private:
     std::unique_ptr<LevelProvider> levelProvider_;
     std::unique_ptr<GameModel> gameModel_;
     std::unique_ptr<kestrel::HotkeyManager> hotkey_;
+    // The level editor of the current preload list (developer builds only).
+    std::shared_ptr<IEditorModule> editor_;
     std::string applicationFolder_;
     std::function<void()> onPreload_;
     std::function<void(int64_t)> onProgress_;

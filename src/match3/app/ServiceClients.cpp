@@ -6,6 +6,7 @@
 #include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/inapp/InappService.h"
+#include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/push/PushSettings.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/vk/VKSocialService.h"
@@ -15,7 +16,9 @@ namespace match3 {
 void ServiceClients::Configure(const kestrel::EnvironmentConfig& environment) {
     AuthService::Instance().configure(AuthService::Settings::FromEnvironment(environment));
     GemvaleContext::SaveSettings() = SaveService::Settings::FromEnvironment(environment);
+    GemvaleContext::EditorHelpSettings() = EditorHelpLoader::Settings::FromEnvironment(environment);
     InappService::Instance().configure(InappService::Settings::FromEnvironment(environment));
+    MatchMaking::Configured() = MatchMaking::Settings::FromEnvironment(environment);
     VKSocialService::Instance().configure(VKSocialService::Settings::FromEnvironment(environment));
     PushSettingsService::ConfigureAll(environment);
     DebugServer::Configure(environment);

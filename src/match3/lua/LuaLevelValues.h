@@ -17,6 +17,18 @@ namespace lualevel {
 inline constexpr const char* LevelType = "match3::Level";
 inline constexpr const char* LevelInstanceType = "match3::LevelInstance";
 inline constexpr const char* LevelTaskType = "match3::LevelTask";
+// The parts other modules hand to scripts or read back (the editor's events and arguments).
+inline constexpr const char* InfoType = "match3::LevelInfo";
+inline constexpr const char* ColorsType = "match3::LevelColors";
+inline constexpr const char* ModeType = "match3::LevelMode";
+inline constexpr const char* SpecialTypeType = "match3::SpecialGeneratorType";
+inline constexpr const char* ZoneType = "match3::Zone";
+inline constexpr const char* TagType = "match3::CellTag";
+inline constexpr const char* WaveType = "match3::Wave";
+inline constexpr const char* SpecialType = "match3::SpecialGenerator";
+inline constexpr const char* PadlockType = "match3::Padlock";
+inline constexpr const char* WeightsType = "match3::GeneratorWeights";
+inline constexpr const char* GeneratorType = "match3::level/generator/Generator";
 
 }  // namespace lualevel
 

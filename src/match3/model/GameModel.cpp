@@ -63,31 +63,56 @@ void CallGlobal(kestrel::LuaContext* state, const char* name, const char* label,
 
 GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
                      SaveService::Settings saveSettings,
-                     std::unique_ptr<ILocalAuthStorage> localAuth)
+                     std::unique_ptr<ILocalAuthStorage> localAuth,
+                     MatchProcessor::Sources matchSources)
     : lua_(lua),
       authService_(authService),
       localAuth_(std::move(localAuth)),
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
+      matchProcessor_(std::make_unique<MatchProcessor>(std::move(matchSources), matchMaking_,
+                                                       profileGenerator_)),
       saveService_(std::move(saveSettings)) {
-    // The parts in the order the later ones rely on: the profile generator and translator and
-    // the local session come first (members). The parts not built yet would join beside the
-    // local session (replay uploader, match-making and daily clients), after it (match
-    // processor), over the friends sources (friends manager) and before the session handler
-    // (avatar registry).
-    // The friends sources of the networks, bound to this model.
+    // The parts in the order the later ones rely on; the slots of the parts that later steps
+    // build keep their places.
+    // 1. The profile generator and translator, the match-making client (members, made
+    // first; slots: the replay uploader before the client, the daily client after it); the
+    // single-tab session (member).
+    made("profileGenerator");
+    made("profileTranslator");
+    made("matchMaking");
+    made("localSession");
+    // 2. The match processor (member).
+    made("matchProcessor");
+    // 3. The account service (the process's, handed in) and the save service (member).
+    made("authService");
+    made("saveService");
+    // 4. Slot: the friends manager. The friends sources of the networks, bound to this model.
     bindNetworks();
-    // The save merge, the loader and the flows.
+    made("friendsSources");
+    // 5. The save merge, the loader and the flows.
     saveMerge_ = std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData);
+    made("saveMerge");
     userLoader_ = std::make_unique<UserLoader>(*this);
+    made("userLoader");
     userFlow_ = std::make_unique<UserFlow>(*this, kestrel::platform::Platform::random());
     // The accounts the flows switch to (logout, account merges) become current here.
     userFlow_->setMakeCurrent(
         [this](std::shared_ptr<UserState> user) { setUser(std::move(user)); });
-    // The local save storage, isolated per host.
+    made("userFlow");
+    // 6. The local save storage with the flows' isolation word; the local account record
+    // comes from the context, made with the same word (UserStoreIsolation).
     localSave_ = MakeLocalSave(*userFlow_);
-    // The session tracker, then the push token sender, which reaches the parts before it.
+    made("localSave");
+    made("localAuth");
+    // 7. The Lua context (taken at the start, held weakly).
+    made("lua");
+    // 8. Slot: the avatar registry with its providers by scheme.
+    // 9. The session tracker's handler.
     listenToSessions();
+    made("sessionHandler");
+    // 10. The push token sender, which reaches the parts before it.
     tokenSender_ = std::make_unique<FirebaseTokenSender>(*this, [this] { return user_; });
+    made("tokenSender");
 }
 
 kestrel::PromisePtr GameModel::initialize(kestrel::DataRegistry& data) {
@@ -103,6 +128,10 @@ kestrel::PromisePtr GameModel::initialize(kestrel::DataRegistry& data) {
 
 std::shared_ptr<UserProfile> GameModel::profileOf(const SocialProfile* profile) {
     return UserProfile::FromSocial(profile);
+}
+
+void GameModel::made(const char* part) {
+    constructionOrder_.push_back(part);
 }
 
 void GameModel::bindNetworks() {

@@ -16,9 +16,11 @@
 
 #include "app/Session.h"
 #include "match3/game/EngineConstantsSource.h"
+#include "match3/model/match/MatchProcessor.h"
 #include "match3/model/user/UserProfileGenerator.h"
 #include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/friends/IFriendsProvider.h"
+#include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserState.h"
@@ -45,8 +47,10 @@ public:
     // (the page's storage inside a web page, else the local records, isolated per host:
     // UserStoreIsolation), the session handler and the push token sender are made here, in
     // that order.
+    // matchSources: the context's level provider and file system for the match processor.
     GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
-              SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth);
+              SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth,
+              MatchProcessor::Sources matchSources = {});
     // Leaves the session tracker, disposes the account loader (its operations still under way
     // reject with "disposed"), then ends the current account as setUser(null) would, without a
     // new analytics user.
@@ -109,8 +113,17 @@ public:
     using FriendsProviders = std::vector<std::pair<std::string, std::shared_ptr<IFriendsProvider>>>;
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
+    // The parts in the order they were made, by name: "profileGenerator",
+    // "profileTranslator", "matchMaking", "localSession", "matchProcessor", "authService",
+    // "saveService", "friendsSources", "saveMerge", "userLoader", "userFlow", "localSave",
+    // "localAuth", "lua", "sessionHandler", "tokenSender".
+    const std::vector<const char*>& constructionOrder() const { return constructionOrder_; }
     // Nicknames drawn from the content's lists and generated opponents.
     UserProfileGenerator& profileGenerator() { return profileGenerator_; }
+    // The match-making service's client.
+    MatchMaking& matchMaking() { return matchMaking_; }
+    // Opponent searches with their offline fallback, and expected ratings.
+    MatchProcessor& matchProcessor() { return *matchProcessor_; }
     // The shown names of nickname ids, other players' filtered.
     const UserProfileTranslator& profileTranslator() const { return profileTranslator_; }
 
@@ -123,6 +136,7 @@ public:
     void resetEngineConstants() { engineConstants_.reset(); }
 
 private:
+    void made(const char* part);
     void endUser();
     // Registers the friends sources of the networks whose managers are available and binds
     // the model to those managers.
@@ -134,9 +148,11 @@ private:
     std::weak_ptr<kestrel::LuaContext> lua_;
     UserProfileGenerator profileGenerator_;
     UserProfileTranslator profileTranslator_;
+    MatchMaking matchMaking_{MatchMaking::Configured()};
     AuthService& authService_;
     std::unique_ptr<ILocalAuthStorage> localAuth_;
     std::unique_ptr<LocalSession> localSession_;
+    std::unique_ptr<MatchProcessor> matchProcessor_;
     SaveService saveService_;
     FriendsProviders friendsProviders_;
     std::unique_ptr<SaveMerge> saveMerge_;
@@ -148,6 +164,7 @@ private:
     std::unique_ptr<FirebaseTokenSender> tokenSender_;
     std::shared_ptr<const EngineConstants> engineConstants_;
     kestrel::Session::Listener sessionListener_;
+    std::vector<const char*> constructionOrder_;
 };
 
 }  // namespace match3

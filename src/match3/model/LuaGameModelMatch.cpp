@@ -22,8 +22,10 @@
 #include "match3/level/collection/LevelProvider.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/lua/LuaLevelValues.h"
+#include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/replay/GameReplay.h"
+#include "shell/modules/LuaWait.h"
 
 namespace match3 {
 
@@ -151,64 +153,81 @@ int LoadSync(LuaState& lua, const LuaGameModelModule::MatchServices& services) {
     return lua.yieldWithResumer(resumer);
 }
 
+// The sequence at idx (required) up to its first nil, each element read by `read`.
+template <class Read>
+kestrel::ValueArray MatchSequence(LuaState& lua, int idx, const char* function, const char* what,
+                                  Read read) {
+    if (lua.isNil(idx))
+        lua.error(Qualified(function) + ": the " + what + " are required");
+    if (!lua.isTable(idx))
+        lua.error(Qualified(function) + ": the " + what + " must be a table, not " +
+                  lua.getTypeName(idx));
+    kestrel::ValueArray out;
+    lua.checkStack(2);
+    for (int64_t i = 1;; ++i) {
+        lua.pushNumber(static_cast<double>(i));
+        lua.getTable(idx);
+        if (lua.isNil(-1)) {
+            lua.pop();
+            return out;
+        }
+        out.push_back(read(lua.getAbsIndex(-1)));
+        lua.pop();
+    }
+}
+
 }  // namespace
 
-void LuaGameModelModule::registerMatchTypes(kestrel::LuaContext& context) const {
-    if (context.findTypeRecordByName(Match3LevelObject::ClassName))
-        return;
+kestrel::Record LuaGameModelModule::matchLevelMethods() const {
     MatchServices services = services_;
-    context.registerTypeMetatable(
-        Match3LevelObject::ClassName,
-        kestrel::Record{
-            {"loadSync", Fn([services](LuaState& l) { return LoadSync(l, services); })},
-            {"setSeed", Fn([](LuaState& l) {
-                 SelfValue<Match3LevelObject>(l, "Match3Level")->seed = ToInt32(l.toNumber(2));
-                 return 0;
-             })},
-            {"getSeed", Fn([](LuaState& l) {
-                 l.pushNumber(SelfValue<Match3LevelObject>(l, "Match3Level")->seed);
-                 return 1;
-             })},
-            {"getLevel", Fn([](LuaState& l) {
-                 std::shared_ptr<Match3Level> match =
-                     SelfValue<Match3LevelObject>(l, "Match3Level");
-                 if (match->level && !l.getContext().findTypeRecordByName(LevelType))
-                     l.error(Qualified("Match3Level:getLevel") + ": load " +
-                             kestrel::LuaLevelModule::Name + " first");
-                 kestrel::LuaLevelModule::PushLevel(l, match->level);
-                 return 1;
-             })},
-        });
-    context.registerTypeMetatable(
-        GameReplayObject::ClassName,
-        kestrel::Record{
-            {"getEnv", Fn([](LuaState& l) {
-                 PushEnvironment(l, SelfValue<GameReplayObject>(l, "GameReplay")->env.clone());
-                 return 1;
-             })},
-            {"getSeed", Fn([](LuaState& l) {
-                 l.pushNumber(SelfValue<GameReplayObject>(l, "GameReplay")->seed);
-                 return 1;
-             })},
-            {"resolvePreset", Fn([](LuaState& l) {
-                 std::shared_ptr<GameReplay> replay = SelfValue<GameReplayObject>(l, "GameReplay");
-                 const Match3EnginePreset* preset =
-                     replay->presetID ? EnginePresetRegistry::Find(*replay->presetID) : nullptr;
-                 PushPreset(l, preset ? *preset : EditorPreset());
-                 return 1;
-             })},
-        });
-    context.registerTypeMetatable(
-        Match3EnvironmentObject::ClassName,
-        kestrel::Record{{"add_prelevel_booster", Fn([](LuaState& l) {
-                             std::shared_ptr<Match3Environment> env =
-                                 SelfValue<Match3EnvironmentObject>(l, "Match3Environment");
-                             env->prelevel_boosts.push_back(&Booster(l, 2));
-                             return 0;
-                         })}});
-    context.registerTypeMetatable(Match3PlayConfigObject::ClassName, kestrel::Record{});
-    context.registerTypeMetatable(Match3ControllerObject::ClassName, kestrel::Record{});
-    context.registerTypeMetatable(Match3EnginePresetObject::ClassName, kestrel::Record{});
+    return kestrel::Record{
+        {"loadSync", Fn([services](LuaState& l) { return LoadSync(l, services); })},
+        {"setSeed", Fn([](LuaState& l) {
+             SelfValue<Match3LevelObject>(l, "Match3Level")->seed = ToInt32(l.toNumber(2));
+             return 0;
+         })},
+        {"getSeed", Fn([](LuaState& l) {
+             l.pushNumber(SelfValue<Match3LevelObject>(l, "Match3Level")->seed);
+             return 1;
+         })},
+        {"getLevel", Fn([](LuaState& l) {
+             std::shared_ptr<Match3Level> match = SelfValue<Match3LevelObject>(l, "Match3Level");
+             if (match->level && !l.getContext().findTypeRecordByName(LevelType))
+                 l.error(Qualified("Match3Level:getLevel") + ": load " +
+                         kestrel::LuaLevelModule::Name + " first");
+             kestrel::LuaLevelModule::PushLevel(l, match->level);
+             return 1;
+         })},
+    };
+}
+
+kestrel::Record LuaGameModelModule::GameReplayMethods() {
+    return kestrel::Record{
+        {"getEnv", Fn([](LuaState& l) {
+             PushEnvironment(l, SelfValue<GameReplayObject>(l, "GameReplay")->env.clone());
+             return 1;
+         })},
+        {"getSeed", Fn([](LuaState& l) {
+             l.pushNumber(SelfValue<GameReplayObject>(l, "GameReplay")->seed);
+             return 1;
+         })},
+        {"resolvePreset", Fn([](LuaState& l) {
+             std::shared_ptr<GameReplay> replay = SelfValue<GameReplayObject>(l, "GameReplay");
+             const Match3EnginePreset* preset =
+                 replay->presetID ? EnginePresetRegistry::Find(*replay->presetID) : nullptr;
+             PushPreset(l, preset ? *preset : EditorPreset());
+             return 1;
+         })},
+    };
+}
+
+kestrel::Record LuaGameModelModule::EnvironmentMethods() {
+    return kestrel::Record{{"add_prelevel_booster", Fn([](LuaState& l) {
+                                std::shared_ptr<Match3Environment> env =
+                                    SelfValue<Match3EnvironmentObject>(l, "Match3Environment");
+                                env->prelevel_boosts.push_back(&Booster(l, 2));
+                                return 0;
+                            })}};
 }
 
 void LuaGameModelModule::addMatchFunctions(kestrel::Record& table) const {
@@ -280,6 +299,58 @@ void LuaGameModelModule::addMatchFunctions(kestrel::Record& table) const {
                     ": this context has no file system to read decision trees from");
         PushController(l, std::move(controller));
         return 1;
+    });
+    // MatchMaking(levels, seeds, rating, pq, myProfile, rematch): suspends until the match
+    // description (a table; "replay" a GameReplay) or the failure to complete the opponent.
+    define("MatchMaking", [source = model_.model](LuaState& l) {
+        GameModel* model = source ? source() : nullptr;
+        if (!model)
+            l.error(Qualified("MatchMaking") + ": there is no game model");
+        kestrel::ValueArray levels = MatchSequence(l, 1, "MatchMaking", "levels", [&l](int at) {
+            if (l.getTypeName(at) != "string")
+                l.error(Qualified("MatchMaking") + ": a level id must be a text, not " +
+                        l.getTypeName(at));
+            return Value(*l.toString(at));
+        });
+        kestrel::ValueArray seeds = MatchSequence(l, 2, "MatchMaking", "seeds", [&l](int at) {
+            if (l.getTypeName(at) != "number")
+                l.error(Qualified("MatchMaking") + ": a seed must be a number, not " +
+                        l.getTypeName(at));
+            return Value(ToInt32(l.toNumber(at)));
+        });
+        const int32_t rating = ToInt32(l.toNumber(3));
+        const std::string pq = Text(l, 4);
+        if (l.isNil(5))
+            l.error(Qualified("MatchMaking") + ": the player's profile is required");
+        if (!l.isTable(5))
+            l.error(Qualified("MatchMaking") + ": the player's profile must be a table, not " +
+                    l.getTypeName(5));
+        const Value mine = LuaGameModelModule::ExtractData(l, 5);
+        const bool rematch = l.toBoolean(6);
+        std::vector<std::string> ids;
+        for (const Value& id : levels)
+            ids.push_back(id.asString());
+        return kestrel::luamodule::WaitFor(
+            l, Qualified("MatchMaking"), [model, ids, rematch, seeds, rating, pq, mine] {
+                return model->matchProcessor().matchMaking(ids, rematch, seeds, rating, pq,
+                                                           *mine.asRecord());
+            });
+    });
+    // RetrieveRatingFromMatchMaking(level, mm, score): suspends until the expected rating, -1
+    // without a distribution, or the failure of a malformed fetched or stored one.
+    define("RetrieveRatingFromMatchMaking", [source = model_.model](LuaState& l) {
+        GameModel* model = source ? source() : nullptr;
+        if (!model)
+            l.error(Qualified("RetrieveRatingFromMatchMaking") + ": there is no game model");
+        std::shared_ptr<Match3LevelObject> level = Required<Match3LevelObject>(
+            l, 1, (Qualified("RetrieveRatingFromMatchMaking") + ": the level is required").c_str());
+        const Value mm = LuaGameModelModule::ExtractData(l, 2);
+        const int32_t score = ToInt32(l.toNumber(3));
+        std::shared_ptr<const LevelReference> reference = level->value->reference;
+        return kestrel::luamodule::WaitFor(
+            l, Qualified("RetrieveRatingFromMatchMaking"), [model, reference, mm, score] {
+                return model->matchProcessor().retrieveRatingFromMatchMaking(reference, mm, score);
+            });
     });
     define("CreateMyConfig", [](LuaState& l) {
         if (l.isNil(1))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,9 +11,12 @@
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaState.h"
+#include "match3/game/lua/LuaMatchValues.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
+#include "match3/model/match/MatchMakingData.h"
 #include "match3/service/HostSession.h"
+#include "match3/service/ads/AdResult.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
 #include "match3/service/gamepush/GamePushConnection.h"
@@ -21,12 +25,18 @@
 #include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKConnectResponse.h"
 #include "match3/service/ok/OKOwnProfile.h"
+#include "match3/service/save/PlayerStateSnapshot.h"
+#include "match3/service/save/SavePatch.h"
+#include "match3/service/save/SaveSnapshot.h"
 #include "match3/service/social/LuaSocialProfileTypes.h"
 #include "match3/service/user/UserState.h"
 #include "match3/service/vk/VKConnectResponse.h"
 #include "match3/service/vk/VKOwnProfile.h"
 #include "match3/service/y8/Y8Profile.h"
 #include "match3/service/yandex/YandexConnection.h"
+#include "shell/adaptive/LuaAdaptiveUI.h"
+#include "shell/display/LuaDisplayModule.h"
+#include "shell/display/LuaDisplayTypes.h"
 #include "shell/modules/LuaWait.h"
 
 namespace match3 {
@@ -170,11 +180,10 @@ struct AppField {
     std::string R::*field = nullptr;
 };
 
-// A connect response's type: getStatus (the code), getToken (the server token, nil when the
-// answer had none) and the application field where the network has one.
+// A connect response's methods: getStatus (the code), getToken (the server token) and the
+// application field where the network has one.
 template <class R>
-void RegisterConnectResponse(kestrel::LuaContext& context, const char* shortName,
-                             AppField<R> app = {}) {
+kestrel::Record ConnectResponseMethods(const char* shortName, AppField<R> app = {}) {
     kestrel::Record methods{
         {"getStatus", Fn([shortName](LuaState& l) {
              l.pushString(Self<R>(l, shortName)->code);
@@ -190,8 +199,72 @@ void RegisterConnectResponse(kestrel::LuaContext& context, const char* shortName
                            l.pushString(Self<R>(l, shortName).get()->*field);
                            return 1;
                        })));
-    context.registerTypeMetatable(R::ClassName, methods);
+    return methods;
 }
+
+// The methods of a type whose class a later step builds: each is refused by name. No object
+// of such a type reaches the scripts yet; the type holds its place so that the types after it
+// and over it register as they will.
+kestrel::Record UnbuiltMethods(const char* shortName, std::initializer_list<const char*> names) {
+    kestrel::Record methods;
+    for (const char* name : names) {
+        const std::string text = std::string(LuaGameModelModule::Name) + "." + shortName + ":" +
+                                 name + " is not built yet";
+        methods.append(name, Value(Fn([text](LuaState& l) -> int { l.error(text); })));
+    }
+    return methods;
+}
+
+kestrel::Record UserStateMethods() {
+    return kestrel::Record{{"getUID", Fn([](LuaState& l) {
+                                l.pushString(Self<LuaUserState>(l, "UserState")->user->getUID());
+                                return 1;
+                            })}};
+}
+
+// The ids as stored, not translated.
+kestrel::Record UserProfileMethods() {
+    return kestrel::Record{{"getNickname", Fn([](LuaState& l) {
+                                l.pushString(Self<UserProfile>(l, "UserProfile")->getNickname());
+                                return 1;
+                            })},
+                           {"getAvatar", Fn([](LuaState& l) {
+                                l.pushString(Self<UserProfile>(l, "UserProfile")->getAvatar());
+                                return 1;
+                            })}};
+}
+
+// The player data as a table; nil when there is none.
+kestrel::Record SaveSnapshotMethods() {
+    return kestrel::Record{{"get_data", Fn([](LuaState& l) {
+                                l.push(Self<SaveSnapshot>(l, "SaveSnapshot")->data);
+                                return 1;
+                            })}};
+}
+
+kestrel::Record SavePatchMethods() {
+    return kestrel::Record{{"getData", Fn([](LuaState& l) {
+                                l.push(Self<SavePatch>(l, "SavePatch")->data);
+                                return 1;
+                            })}};
+}
+
+// Empty: the snapshot carries no save bytes.
+kestrel::Record PlayerStateSnapshotMethods() {
+    return kestrel::Record{{"isEmpty", Fn([](LuaState& l) {
+                                const auto self =
+                                    Self<PlayerStateSnapshot>(l, "PlayerStateSnapshot");
+                                l.pushBoolean(!self->data || self->data->length() == 0);
+                                return 1;
+                            })}};
+}
+
+// One type of the module: its name, its base's name (empty: none) and its methods.
+struct ModelTypeRow {
+    std::string name;
+    std::string base;
+    kestrel::Record methods;
+};
 
 // The module's functions that a later step builds; each is refused by name until then.
 constexpr const char* UnbuiltFunctions[] = {
@@ -230,8 +303,6 @@ constexpr const char* UnbuiltFunctions[] = {
     "MergeAccounts",
     "IsSessionLost",
     "DoesUserMatchSocialLogin",
-    "MatchMaking",
-    "RetrieveRatingFromMatchMaking",
     // The accounts, logins, sessions.
     "GetUID",
     "GetUIDFromToken",
@@ -294,45 +365,73 @@ constexpr const char* UnbuiltFunctions[] = {
 
 }  // namespace
 
-void LuaGameModelModule::RegisterTypes(kestrel::LuaContext& context) {
-    LuaSocialProfileTypes::RegisterBase(context);
-    if (context.findTypeRecordByName(UserStateType))
-        return;
-    context.registerTypeMetatable(
-        UserStateType,
-        kestrel::Record{{"getUID", Fn([](LuaState& l) {
-                             l.pushString(Self<LuaUserState>(l, "UserState")->user->getUID());
-                             return 1;
-                         })}});
-    // The ids as stored, not translated.
-    context.registerTypeMetatable(
-        UserProfile::ClassName,
-        kestrel::Record{{"getNickname", Fn([](LuaState& l) {
-                             l.pushString(Self<UserProfile>(l, "UserProfile")->getNickname());
-                             return 1;
-                         })},
-                        {"getAvatar", Fn([](LuaState& l) {
-                             l.pushString(Self<UserProfile>(l, "UserProfile")->getAvatar());
-                             return 1;
-                         })}});
-    for (const char* profile :
-         {FacebookOwnProfile::ClassName, GoogleProfile::ClassName, VKOwnProfile::ClassName,
-          OKOwnProfile::ClassName, MYOwnProfile::ClassName, Y8Profile::ClassName,
-          YandexProfile::ClassName, GamePushProfile::ClassName})
-        LuaSocialProfileTypes::RegisterProfile(context, profile);
-    // OK answers through getVKApp as well: the scripts read the application of both networks
-    // the same way.
-    RegisterConnectResponse<FBConnectResponse>(context, "FBConnectResponse",
-                                               {"getFBApp", &FBConnectResponse::fb_app});
-    RegisterConnectResponse<VKConnectResponse>(context, "VKConnectResponse",
-                                               {"getVKApp", &VKConnectResponse::vk_app});
-    RegisterConnectResponse<OKConnectResponse>(context, "OKConnectResponse",
-                                               {"getVKApp", &OKConnectResponse::ok_app});
-    RegisterConnectResponse<GamePushConnectResponse>(
-        context, "GamePushConnectResponse", {"getProjectID", &GamePushConnectResponse::project_id});
-    RegisterConnectResponse<GoogleConnectResponse>(context, "GoogleConnectResponse");
-    RegisterConnectResponse<Y8ConnectResponse>(context, "Y8ConnectResponse");
-    RegisterConnectResponse<YandexConnectResponse>(context, "YandexConnectResponse");
+void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
+    // The bases come first: a type over a base not yet registered fails the load.
+    const std::vector<ModelTypeRow> rows = {
+        {LuaSocialProfileTypes::Base, "", {}},
+        {"match3::AvatarObject", kestrel::luadisplay::DisplayObjectType,
+         UnbuiltMethods("AvatarObject", {"setRadius", "setID"})},
+        {"match3::AvatarWidget", kestrel::luaui::WidgetType,
+         UnbuiltMethods("AvatarWidget", {"setID"})},
+        {"match3::MatchRequest", "",
+         UnbuiltMethods("MatchRequest", {"getID", "getStat", "getLevelID", "getMode", "getSource",
+                                         "getOpponentProfile", "setStarGoal"})},
+        {Match3LevelObject::ClassName, "", matchLevelMethods()},
+        {UserProfile::ClassName, "", UserProfileMethods()},
+        {"match3::MatchSource", "", UnbuiltMethods("MatchSource", {"getType"})},
+        {"match3::MatchSourceTutorial", "match3::MatchSource",
+         UnbuiltMethods("MatchSourceTutorial", {"getTutorialID", "getRetry"})},
+        {"match3::MatchSourceLeague", "match3::MatchSource",
+         UnbuiltMethods("MatchSourceLeague", {"getSession", "getBet", "getOrder"})},
+        // The class is built; its Lua method comes with the opponent spinner.
+        {MatchMakingData::ClassName, "", UnbuiltMethods("MatchMakingData", {"getExpectedRating"})},
+        {GameReplayObject::ClassName, "", GameReplayMethods()},
+        {Match3EnvironmentObject::ClassName, "", EnvironmentMethods()},
+        {Match3PlayConfigObject::ClassName, "", {}},
+        {SaveSnapshot::ClassName, "", SaveSnapshotMethods()},
+        {"match3::LeagueDuelSession", "",
+         UnbuiltMethods("LeagueDuelSession",
+                        {"getBet", "getBonus", "getLeague", "getPlayerScore", "getOpponentScore",
+                         "increasePlayerWins", "increaseOpponentWins", "getLevelID"})},
+        {"match3::OpponentSpinner", "",
+         UnbuiltMethods("OpponentSpinner", {"reset", "start", "sync", "interrupt", "dispose"})},
+        {"match3::AvatarSelector", kestrel::luaui::WidgetType,
+         UnbuiltMethods("AvatarSelector", {"start", "getSelected", "isReady", "add"})},
+        {"match3::AvatarSelectorSlot", "",
+         UnbuiltMethods("AvatarSelectorSlot", {"getID", "getBitmap"})},
+        {"match3::AvatarBitmapWrapper", "", {}},
+        {Match3ControllerObject::ClassName, "", {}},
+        {AdResult::ClassName, "",
+         UnbuiltMethods("AdResult",
+                        {"getStatus", "getSource", "getClicks", "getPreloadTime", "getError"})},
+        // OK answers through getVKApp as well: the scripts read the application of both
+        // networks the same way.
+        {FBConnectResponse::ClassName, "",
+         ConnectResponseMethods<FBConnectResponse>("FBConnectResponse",
+                                                   {"getFBApp", &FBConnectResponse::fb_app})},
+        {VKConnectResponse::ClassName, "",
+         ConnectResponseMethods<VKConnectResponse>("VKConnectResponse",
+                                                   {"getVKApp", &VKConnectResponse::vk_app})},
+        {OKConnectResponse::ClassName, "",
+         ConnectResponseMethods<OKConnectResponse>("OKConnectResponse",
+                                                   {"getVKApp", &OKConnectResponse::ok_app})},
+        {YandexConnectResponse::ClassName, "",
+         ConnectResponseMethods<YandexConnectResponse>("YandexConnectResponse")},
+        {Y8ConnectResponse::ClassName, "",
+         ConnectResponseMethods<Y8ConnectResponse>("Y8ConnectResponse")},
+        {GoogleConnectResponse::ClassName, "",
+         ConnectResponseMethods<GoogleConnectResponse>("GoogleConnectResponse")},
+        {GamePushConnectResponse::ClassName, "",
+         ConnectResponseMethods<GamePushConnectResponse>(
+             "GamePushConnectResponse", {"getProjectID", &GamePushConnectResponse::project_id})},
+        {SavePatch::ClassName, "", SavePatchMethods()},
+        {UserStateType, "", UserStateMethods()},
+        {PlayerStateSnapshot::ClassName, "", PlayerStateSnapshotMethods()},
+        {"match3::FetchResult", "", UnbuiltMethods("FetchResult", {"toSnapshot"})},
+        {Match3EnginePresetObject::ClassName, "", {}},
+    };
+    for (const ModelTypeRow& row : rows)
+        context.registerTypeMetatable(row.name, row.methods, row.base);
 }
 
 void LuaGameModelModule::PushUserState(LuaState& lua, const std::shared_ptr<UserState>& user) {
@@ -349,8 +448,9 @@ std::shared_ptr<kestrel::Object> LuaGameModelModule::UserStateObject(
 }
 
 int LuaGameModelModule::load(LuaState& lua) {
-    RegisterTypes(lua.getContext());
-    registerMatchTypes(lua.getContext());
+    lua.require(kestrel::LuaDisplayModule::Name);
+    lua.require(kestrel::LuaAdaptiveUI::Name);
+    registerTypes(lua.getContext());
     kestrel::Record table;
     for (const char* name : UnbuiltFunctions) {
         const std::string text = std::string(Name) + "." + name + " is not built yet";

@@ -1,15 +1,22 @@
 #pragma once
-// The game model's Lua module "core.game.model". Its load registers the Lua types the
-// services hand to the scripts: the social profile base with every network's profile over
-// it, the account (getUID), the display profile and the connect responses of every network
-// that links (getStatus, getToken, and getFBApp, getVKApp or getProjectID where the network
-// names an application), and the match values (LuaGameModelMatch.cpp): the level of a match,
-// the recorded play, one side's environment, play configuration and controller, and the
-// engine preset, with the functions that make them; the display profile answers getNickname
-// and getAvatar, its ids as stored. Initialize waits for the game model to read its texts (true
-// and an empty table, or false and the reason); FirstLoginFailed hands the failure to it. The
-// other functions of accounts, logins, saves, sessions, match-making, the daily challenge,
-// friends, avatars and ads come with later steps: each is refused by name until then.
+// The game model's Lua module "core.game.model". Its load requires "core.display" and
+// "core.adaptive.ui" (the bases of the avatar views), then registers the module's 33 Lua types
+// in one fixed order, each base before the types over it: the social profile base (the
+// networks' modules register their profiles over it, so they need this module loaded
+// first), the account (getUID), the display profile (getNickname and getAvatar, its ids as
+// stored), the save's snapshots and patches, the connect responses of every network that links
+// (getStatus, getToken, and getFBApp, getVKApp or getProjectID where the network names an
+// application) and the match values (LuaGameModelMatch.cpp): the level of a match, the
+// recorded play, one side's environment, play configuration and controller, and the engine
+// preset, with the functions that make them. The types whose classes come with later steps
+// (match requests and sources, match-making data, league duels, avatar views and selectors,
+// the opponent spinner, ad results, cloud reads) hold their places with their bases; each of
+// their methods is refused by name until then. Initialize waits for the game model to read its
+// texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
+// to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
+// description of a match and expected rating (LuaGameModelMatch.cpp). The other functions of
+// accounts, logins, saves, sessions, match-making, the daily challenge, friends, avatars and ads
+// come with later steps: each is refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -61,11 +68,10 @@ public:
     explicit LuaGameModelModule(MatchServices services, ModelServices model = {})
         : services_(std::move(services)), model_(std::move(model)) {}
 
-    // Registers the types (the match values' ones with this module's services, when the
-    // context has none yet) and answers the module table.
+    // Requires the display modules, registers the types (the match values' ones with this
+    // module's services) and answers the module table. A context loads it once: a second
+    // registration of a type raises.
     int load(kestrel::LuaState& lua) override;
-    // Registers the types once per context.
-    static void RegisterTypes(kestrel::LuaContext& context);
     // An account as a UserState userdata; nil for none.
     static void PushUserState(kestrel::LuaState& lua, const std::shared_ptr<UserState>& user);
     // The same account as the object a promise value carries to the scripts; null for none.
@@ -82,7 +88,11 @@ public:
     static kestrel::Value ExtractData(kestrel::LuaState& lua, int index);
 
 private:
-    void registerMatchTypes(kestrel::LuaContext& context) const;
+    void registerTypes(kestrel::LuaContext& context) const;
+    // The match values' methods (LuaGameModelMatch.cpp).
+    kestrel::Record matchLevelMethods() const;
+    static kestrel::Record GameReplayMethods();
+    static kestrel::Record EnvironmentMethods();
     void addMatchFunctions(kestrel::Record& table) const;
 
     MatchServices services_;

@@ -82,6 +82,19 @@ private:
     LocalRecords* previousRecords_;
 };
 
+// The parts built so far in the places the later ones rely on: the flows after the save and
+// the networks' sources, the local save after the flows (it takes their isolation word), the
+// push token sender last.
+TEST_F(GameModelTest, ThePartsAreMadeInTheirOrder) {
+    const std::vector<std::string> made(model->constructionOrder().begin(),
+                                        model->constructionOrder().end());
+    EXPECT_EQ(made, (std::vector<std::string>{
+                        "profileGenerator", "profileTranslator", "matchMaking", "localSession",
+                        "matchProcessor", "authService", "saveService", "friendsSources",
+                        "saveMerge", "userLoader", "userFlow", "localSave", "localAuth", "lua",
+                        "sessionHandler", "tokenSender"}));
+}
+
 TEST_F(GameModelTest, SetUserEndsThePreviousAccountAndStartsTheNext) {
     testing_support::LogCapture log;
     const auto first = account("u1");

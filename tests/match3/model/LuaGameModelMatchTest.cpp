@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelModulePreload.h"
 #include "ScriptedLevelProvider.h"
 #include "async/Async.h"
 #include "lua/LuaContext.h"
@@ -51,7 +52,8 @@ protected:
         LuaGameModelModule::MatchServices services;
         if (withServices)
             services = {[this] { return &levels.provider(); }, [this] { return &files; }};
-        LuaGameModelModule(services).load(*lua);
+        modeltest::PreloadModelModule(*lua, std::make_shared<LuaGameModelModule>(services));
+        lua->require(LuaGameModelModule::Name, 1);
         lua->setGlobal("model");
     }
     ~MatchValuesTest() override {
@@ -168,10 +170,11 @@ TEST_F(MatchValuesTest, ArgumentsAndSelvesOfTheWrongKindAreRefused) {
         {"replay.getEnv()", replaySelf},
         {"replay.getSeed(lvl)", replaySelf},
         {"replay.resolvePreset({})", replaySelf},
+        // This context has no game model.
         {"model.MatchMaking({}, {}, 0, '', {avatar = 1}, false)",
-         "core.game.model.MatchMaking is not built yet"},
+         "core.game.model.MatchMaking: there is no game model"},
         {"model.RetrieveRatingFromMatchMaking(lvl, nil, 0)",
-         "core.game.model.RetrieveRatingFromMatchMaking is not built yet"},
+         "core.game.model.RetrieveRatingFromMatchMaking: there is no game model"},
     };
     for (const auto& c : cases) {
         const std::string error = errorOf(c.call);

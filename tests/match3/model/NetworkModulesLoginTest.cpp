@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../service/user/FakeUserModel.h"
+#include "ModelModulePreload.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/model/GameModel.h"
@@ -48,7 +49,8 @@ protected:
         HostSession::Instance().target = &HostTarget::Web;
         lua->openLibs();
         game = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);
-        LuaGameModelModule().load(*lua);
+        modeltest::PreloadModelModule(*lua);
+        lua->require(LuaGameModelModule::Name, 1);
         lua->setGlobal("model");
         LuaVK(game.get()).load(*lua);
         lua->setGlobal("vk");

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "../service/facebook/FacebookTestSupport.h"
+#include "ModelModulePreload.h"
 #include "data/JsonText.h"
 #include "log/DebugFormat.h"
 #include "log/Logger.h"
@@ -87,9 +88,7 @@ public:
     NetworkModulesTest() : previousRecords_(LocalRecords::install(&records)) {
         ResetNetworks();
         lua->openLibs();
-        auto preload = std::make_shared<kestrel::LuaPreload>();
-        preload->registerModule(LuaGameModelModule::Name, std::make_shared<LuaGameModelModule>());
-        lua->addProvider(preload);
+        modeltest::PreloadModelModule(*lua);
         kestrel::Log.addHandler(&lines);
     }
     ~NetworkModulesTest() override {
@@ -129,8 +128,9 @@ public:
     // The host's networks are set up: the game model and the modules, as globals by network.
     void load() {
         game = std::make_unique<GameModel>(lua, model.auth, SaveService::Settings{}, nullptr);
+        lua->require(LuaGameModelModule::Name, 1);
+        lua->setGlobal("model");
         const std::pair<const char*, std::shared_ptr<kestrel::ILuaCModule>> modules[] = {
-            {"model", std::make_shared<LuaGameModelModule>()},
             {"fb", std::make_shared<LuaFacebook>(game.get())},
             {"vk", std::make_shared<LuaVK>(game.get())},
             {"ok", std::make_shared<LuaOK>(game.get())},

@@ -5,11 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "../service/facebook/FacebookTestSupport.h"
+#include "ModelModulePreload.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
+#include "match3/model/network/LuaFacebook.h"
+#include "match3/model/network/LuaGamePush.h"
+#include "match3/model/network/LuaGoogle.h"
+#include "match3/model/network/LuaMY.h"
+#include "match3/model/network/LuaOK.h"
+#include "match3/model/network/LuaVK.h"
+#include "match3/model/network/LuaY8.h"
+#include "match3/model/network/LuaYandex.h"
 #include "match3/service/HostEmbed.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
@@ -43,7 +52,8 @@ class SocialModelTest : public facebook_testing::FacebookTest {
 protected:
     SocialModelTest() : previousRecords_(LocalRecords::install(&records)) {
         lua->openLibs();
-        LuaGameModelModule().load(*lua);
+        modeltest::PreloadModelModule(*lua);
+        lua->require(LuaGameModelModule::Name, 1);
         lua->setGlobal("model");
         LuaWebLogin().load(*lua);
         lua->setGlobal("weblogin");
@@ -241,6 +251,17 @@ TEST_F(SocialModelTest, EveryNetworksProfileIsATypeOverTheSocialProfileBase) {
         std::make_shared<YandexProfile>(),
         std::make_shared<GamePushProfile>(),
     };
+    // Each network's module registers its profile's type.
+    const std::shared_ptr<kestrel::ILuaCModule> networks[] = {
+        std::make_shared<LuaFacebook>(nullptr), std::make_shared<LuaGoogle>(nullptr),
+        std::make_shared<LuaVK>(nullptr),       std::make_shared<LuaOK>(nullptr),
+        std::make_shared<LuaMY>(nullptr),       std::make_shared<LuaY8>(nullptr),
+        std::make_shared<LuaYandex>(nullptr),   std::make_shared<LuaGamePush>(nullptr),
+    };
+    for (const auto& network : networks) {
+        network->load(*lua);
+        lua->pop();
+    }
     // A method added to the base reaches every network's profile through its own type.
     eval("gettypetable('match3::SocialProfile').probe = function() return 'base' end");
     for (const auto& profile : profiles) {

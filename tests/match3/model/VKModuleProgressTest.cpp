@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../service/vk/SocialRig.h"
+#include "ModelModulePreload.h"
 #include "data/Base64.h"
 #include "data/Zlib.h"
 #include "match3/model/network/LuaVK.h"
@@ -43,6 +44,9 @@ protected:
         HostSession::Instance().connections.vk = connection;
         VKManager::InitializeInstance(connection);
         lua->openLibs();
+        // The VK profile's type builds on the model's base type.
+        modeltest::PreloadModelModule(*lua);
+        lua->require(LuaGameModelModule::Name, 0);
         LuaVK(nullptr).load(*lua);
         lua->setGlobal("vk");
         drain();

@@ -43,7 +43,7 @@ IMoveFinder& TestRunner::finder() {
 TestResults TestRunner::run(const std::string& levelPath, std::unique_ptr<Level> level,
                             const ProgressCallback& progress) {
     setLevel(std::move(level));
-    const int32_t total = runs > 0 ? runs : ctrlHeld() ? LongRuns : DefaultRuns;
+    const int32_t total = gamesOfTest();
     TestResults results;
     for (int32_t seed = 1; seed <= total; ++seed) {
         results.results.push_back(playGame(seed, total));
@@ -65,6 +65,30 @@ std::optional<std::filesystem::path> TestRunner::finish(const std::string& level
 }
 
 TestRunResult TestRunner::playGame(int32_t seed, int32_t runsTotal) {
+    beginGame(seed);
+    while (!advanceGame()) {
+    }
+    return finishGame(seed, runsTotal);
+}
+
+template <class F>
+void TestRunner::guarded(F&& step) {
+    try {
+        step();
+    } catch (const TestRunError&) {
+        // The finder's moves hold no board pieces; the next search gives them back.
+        engine_.reset();
+        throw;
+    } catch (const EngineExternalError& e) {
+        engine_.reset();
+        throw TestRunError(e.code() + ": " + e.what(), true);
+    } catch (const std::exception& e) {
+        engine_.reset();
+        throw TestRunError(e.what());
+    }
+}
+
+void TestRunner::beginGame(int32_t seed) {
     if (!instance_.level)
         throw TestRunError("no level to test");
     env_.reset();
@@ -79,50 +103,50 @@ TestRunResult TestRunner::playGame(int32_t seed, int32_t runsTotal) {
     }
     instance_.seed = seed;
     listener_.reset(engine_);
-    std::string failure;
-    try {
-        engine_.initializeFromLevel(instance_, preset_, &env_);
-        for (;;) {
-            const EngineState* state = &engine_.state();
-            if (state == &EngineState::Error)
-                throw TestRunError("engine error");
-            if (state == &EngineState::GameOver)
-                break;
-            if (state == &EngineState::ReadyForMove) {
-                if (engine_.turn() >= maxTurns) {
-                    failure = "engine error";
-                    break;
-                }
-                if (!botMove()) {
-                    listener_.lostToReshuffle = true;
-                    break;
-                }
-                continue;
-            }
-            if (listener_.needToBuyMove) {
-                listener_.buyMove();
-                continue;
-            }
-            if (engine_.timestamp() >= maxTicksPerTurn) {
-                failure = "engine error";
-                break;
-            }
-            engine_.simulate(engine_.timestamp() + TicksPerCall);
+    failure_.clear();
+    guarded([this] { engine_.initializeFromLevel(instance_, preset_, &env_); });
+}
+
+bool TestRunner::advanceGame() {
+    bool over = false;
+    guarded([this, &over] {
+        const EngineState* state = &engine_.state();
+        if (state == &EngineState::Error)
+            throw TestRunError("engine error");
+        if (state == &EngineState::GameOver) {
+            over = true;
+            return;
         }
-    } catch (const TestRunError&) {
-        // The finder's moves hold no board pieces; the next search gives them back.
-        engine_.reset();
-        throw;
-    } catch (const EngineExternalError& e) {
-        engine_.reset();
-        throw TestRunError(e.code() + ": " + e.what(), true);
-    } catch (const std::exception& e) {
-        engine_.reset();
-        throw TestRunError(e.what());
-    }
+        if (state == &EngineState::ReadyForMove) {
+            if (engine_.turn() >= maxTurns) {
+                failure_ = "engine error";
+                over = true;
+                return;
+            }
+            if (!botMove()) {
+                listener_.lostToReshuffle = true;
+                over = true;
+            }
+            return;
+        }
+        if (listener_.needToBuyMove) {
+            listener_.buyMove();
+            return;
+        }
+        if (engine_.timestamp() >= maxTicksPerTurn) {
+            failure_ = "engine error";
+            over = true;
+            return;
+        }
+        engine_.simulate(engine_.timestamp() + TicksPerCall);
+    });
+    return over;
+}
+
+TestRunResult TestRunner::finishGame(int32_t seed, int32_t runsTotal) {
     TestRunResult result = record(seed, runsTotal);
-    result.failure = failure;
-    if (!failure.empty()) {
+    result.failure = failure_;
+    if (!failure_.empty()) {
         // A game the caps stopped was not played to its end: whatever the goal showed when it
         // was stopped, it is no win.
         result.win = false;
@@ -130,7 +154,7 @@ TestRunResult TestRunner::playGame(int32_t seed, int32_t runsTotal) {
     }
     // The finder's moves go back to their pools before the next game.
     finder().start(engine_.field(), rng_, engine_.hint().suggestion);
-    if (!failure.empty())
+    if (!failure_.empty())
         engine_.reset();
     return result;
 }

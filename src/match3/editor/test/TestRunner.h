@@ -75,8 +75,16 @@ public:
 
     // The level the games start from.
     void setLevel(std::unique_ptr<Level> level);
-    // One game of the level with the seed as its number.
+    // One game of the level with the seed as its number: begun, advanced until it is over,
+    // finished. A stepped test calls the three pieces itself.
     TestRunResult playGame(int32_t seed, int32_t runsTotal);
+    void beginGame(int32_t seed);
+    // One advance: a bot move, a bought pack or TicksPerCall engine ticks; true when the game
+    // is over. Raises TestRunError as playGame does.
+    bool advanceGame();
+    TestRunResult finishGame(int32_t seed, int32_t runsTotal);
+    // The number of games a test starting now plays.
+    int32_t gamesOfTest() const { return runs > 0 ? runs : ctrlHeld() ? LongRuns : DefaultRuns; }
     // Sorts the records and writes the result file of the level path; the file written, if
     // any.
     std::optional<std::filesystem::path> finish(const std::string& levelPath, TestResults& results);
@@ -113,6 +121,9 @@ private:
     bool botMove();
     TestRunResult record(int32_t seed, int32_t runsTotal);
     IMoveFinder& finder();
+    // Runs a piece of a game; its failure leaves the engine reset and raises TestRunError.
+    template <class F>
+    void guarded(F&& step);
 
     const Match3EnginePreset& preset_;
     Match3Engine engine_;
@@ -122,6 +133,8 @@ private:
     QAMoveFinder qa_;
     BestMoveFinder best_;
     kestrel::JavaLCG rng_;
+    // Why the game in progress was stopped by a cap; empty while it runs to its end.
+    std::string failure_;
 };
 
 }  // namespace match3

@@ -40,7 +40,8 @@ public:
     bool doesDetectClicks() const { return clickCount_ >= 0; }
     int32_t getClickCount() const { return clickCount_ < 0 ? 0 : clickCount_; }
 
-    std::string className() const override { return "match3::AdResult"; }
+    static constexpr const char* ClassName = "match3::AdResult";
+    std::string className() const override { return ClassName; }
 
 private:
     std::string status_;

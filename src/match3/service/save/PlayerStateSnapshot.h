@@ -24,7 +24,8 @@ public:
     // Save bytes; none means that there is no save.
     std::optional<kestrel::ByteArray> data;
 
-    std::string className() const override { return "PlayerStateSnapshot"; }
+    static constexpr const char* ClassName = "match3::PlayerStateSnapshot";
+    std::string className() const override { return ClassName; }
 
     // The snapshot a promise resolved with; raises kestrel::Error when the value holds none.
     static std::shared_ptr<PlayerStateSnapshot> From(const kestrel::Value& value);

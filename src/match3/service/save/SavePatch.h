@@ -13,7 +13,8 @@ public:
     std::string hash;
     kestrel::Value data = kestrel::Value(nullptr);
 
-    std::string className() const override { return "SavePatch"; }
+    static constexpr const char* ClassName = "match3::SavePatch";
+    std::string className() const override { return ClassName; }
 };
 
 }  // namespace match3

@@ -12,7 +12,8 @@ class SaveSnapshot final : public kestrel::Object {
 public:
     kestrel::Value data = kestrel::Value(nullptr);
 
-    std::string className() const override { return "SaveSnapshot"; }
+    static constexpr const char* ClassName = "match3::SaveSnapshot";
+    std::string className() const override { return ClassName; }
 };
 
 }  // namespace match3

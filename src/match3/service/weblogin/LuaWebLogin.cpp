@@ -50,6 +50,8 @@ void RegisterTypes(kestrel::LuaContext& context) {
 }  // namespace
 
 int LuaWebLogin::load(LuaState& lua) {
+    // The profiles it hands out are of types over the model's base.
+    lua.require(LuaSocialProfileTypes::BaseModule);
     RegisterTypes(lua.getContext());
     lua.pushTable(
         Record{{"ShowPopup", LuaFunction::Make([](LuaState& l) {

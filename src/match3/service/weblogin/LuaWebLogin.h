@@ -2,7 +2,8 @@
 // The Lua module "core.weblogin": the page's login popup for the scripts. ShowPopup suspends
 // the calling coroutine until the page answers and resumes it with true and the decoded
 // answer (a WebLoginResponse userdata: getStatus, getError, getProfile) or false and the
-// message. Outside a web page ShowPopup raises a Lua error.
+// message. Outside a web page ShowPopup raises a Lua error. Its load requires
+// "core.game.model", which registers the profiles' base type.
 
 #include "lua/LuaInterfaces.h"
 

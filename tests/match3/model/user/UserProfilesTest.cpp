@@ -4,9 +4,11 @@
 #include <set>
 #include <string>
 
+#include "../ModelModulePreload.h"
 #include "error/KestrelError.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
+#include "match3/level/collection/LevelProvider.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/model/UserProfile.h"
@@ -303,10 +305,12 @@ TEST_F(GameModelInitializeTest, AReadingThatSettlesAfterItsReaderWentTouchesNoth
 TEST_F(GameModelInitializeTest, TheScriptsInitializeWaitsForTheTexts) {
     lua->openLibs();
     GameModel model(lua, auth, SaveService::Settings{}, nullptr);
-    LuaGameModelModule(
-        LuaGameModelModule::MatchServices{},
-        LuaGameModelModule::ModelServices{[&model] { return &model; }, [this] { return &data; }})
-        .load(*lua);
+    modeltest::PreloadModelModule(*lua,
+                                  std::make_shared<LuaGameModelModule>(
+                                      LuaGameModelModule::MatchServices{},
+                                      LuaGameModelModule::ModelServices{[&model] { return &model; },
+                                                                        [this] { return &data; }}));
+    lua->require(LuaGameModelModule::Name, 1);
     lua->setGlobal("model");
     const auto run = [this] {
         kestrel::luatest::Eval(*lua,
@@ -330,6 +334,77 @@ TEST_F(GameModelInitializeTest, TheScriptsInitializeWaitsForTheTexts) {
     EXPECT_NE(kestrel::luatest::ErrorOf(*lua, "model.Initialize()")
                   .find("Initialize waits for its result: call it from a coroutine"),
               std::string::npos);
+}
+
+// The level "1" with the hash "h1"; every other id is unknown.
+class OneHashedLevel : public LevelProvider {
+public:
+    void resolveLevel(std::shared_ptr<const LevelReference> reference, Callback callback) override {
+        callback(nullptr, std::move(reference));
+    }
+    kestrel::PromisePtr resolveLevelHash(const std::string& id) override {
+        return id == "1" ? kestrel::Promise::Resolve(Value("h1"))
+                         : kestrel::Promise::Reject(Value("no_such_level"));
+    }
+};
+
+// The scripts' match set-up through the hub: without a server address the search falls back
+// to the offline bot match with the trainer's profile, and a distribution handed back rates
+// the score; arguments of the wrong kind are refused by name.
+TEST_F(GameModelInitializeTest, TheScriptsMatchMakingFallsBackToAnOfflineMatchWithoutAServer) {
+    lua->openLibs();
+    OneHashedLevel levels;
+    GameModel model(lua, auth, SaveService::Settings{}, nullptr,
+                    MatchProcessor::Sources{[&levels] { return &levels; }, {}});
+    modeltest::PreloadModelModule(*lua,
+                                  std::make_shared<LuaGameModelModule>(
+                                      LuaGameModelModule::MatchServices{},
+                                      LuaGameModelModule::ModelServices{[&model] { return &model; },
+                                                                        [this] { return &data; }}));
+    lua->require(LuaGameModelModule::Name, 1);
+    lua->setGlobal("model");
+    disk.addFile("/root/text/nicknames.txt", "#en-US/a\nAnn\n");
+    disk.addFile("/root/text/badwords.bin", "cat");
+    kestrel::luatest::Eval(
+        *lua,
+        "function GenerateTrainerProfile() return {nickname = 'trainer:text:Max', avatar = "
+        "'gemvale:2'} end "
+        "result = nil async(function() "
+        "  assert(model.Initialize()) "
+        "  local ok, m = model.MatchMaking({'1'}, {7}, 1200, '', {avatar = 'gemvale:p1'}) "
+        "  local level = model.Match3LevelByID('1') "
+        "  local rated, r = model.RetrieveRatingFromMatchMaking(level, "
+        "      {min = 2, max = 4, data = 'ff00ff'}, 2) "
+        "  result = table.concat({tostring(ok), m.level, m.seed, m.player, m.stat, "
+        "      tostring(m.no_internet), m.opponent.avatar, m.opponent.nickname, "
+        "tostring(m.replay), "
+        "      tostring(rated), r}, ' ') "
+        "end)");
+    for (int i = 0; i < 10; ++i)
+        frame(0);
+    EXPECT_EQ(kestrel::luatest::Eval(*lua, "return result"),
+              Value("true 1 7 bot bot_offline true gemvale:2 trainer:text:Max nil true 2500"));
+    const struct {
+        const char* call;
+        const char* error;
+    } refusals[] = {
+        {"model.MatchMaking('1', {7}, 0, '', {})",
+         "core.game.model.MatchMaking: the levels must be a table, not string"},
+        {"model.MatchMaking({1}, {7}, 0, '', {})",
+         "core.game.model.MatchMaking: a level id must be a text, not number"},
+        {"model.MatchMaking({'1'}, {'7'}, 0, '', {})",
+         "core.game.model.MatchMaking: a seed must be a number, not string"},
+        {"model.MatchMaking({'1'}, {7}, 0, '')",
+         "core.game.model.MatchMaking: the player's profile is required"},
+        {"model.MatchMaking({'1'}, {7}, 0, '', 5)",
+         "core.game.model.MatchMaking: the player's profile must be a table, not number"},
+        {"model.MatchMaking({'1'})", "core.game.model.MatchMaking: the seeds are required"},
+        {"model.RetrieveRatingFromMatchMaking(nil, nil, 0)",
+         "core.game.model.RetrieveRatingFromMatchMaking: the level is required"},
+    };
+    for (const auto& r : refusals)
+        EXPECT_NE(kestrel::luatest::ErrorOf(*lua, r.call).find(r.error), std::string::npos)
+            << r.call << ": " << kestrel::luatest::ErrorOf(*lua, r.call);
 }
 
 }  // namespace
