@@ -148,11 +148,23 @@ void CanvasField::setShowLevel(bool shown) {
     cells_.reload();
 }
 
+void CanvasField::selectTag(CellTag* tag) {
+    selectedTag_ = tag;
+    cells_.reload();
+}
+
+void CanvasField::setShowDrillPriority(bool shown) {
+    showDrillPriority_ = shown;
+    cells_.reload();
+}
+
 void CanvasField::reset() {
     invalidate(true);
     currentWave = nullptr;
     unrenderAll();
     cells_.reset();
+    if (selectedTag_)
+        selectTag(nullptr);
     if (!resetToHistoryState_) {
         scrollX_ = 225;
         scrollY_ = 225;

@@ -10,10 +10,11 @@
 // Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
 // with invalidation, validation by frame difference for cell views, reload and reset of the
 // level with its cell views, the layer view a tool's ToolLayer chooses and the pale
-// background, the wave selection and the show-level flag. Still to come: the border and corner
+// background, the wave and tag selection and the show-level and drill-priority flags. Still to
+// come: the border and corner
 // views and their decisions, the portal, generator, liquid, fossil, zone and padlock views (a
 // reload or a wave selection warns by name about such content it does not show), the
-// selection of zones, tags and padlocks, the reloads after edits and the editing primitives.
+// selection of zones and padlocks, the reloads after edits and the editing primitives.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@ namespace match3 {
 
 class Cell;
 class CanvasLayer;
+class CellTag;
 class Level;
 class Wave;
 
@@ -56,6 +58,12 @@ public:
     // Deselects the selected wave, whichever wave is named.
     void removeWave(Wave* wave);
     void setShowLevel(bool shown);
+    // The tag whose taggings the cell views mark (null: none); reloads every cell view.
+    void selectTag(CellTag* tag);
+    CellTag* getSelectedTag() const { return selectedTag_; }
+    // Whether cell views show drill priorities; setting it reloads every cell view.
+    void setShowDrillPriority(bool shown);
+    bool showDrillPriority() const { return showDrillPriority_; }
 
     // The layers in drawing order: cellTypeLayer, subchipLayer, fossilLayer, tileLayer,
     // chipLayer, coverLayer, mutatorLayer, bordersLayer, cornersLayer, liquidLayer,
@@ -137,6 +145,8 @@ private:
     bool invalidated_ = false;
     bool invalidatedFullRedraw_ = false;
     bool resetToHistoryState_ = false;
+    CellTag* selectedTag_ = nullptr;
+    bool showDrillPriority_ = false;
     FieldFrame rendered_;
     FieldFrame oldFrame_;
     FieldFrame visibleFrame_;

@@ -141,8 +141,10 @@ void CanvasCell::reload(Cell* levelCell, Cell* wave) {
         warnUnshown(8, "cover");
     if (mergeTiles())
         warnUnshown(16, "tile");
+    if (cell && canvas->getSelectedTag() && cell->getTag(*canvas->getSelectedTag()))
+        warnUnshown(32, "tag marker");
     if (waveCell && waveCell->mutator)
-        warnUnshown(32, "mutator");
+        warnUnshown(64, "mutator");
 }
 
 void CanvasCell::drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,
