@@ -27,9 +27,11 @@ static constexpr double CanvasWeightHalf = 22.5;
 // Kinds whose views are still to come; each is warned about once.
 static uint32_t CanvasCellWarnedKinds = 0;
 
+// Never destroyed: the idle views would otherwise give their transforms back to a pool that
+// may already be gone at exit.
 CanvasObject::Pool<CanvasCell>& CanvasCell::Cache() {
-    static Pool<CanvasCell> pool;
-    return pool;
+    static Pool<CanvasCell>* pool = new Pool<CanvasCell>();
+    return *pool;
 }
 
 size_t CanvasCell::CachedCount() {
