@@ -1,0 +1,155 @@
+#pragma once
+// The editable view of the level inside the canvas widget: the working level, and when a wave
+// is selected that wave's cells merged over it, in square cells of 50 canvas pixels. It scrolls
+// and zooms; its only child is the content layer carrying the canvas transform, with sixteen
+// layers under it in drawing order. Canvas objects join the layer of their CanvasLayer.
+//
+// Only positions within the level reader's coordinate limit are ever rendered, whatever the
+// scroll, so every view key stays far inside 64 bits.
+//
+// Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
+// with invalidation, validation by frame difference for cell views, reload and reset of the
+// level with its cell views, the layer view a tool's ToolLayer chooses and the pale
+// background, the wave and tag selection and the show-level and drill-priority flags. Still to
+// come: the border and corner
+// views and their decisions, the portal, generator, liquid, fossil, zone and padlock views (a
+// reload or a wave selection warns by name about such content it does not show), the
+// selection of zones and padlocks, the reloads after edits and the editing primitives.
+
+#include <array>
+#include <cstdint>
+
+#include "display/tree/DisplayObject.h"
+#include "match3/editor/canvas/CanvasResources.h"
+#include "match3/editor/canvas/ICanvasFieldOwner.h"
+#include "match3/editor/canvas/objects/CanvasCellSet.h"
+#include "match3/editor/canvas/tool/ToolLayer.h"
+#include "match3/level/FieldFrame.h"
+
+namespace match3 {
+
+class Cell;
+class CanvasLayer;
+class CellTag;
+class Level;
+class Wave;
+
+class CanvasField : public kestrel::DisplayObject {
+public:
+    // The canvas span over which the background gradient runs from its pale to its full end.
+    static constexpr double ColorGradientSize = 500;
+    static constexpr size_t LayerCount = 16;
+
+    CanvasField(ICanvasFieldOwner& owner, CanvasResources& resources);
+    ~CanvasField() override;
+
+    ICanvasFieldOwner& owner;
+    CanvasResources& resources;
+    // The level shown; null until the first level is set.
+    Level* level = nullptr;
+    // The selected wave, or null; changed through selectWave.
+    Wave* currentWave = nullptr;
+    // Whether the level's content shows under a selected wave; changed through setShowLevel.
+    bool showLevel = true;
+
+    // Shows the wave (null: none) over the level, redrawing everything, and tells the owner.
+    void selectWave(Wave* wave);
+    Wave* getSelectedWave() const { return currentWave; }
+    // Deselects the selected wave, whichever wave is named.
+    void removeWave(Wave* wave);
+    void setShowLevel(bool shown);
+    // The tag whose taggings the cell views mark (null: none); reloads every cell view.
+    void selectTag(CellTag* tag);
+    CellTag* getSelectedTag() const { return selectedTag_; }
+    // Whether cell views show drill priorities; setting it reloads every cell view.
+    void setShowDrillPriority(bool shown);
+    bool showDrillPriority() const { return showDrillPriority_; }
+
+    // The layers in drawing order: cellTypeLayer, subchipLayer, fossilLayer, tileLayer,
+    // chipLayer, coverLayer, mutatorLayer, bordersLayer, cornersLayer, liquidLayer,
+    // portalsLayer, overlayLayer, plateLayer, generatorsLayer, zoneLayer, padlockLayer.
+    kestrel::DisplayObject& layerAt(size_t index) const { return *layers_[index]; }
+    // The field layer a canvas object of that layer joins.
+    kestrel::DisplayObject& layerOf(const CanvasLayer& layer) const;
+    kestrel::DisplayObject& contents() const { return *contents_; }
+    CanvasCellSet& cells() { return cells_; }
+
+    // The field's cell whatever the selection, or null.
+    Cell* getLevelCellAtIfExist(int32_t row, int32_t column) const;
+    // The selected wave's cell, null without a selected wave or where it has none.
+    Cell* findCurrentWaveCell(int32_t row, int32_t column) const;
+
+    void setSize(double width, double height);
+    void setScrollCenterXY(double x, double y);
+    double getScrollX() const { return scrollX_; }
+    double getScrollY() const { return scrollY_; }
+    void setZoom(double zoom);
+    double getZoom() const { return zoom_; }
+    double width() const { return width_; }
+    double height() const { return height_; }
+    // Moves the scroll centre so that the canvas point (worldX, worldY) comes under the viewport
+    // point (screenX, screenY).
+    void scrollToFitPoint(double screenX, double screenY, double worldX, double worldY);
+    // Sets the zoom keeping the canvas point (x, y) at the viewport point it had.
+    void changeZoomFromPoint(double x, double y, double zoom);
+    double canvasToViewportX(double x) const { return (x - scrollX_) * zoom_ + width_ / 2; }
+    double canvasToViewportY(double y) const { return (y - scrollY_) * zoom_ + height_ / 2; }
+    double viewportToCanvasX(double x) const { return (x - width_ / 2) / zoom_ + scrollX_; }
+    double viewportToCanvasY(double y) const { return (y - height_ / 2) / zoom_ + scrollY_; }
+
+    // Drops every view and shows the level (null: nothing). fromPreviousState, for a state
+    // restored from the undo history, keeps the scroll centre; otherwise it moves to the
+    // middle of a 9 by 9 board.
+    void reload(Level* shown, bool fromPreviousState);
+    // Brings the views in line with the viewport when invalidated: run every frame.
+    void validate();
+    // The rectangle of positions whose cell views may exist.
+    const FieldFrame& renderedFrame() const { return rendered_; }
+
+    bool invalidated() const { return invalidated_; }
+    bool invalidatedFullRedraw() const { return invalidatedFullRedraw_; }
+
+    // Applies the layer view of the tool's layer (ToolLayer::Default for no tool).
+    void setLayer(const ToolLayer& layer);
+    const ToolLayer& getLayer() const { return *toolLayer_; }
+
+    // The background colour at viewport point (x, y): red and green rise from 0.9 to 1 over
+    // the gradient span as the point moves right and down.
+    void backgroundColorAt(double x, double y, double& red, double& green, double& blue,
+                           double& alpha) const;
+
+    bool hasOwnUpdate() const override { return true; }
+    void doOwnUpdate(double dt) override;
+    void updateOwnAABB(kestrel::AABB& box) override;
+    bool doOwnHitTest(double localX, double localY) override;
+    void doOwnRender(kestrel::Render2D& render) override;
+
+private:
+    void invalidate(bool fullRedraw);
+    void reset();
+    void computeVisibleFrame(FieldFrame& frame) const;
+    void renderPosition(int32_t row, int32_t column);
+    void unrenderPosition(int32_t row, int32_t column);
+    void unrenderAll();
+    void warnUnshownContent() const;
+
+    kestrel::DisplayObjectRef contents_;
+    std::array<kestrel::DisplayObjectRef, LayerCount> layers_;
+    CanvasCellSet cells_;
+    const ToolLayer* toolLayer_ = &ToolLayer::Default;
+    double scrollX_ = 0;
+    double scrollY_ = 0;
+    double zoom_ = 1;
+    double width_ = 0;
+    double height_ = 0;
+    bool invalidated_ = false;
+    bool invalidatedFullRedraw_ = false;
+    bool resetToHistoryState_ = false;
+    CellTag* selectedTag_ = nullptr;
+    bool showDrillPriority_ = false;
+    FieldFrame rendered_;
+    FieldFrame oldFrame_;
+    FieldFrame visibleFrame_;
+};
+
+}  // namespace match3

@@ -1,0 +1,44 @@
+#pragma once
+// The cell views of the visible area, by the cell's canvas key. Positions beyond the canvas's
+// coordinate limit have no key: nothing is made there. The views are kept in key order in one
+// vector, whose room stays once grown, so a warm scroll allocates nothing.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "display/tree/DisplayObject.h"
+#include "match3/editor/canvas/objects/CanvasCell.h"
+
+namespace match3 {
+
+class CanvasField;
+
+class CanvasCellSet {
+public:
+    explicit CanvasCellSet(CanvasField& field) : field_(field) {}
+    ~CanvasCellSet();
+    CanvasCellSet(const CanvasCellSet&) = delete;
+    CanvasCellSet& operator=(const CanvasCellSet&) = delete;
+
+    CanvasCell* findCell(int32_t row, int32_t column) const;
+    // The view, made from the level's and the selected wave's cells when missing; null beyond
+    // the coordinate limit.
+    CanvasCell* getCell(int32_t row, int32_t column);
+    void removeCell(int32_t row, int32_t column);
+    // Disposes every view.
+    void reset();
+    // Reloads every view in place with the level's and the selected wave's cells now there.
+    void reload();
+    size_t count() const { return views_.size(); }
+
+private:
+    using Entry = std::pair<int64_t, kestrel::DisplayRef<CanvasCell>>;
+    // The place of the first entry whose key is not below the given one.
+    size_t lowerBound(int64_t key) const;
+
+    CanvasField& field_;
+    std::vector<Entry> views_;
+};
+
+}  // namespace match3

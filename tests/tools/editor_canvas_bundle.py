@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""The editor canvas's fixture bundle "bundle/editor.res" with the atlas "editor"
+("bundle/editor.atlas" and "bundle/editor.png"), for the editor's store to call: files()
+gives {path: bytes} of the three files and symbols() the names it holds, in bundle order.
+
+It holds a sprite for every "Editor." picture the canvas resources ask for (the cell stamps,
+the fall-through arrow, the gravity arrow, the blocked and the nine distinct diagonal symbols,
+the zone border, the two road pieces), the template "Editor.ModifiedView" (a compound with the
+children "cell", "chip", "cover" and "tile", each a sprite of its own) and "Editor.ZoneLabel"
+(a compound with the text child "label"), and the seven "Text.Editor." formats in DejaVu
+Sans. Every picture is a plain tile showing its number in the symbol order, so a golden image
+shows which picture is drawn where. "GameField." names come from the board's store
+(field_store.py holds "GameField.ArrowFallaway").
+
+A module, not a program: the store script imports it.
+Run: python3 tests/tools/editor_canvas_bundle.py   (prints the symbol names and file sizes)"""
+
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from app_store import Bundle, atlas_table, png, ustr  # noqa: E402
+
+FONT = "DejaVu Sans"
+PIECE_W, PIECE_H, COLUMNS = 20, 12, 8
+
+# Pictures of the canvas resources, without the "Editor." prefix.
+PICTURES = [
+    "EditorCellLight", "EditorCellDark", "CellFallthrough", "GravityArrow", "GravityDiaBlocked",
+    "ZoneBorder", "RoadCircle", "RoadPiece",
+    "GravityDiaNone", "GravityDiaLeftTop", "GravityDiaLeftBottom", "GravityDiaLeft",
+    "GravityDiaRightTop", "GravityDiaTop", "GravityDiaRightBottom", "GravityDiaBottom",
+    "GravityDiaRight", "GravityDiaInvalid",
+]
+# The marker children of the modified-cell template, each a picture of its own.
+MODIFIED_CHILDREN = ["cell", "chip", "cover", "tile"]
+# (name, size, colour) of the text formats.
+TEXT_FORMATS = [
+    ("Text.Editor.SnailInline", 14, 0xFFFFFF),
+    ("Text.Editor.SnailLUT", 14, 0xFFE080),
+    ("Text.Editor.LiquidLevel", 16, 0x2040A0),
+    ("Text.Editor.AquariumLevel", 16, 0x206020),
+    ("Text.Editor.DrillCount", 18, 0xFFFFFF),
+    ("Text.Editor.DrillPriority", 14, 0xFF4040),
+    ("Text.Editor.MagicBoxLabel", 14, 0x000000),
+]
+CELL = 50  # canvas pixels per cell: editor pictures are authored at the canvas's size
+
+
+class EditorBundle(Bundle):
+    """app_store's bundle writer with text formats, compounds and text fields."""
+
+    def text_format(self, font, size, color):
+        return self.add(b"TFMT", [ustr(font), struct.pack("<fI", size, color)])
+
+    def compound(self, children):
+        """children: (template item, name or None), each at the origin in white."""
+        parts = [struct.pack("<i", len(children))]
+        for item, name in children:
+            parts.append(("ref", item))
+            parts.append(struct.pack("<ddddddI", 1, 0, 0, 0, 1, 0, 0xFFFFFFFF))
+            parts.append(b"\x01" + ustr(name) if name else b"\x00")
+        return self.add(b"CMPD", parts)
+
+    def text_field(self, text_format, text, width, height):
+        return self.add(b"TEXT", [("ref", text_format), ustr(text),
+                                  struct.pack("<ff", width, height), b"\x00\x00"])
+
+
+def piece_names():
+    """Every atlas piece in tile order: the pictures, then the marker children."""
+    return PICTURES + ["ModifiedView." + child for child in MODIFIED_CHILDREN]
+
+
+def symbols():
+    return (["Editor." + name for name in PICTURES] + ["Editor.ModifiedView", "Editor.ZoneLabel"]
+            + [name for name, _, _ in TEXT_FORMATS])
+
+
+def digit_pixel(count):
+    """Tile i: a frame in a colour of its own with i in binary as dots along the top."""
+    def pixel(x, y):
+        i = (y // PIECE_H) * COLUMNS + x // PIECE_W
+        px, py = x % PIECE_W, y % PIECE_H
+        if i >= count:
+            return (0, 0, 0, 0)
+        shade = (60 + (i * 53) % 180, 60 + (i * 97) % 180, 60 + (i * 31) % 180, 255)
+        if px in (0, PIECE_W - 1) or py in (0, PIECE_H - 1):
+            return tuple(c // 2 for c in shade[:3]) + (255,)
+        if py == 3 and px % 2 == 0 and 2 <= px <= 16 and (i >> ((px - 2) // 2)) & 1:
+            return (255, 255, 255, 255)
+        return shade
+    return pixel
+
+
+def files():
+    b = EditorBundle()
+    atlas = b.atlas("editor")
+    names = piece_names()
+    half = CELL / 2
+    rect = (-half, -half, half, half)
+    sprites = {name: b.sprite(rect, rect, atlas, name) for name in names}
+    for name in PICTURES:
+        b.symbol("Editor." + name, sprites[name])
+    modified = b.compound([(sprites["ModifiedView." + child], child)
+                           for child in MODIFIED_CHILDREN])
+    b.symbol("Editor.ModifiedView", modified)
+    formats = {}
+    for name, size, color in TEXT_FORMATS:
+        formats[name] = b.text_format(FONT, size, color)
+    label = b.text_field(formats["Text.Editor.MagicBoxLabel"], "zone", 100, 20)
+    b.symbol("Editor.ZoneLabel", b.compound([(label, "label")]))
+    for name, _, _ in TEXT_FORMATS:
+        b.symbol(name, formats[name])
+    b.symbol("Editor", b.group([atlas]))
+    pieces = [(name, (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H,
+               (i % COLUMNS + 1) * PIECE_W, (i // COLUMNS + 1) * PIECE_H)
+              for i, name in enumerate(names)]
+    rows = (len(names) + COLUMNS - 1) // COLUMNS
+    width, height = COLUMNS * PIECE_W, rows * PIECE_H
+    return {
+        "bundle/editor.res": b.file(),
+        "bundle/editor.atlas": atlas_table(width, height, pieces),
+        "bundle/editor.png": png(width, height, digit_pixel(len(names))),
+    }
+
+
+if __name__ == "__main__":
+    made = files()
+    for name in symbols():
+        print(name)
+    for path, data in sorted(made.items()):
+        print(path, len(data))
