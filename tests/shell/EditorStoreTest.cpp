@@ -55,7 +55,8 @@ protected:
 };
 
 // The demo's first step changes the limit to 25 moves and leaves the level unsaved; a key then
-// saves it only when it is S going down with Ctrl and without Shift.
+// saves it only when it is S going down with Ctrl and without Shift. The scene takes the stage's
+// keys with its next frame.
 TEST_F(EditorStoreTest, CtrlSGoingDownSavesTheEditedLevel) {
     const std::string original = FileText(path);
     ASSERT_EQ(original.find("\"limit\":25"), std::string::npos);
@@ -90,9 +91,11 @@ TEST_F(EditorStoreTest, CtrlSGoingDownSavesTheEditedLevel) {
         };
         for (const auto& c : unsaved) {
             host.stage().key(c.key);
+            host.tick(33);
             EXPECT_EQ(FileText(path), original) << c.what;
         }
         host.stage().key(StageKey('S', true, true, false));
+        host.tick(33);
         EXPECT_NE(FileText(path).find("\"limit\":25"), std::string::npos);
     }
 }

@@ -11,6 +11,7 @@
 #include "display/particles/ParticleEffectObject.h"
 #include "display/particles/ParticleSystem.h"
 #include "display/particles/emitter/PointEmitter.h"
+#include "display/scene/ControllerSceneInput.h"
 #include "display/shape/RoundRect.h"
 #include "display/tree/ProxyDisplayObject.h"
 #include "display/tree/UIElement.h"
@@ -425,8 +426,9 @@ TEST_F(LuaDisplayModuleTest, AReloadDisposesTheSceneTreeAndTheNewContextRegister
     EXPECT_EQ(module().observedCount(), 0u);
 }
 
-// A key from the stage reaches the listeners of keyboard-listening objects only, with its code,
-// its direction and the modifiers (Ctrl, Control and Command all count as Ctrl).
+// A key routed as the scene routes the stage's keys reaches the listeners of keyboard-listening
+// objects only, with its code, its direction and the modifiers (Ctrl, Control and Command all
+// count as Ctrl).
 TEST_F(LuaDisplayModuleTest, KeysReachKeyboardListeningObjectsWithCodeDirectionAndModifiers) {
     run("heard = {} local scene = display.GetScene() "
         "local function listen(name) local s = display.CreateSprite() scene:appendChild(s) "
@@ -434,6 +436,7 @@ TEST_F(LuaDisplayModuleTest, KeysReachKeyboardListeningObjectsWithCodeDirectionA
         "e:getKeyCode() .. ' ' .. tostring(e:isKeyDown()) .. ' ' .. tostring(e:isCtrlDown()) .. "
         "' ' .. tostring(e:isShiftDown()) end) return s end "
         "on = listen('on') on:setKeyboardListener(true) listen('deaf')");
+    ControllerSceneInput keys(&scene());
     const struct {
         platform::KeyEvent key;
         const char* heard;
@@ -447,11 +450,11 @@ TEST_F(LuaDisplayModuleTest, KeysReachKeyboardListeningObjectsWithCodeDirectionA
     };
     for (const auto& c : cases) {
         run("heard = {}");
-        host.stage().key(c.key);
+        keys.dispatchKey(scene(), c.key);
         EXPECT_EQ(eval("return table.concat(heard, ', ')"), Value(c.heard)) << c.heard;
     }
     run("heard = {} on:setKeyboardListener(false)");
-    host.stage().key({'S', true, true, false, false, false, false});
+    keys.dispatchKey(scene(), {'S', true, true, false, false, false, false});
     EXPECT_EQ(eval("return table.concat(heard, ', ')"), Value(""));
 }
 
