@@ -9,8 +9,9 @@ given after the store; without one the editor opens the autosave record (or a ne
 
 The pack holds the minimal editor, in five modules over "core.game.editor":
   editor.main      the screen: the bar (New, Open, Save, Save As, Undo, Redo, Play, Help),
-                   the level's name and dirty flag, and the observers of "reload", "dirty",
-                   "name", "error", "prompt.ok" and "prompt.yesno" (a modal panel);
+                   its keys (Ctrl+O, Ctrl+S, Ctrl+Shift+S), the level's name and dirty flag,
+                   and the observers of "reload", "dirty", "name", "error", "prompt.ok" and
+                   "prompt.yesno" (a modal panel);
   editor.info      mode, limit, delay, colours, flags, hint gravity, boosters, tasks and the
                    special generators, each with the buttons that change it;
   editor.lists     waves, zones, tags and padlocks, with add and remove;
@@ -225,16 +226,36 @@ local function help()
     end)
 end
 
+local function open() ctx:openFileNative() end
+local function save() if not ctx:save() then ctx:saveAs() end end
+local function saveAs() ctx:saveAs() end
+
+-- Ctrl+S saves, Ctrl+Shift+S saves as, Ctrl+O opens, each as its key goes down.
+local KEY_S, KEY_O = string.byte("S"), string.byte("O")
+local function onKey(e)
+    if not e:isKeyDown() or not e:isCtrlDown() then
+        return
+    end
+    local key, shift = e:getKeyCode(), e:isShiftDown()
+    if key == KEY_S then
+        if shift then saveAs() else save() end
+    elseif key == KEY_O and not shift then
+        open()
+    end
+end
+
 local function build()
     root = ui.CreateWidget(layout.GetScreenBlock())
     display.GetScene():appendChild(root)
+    root:setKeyboardListener(true)
+    root:addListener("keyboard", onKey)
     widgets.fill(root, root:getRootBlock(), widgets.BACKDROP)
     local bar, rest = root:getRootBlock():pad(8):slice("top", 44)
     widgets.row(root, bar, {
         {"New", function() ctx:loadEmpty(false) end},
-        {"Open", function() ctx:openFileNative() end},
-        {"Save", function() if not ctx:save() then ctx:saveAs() end end},
-        {"Save As", function() ctx:saveAs() end},
+        {"Open", open},
+        {"Save", save},
+        {"Save As", saveAs},
         {"Undo", function() ctx:undo() end},
         {"Redo", function() ctx:redo() end},
         {"Play", function() require("editor.playtest").Play(ctx, root) end},

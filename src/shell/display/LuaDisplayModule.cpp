@@ -1,5 +1,6 @@
 #include "shell/display/LuaDisplayModule.h"
 
+#include "display/events/KeyEvent.h"
 #include "display/particles/ParticleEffectObject.h"
 #include "display/particles/ParticleSystemInstance.h"
 #include "display/scene/SceneContainer.h"
@@ -34,6 +35,15 @@ uint32_t ColorArg(LuaState& lua, int idx) {
 
 BaseShape& SelfShape(LuaState& lua) {
     return LuaDisplayTypes::Self<BaseShape>(lua, "BaseShape");
+}
+
+// Self of a method that reads the key: the keyboard event, else raises naming the event's type.
+KeyEvent& SelfKey(LuaState& lua) {
+    UIEvent& event = LuaDisplayTypes::SelfEvent(lua);
+    auto* key = dynamic_cast<KeyEvent*>(&event);
+    if (!key)
+        lua.error("expected a keyboard event but got '" + event.type() + "'");
+    return *key;
 }
 
 ParticleEffectObject& SelfEffect(LuaState& lua) {
@@ -248,6 +258,22 @@ Record luadisplay::UIEventMethods() {
              l.pushNumber(p.x);
              l.pushNumber(p.y);
              return 2;
+         })},
+        {"getKeyCode", Fn([](LuaState& l) {
+             l.pushNumber(SelfKey(l).keyCode());
+             return 1;
+         })},
+        {"isKeyDown", Fn([](LuaState& l) {
+             l.pushBoolean(SelfKey(l).keyDown());
+             return 1;
+         })},
+        {"isCtrlDown", Fn([](LuaState& l) {
+             l.pushBoolean(SelfKey(l).controlModified());
+             return 1;
+         })},
+        {"isShiftDown", Fn([](LuaState& l) {
+             l.pushBoolean(SelfKey(l).shiftModified());
+             return 1;
          })},
     };
 }

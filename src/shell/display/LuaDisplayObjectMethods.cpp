@@ -236,6 +236,11 @@ Record luadisplay::DisplayObjectMethods(
              Self(l).setHitEnabled(l.toBoolean(2));
              return 0;
          })},
+        // Only keyboard-listening nodes hear "keyboard" events.
+        {"setKeyboardListener", Fn([](LuaState& l) {
+             Self(l).setKeyboardListener(l.toBoolean(2));
+             return 0;
+         })},
         {"setHitChildren", Fn([](LuaState& l) {
              Self(l).setHitChildren(l.toBoolean(2));
              return 0;

@@ -11,6 +11,7 @@
 #include "display/particles/ParticleEffectObject.h"
 #include "display/particles/ParticleSystem.h"
 #include "display/particles/emitter/PointEmitter.h"
+#include "display/scene/ControllerSceneInput.h"
 #include "display/shape/RoundRect.h"
 #include "display/tree/ProxyDisplayObject.h"
 #include "display/tree/UIElement.h"
@@ -96,6 +97,10 @@ TEST_F(LuaDisplayModuleTest, EveryErrorTextIsExact) {
         {"sprite:prependChild(nil)", "expected parameter of type DisplayObject"},
         {"sprite:getTransformRelativeTo()", "expected displayobject argument"},
         {"event:getPosition()", "expected target"},
+        {"event:getKeyCode()", "expected a keyboard event but got 'touch_begin'"},
+        {"event:isKeyDown()", "expected a keyboard event but got 'touch_begin'"},
+        {"event:isCtrlDown()", "expected a keyboard event but got 'touch_begin'"},
+        {"event:isShiftDown()", "expected a keyboard event but got 'touch_begin'"},
         {"text:setVerticalAlign('middle')", "invalid vertical align"},
         {"display.CreateTextStyle({valign = 'middle'})", "invalid vertical align"},
         {"sprite:setColor(1, 2)", "invalid setColor call - 3 arg provided"},
@@ -419,6 +424,38 @@ TEST_F(LuaDisplayModuleTest, AReloadDisposesTheSceneTreeAndTheNewContextRegister
                    "display.GetScene())"),
               Value("kestrel::DisplayObjecttrue"));
     EXPECT_EQ(module().observedCount(), 0u);
+}
+
+// A key routed as the scene routes the stage's keys reaches the listeners of keyboard-listening
+// objects only, with its code, its direction and the modifiers (Ctrl, Control and Command all
+// count as Ctrl).
+TEST_F(LuaDisplayModuleTest, KeysReachKeyboardListeningObjectsWithCodeDirectionAndModifiers) {
+    run("heard = {} local scene = display.GetScene() "
+        "local function listen(name) local s = display.CreateSprite() scene:appendChild(s) "
+        "s:addListener('keyboard', function(e) heard[#heard + 1] = name .. ' ' .. "
+        "e:getKeyCode() .. ' ' .. tostring(e:isKeyDown()) .. ' ' .. tostring(e:isCtrlDown()) .. "
+        "' ' .. tostring(e:isShiftDown()) end) return s end "
+        "on = listen('on') on:setKeyboardListener(true) listen('deaf')");
+    ControllerSceneInput keys(&scene());
+    const struct {
+        platform::KeyEvent key;
+        const char* heard;
+    } cases[] = {
+        {{'S', true, true, false, false, false, false}, "on 83 true true false"},
+        {{'S', false, true, false, false, false, false}, "on 83 false true false"},
+        {{'O', true, false, true, false, false, false}, "on 79 true true false"},
+        {{'O', true, false, false, true, true, false}, "on 79 true true true"},
+        {{platform::keys::Enter, true, false, false, false, true, true}, "on 13 true false true"},
+        {{'A', true, false, false, false, false, true}, "on 65 true false false"},
+    };
+    for (const auto& c : cases) {
+        run("heard = {}");
+        keys.dispatchKey(scene(), c.key);
+        EXPECT_EQ(eval("return table.concat(heard, ', ')"), Value(c.heard)) << c.heard;
+    }
+    run("heard = {} on:setKeyboardListener(false)");
+    keys.dispatchKey(scene(), {'S', true, true, false, false, false, false});
+    EXPECT_EQ(eval("return table.concat(heard, ', ')"), Value(""));
 }
 
 TEST_F(LuaDisplayModuleTest, ShiftDownIsReadFromTheGlobalKeyState) {

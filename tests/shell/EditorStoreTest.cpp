@@ -1,0 +1,106 @@
+// The level editor's store (tests/data/editor-store, written by tests/tools/editor_store.py)
+// headless, in developer builds (where the editor's module is registered): keys on the stage
+// reach the editor's screen, whose Ctrl+S saves the edited level.
+#include <gtest/gtest.h>
+
+#if defined(GEMVALE_DEVELOPER)
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/StorageFolder.h"
+#include "platform/headless/HeadlessHost.h"
+#include "shell/ShellTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/StoreLaunch.h"
+
+namespace match3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+kestrel::platform::KeyEvent StageKey(char code, bool down, bool ctrl, bool shift) {
+    kestrel::platform::KeyEvent key;
+    key.keyCode = code;
+    key.down = down;
+    key.ctrlKey = ctrl;
+    key.shiftKey = shift;
+    return key;
+}
+
+class EditorStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        previousStorage = kestrel::platform::StorageFolder::set(folder / "storage");
+        fs::copy_file(GEMVALE_TEST_DATA "/levels/play-plain.match3", path);
+    }
+    void TearDown() override {
+        kestrel::shelltest::ResetProcessWide();
+        kestrel::platform::StorageFolder::set(previousStorage);
+        fs::remove_all(folder);
+    }
+
+    const fs::path folder = fs::temp_directory_path() / "gemvale-editor-store-keys";
+    const fs::path path = folder / "edited.match3";
+    fs::path previousStorage;
+};
+
+// The demo's first step changes the limit to 25 moves and leaves the level unsaved; a key then
+// saves it only when it is S going down with Ctrl and without Shift. The scene takes the stage's
+// keys with its next frame.
+TEST_F(EditorStoreTest, CtrlSGoingDownSavesTheEditedLevel) {
+    const std::string original = FileText(path);
+    ASSERT_EQ(original.find("\"limit\":25"), std::string::npos);
+    {
+        kestrel::platform::HeadlessHost host;
+        testing_support::LogCapture log;
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
+        bool invoked = false, edited = false;
+        size_t read = 0;
+        for (int frame = 0; frame < 3000 && !edited; ++frame) {
+            host.tick(33);
+            for (; read < log.lines.size(); ++read) {
+                const testing_support::CapturedLine& line = log.lines[read];
+                EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
+                if (line.text == "Startup script done!" && !invoked) {
+                    invoked = true;
+                    launcher->invoke({path.string()});
+                }
+                edited = edited || line.text.rfind("\"editor: step 1 limit 25 ", 0) == 0;
+            }
+        }
+        ASSERT_TRUE(edited);
+        const struct {
+            kestrel::platform::KeyEvent key;
+            const char* what;
+        } unsaved[] = {
+            {StageKey('S', true, false, false), "S"},
+            {StageKey('S', false, true, false), "Ctrl+S going up"},
+            {StageKey('S', true, false, true), "Shift+S"},
+            {StageKey('D', true, true, false), "Ctrl+D"},
+        };
+        for (const auto& c : unsaved) {
+            host.stage().key(c.key);
+            host.tick(33);
+            EXPECT_EQ(FileText(path), original) << c.what;
+        }
+        host.stage().key(StageKey('S', true, true, false));
+        host.tick(33);
+        EXPECT_NE(FileText(path).find("\"limit\":25"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace match3
+
+#endif
