@@ -566,6 +566,7 @@ TEST_F(HostServicesTest, AnUnknownAdProviderIsThePlaceholderWithAWarning) {
 
 TEST_F(HostServicesTest, ProvidersMissingFromTheBuildAreTheDummyAndThePlaceholderWithWarnings) {
     ProviderFactory::Unregister("AdMobMobile");
+    ProviderFactory::Unregister("YandexMobile");
     ProviderFactory::Unregister("WaterfallAds");
     embed({}, AndroidPhone);
     EXPECT_EQ(inappName(), "dummy");
