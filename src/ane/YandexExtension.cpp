@@ -43,20 +43,21 @@ bool YandexExtension::interstitial_is_loaded(const std::string& blockID) {
     return askBoolean("interstitial_is_loaded", {blockID});
 }
 
-void YandexExtension::send_event(const std::string& event, const Value& params) {
-    invoke("metrica_send_event", {event, JsonText::compact(params)});
+void YandexExtension::send_event(const std::string& event, const std::string& paramsJson) {
+    invoke("metrica_send_event", {event, paramsJson});
 }
 
-void YandexExtension::reset_user(const std::optional<std::string>& uid, const Value& params) {
-    invoke("metrica_reset_user", {uid ? platform::NativeValue(*uid) : platform::NativeValue(),
-                                  JsonText::compact(params)});
+void YandexExtension::reset_user(const std::optional<std::string>& uid,
+                                 const std::string& paramsJson) {
+    invoke("metrica_reset_user",
+           {uid ? platform::NativeValue(*uid) : platform::NativeValue(), paramsJson});
 }
 
-void YandexExtension::update_user(const std::string& key, const Value& value) {
+void YandexExtension::update_user(const std::string& key, const std::string& valueJson) {
     std::string text = "{";
     JsonText::appendQuoted(text, key);
     text += ':';
-    text += JsonText::compact(value);
+    text += valueJson;
     text += '}';
     invoke("metrica_update_user", {std::move(text)});
 }

@@ -26,9 +26,9 @@ public:
     ANEFuturePtr interstitial_load(const std::string& blockID) override;
     ANEFuturePtr interstitial_show(const std::string& blockID) override;
     bool interstitial_is_loaded(const std::string& blockID) override;
-    void send_event(const std::string& event, const Value& params) override;
-    void reset_user(const std::optional<std::string>& uid, const Value& params) override;
-    void update_user(const std::string& key, const Value& value) override;
+    void send_event(const std::string& event, const std::string& paramsJson) override;
+    void reset_user(const std::optional<std::string>& uid, const std::string& paramsJson) override;
+    void update_user(const std::string& key, const std::string& valueJson) override;
     void open_debug() override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "ane/ANEExtensionUtils.h"
 #include "ane/IYandex.h"
 #include "ane/TessaroANE.h"
+#include "data/JsonText.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/service/ads/AdResult.h"
@@ -209,22 +210,29 @@ void YandexMobile::metrica(std::function<void()> call) {
     metricaCallbacks_.push_back(std::move(call));
 }
 
+// The JSON text is the copy: written at the call, it cannot see later changes.
 void YandexMobile::send(const std::string& eventId, const Value& props) {
-    Value copy = kestrel::ObjectUtil::Slice(props);
+    kestrel::ObjectUtil::RequirePlain(props);
     std::shared_ptr<kestrel::IYandex> yandex = connection_;
-    metrica([yandex, eventId, copy = std::move(copy)] { yandex->send_event(eventId, copy); });
+    metrica([yandex, eventId, text = kestrel::JsonText::compact(props)] {
+        yandex->send_event(eventId, text);
+    });
 }
 
 void YandexMobile::updateUser(const std::string& key, const Value& value) {
-    Value copy = kestrel::ObjectUtil::Slice(value);
+    kestrel::ObjectUtil::RequirePlain(value);
     std::shared_ptr<kestrel::IYandex> yandex = connection_;
-    metrica([yandex, key, copy = std::move(copy)] { yandex->update_user(key, copy); });
+    metrica([yandex, key, text = kestrel::JsonText::compact(value)] {
+        yandex->update_user(key, text);
+    });
 }
 
 void YandexMobile::resetUser(const std::optional<std::string>& uid, const Record& data) {
-    Value copy = kestrel::ObjectUtil::Slice(Value(data));
+    const Value props(data);
+    kestrel::ObjectUtil::RequirePlain(props);
     std::shared_ptr<kestrel::IYandex> yandex = connection_;
-    metrica([yandex, uid, copy = std::move(copy)] { yandex->reset_user(uid, copy); });
+    metrica(
+        [yandex, uid, text = kestrel::JsonText::compact(props)] { yandex->reset_user(uid, text); });
 }
 
 void YandexMobile::setListener(Listener) {

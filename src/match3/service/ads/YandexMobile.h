@@ -3,11 +3,11 @@
 // twice over: an advertisement provider over the Yandex mobile ads SDK (always enabled, units
 // from the settings as AdMob's, AdUnitCatalog) and an analytics sink over AppMetrica.
 //
-// AppMetrica calls copy their properties at the call (plain data only, else the copy's
-// "cannot slice ..." error is raised and nothing is kept) and pass a gate: held in order while
-// AppMetrica initialises, run at once once it works, dropped for good once its initialisation
-// failed. An initialisation that never answers would hold every call of the session, so at
-// most MetricaQueueLimit calls are held: beyond, the oldest is dropped, with one warning.
+// AppMetrica calls copy their properties at the call as their JSON text (plain data only,
+// else the deep copy's "cannot slice ..." error is raised and nothing is kept) and pass a gate:
+// held in order while AppMetrica initialises, run at once once it works, dropped for good once its
+// initialisation failed. An initialisation that never answers would hold every call of the session,
+// so at most MetricaQueueLimit calls are held: beyond, the oldest is dropped, with one warning.
 //
 // Every ad status event of the context counts on its unit, reaches the click listener (on
 // "clicked") and then becomes an AppMetrica event (StatusEvent) with the property "block".
