@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
             yandex.send("Level.Complete", event);
         for (const auto& call : native.calls())
             sent += call.name == "metrica_send_event";
-        std::printf("status %d events %d properties %d sent %zu\n", yandex.metricaStatus(), runs,
-                    props, sent);
+        std::printf("status %d events %d properties %d sent %zu\n",
+                    static_cast<int>(yandex.metricaStatus()), runs, props, sent);
     }
     kestrel::platform::NativeExtension::install(nullptr);
     return 0;

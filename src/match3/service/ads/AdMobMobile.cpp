@@ -59,6 +59,7 @@ AdMobMobile* AdMobMobile::Instance() {
 }
 
 AdMobMobile::AdMobMobile(const Value& config) : config_(config) {
+    AdMobMobile* const previous = Current();
     Current() = this;
     AndroidSupport* support = AndroidSupport::Instance();
     if (!support) {
@@ -71,9 +72,15 @@ AdMobMobile::AdMobMobile(const Value& config) : config_(config) {
         kestrel::Log.trace(Sender, "Disabled for the user");
         return;
     }
-    connection_ = kestrel::TessaroANE::Instance().getAdMob();
-    if (!connection_)
-        throw kestrel::Error("the admob context is not on this platform");
+    // A context that does not open leaves no instance behind.
+    try {
+        connection_ = kestrel::TessaroANE::Instance().getAdMob();
+        if (!connection_)
+            throw kestrel::Error("the admob context is not on this platform");
+    } catch (...) {
+        Current() = previous;
+        throw;
+    }
     enabled_ = true;
     std::shared_ptr<kestrel::IAdMob> admob = connection_;
     units_.emplace(config_, Sender, Flavor(), [admob](const std::string& kind) {

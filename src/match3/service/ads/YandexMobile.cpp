@@ -79,7 +79,6 @@ const char* YandexMobile::StatusEvent(const std::string& adType, const std::stri
 }
 
 YandexMobile::YandexMobile(const Value& config) : config_(config) {
-    CurrentYandex() = this;
     connection_ = kestrel::TessaroANE::Instance().getYandex();
     if (!connection_)
         throw kestrel::Error("the yandex context is not on this platform");
@@ -113,6 +112,8 @@ YandexMobile::YandexMobile(const Value& config) : config_(config) {
     });
     startMetrica();
     startAds();
+    // Last: a constructor that raised leaves no instance behind.
+    CurrentYandex() = this;
 }
 
 YandexMobile::~YandexMobile() {

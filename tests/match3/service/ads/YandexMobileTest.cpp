@@ -146,6 +146,17 @@ TEST_F(YandexMobileTest, CallsMadeBeforeAppMetricaAnswersArriveInOrderRightAfter
     EXPECT_EQ(native->calls().back().args[0].kind, kestrel::platform::NativeValue::Kind::Null);
 }
 
+TEST_F(YandexMobileTest, WithoutTheContextTheMakerGivesNothingAndLeavesNoInstance) {
+    script.contexts["yandex"].openError = "no Yandex SDK";
+    native = std::make_unique<ScriptedNativeExtension>(script);
+    kestrel::platform::NativeExtension::install(native.get());
+    const ProviderFactory::Made none = YandexMobile::Make({Value(), {}});
+    EXPECT_FALSE(none.ads);
+    EXPECT_FALSE(none.analytics);
+    EXPECT_EQ(YandexMobile::Instance(), nullptr);
+    EXPECT_EQ(log.lines.back().text, "YandexMobile: no Yandex SDK");
+}
+
 TEST_F(YandexMobileTest, AFailedInitialisationDropsTheHeldCallsAndEveryLaterOne) {
     script.contexts["yandex"].answers["initialize_metrica"] = {
         Answer::Later(50, 0, 0, "bad api key")};
