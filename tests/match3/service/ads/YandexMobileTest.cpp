@@ -203,14 +203,14 @@ TEST_F(YandexMobileTest, TheHeldCallsKeepTheNewestThousand) {
 
 TEST_F(YandexMobileTest, PropertiesThatAreNotPlainDataRaiseAtTheCallAndNothingIsHeld) {
     YandexMobile& yandex = start();
-    const Value native(AdResult::Canceled());
+    const Value object(AdResult::Canceled());
     const std::vector<std::function<void()>> calls = {
         [&] {
-            yandex.send("Bad", Value(Record{{"result", native}}));
+            yandex.send("Bad", Value(Record{{"result", object}}));
         },
-        [&] { yandex.updateUser("bad", native); },
+        [&] { yandex.updateUser("bad", object); },
         [&] {
-            yandex.resetUser("u", Record{{"result", native}});
+            yandex.resetUser("u", Record{{"result", object}});
         },
     };
     for (const auto& call : calls) {
