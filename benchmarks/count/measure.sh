@@ -279,6 +279,25 @@ for records in 100 400 1600; do
     echo "$line"
     previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 10 }')
 done
+# AppMetrica events of the Yandex network: an event of 20, 80 and 320 plain properties copied,
+# written as JSON and handed to the native call, at most 600 instructions a property, each
+# fourfold step at most 4.4 times the one before.
+metrica_count=${program%/*}/gemvale_metrica_count
+previous=""
+metrica_status=0
+for props in 20 80 320; do
+    base=$(instructions_of "$metrica_count" "$props" 0)
+    full=$(instructions_of "$metrica_count" "$props" 20)
+    out=$("$metrica_count" "$props" 20)
+    line=$(awk -v b="$base" -v f="$full" -v n="$props" -v p="$previous" -v o="$out" 'BEGIN {
+        each = (f - b) / 20; per = each / n
+        step = p == "" ? 0 : each / p; bad = per > 600 || step > 4.4
+        printf "%-22s per property %6.1f instructions (at most 600), step %.2fx (at most 4.4) %s  | %s\n",
+               "metrica_send_" n, per, step, bad ? "OVER" : "ok", o
+        exit bad }') || metrica_status=1
+    echo "$line"
+    previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 20 }')
+done
 # The match module's method bridges: a field widget's getProgress and the controller's
 # isSafeToLeave called from a Lua loop, less the same native work; at most 2,000 instructions
 # a call.
@@ -365,5 +384,5 @@ echo "$line"
     [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
     [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
-    [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] &&
+    [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] && [ "$metrica_status" -eq 0 ] &&
     [ "$test_run_status" -eq 0 ]

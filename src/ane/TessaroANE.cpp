@@ -1,6 +1,7 @@
 #include "ane/TessaroANE.h"
 
 #include "ane/AdMobExtension.h"
+#include "ane/YandexExtension.h"
 #include "ane/debug/DebugExtension.h"
 #include "ane/facebook/FacebookExtension.h"
 #include "ane/firebase/FirebaseExtension.h"
@@ -97,7 +98,7 @@ std::shared_ptr<IOK> TessaroANE::getOK() {
 }
 
 std::shared_ptr<IYandex> TessaroANE::getYandex() {
-    return NotBuilt<IYandex>("getYandex");
+    return FacadeWrapper<YandexExtension>(yandex_);
 }
 
 void TessaroANE::resetForTesting() {

@@ -5,8 +5,8 @@
 // native extension (Linux and the web, unless the scripted half is installed) every getter
 // gives null.
 //
-// The purchase and Yandex contexts are not built: getInApp and getYandex raise "<getter> is
-// not built yet" once an extension is there.
+// The purchase context is not built: getInApp raises "getInApp is not built yet" once an
+// extension is there.
 
 #include <memory>
 
@@ -77,6 +77,7 @@ private:
     std::shared_ptr<INotifications> notifications_;
     std::shared_ptr<IVK> vk_;
     std::shared_ptr<IOK> ok_;
+    std::shared_ptr<IYandex> yandex_;
 };
 
 }  // namespace kestrel

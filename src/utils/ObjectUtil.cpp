@@ -48,7 +48,36 @@ Value slice(const Value& value, int depth) {
     }
 }
 
+void requirePlain(const Value& value, int depth) {
+    switch (value.type()) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+        case Value::Type::Boolean:
+        case Value::Type::Number:
+        case Value::Type::String:
+            return;
+        case Value::Type::Array:
+        case Value::Type::Record:
+            if (depth >= ObjectUtil::kMaxSliceDepth)
+                throw Error("cannot slice '" + value.typeName() + "': nested deeper than " +
+                            std::to_string(ObjectUtil::kMaxSliceDepth) + " levels");
+            if (value.isArray())
+                for (const Value& e : *value.asArray())
+                    requirePlain(e, depth + 1);
+            else
+                for (const auto& entry : *value.asRecord())
+                    requirePlain(entry.second, depth + 1);
+            return;
+        default:
+            throw Error("cannot slice '" + value.typeName() + "'");
+    }
+}
+
 }  // namespace
+
+void ObjectUtil::RequirePlain(const Value& value) {
+    requirePlain(value, 0);
+}
 
 std::vector<std::string> ObjectUtil::SortedKeys(const Record& record) {
     std::vector<std::string> keys;

@@ -22,6 +22,8 @@ struct ObjectUtil {
     // texts, null and undefined are returned as they are. Anything else raises
     // "cannot slice '<type name>'"; so does nesting deeper than kMaxSliceDepth (a cycle).
     static Value Slice(const Value& value);
+    // Raises what Slice would raise for the value, copying nothing.
+    static void RequirePlain(const Value& value);
     static constexpr int kMaxSliceDepth = 256;
 
     static std::string GetString(const Record& record, std::string_view key,

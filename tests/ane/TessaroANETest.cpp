@@ -73,29 +73,19 @@ TEST_F(TessaroANETest, OneWrapperAndOneOpenPerServiceAndAFailedOpenIsTriedAgain)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(ane.getAdMob(), first);
     EXPECT_EQ(native->opens("admob"), 1);
-    // The purchase and Yandex services are refused by name once there is an extension.
-    struct Getter {
-        const char* name;
-        std::function<void()> ask;
-    };
-    const std::vector<Getter> getters = {
-        {"getInApp", [&] { ane.getInApp(); }},
-        {"getYandex", [&] { ane.getYandex(); }},
-    };
-    for (const Getter& g : getters) {
-        try {
-            g.ask();
-            ADD_FAILURE() << g.name;
-        } catch (const Error& e) {
-            EXPECT_EQ(e.what(), std::string(g.name) + " is not built yet");
-        }
+    // The purchase service is refused by name once there is an extension.
+    try {
+        ane.getInApp();
+        ADD_FAILURE() << "getInApp";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "getInApp is not built yet");
     }
 }
 
 TEST_F(TessaroANETest, EveryBuiltGetterMakesOneWrapperOverOneContextOfItsType) {
     install(R"({"contexts": {"ga": {}, "ironsrc": {}, "facebook": {}, "debug": {},
         "android-support": {}, "kochava": {}, "firebase": {}, "notification": {}, "vk": {},
-        "ok": {}}})");
+        "ok": {}, "yandex": {}}})");
     TessaroANE& ane = TessaroANE::Instance();
     struct Getter {
         const char* type;
@@ -113,6 +103,7 @@ TEST_F(TessaroANETest, EveryBuiltGetterMakesOneWrapperOverOneContextOfItsType) {
         {"notification", [&] { return static_cast<const void*>(ane.getNotifications().get()); }},
         {"vk", [&] { return static_cast<const void*>(ane.getVK().get()); }},
         {"ok", [&] { return static_cast<const void*>(ane.getOK().get()); }},
+        {"yandex", [&] { return static_cast<const void*>(ane.getYandex().get()); }},
     };
     for (const Getter& g : getters) {
         const void* first = g.ask();

@@ -127,14 +127,19 @@ TEST(ObjectUtilTest, SliceOfAWideRecordTakesLinearTime) {
     EXPECT_LT(four, 8 * once + 0.005) << once << " s, then " << four;
 }
 
-TEST(ObjectUtilTest, SliceRejectsWhatIsNotPlainData) {
+TEST(ObjectUtilTest, SliceAndRequirePlainRejectWhatIsNotPlainData) {
     const Value withBytes = Record{{"b", std::make_shared<kestrel::ByteArray>()}};
     EXPECT_EQ(failure([&] { ObjectUtil::Slice(withBytes); }), "cannot slice 'kestrel::ByteArray'");
+    EXPECT_EQ(failure([&] { ObjectUtil::RequirePlain(withBytes); }),
+              "cannot slice 'kestrel::ByteArray'");
 
     auto cyclic = std::make_shared<ValueArray>();
     cyclic->push_back(Value(cyclic));
     EXPECT_EQ(failure([&] { ObjectUtil::Slice(Value(cyclic)); }),
               "cannot slice 'Array': nested deeper than 256 levels");
+    EXPECT_EQ(failure([&] { ObjectUtil::RequirePlain(Value(cyclic)); }),
+              "cannot slice 'Array': nested deeper than 256 levels");
+    EXPECT_NO_THROW(ObjectUtil::RequirePlain(Value(Record{{"a", ValueArray{Value(1.0)}}})));
     cyclic->clear();  // break the cycle so the array can be freed
 }
 

@@ -434,11 +434,14 @@ void HostSession::createManagers() {
 void HostSession::setAdProvider(const std::string& name) {
     std::shared_ptr<IAds> chosen;
     if (name == "yandex" || name == "admob") {
-        chosen = name == "yandex" ? yandexAds : admobAds;
-        if (!chosen)
+        // The Android networks, or none where they do not exist: the scripts then see no ads.
+        ads = name == "yandex" ? yandexAds : admobAds;
+        if (!ads)
             kestrel::Log.warning("ads", "The ad provider $(type) is not on this host",
                                  Record{{"type", name}});
-    } else if (name == "fake") {
+        return;
+    }
+    if (name == "fake") {
         chosen = Placeholder();
     } else if (const auto found = adProviders.find(name);
                found != adProviders.end() && found->second) {

@@ -125,7 +125,8 @@ public:
 
     // The purchase provider; never null after Embed.
     std::shared_ptr<Inapp> inapp;
-    // The current advertisement provider; never null after Embed.
+    // The current advertisement provider; set by Embed, null only after the scripts chose a
+    // network this host does not have (setAdProvider).
     std::shared_ptr<IAds> ads;
     // The providers the scripts may select by name.
     std::map<std::string, std::shared_ptr<IAds>> adProviders;
@@ -147,8 +148,8 @@ public:
     // Makes `ads` the provider of the name: "yandex" and "admob" the Android providers,
     // "fake" the placeholder provider, another name the one registered in adProviders; else
     // the placeholder with the warning "unknown ad provider: $(type)" (sender "ads"). Off
-    // Android "yandex" and "admob" give the placeholder with the warning "The ad provider
-    // $(type) is not on this host", never an empty provider.
+    // Android "yandex" and "admob" leave no current provider, with the warning "The ad
+    // provider $(type) is not on this host".
     void setAdProvider(const std::string& name);
 
 private:

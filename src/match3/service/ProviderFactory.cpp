@@ -7,6 +7,7 @@
 #include "match3/service/ads/IAds.h"
 #include "match3/service/ads/PlaceholderAds.h"
 #include "match3/service/ads/WaterfallAds.h"
+#include "match3/service/ads/YandexMobile.h"
 #include "match3/service/inapp/DebugInapp.h"
 #include "match3/service/inapp/Inapp.h"
 #include "match3/service/inapp/InappDummy.h"
@@ -18,11 +19,10 @@ namespace match3 {
 namespace {
 
 std::map<std::string, ProviderFactory::Maker> BuiltIns() {
-    std::map<std::string, ProviderFactory::Maker> makers = {{"AdMobMobile", &AdMobMobile::Make},
-                                                            {"WaterfallAds", &WaterfallAds::Make},
-                                                            {"InappYandex", &InappYandex::Make},
-                                                            {"InappGamePush", &InappGamePush::Make},
-                                                            {"InappGD", &InappGD::Make}};
+    std::map<std::string, ProviderFactory::Maker> makers = {
+        {"AdMobMobile", &AdMobMobile::Make},     {"WaterfallAds", &WaterfallAds::Make},
+        {"YandexMobile", &YandexMobile::Make},   {"InappYandex", &InappYandex::Make},
+        {"InappGamePush", &InappGamePush::Make}, {"InappGD", &InappGD::Make}};
 #if defined(GEMVALE_DEVELOPER)
     makers["DebugInapp"] = &DebugInapp::Make;
 #endif

@@ -6,9 +6,9 @@
 // the missing class (sender "services"), so a build without a provider still runs.
 //
 // Makers are kept by name in a process-wide table; a later registration of a name replaces
-// the earlier one. The classes built in this tree ("AdMobMobile", "WaterfallAds", "InappYandex",
-// "InappGamePush", "InappGD", and in developer builds "DebugInapp") are in the table from the
-// start.
+// the earlier one. The classes built in this tree ("AdMobMobile", "YandexMobile",
+// "WaterfallAds", "InappYandex", "InappGamePush", "InappGD", and in developer builds
+// "DebugInapp") are in the table from the start.
 
 #include <functional>
 #include <memory>

@@ -11,13 +11,18 @@
 #include "analytics/Analytics.h"
 #include "analytics/FacebookAnalyticsManager.h"
 #include "analytics/IFBAConnection.h"
+#include "ane/TessaroANE.h"
+#include "ane/utils/ExtensionBase.h"
 #include "data/JsonText.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaPreload.h"
 #include "match3/model/network/LuaAnalytics.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
+#include "match3/service/ads/YandexMobile.h"
+#include "platform/headless/ScriptedNativeExtension.h"
 #include "promise/PromiseTestFixture.h"
+#include "serialize/JsonParser.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAnalytics.h"
 
@@ -127,7 +132,7 @@ TEST_F(AnalyticsModuleTest, PropertiesAndUserPropertiesConvertAsTheBridgeDoes) {
     EXPECT_EQ(sink->lines.size(), 8u);
 }
 
-TEST_F(AnalyticsModuleTest, AppMetricaIsRefusedByNameAndSendsNothing) {
+TEST_F(AnalyticsModuleTest, AppMetricaTakesTheEventAloneOnAndroidAndIsRefusedElsewhere) {
     run("require('core.analytics')");
     HostSession::Instance().target = &HostTarget::DesktopApp;
     EXPECT_NE(errorOf("analytics.sendMetrica('e', {})")
@@ -135,8 +140,31 @@ TEST_F(AnalyticsModuleTest, AppMetricaIsRefusedByNameAndSendsNothing) {
               std::string::npos);
     HostSession::Instance().target = &HostTarget::AndroidApp;
     EXPECT_NE(errorOf("analytics.sendMetrica('e', {})")
-                  .find("core.analytics.sendMetrica: the AppMetrica sink is not built yet"),
+                  .find("core.analytics.sendMetrica: the Yandex network did not start on this "
+                        "device"),
               std::string::npos);
+
+    // The Yandex network over a scripted context whose AppMetrica starts at once.
+    kestrel::platform::ScriptedNativeExtension::Script script;
+    script.extensionId = kestrel::ExtensionBase::ExtensionID;
+    script.unscripted = [](const std::string&, const std::string&) {};
+    script.contexts["yandex"];
+    kestrel::platform::ScriptedNativeExtension native(script);
+    kestrel::platform::NativeExtension::install(&native);
+    {
+        YandexMobile yandex(kestrel::JsonParser::parse(R"({"metrica_id": "key"})"));
+        frame(0);
+        run("analytics.sendMetrica('Shop.Open', {item = 'gem'})");
+        EXPECT_NE(errorOf("analytics.sendMetrica('Bad', {f = print})").find("can't convert"),
+                  std::string::npos);
+        const auto& last = native.calls().back();
+        EXPECT_EQ(last.name, "metrica_send_event");
+        ASSERT_EQ(last.args.size(), 2u);
+        EXPECT_EQ(last.args[0].text, "Shop.Open");
+        EXPECT_EQ(last.args[1].text, "{\"item\":\"gem\"}");
+    }
+    kestrel::TessaroANE::Instance().resetForTesting();
+    kestrel::platform::NativeExtension::install(nullptr);
     EXPECT_TRUE(sink->lines.empty());
 }
 

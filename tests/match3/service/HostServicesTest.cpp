@@ -546,26 +546,30 @@ TEST_F(HostServicesTest, TheAndroidWaterfallAsksAdMobFirstAndIsSelectableByName)
     EXPECT_TRUE(servicesLines().empty());
 }
 
-TEST_F(HostServicesTest, AnUnknownAdProviderIsThePlaceholderWithAWarning) {
+TEST_F(HostServicesTest, AnUnknownAdProviderIsThePlaceholderAndAMissingNetworkNoneWithAWarning) {
     embed({}, LinuxDesktop);
     struct Choice {
-        std::string name, line;
+        std::string name, ads, line;
     };
-    for (const Choice& c :
-         std::vector<Choice>{{"ironsource", "warning ads: unknown ad provider: ironsource"},
-                             {"yandex", "warning ads: The ad provider yandex is not on this host"},
-                             {"admob", "warning ads: The ad provider admob is not on this host"},
-                             {"", "warning ads: unknown ad provider: "}}) {
+    for (const Choice& c : std::vector<Choice>{
+             {"ironsource", "placeholder", "warning ads: unknown ad provider: ironsource"},
+             {"yandex", "none", "warning ads: The ad provider yandex is not on this host"},
+             {"admob", "none", "warning ads: The ad provider admob is not on this host"},
+             {"", "placeholder", "warning ads: unknown ad provider: "}}) {
         HostSession::Instance().ads = std::make_shared<DebugAds>();
         log.lines.clear();
         HostSession::Instance().setAdProvider(c.name);
-        EXPECT_EQ(adsName(), "placeholder") << c.name;
+        EXPECT_EQ(adsName(), c.ads) << c.name;
         EXPECT_EQ(servicesLines(), std::vector<std::string>{c.line});
     }
+    // "fake" serves again after a network that is not here.
+    HostSession::Instance().setAdProvider("fake");
+    EXPECT_EQ(adsName(), "placeholder");
 }
 
 TEST_F(HostServicesTest, ProvidersMissingFromTheBuildAreTheDummyAndThePlaceholderWithWarnings) {
     ProviderFactory::Unregister("AdMobMobile");
+    ProviderFactory::Unregister("YandexMobile");
     ProviderFactory::Unregister("WaterfallAds");
     embed({}, AndroidPhone);
     EXPECT_EQ(inappName(), "dummy");
@@ -584,7 +588,7 @@ TEST_F(HostServicesTest, ProvidersMissingFromTheBuildAreTheDummyAndThePlaceholde
                   "provider serves",
               }));
     HostSession::Instance().setAdProvider("yandex");
-    EXPECT_EQ(adsName(), "placeholder");
+    EXPECT_EQ(adsName(), "none");
 }
 
 TEST_F(HostServicesTest, PortalsWithTheirOwnAccountsHaveNoFacebookConnection) {

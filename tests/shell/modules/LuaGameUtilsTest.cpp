@@ -35,6 +35,7 @@
 #include "match3/service/HostSkin.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/ads/AdMobMobile.h"
+#include "match3/service/ads/YandexMobile.h"
 #include "match3/service/app/AndroidSupport.h"
 #include "match3/service/app/FakeAndroidSupport.h"
 #include "match3/service/app/OpenURL.h"
@@ -539,6 +540,30 @@ TEST_F(LuaGameUtilsTest, ThePrivacyOptionsAreTheAdMobContextsOnAndroidOnly) {
 
     h.admobAds = savedAdMob;
     AndroidSupport::SetInstanceForTesting(nullptr);
+    kestrel::TessaroANE::Instance().resetForTesting();
+    kestrel::platform::NativeExtension::install(nullptr);
+}
+
+TEST_F(LuaGameUtilsTest, TheAdsTestSuiteIsTheYandexDebugPanelOnAndroidOnly) {
+    using kestrel::platform::ScriptedNativeExtension;
+    ScriptedNativeExtension::Script script;
+    script.extensionId = kestrel::ExtensionBase::ExtensionID;
+    script.unscripted = [](const std::string&, const std::string&) {};
+    script.contexts["yandex"];
+    ScriptedNativeExtension native(script);
+    kestrel::platform::NativeExtension::install(&native);
+    EXPECT_NE(
+        error("utils.OpenAdMobTestSuite()").find("OpenAdMobTestSuite is only available on Android"),
+        std::string::npos);
+    hostOn(HostTarget::AndroidApp, &HostEmbed::GooglePlay);
+    EXPECT_NE(error("utils.OpenAdMobTestSuite()")
+                  .find("OpenAdMobTestSuite: the Yandex network did not start on this device"),
+              std::string::npos);
+    {
+        YandexMobile yandex(kestrel::JsonParser::parse("{}"));
+        eval("utils.OpenAdMobTestSuite() return true");
+        EXPECT_EQ(native.calls().back().name, "ads_debug");
+    }
     kestrel::TessaroANE::Instance().resetForTesting();
     kestrel::platform::NativeExtension::install(nullptr);
 }

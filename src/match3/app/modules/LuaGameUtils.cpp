@@ -30,6 +30,7 @@
 #include "match3/service/HostSkin.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/ads/AdMobMobile.h"
+#include "match3/service/ads/YandexMobile.h"
 #include "match3/service/app/AndroidShare.h"
 #include "match3/service/app/AndroidSupport.h"
 #include "match3/service/app/OpenURL.h"
@@ -675,9 +676,12 @@ int LuaGameUtils::load(LuaState& lua) {
         {"OpenAdMobTestSuite", Fn([](LuaState&) -> int {
              kestrel::Log.trace("gameutils", "Open ads debug inspector");
              RequireAndroid("OpenAdMobTestSuite");
-             throw kestrel::Error(
-                 "OpenAdMobTestSuite is not built yet: the Yandex mobile ads debug panel is "
-                 "missing");
+             YandexMobile* yandex = YandexMobile::Instance();
+             if (!yandex)
+                 throw kestrel::Error(
+                     "OpenAdMobTestSuite: the Yandex network did not start on this device");
+             yandex->openDebug();
+             return 0;
          })},
         {"GetCouponAction", Fn([](LuaState& l) {
              const Settings* s = Configured();

@@ -13,8 +13,8 @@
 // from the environment configuration). A "developer" coupon exists only in developer builds:
 // a code a player types must never unlock developer powers in a release build.
 //
-// Not built yet, refused with a Lua error naming what is missing: the AdMob privacy-options
-// form and the Yandex mobile ads debug panel (no native advertisement services in this build).
+// On Android the privacy-options form is AdMob's, and OpenAdMobTestSuite opens the Yandex
+// mobile ads debug panel.
 
 #include <map>
 #include <memory>

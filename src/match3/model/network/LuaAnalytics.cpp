@@ -6,6 +6,7 @@
 #include "log/Logger.h"
 #include "lua/LuaState.h"
 #include "match3/model/network/NetworkModule.h"
+#include "match3/service/ads/YandexMobile.h"
 
 namespace match3 {
 
@@ -61,7 +62,17 @@ int LuaAnalytics::load(LuaState& lua) {
              const std::string where = std::string(LuaAnalytics::Name) + ".sendMetrica";
              if (!netmodule::OnAndroid())
                  l.error(where + ": AppMetrica exists only in the Android app");
-             l.error(where + ": the AppMetrica sink is not built yet");
+             YandexMobile* metrica = YandexMobile::Instance();
+             if (!metrica)
+                 l.error(where + ": the Yandex network did not start on this device");
+             const std::string event = Key(l, 1);
+             const Value props = l.toObject(2);
+             try {
+                 metrica->send(event, props);
+             } catch (const std::exception& e) {
+                 l.error(where + ": " + e.what());
+             }
+             return 0;
          })},
         {"updateUser", Fn([](LuaState& l) {
              kestrel::IAnalytics& sink = kestrel::Analytics::Instance();

@@ -3,8 +3,8 @@
 // table is also the global `analytics`. `send` reaches the process-wide sink at once,
 // `sendDelayed` on the next pass of the asynchronous queue (its arguments converted during
 // the call), `fba_send` the Facebook analytics channel, `updateUser` one property or every
-// entry of a table. `sendMetrica` goes to the AppMetrica sink of the Android app, which this
-// build does not have: it is refused by name on every host.
+// entry of a table. `sendMetrica` goes to the AppMetrica sink of the Android app (the Yandex
+// network) alone, past the fan-out; elsewhere it is refused by name and sends nothing.
 
 #include "lua/LuaInterfaces.h"
 

@@ -1,7 +1,5 @@
 #include "match3/service/ads/AdMobMobile.h"
 
-#include <algorithm>
-
 #include "ane/ANEExtensionUtils.h"
 #include "ane/IAdMob.h"
 #include "ane/TessaroANE.h"
@@ -61,6 +59,7 @@ AdMobMobile* AdMobMobile::Instance() {
 }
 
 AdMobMobile::AdMobMobile(const Value& config) : config_(config) {
+    AdMobMobile* const previous = Current();
     Current() = this;
     AndroidSupport* support = AndroidSupport::Instance();
     if (!support) {
@@ -73,10 +72,32 @@ AdMobMobile::AdMobMobile(const Value& config) : config_(config) {
         kestrel::Log.trace(Sender, "Disabled for the user");
         return;
     }
-    connection_ = kestrel::TessaroANE::Instance().getAdMob();
-    if (!connection_)
-        throw kestrel::Error("the admob context is not on this platform");
+    // A context that does not open leaves no instance behind.
+    try {
+        connection_ = kestrel::TessaroANE::Instance().getAdMob();
+        if (!connection_)
+            throw kestrel::Error("the admob context is not on this platform");
+    } catch (...) {
+        Current() = previous;
+        throw;
+    }
     enabled_ = true;
+    std::shared_ptr<kestrel::IAdMob> admob = connection_;
+    units_.emplace(config_, Sender, Flavor(), [admob](const std::string& kind) {
+        AdUnit::Calls calls;
+        if (kind == "rewarded") {
+            calls.load = [admob](const std::string& id) { return admob->rewardedLoad(id); };
+            calls.isLoaded = [admob](const std::string& id) { return admob->rewardedIsLoaded(id); };
+            calls.show = [admob](const std::string& id) { return admob->rewardedShow(id); };
+        } else {
+            calls.load = [admob](const std::string& id) { return admob->interstitialLoad(id); };
+            calls.isLoaded = [admob](const std::string& id) {
+                return admob->interstitialIsLoaded(id);
+            };
+            calls.show = [admob](const std::string& id) { return admob->interstitialShow(id); };
+        }
+        return calls;
+    });
     connection_->set_logger([](const std::string& line) {
         kestrel::Log.trace(Sender, "$(text)", Record{{"text", "AdMob ANE: " + line}});
     });
@@ -130,97 +151,16 @@ ProviderFactory::Made AdMobMobile::Make(const ProviderFactory::Arguments& argume
     }
 }
 
-const Record* AdMobMobile::unitSettings(const char* kind, const std::string& unitName) const {
-    const Value* ads = Find(config_, "ads");
-    const Value* units = ads ? Find(*ads, kind) : nullptr;
-    const Value* unit = units ? Find(*units, unitName.c_str()) : nullptr;
-    const Value* block = unit ? Find(*unit, "block-id") : nullptr;
-    if (!block || !block->isString() || block->asString().empty()) {
-        kestrel::Log.warning(Sender, "No $(kind) unit $(name) with a block-id in the settings",
-                             Record{{"kind", kind}, {"name", unitName}});
-        return nullptr;
-    }
-    return unit->asRecord().get();
-}
-
-std::shared_ptr<AdUnit> AdMobMobile::makeUnit(const std::string& kind, const std::string& unitName,
-                                              const std::string& blockID,
-                                              std::shared_ptr<AdUnit> fallback) {
-    kestrel::Log.trace(
-        Flavor().sender,
-        fallback ? "Block $(block) has fallback" : "Block $(block) doesn't have fallback",
-        Record{{"block", blockID}});
-    std::shared_ptr<kestrel::IAdMob> admob = connection_;
-    AdUnit::Calls calls;
-    if (kind == "rewarded") {
-        calls.load = [admob](const std::string& id) { return admob->rewardedLoad(id); };
-        calls.isLoaded = [admob](const std::string& id) { return admob->rewardedIsLoaded(id); };
-        calls.show = [admob](const std::string& id) { return admob->rewardedShow(id); };
-    } else {
-        calls.load = [admob](const std::string& id) { return admob->interstitialLoad(id); };
-        calls.isLoaded = [admob](const std::string& id) { return admob->interstitialIsLoaded(id); };
-        calls.show = [admob](const std::string& id) { return admob->interstitialShow(id); };
-    }
-    auto unit = std::make_shared<AdUnit>(kind + "-" + unitName, blockID, std::move(fallback),
-                                         std::move(calls), Flavor());
-    unitByBlockID_[blockID] = unit;
-    return unit;
-}
-
-std::shared_ptr<AdUnit> AdMobMobile::makeRewarded(const std::string& unitName,
-                                                  std::vector<std::string>& chain) {
-    if (const auto found = rewardedUnits_.find(unitName); found != rewardedUnits_.end())
-        return found->second;
-    const Record* settings = unitSettings("rewarded", unitName);
-    if (!settings)
-        return nullptr;
-    std::shared_ptr<AdUnit> fallback;
-    const Value* fallbackName = settings->find("fallback");
-    if (fallbackName && fallbackName->isString()) {
-        const std::string& next = fallbackName->asString();
-        chain.push_back(unitName);
-        if (std::find(chain.begin(), chain.end(), next) != chain.end()) {
-            std::string names;
-            for (const std::string& name : chain)
-                names += name + " -> ";
-            kestrel::Log.error(Sender,
-                               "The rewarded units' fallbacks form a loop: $(chain); $(name) has "
-                               "no fallback",
-                               Record{{"chain", names + next}, {"name", unitName}});
-        } else {
-            fallback = makeRewarded(next, chain);
-        }
-        chain.pop_back();
-    }
-    std::shared_ptr<AdUnit> unit =
-        makeUnit("rewarded", unitName, settings->find("block-id")->asString(), fallback);
-    rewardedUnits_[unitName] = unit;
-    return unit;
-}
-
-std::shared_ptr<AdUnit> AdMobMobile::makeInterstitial(const std::string& unitName) {
-    if (const auto found = interstitialUnits_.find(unitName); found != interstitialUnits_.end())
-        return found->second;
-    const Record* settings = unitSettings("interstitial", unitName);
-    if (!settings)
-        return nullptr;
-    std::shared_ptr<AdUnit> unit =
-        makeUnit("interstitial", unitName, settings->find("block-id")->asString(), nullptr);
-    interstitialUnits_[unitName] = unit;
-    return unit;
-}
-
 void AdMobMobile::setRewardedUnit(const std::string& unitName) {
     if (!enabled_)
         return;
-    std::vector<std::string> chain;
-    adRewarded_ = makeRewarded(unitName, chain);
+    adRewarded_ = units_->rewarded(unitName);
 }
 
 void AdMobMobile::setInterstitialUnit(const std::string& unitName) {
     if (!enabled_)
         return;
-    adInterstitial_ = makeInterstitial(unitName);
+    adInterstitial_ = units_->interstitial(unitName);
 }
 
 PromisePtr AdMobMobile::afterInit(std::function<PromisePtr()> fn) {
@@ -308,9 +248,8 @@ PromisePtr AdMobMobile::showPrivacyOptions() {
 
 void AdMobMobile::onStatus(const std::string& adType, const std::string& blockID,
                            const std::string& status) {
-    if (const auto found = unitByBlockID_.find(blockID); found != unitByBlockID_.end())
-        if (std::shared_ptr<AdUnit> unit = found->second.lock())
-            unit->reportStatus(status);
+    if (std::shared_ptr<AdUnit> unit = units_->byBlockID(blockID))
+        unit->reportStatus(status);
     if (status == "clicked" && clickListener_)
         clickListener_(adType);
 }

@@ -5,22 +5,19 @@
 // stays disabled for its life: no context, every prepare and show "admob not enabled", both
 // has-queries false, the privacy form rejected with "not initialized".
 //
-// Units are made by name from the settings ("ads.rewarded", "ads.interstitial": records
-// with "block-id" and, for rewarded units, "fallback"). A name missing from the settings is
-// warned about and leaves no current unit, so prepares and shows fail with "no rewarded
-// block set" or "no interstitial block set"; fallbacks that form a loop are logged as an
-// error naming the chain, and the unit that would close it has no fallback. Log sender
-// "admob"; units log as "admob-ad".
+// Units are made by name from the settings (AdUnitCatalog). A name missing from the settings
+// leaves no current unit, so prepares and shows fail with "no rewarded block set" or "no
+// interstitial block set". Log sender "admob"; units log as "admob-ad".
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 
 #include "data/Value.h"
 #include "match3/service/ProviderFactory.h"
 #include "match3/service/ads/AdUnit.h"
+#include "match3/service/ads/AdUnitCatalog.h"
 #include "match3/service/ads/IAds.h"
 
 namespace kestrel {
@@ -65,13 +62,6 @@ public:
     const std::shared_ptr<AdUnit>& interstitialUnit() const { return adInterstitial_; }
 
 private:
-    std::shared_ptr<AdUnit> makeRewarded(const std::string& unitName,
-                                         std::vector<std::string>& chain);
-    std::shared_ptr<AdUnit> makeInterstitial(const std::string& unitName);
-    std::shared_ptr<AdUnit> makeUnit(const std::string& kind, const std::string& unitName,
-                                     const std::string& blockID, std::shared_ptr<AdUnit> fallback);
-    // The settings record of the unit, or null (warned).
-    const kestrel::Record* unitSettings(const char* kind, const std::string& unitName) const;
     // Runs fn once the initialisation settled, at once when it succeeded.
     kestrel::PromisePtr afterInit(std::function<kestrel::PromisePtr()> fn);
     void onStatus(const std::string& adType, const std::string& blockID, const std::string& status);
@@ -83,9 +73,8 @@ private:
     bool adsInitialized_ = false;
     std::shared_ptr<AdUnit> adRewarded_;
     std::shared_ptr<AdUnit> adInterstitial_;
-    std::map<std::string, std::shared_ptr<AdUnit>> rewardedUnits_;
-    std::map<std::string, std::shared_ptr<AdUnit>> interstitialUnits_;
-    std::map<std::string, std::weak_ptr<AdUnit>> unitByBlockID_;
+    // Made once the context is open.
+    std::optional<AdUnitCatalog> units_;
     ClickListener clickListener_;
     // Dropped when the provider goes, so late native answers and status events find none.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

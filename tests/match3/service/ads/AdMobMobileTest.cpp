@@ -11,6 +11,7 @@
 
 #include "ane/TessaroANE.h"
 #include "ane/utils/ExtensionBase.h"
+#include "error/Error.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/app/AndroidSupport.h"
 #include "match3/service/app/FakeAndroidSupport.h"
@@ -149,6 +150,12 @@ TEST_F(AdMobMobileTest, OnlyAnAllowedCountryInItsExactCaseEnablesTheProvider) {
         EXPECT_FALSE(ads.hasVideoAd());
         EXPECT_FALSE(ads.hasPrivacyOptions());
     }
+}
+
+TEST_F(AdMobMobileTest, AContextThatDoesNotOpenLeavesNoInstanceBehind) {
+    script.contexts["admob"].openError = "no AdMob SDK";
+    EXPECT_THROW(start("us"), kestrel::Error);
+    EXPECT_EQ(AdMobMobile::Instance(), nullptr);
 }
 
 TEST_F(AdMobMobileTest, AfterAFailedInitialisationLoadsRunAndShowsAreRefused) {

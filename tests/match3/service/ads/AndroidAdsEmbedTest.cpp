@@ -1,8 +1,10 @@
 // The Android application's advertisements as the start-up makes them: the host session over
 // the build's constants, the scripted native extension and an Android device in a country;
-// the waterfall over AdMob prepares at start and shows through the "admob" context.
+// the waterfall over AdMob and Yandex prepares at start and shows through the "admob" context,
+// or through the "yandex" one where AdMob does not serve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "match3/service/ads/AdMobMobile.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/ads/WaterfallAds.h"
+#include "match3/service/ads/YandexMobile.h"
 #include "match3/service/app/AndroidSupport.h"
 #include "match3/service/app/FakeAndroidSupport.h"
 #include "platform/LocalRecords.h"
@@ -50,6 +53,13 @@ protected:
         admob.answers["rewarded_load"] = {Answer::Later(20, 1, 1, "true")};
         admob.answers["rewarded_is_loaded"] = {Answer::Of(true)};
         admob.answers["rewarded_show"] = {Answer::Later(100, 1, 1, "true")};
+        auto& yandex = script.contexts["yandex"];
+        yandex.answers["initialize_metrica"] = {Answer::Later(10, 1, 0, "")};
+        yandex.answers["initialize_ads"] = {Answer::Later(10, 1, 0, "")};
+        yandex.answers["rewarded_load"] = {Answer::Later(20, 1, 1, "true")};
+        yandex.answers["rewarded_is_loaded"] = {Answer::Of(true)};
+        yandex.answers["rewarded_show"] = {Answer::Later(100, 1, 1, "true")};
+        yandex.answers["metrica_send_event"] = {Answer::Of(kestrel::platform::NativeValue())};
         native = std::make_unique<ScriptedNativeExtension>(script);
         kestrel::platform::NativeExtension::install(native.get());
     }
@@ -86,14 +96,18 @@ TEST_F(AndroidAdsEmbedTest, TheWaterfallPreparesAtStartAndShowsThroughTheAdMobCo
     embedOnAndroidIn("de");
     auto* waterfall = dynamic_cast<WaterfallAds*>(HostSession::Instance().ads.get());
     ASSERT_NE(waterfall, nullptr);
-    ASSERT_EQ(waterfall->providers().size(), 1u);
+    ASSERT_EQ(waterfall->providers().size(), 2u);
     EXPECT_EQ(waterfall->providers()[0], HostSession::Instance().admobAds);
+    EXPECT_EQ(waterfall->providers()[1], HostSession::Instance().yandexAds);
     run(100);
     EXPECT_TRUE(waterfall->hasRewardAd());
     EXPECT_EQ(native->callNames("admob"),
               (std::vector<std::string>{"initialize", "rewarded_load"}));
     const std::string block = "ca-app-pub-0000000000000000/2000000000";
-    EXPECT_EQ(native->calls()[1].args[0].text, block);
+    const auto load = std::find_if(native->calls().begin(), native->calls().end(),
+                                   [](const auto& call) { return call.context == "admob"; });
+    ASSERT_NE(load, native->calls().end());
+    EXPECT_EQ((load + 1)->args[0].text, block);
 
     auto shown = watch(waterfall->showRewardAd(nullptr));
     run(200);
@@ -112,15 +126,21 @@ TEST_F(AndroidAdsEmbedTest, TheWaterfallPreparesAtStartAndShowsThroughTheAdMobCo
     EXPECT_TRUE(admob->hasPrivacyOptions());
 }
 
-TEST_F(AndroidAdsEmbedTest, OutsideTheAllowedCountriesTheWaterfallHasNoAd) {
+TEST_F(AndroidAdsEmbedTest, OutsideTheAllowedCountriesTheWaterfallShowsTheYandexAd) {
     embedOnAndroidIn("ru");
     auto shown = watch(HostSession::Instance().ads->showRewardAd(nullptr));
-    run(100);
+    run(300);
     ASSERT_TRUE(shown->success);
     const auto result = shown->value.objectAs<AdResult>();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->getError(), Value("No ad available"));
+    EXPECT_EQ(result->getStatus(), AdResult::StatusSuccess);
+    EXPECT_EQ(result->getSource(), Value("yandex-rewarded-main"));
     EXPECT_EQ(native->opens("admob"), 0);
+    EXPECT_EQ(native->calls()[0].args[0].text, "00000000-0000-4000-8000-000000000000");
+    // The Yandex network is a member of the app's analytics fan-out.
+    const auto& sinks = HostSession::Instance().analyticsSinks;
+    ASSERT_FALSE(sinks.empty());
+    EXPECT_EQ(sinks.front().get(), static_cast<kestrel::IAnalytics*>(YandexMobile::Instance()));
 }
 
 }  // namespace
