@@ -14,7 +14,9 @@
 // GameDistribution purchases are held instead: from the first listing on an unconsumed
 // "gd-purchase-1" of "gems_1", consumed by "gd_consume_purchase" (any other id is refused
 // "unknown_purchase"); "gp_get_purchases" verifies every store purchase whose token does not
-// begin with "unverified".
+// begin with "unverified". "/api/matchmaking" is the fake match-making service (no
+// distributions, no opponents: every search answers null) and "/api/replayhost" the fake replay
+// host, which stores every uploaded replay.
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -25,9 +27,13 @@
 #include <vector>
 
 #include "support/FakeGameServer.h"
+#include "support/FakeMatchMakingServer.h"
+#include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
 
 using testing_support::FakeGameServer;
+using testing_support::FakeMatchMakingServer;
+using testing_support::FakeReplayHostServer;
 using testing_support::FakeSaveServer;
 using testing_support::LoopbackHttpServer;
 
@@ -175,6 +181,8 @@ int main() {
     server.service("/api/echo");
     DebugService debug;
     debug.install(server);
+    FakeMatchMakingServer matchMaking(server);
+    FakeReplayHostServer replays(server);
     services.auth.addAccount("portal-friend", "portal-friend-key",
                              ValueArray{Record{{"type", "facebook"}, {"fb_uid", "11"}},
                                         Record{{"type", "vk"}, {"vk_uid", "11"}},
