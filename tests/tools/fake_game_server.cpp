@@ -17,10 +17,13 @@
 // begin with "unverified". "/api/matchmaking" is the fake match-making service (no
 // distributions, no opponents: every search answers null) and "/api/replayhost" the fake replay
 // host, which stores every uploaded replay.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -174,7 +177,26 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::string replay;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--replay" && i + 1 < argc) {
+            std::ifstream in(argv[++i], std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            replay = text.str();
+            while (!replay.empty() && std::isspace(static_cast<unsigned char>(replay.back())))
+                replay.pop_back();
+            if (!in || replay.empty()) {
+                std::fprintf(stderr, "gemvale_fake_game_server: no replay in %s\n", argv[i]);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "usage: gemvale_fake_game_server [--replay FILE]\n");
+            return 2;
+        }
+    }
     FakeSaveServer services;
     FakeGameServer& server = services.auth.game;
     server.allowAnyOrigin();
@@ -182,6 +204,8 @@ int main() {
     DebugService debug;
     debug.install(server);
     FakeMatchMakingServer matchMaking(server);
+    if (!replay.empty())
+        matchMaking.serveReplay(replay);
     FakeReplayHostServer replays(server);
     services.auth.addAccount("portal-friend", "portal-friend-key",
                              ValueArray{Record{{"type", "facebook"}, {"fb_uid", "11"}},
