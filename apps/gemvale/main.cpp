@@ -67,18 +67,21 @@ struct Options {
     std::string store;
     bool asAndroid = false;
     std::string fakeExtension;
+    // Replaces the settings record's game-server base address.
+    std::optional<std::string> server;
     // Handed to the game's invocation observer after start-up.
     std::vector<std::string> invoke;
 };
 
 #if defined(GEMVALE_DEVELOPER)
 constexpr const char* kUsage =
-    "usage: gemvale [--headless] [--frames N] [--param key=value]... [--as-android]\n"
-    "               [--fake-extension FILE] STORE [ARG]...\n"
+    "usage: gemvale [--headless] [--frames N] [--param key=value]... [--server URL]\n"
+    "               [--as-android] [--fake-extension FILE] STORE [ARG]...\n"
     "       gemvale --help\n";
 #else
 constexpr const char* kUsage =
-    "usage: gemvale [--headless] [--frames N] [--param key=value]... STORE [ARG]...\n"
+    "usage: gemvale [--headless] [--frames N] [--param key=value]... [--server URL]\n"
+    "               STORE [ARG]...\n"
     "       gemvale --help\n";
 #endif
 
@@ -90,6 +93,8 @@ constexpr const char* kHelp =
     "  --frames N          stop after N frames (headless: when the scripts close the run,\n"
     "                      at most 36000 frames, unless given)\n"
     "  --param key=value   a page parameter for the game; may be repeated\n"
+    "  --server URL        the game server in place of the settings record's server_base:\n"
+    "                      https, or http on 127.0.0.1 or [::1] (a test server)\n"
 #if defined(GEMVALE_DEVELOPER)
     "  --as-android        run as the Android application (developer builds)\n"
     "  --fake-extension FILE\n"
@@ -229,6 +234,12 @@ int main(int argc, char** argv) {
             if (eq == std::string::npos || eq == 0)
                 return Usage("--param takes key=value");
             options.page.set(pair.substr(0, eq), pair.substr(eq + 1));
+        } else if (arg == "--server" && i + 1 < argc) {
+            options.server = argv[++i];
+            if (!kestrel::EnvironmentConfig::IsServerOverride(*options.server))
+                return Usage(
+                    "--server takes an https address, or http on 127.0.0.1 or [::1], "
+                    "without a path");
 #if defined(GEMVALE_DEVELOPER)
         } else if (arg == "--as-android") {
             options.asAndroid = true;
@@ -268,7 +279,7 @@ int main(int argc, char** argv) {
 
     std::optional<kestrel::EnvironmentConfig> config;
     try {
-        config = match3::GameLauncher::PackageSettings(options.store);
+        config = match3::GameLauncher::PackageSettings(options.store, options.server);
     } catch (const std::exception& e) {
         // The error names the record's file.
         std::fprintf(stderr, "gemvale: %s\n", e.what());

@@ -201,15 +201,32 @@ const std::vector<std::string>& EnvironmentConfig::RequiredSettings() {
     return names;
 }
 
-EnvironmentConfig EnvironmentConfig::FromJson(std::string_view json) {
-    return FromSettings(JsonParser::parse(json));
+EnvironmentConfig EnvironmentConfig::FromJson(std::string_view json,
+                                              const std::optional<std::string>& server) {
+    return FromSettings(JsonParser::parse(json), server);
+}
+
+bool EnvironmentConfig::IsServerOverride(std::string_view url) {
+    if (SecureBase(url))
+        return true;
+    for (std::string_view loopback : {"http://127.0.0.1", "http://[::1]"}) {
+        if (!url.starts_with(loopback))
+            continue;
+        const std::string_view rest = url.substr(loopback.size());
+        return rest.empty() || (rest[0] == ':' && Run(rest.substr(1), 1, 5, IsDigit));
+    }
+    return false;
 }
 
 void EnvironmentConfig::put(std::string name, Value value) {
     constants_.append(std::move(name), std::move(value));
 }
 
-EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
+EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings,
+                                                  const std::optional<std::string>& server) {
+    if (server && !IsServerOverride(*server))
+        throw Error("the server address '" + *server +
+                    "' must be https, or http on 127.0.0.1 or [::1], without a path");
     if (!settings.isRecord())
         throw Error("environment settings must be a JSON object");
     Record s;
@@ -346,7 +363,7 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
             throw Error("unknown environment setting '" + key + "'");
     }
     auto get = [&](const char* name) { return s.find(name)->asString(); };
-    const std::string server = get("server_base");
+    const std::string serverBase = server ? *server : get("server_base");
     const std::string legal = get("legal_site_base");
     const std::string store =
         std::string("https://play.google.com/store/apps/details?id=") + kPackage;
@@ -356,17 +373,17 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
     c.put("STAGE", "release");
     c.put("FULL_APP_PACKAGE", kPackage);
     c.put("TEST_DEVICE_HASH", get("test_device_hash"));
-    c.put("MATCHMAKING_URL", server + "/api/matchmaking");
-    c.put("REPLAYHOST_URL", server + "/api/replayhost");
-    c.put("AUTH_URL", server + "/api/auth");
-    c.put("SAVE_URL", server + "/api/save");
-    c.put("DEBUG_URL", server + "/api/debug");
-    c.put("DAILY_URL", server + "/api/daily");
-    c.put("IAP_URL", server + "/api/iap");
-    c.put("PUSH_URL", server + "/api/push");
-    c.put("USERCONTENT_URL", server + "/api/usercontent");
-    c.put("API_URL", server + "/api");
-    c.put("AVATAR_URL", server + "/api/usercontent/avatars/");
+    c.put("MATCHMAKING_URL", serverBase + "/api/matchmaking");
+    c.put("REPLAYHOST_URL", serverBase + "/api/replayhost");
+    c.put("AUTH_URL", serverBase + "/api/auth");
+    c.put("SAVE_URL", serverBase + "/api/save");
+    c.put("DEBUG_URL", serverBase + "/api/debug");
+    c.put("DAILY_URL", serverBase + "/api/daily");
+    c.put("IAP_URL", serverBase + "/api/iap");
+    c.put("PUSH_URL", serverBase + "/api/push");
+    c.put("USERCONTENT_URL", serverBase + "/api/usercontent");
+    c.put("API_URL", serverBase + "/api");
+    c.put("AVATAR_URL", serverBase + "/api/usercontent/avatars/");
     c.put("AMPLITUDE_API_KEY", get("amplitude_api_key"));
     // The analytics service's address; its client posts to the API path under it.
     c.put("AMPLITUDE_API_BASE", get("amplitude_api_base"));
@@ -387,18 +404,18 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings) {
     c.put("ALLOW_NATIVE_LOGS", false);
     c.put("CLIENT_KEY", get("client_key"));
     c.put("FILE_PROVIDER_AUTHORITY", std::string(kPackage) + ".file_provider");
-    c.put("RUNTIME_CONFIG_URL", server + "/runtime-config.json");
+    c.put("RUNTIME_CONFIG_URL", serverBase + "/runtime-config.json");
     c.put("UPDATES_CONFIG",
           Record{{"android_app", Record{{"host", get("updates_sheet_host")},
                                         {"key", get("updates_android_key")},
                                         {"sheet", "android"},
                                         {"install", store},
                                         {"type", "version-googledrive"}}},
-                 {"ios_app", Record{{"base-url", server},
-                                    {"url", server + "/install/dist/build.id"},
-                                    {"install", server + "/install/install-ios.html"},
-                                    {"manifest", server + "/install/get-ios-app.manifest"},
-                                    {"ipa", server + "/install/dist/gemvale.ipa"},
+                 {"ios_app", Record{{"base-url", serverBase},
+                                    {"url", serverBase + "/install/dist/build.id"},
+                                    {"install", serverBase + "/install/install-ios.html"},
+                                    {"manifest", serverBase + "/install/get-ios-app.manifest"},
+                                    {"ipa", serverBase + "/install/dist/gemvale.ipa"},
                                     {"type", "version-id"}}}});
     c.put("FACEBOOK_APP", Record{{"app-id", get("facebook_app_id")},
                                  {"client-token", get("facebook_client_token")},

@@ -21,6 +21,7 @@
 // "badwords_xor" (BADWORDS_XOR: the byte the content's bad-word list is scrambled with, 0
 // without it).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,16 @@ public:
     static const std::vector<std::string>& RequiredSettings();
 
     // Reads the settings record; raises kestrel::Error "environment setting '<name>' ..." for
-    // a missing or malformed value.
-    static EnvironmentConfig FromSettings(const Value& settings);
+    // a missing or malformed value. `server`, when given, replaces the record's "server_base"
+    // in every game-server address: an https base as "server_base" takes it, or an http one
+    // on 127.0.0.1 or [::1] (where test servers run); anything else raises.
+    static EnvironmentConfig FromSettings(const Value& settings,
+                                          const std::optional<std::string>& server = {});
     // The same from JSON text.
-    static EnvironmentConfig FromJson(std::string_view json);
+    static EnvironmentConfig FromJson(std::string_view json,
+                                      const std::optional<std::string>& server = {});
+    // Whether the address may replace "server_base" (see FromSettings).
+    static bool IsServerOverride(std::string_view url);
 
     // A constant by name: texts, flags, numbers, lists and records; undefined for an unknown
     // name.

@@ -18,6 +18,44 @@ std::string SettingsText() {
     return s.str();
 }
 
+// The command line's server address replaces the record's in every game-server address; a
+// plain http address off the loopback, a path or a trailing '/' are refused before any use.
+TEST(EnvironmentConfigTest, AServerOverrideReplacesTheBaseOfEveryServiceAddress) {
+    struct Case {
+        const char* server;
+        const char* matchMaking;
+    } const cases[] = {
+        {"http://127.0.0.1:8123", "http://127.0.0.1:8123/api/matchmaking"},
+        {"http://[::1]:9", "http://[::1]:9/api/matchmaking"},
+        {"https://other.example.test", "https://other.example.test/api/matchmaking"},
+        {"http://127.0.0.1", "http://127.0.0.1/api/matchmaking"},
+        {"http://game.example.test", nullptr},
+        {"http://127.0.0.1.example.test", nullptr},
+        {"http://127.0.0.1:8123/api", nullptr},
+        {"https://other.example.test/", nullptr},
+        {"ftp://127.0.0.1", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        if (!c.matchMaking) {
+            try {
+                EnvironmentConfig::FromJson(SettingsText(), std::string(c.server));
+                ADD_FAILURE() << "accepted";
+            } catch (const Error& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("the server address '") + c.server +
+                              "' must be https, or http on 127.0.0.1 or [::1], without a path");
+            }
+            continue;
+        }
+        const EnvironmentConfig config =
+            EnvironmentConfig::FromJson(SettingsText(), std::string(c.server));
+        EXPECT_EQ(config.text("MATCHMAKING_URL"), c.matchMaking);
+        EXPECT_EQ(config.text("REPLAYHOST_URL"), std::string(c.server) + "/api/replayhost");
+        EXPECT_EQ(config.text("AUTH_URL"), std::string(c.server) + "/api/auth");
+    }
+}
+
 TEST(EnvironmentConfigTest, AddressesAreBuiltFromTheSettings) {
     EnvironmentConfig c = EnvironmentConfig::FromJson(SettingsText());
     EXPECT_EQ(c.text("MATCHMAKING_URL"), "https://game.example.test/api/matchmaking");

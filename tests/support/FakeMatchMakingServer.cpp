@@ -21,6 +21,11 @@ void FakeMatchMakingServer::putDistribution(const std::string& levelHash,
     distributions_[levelHash] = distribution;
 }
 
+void FakeMatchMakingServer::serveReplay(const std::string& base64) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    servedReplay_ = base64;
+}
+
 LoopbackHttpServer::Response FakeMatchMakingServer::reply(const FakeGameServer::Batch& batch) {
     std::unique_lock<std::mutex> lock(mutex_);
     ValueArray entries;
@@ -39,7 +44,17 @@ LoopbackHttpServer::Response FakeMatchMakingServer::reply(const FakeGameServer::
             return {503, "ending", {}};
         std::optional<Value> refusal;
         Value result(nullptr);
-        if (!takeScripted(name, result, refusal) && name == "fetchMM") {
+        const bool scripted = takeScripted(name, result, refusal);
+        if (!scripted && name == "searchMatch" && !servedReplay_.empty()) {
+            const Value* levels = args->asRecord()->find("levels");
+            const Value* seeds = args->asRecord()->find("seed");
+            if (levels && levels->isArray() && !levels->asArray()->empty() && seeds &&
+                seeds->isArray() && !seeds->asArray()->empty())
+                result = Record{{"level_hash", levels->asArray()->front()},
+                                {"seed", seeds->asArray()->front()},
+                                {"data", servedReplay_},
+                                {"stat", "replay"}};
+        } else if (!scripted && name == "fetchMM") {
             const Value* level = args->asRecord()->find("level");
             const auto found = level && level->isString() ? distributions_.find(level->asString())
                                                           : distributions_.end();

@@ -3,7 +3,8 @@
 // "/api/matchmaking" of a fake game server. "fetchMM" answers the distribution kept for the
 // "level" hash (putDistribution), else null; "searchMatch" answers null unless a test scripted
 // its answer (ScriptedService: a description with or without a replay, null, an error, a
-// stall). Replies run on the server's threads.
+// stall), or, after serveReplay, the served replay on the first candidate level and seed of
+// the search. Replies run on the server's threads.
 
 #include <map>
 #include <string>
@@ -26,12 +27,16 @@ public:
     std::string url() const { return game_.url(Path); }
     // The distribution "fetchMM" answers for the level's hash.
     void putDistribution(const std::string& levelHash, const kestrel::Value& distribution);
+    // From now on an unscripted "searchMatch" answers {"level_hash", "seed": the search's first
+    // candidate hash and seed, "data": the replay's Base64 text, "stat": "replay"}.
+    void serveReplay(const std::string& base64);
 
 private:
     LoopbackHttpServer::Response reply(const FakeGameServer::Batch& batch);
 
     FakeGameServer& game_;
     std::map<std::string, kestrel::Value> distributions_;
+    std::string servedReplay_;
 };
 
 }  // namespace testing_support

@@ -14,20 +14,29 @@
 // GameDistribution purchases are held instead: from the first listing on an unconsumed
 // "gd-purchase-1" of "gems_1", consumed by "gd_consume_purchase" (any other id is refused
 // "unknown_purchase"); "gp_get_purchases" verifies every store purchase whose token does not
-// begin with "unverified".
+// begin with "unverified". "/api/matchmaking" is the fake match-making service (no
+// distributions, no opponents: every search answers null) and "/api/replayhost" the fake replay
+// host, which stores every uploaded replay.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "support/FakeGameServer.h"
+#include "support/FakeMatchMakingServer.h"
+#include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
 
 using testing_support::FakeGameServer;
+using testing_support::FakeMatchMakingServer;
+using testing_support::FakeReplayHostServer;
 using testing_support::FakeSaveServer;
 using testing_support::LoopbackHttpServer;
 
@@ -168,13 +177,36 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::string replay;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--replay" && i + 1 < argc) {
+            std::ifstream in(argv[++i], std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            replay = text.str();
+            while (!replay.empty() && std::isspace(static_cast<unsigned char>(replay.back())))
+                replay.pop_back();
+            if (!in || replay.empty()) {
+                std::fprintf(stderr, "gemvale_fake_game_server: no replay in %s\n", argv[i]);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "usage: gemvale_fake_game_server [--replay FILE]\n");
+            return 2;
+        }
+    }
     FakeSaveServer services;
     FakeGameServer& server = services.auth.game;
     server.allowAnyOrigin();
     server.service("/api/echo");
     DebugService debug;
     debug.install(server);
+    FakeMatchMakingServer matchMaking(server);
+    if (!replay.empty())
+        matchMaking.serveReplay(replay);
+    FakeReplayHostServer replays(server);
     services.auth.addAccount("portal-friend", "portal-friend-key",
                              ValueArray{Record{{"type", "facebook"}, {"fb_uid", "11"}},
                                         Record{{"type", "vk"}, {"vk_uid", "11"}},

@@ -123,7 +123,8 @@ std::shared_ptr<kestrel::IVirtualFileSystem> GameLauncher::PackageStore(const st
         std::make_shared<kestrel::FolderPackageReader>(folder), "app:/", "index/list");
 }
 
-kestrel::EnvironmentConfig GameLauncher::PackageSettings(const std::string& folder) {
+kestrel::EnvironmentConfig GameLauncher::PackageSettings(const std::string& folder,
+                                                         const std::optional<std::string>& server) {
     const std::filesystem::path path = std::filesystem::path(folder) / SettingsFile;
     if (!std::filesystem::exists(path))
         throw kestrel::Error("the settings record " + path.string() + " is missing");
@@ -133,7 +134,7 @@ kestrel::EnvironmentConfig GameLauncher::PackageSettings(const std::string& fold
     if (!in)
         throw kestrel::Error("the settings record " + path.string() + " cannot be read");
     try {
-        return kestrel::EnvironmentConfig::FromJson(text.str());
+        return kestrel::EnvironmentConfig::FromJson(text.str(), server);
     } catch (const kestrel::Error& e) {
         throw kestrel::Error("the settings record " + path.string() + ": " + e.what());
     }

@@ -34,7 +34,9 @@ public:
     // without one, a file that cannot be read, a record that is not JSON or whose settings
     // are missing or malformed. The resource key is its ENCRYPTION_KEY.
     static constexpr const char* SettingsFile = "settings.json";
-    static kestrel::EnvironmentConfig PackageSettings(const std::string& folder);
+    // server: replaces the record's "server_base" (EnvironmentConfig::FromSettings).
+    static kestrel::EnvironmentConfig PackageSettings(
+        const std::string& folder, const std::optional<std::string>& server = {});
 
     // The host runtime's invocation event (the start's arguments, each re-activation's): the
     // invocation observer of the applications takes it; elsewhere it is refused with a

@@ -87,6 +87,10 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
                      [&c]() -> const INicknameTranslator* {
                          GameModel* model = ModelOf(c);
                          return model ? &model->profileTranslator() : nullptr;
+                     },
+                     [&c]() -> IReplaySubmit* {
+                         GameModel* model = ModelOf(c);
+                         return model ? &model->replaySubmit() : nullptr;
                      });
              }},
             {LuaGameResultModule::Name,

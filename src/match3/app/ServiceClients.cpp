@@ -8,6 +8,7 @@
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/push/PushSettings.h"
+#include "match3/service/replay/ReplaySubmit.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/vk/VKSocialService.h"
 
@@ -19,6 +20,7 @@ void ServiceClients::Configure(const kestrel::EnvironmentConfig& environment) {
     GemvaleContext::EditorHelpSettings() = EditorHelpLoader::Settings::FromEnvironment(environment);
     InappService::Instance().configure(InappService::Settings::FromEnvironment(environment));
     MatchMaking::Configured() = MatchMaking::Settings::FromEnvironment(environment);
+    ReplaySubmit::Configured() = ReplaySubmit::Settings::FromEnvironment(environment);
     VKSocialService::Instance().configure(VKSocialService::Settings::FromEnvironment(environment));
     PushSettingsService::ConfigureAll(environment);
     DebugServer::Configure(environment);

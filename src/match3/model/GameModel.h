@@ -3,9 +3,9 @@
 // account, the profile generator and translator, the auth service, the local account record
 // and the single-tab session, the save service, the save merge, the account loader and flows,
 // the local save storage, the session tracker's handler and the push token sender. A new one
-// is made with every build of the context. Not built yet, and so missing from their places in
-// the construction: the replay uploader, the match-making client, the daily client, the match
-// processor, the friends manager and the avatar registry.
+// is made with every build of the context, with the replay uploader, the match-making client
+// and the match processor. Not built yet, and so missing from their places in the
+// construction: the daily client, the friends manager and the avatar registry.
 
 #include <map>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/friends/IFriendsProvider.h"
 #include "match3/service/matchmaking/MatchMaking.h"
+#include "match3/service/replay/ReplaySubmit.h"
 #include "match3/service/save/SaveService.h"
 #include "match3/service/user/IGameModel.h"
 #include "match3/service/user/UserState.h"
@@ -114,12 +115,14 @@ public:
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
     // The parts in the order they were made, by name: "profileGenerator",
-    // "profileTranslator", "matchMaking", "localSession", "matchProcessor", "authService",
-    // "saveService", "friendsSources", "saveMerge", "userLoader", "userFlow", "localSave",
-    // "localAuth", "lua", "sessionHandler", "tokenSender".
+    // "profileTranslator", "replaySubmit", "matchMaking", "localSession", "matchProcessor",
+    // "authService", "saveService", "friendsSources", "saveMerge", "userLoader", "userFlow",
+    // "localSave", "localAuth", "lua", "sessionHandler", "tokenSender".
     const std::vector<const char*>& constructionOrder() const { return constructionOrder_; }
     // Nicknames drawn from the content's lists and generated opponents.
     UserProfileGenerator& profileGenerator() { return profileGenerator_; }
+    // The upload of the player's finished plays.
+    ReplaySubmit& replaySubmit() { return replaySubmit_; }
     // The match-making service's client.
     MatchMaking& matchMaking() { return matchMaking_; }
     // Opponent searches with their offline fallback, and expected ratings.
@@ -148,6 +151,7 @@ private:
     std::weak_ptr<kestrel::LuaContext> lua_;
     UserProfileGenerator profileGenerator_;
     UserProfileTranslator profileTranslator_;
+    ReplaySubmit replaySubmit_{*this, ReplaySubmit::Configured()};
     MatchMaking matchMaking_{MatchMaking::Configured()};
     AuthService& authService_;
     std::unique_ptr<ILocalAuthStorage> localAuth_;

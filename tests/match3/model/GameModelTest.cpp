@@ -89,10 +89,10 @@ TEST_F(GameModelTest, ThePartsAreMadeInTheirOrder) {
     const std::vector<std::string> made(model->constructionOrder().begin(),
                                         model->constructionOrder().end());
     EXPECT_EQ(made, (std::vector<std::string>{
-                        "profileGenerator", "profileTranslator", "matchMaking", "localSession",
-                        "matchProcessor", "authService", "saveService", "friendsSources",
-                        "saveMerge", "userLoader", "userFlow", "localSave", "localAuth", "lua",
-                        "sessionHandler", "tokenSender"}));
+                        "profileGenerator", "profileTranslator", "replaySubmit", "matchMaking",
+                        "localSession", "matchProcessor", "authService", "saveService",
+                        "friendsSources", "saveMerge", "userLoader", "userFlow", "localSave",
+                        "localAuth", "lua", "sessionHandler", "tokenSender"}));
 }
 
 TEST_F(GameModelTest, SetUserEndsThePreviousAccountAndStartsTheNext) {

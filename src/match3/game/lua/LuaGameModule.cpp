@@ -470,11 +470,13 @@ int CreateWheel(LuaState& l) {
 
 LuaGameModule::LuaGameModule(kestrel::ApplicationContext& context,
                              std::function<IEngineConstantsSource*()> constants, Desktop desktop,
-                             std::function<const INicknameTranslator*()> nicknames)
+                             std::function<const INicknameTranslator*()> nicknames,
+                             std::function<IReplaySubmit*()> replays)
     : context_(context),
       constants_(std::move(constants)),
       desktop_(std::move(desktop)),
-      nicknames_(std::move(nicknames)) {}
+      nicknames_(std::move(nicknames)),
+      replays_(std::move(replays)) {}
 
 LuaGameModule::~LuaGameModule() {
     dispose();
@@ -692,7 +694,7 @@ Record LuaGameModule::functions() {
         {"CreateGameController", Fn([this](LuaState& l) {
              // The tint effect's pictures follow the image manager of the moment.
              screen().fieldResources().reinitialize(context_);
-             l.pushObject(std::make_shared<LuaScreenController>(&l.getMainThread()));
+             l.pushObject(std::make_shared<LuaScreenController>(&l.getMainThread(), replays_));
              return 1;
          })},
         {"CreateGameScreenPickupLayer", Fn([this](LuaState& l) {

@@ -31,6 +31,7 @@ class IFileOpenDialog;
 namespace match3 {
 
 class GameScreenContext;
+class IReplaySubmit;
 class IEngineConstantsSource;
 class INicknameTranslator;
 struct GameResultPVEData;
@@ -65,10 +66,13 @@ public:
     // the application context makes anew with every Lua context); it may answer null, and the
     // first creating call then fails with the screen context's "no_engine_constants".
     // `nicknames` answers the profile translator of the moment (the same model's); without one
-    // TranslateNickname is refused by name.
+    // TranslateNickname is refused by name. `replays` answers the replay uploader of the
+    // moment (the same model's), which the game controllers made then hand the player's
+    // finished plays; none: nothing is uploaded.
     LuaGameModule(kestrel::ApplicationContext& context,
                   std::function<IEngineConstantsSource*()> constants, Desktop desktop = {},
-                  std::function<const INicknameTranslator*()> nicknames = {});
+                  std::function<const INicknameTranslator*()> nicknames = {},
+                  std::function<IReplaySubmit*()> replays = {});
     ~LuaGameModule() override;
     LuaGameModule(const LuaGameModule&) = delete;
     LuaGameModule& operator=(const LuaGameModule&) = delete;
@@ -98,6 +102,7 @@ private:
     std::function<IEngineConstantsSource*()> constants_;
     Desktop desktop_;
     std::function<const INicknameTranslator*()> nicknames_;
+    std::function<IReplaySubmit*()> replays_;
     std::unique_ptr<GameScreenContext> screen_;
 };
 

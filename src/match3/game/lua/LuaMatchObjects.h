@@ -5,13 +5,16 @@
 // layer, goal widget, wheel) are pushed through the display layer's handles instead.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "data/Value.h"
 #include "display/tree/DisplayObject.h"
 #include "match3/game/result/GameResultData.h"
 #include "match3/game/screen/GameScreenController.h"
+#include "match3/game/screen/IReplaySubmit.h"
 #include "match3/game/widget/GameFieldWidget.h"
 #include "match3/game/widget/TaskIcon.h"
 
@@ -27,7 +30,11 @@ class Match3EnginePreset;
 // preset and drivers of the match being played.
 class LuaScreenController final : public kestrel::Object {
 public:
-    explicit LuaScreenController(kestrel::LuaState* main) : controller(main) {}
+    // replays: answers the replay uploader at the time a play ends (the game model's, which
+    // the context makes anew with every Lua context, so none is kept); none: nowhere.
+    explicit LuaScreenController(kestrel::LuaState* main,
+                                 std::function<IReplaySubmit*()> replays = {})
+        : uploads{std::move(replays)}, controller(main, &uploads) {}
     // A bot lives in its driver while the field only points at it: a field that outlives
     // this object (still in the scene when the scripts' state closes) lets go of the bots of
     // these drivers first.
@@ -41,6 +48,17 @@ public:
     std::shared_ptr<const Match3EnginePreset> preset;
     std::shared_ptr<Match3Controller> mineDriver;
     std::shared_ptr<Match3Controller> theirDriver;
+    // Hands a finished play to the uploader of the moment, or drops it when there is none.
+    struct CurrentReplaySubmit final : IReplaySubmit {
+        explicit CurrentReplaySubmit(std::function<IReplaySubmit*()> find)
+            : find(std::move(find)) {}
+        void submit(int64_t startTime, std::shared_ptr<const GameReplay> replay,
+                    Match3Engine& engine) override {
+            if (IReplaySubmit* target = find ? find() : nullptr)
+                target->submit(startTime, std::move(replay), engine);
+        }
+        std::function<IReplaySubmit*()> find;
+    } uploads;
     GameScreenController controller;
 };
 

@@ -20,7 +20,7 @@ void InteractiveMatch3Controller::apply(IGameFieldWidget& mine, IGameFieldWidget
     mine.presenter().setInteractive(true);
 }
 
-GameScreenController::GameScreenController(kestrel::LuaState* lua, ReplaySubmit* submit)
+GameScreenController::GameScreenController(kestrel::LuaState* lua, IReplaySubmit* submit)
     : lua_(lua),
       submit_(submit),
       updater_(kestrel::DisplayObject::Make<GameScreenUpdater>(*this)) {}

@@ -37,7 +37,7 @@ namespace match3 {
 class GameReplay;
 class PickupController;
 class GameScreenUpdater;
-class ReplaySubmit;
+class IReplaySubmit;
 
 class GameScreenController final : public GameFieldObserver,
                                    public IPickupController,
@@ -55,7 +55,7 @@ public:
     // none, every undo global fails); `clock` answers wall-clock seconds since 1970 (the
     // installed wall clock when empty); `submit` receives the player's replays (none: nothing
     // submitted).
-    GameScreenController(kestrel::LuaState* lua = nullptr, ReplaySubmit* submit = nullptr);
+    GameScreenController(kestrel::LuaState* lua = nullptr, IReplaySubmit* submit = nullptr);
     ~GameScreenController() override;
     GameScreenController(const GameScreenController&) = delete;
     GameScreenController& operator=(const GameScreenController&) = delete;
@@ -175,7 +175,7 @@ private:
     int64_t now() const;
 
     kestrel::LuaState* lua_;
-    ReplaySubmit* submit_;
+    IReplaySubmit* submit_;
     kestrel::DisplayRef<GameScreenUpdater> updater_;
     std::function<int64_t()> seconds_;
     IGameFieldWidget* primaryField_ = nullptr;

@@ -11,7 +11,7 @@
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/result/GameResultData.h"
 #include "match3/game/screen/GameScreenController.h"
-#include "match3/game/screen/ReplaySubmit.h"
+#include "match3/game/screen/IReplaySubmit.h"
 #include "match3/replay/GameReplay.h"
 
 namespace match3 {
@@ -89,7 +89,7 @@ void GameScreenController::submitReplay() {
     GameField* field = primary();
     if (!submit_ || !m3level_.reference || !field || !field->engine)
         return;
-    submit_->submit(makeReplay(), startTime_, now(), *field->engine);
+    submit_->submit(startTime_, makeReplay(), *field->engine);
 }
 
 void GameScreenController::onGameEnded(GameField& field) {

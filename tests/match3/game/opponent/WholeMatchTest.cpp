@@ -27,8 +27,8 @@
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/opponent/DecisionTreeBot.h"
 #include "match3/game/opponent/ReplayBots.h"
+#include "match3/game/screen/KeptReplays.h"
 #include "match3/game/screen/MatchRig.h"
-#include "match3/game/screen/ReplaySubmit.h"
 #include "match3/play/TranscriptHash.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
@@ -177,7 +177,7 @@ struct Played {
 Played PlayAll() {
     Played run;
     kestrel::testing::SequenceRandom random(std::vector<double>(60000, 0.5));
-    ReplaySubmit submit;
+    KeptReplays submit;
     std::shared_ptr<GameReplay> first;
     {
         kestrel::LuaContext lua("test");

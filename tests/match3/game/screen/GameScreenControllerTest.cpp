@@ -19,8 +19,8 @@
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"
+#include "match3/game/screen/KeptReplays.h"
 #include "match3/game/screen/MatchRig.h"
-#include "match3/game/screen/ReplaySubmit.h"
 #include "match3/game/undo/UndoProviders.h"
 #include "match3/game/widget/GameFieldWidget.h"
 #include "match3/replay/GameReplay.h"
@@ -56,7 +56,7 @@ void PlayOut(MatchRig& rig, GameField& field) {
 }
 
 TEST(GameScreenController, ASinglePlayerMatchFinishesOnceAndSubmitsItsReplay) {
-    ReplaySubmit submit;
+    KeptReplays submit;
     MatchRig rig(false, nullptr, &submit);
     rig.play(rig.level());
     GameField& field = rig.mine->presenter();
@@ -75,7 +75,7 @@ TEST(GameScreenController, ASinglePlayerMatchFinishesOnceAndSubmitsItsReplay) {
     // Never an ahead value without an opponent.
     EXPECT_TRUE(rig.info->only("ahead").empty());
     ASSERT_EQ(submit.submitted.size(), 1u);
-    const ReplaySubmit::Submitted& kept = submit.submitted[0];
+    const KeptReplays::Submitted& kept = submit.submitted[0];
     EXPECT_EQ(kept.levelId, "demo");
     EXPECT_EQ(kept.levelHash, "hash-1");
     EXPECT_EQ(kept.seed, 7);
@@ -122,7 +122,7 @@ TEST(GameScreenController, ReplaysAreDroppedWithoutAReferenceOrAfterFinishNow) {
     } const cases[] = {{"no reference", false, false}, {"finish now", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReplaySubmit submit;
+        KeptReplays submit;
         MatchRig rig(false, nullptr, &submit);
         rig.play(rig.level(c.reference));
         GameField& field = rig.mine->presenter();
@@ -486,7 +486,7 @@ TEST(GameScreenController, TheOpponentsPrelevelBoostsNeedNoScreen) {
     EXPECT_EQ(rig.screen, (std::vector<std::string>{"shoot", "boosters_start", "skip on"}));
 }
 
-TEST(ReplaySubmit, TheDropRules) {
+TEST(KeptReplays, TheDropRules) {
     struct Case {
         const char* name;
         std::shared_ptr<LevelReference> reference;
@@ -500,12 +500,12 @@ TEST(ReplaySubmit, TheDropRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReplaySubmit submit;
+        KeptReplays submit;
         Match3Engine engine;
         engine.cheated = c.cheated;
         auto replay = std::make_shared<GameReplay>();
         replay->levelReference = c.reference;
-        EXPECT_EQ(submit.submit(replay, 1, 2, engine), c.kept);
+        submit.submit(1, replay, engine);
         EXPECT_EQ(submit.submitted.size(), c.kept ? 1u : 0u);
         EXPECT_EQ(submit.dropped, c.kept ? 0 : 1);
         engine.dispose();

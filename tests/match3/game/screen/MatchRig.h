@@ -15,6 +15,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/screen/GameScreenController.h"
+#include "match3/game/screen/KeptReplays.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelInstance.h"
 #include "match3/play/PlayFiles.h"
@@ -200,8 +201,10 @@ class MatchRig {
 public:
     static constexpr const char* DemoLevel = GEMVALE_TEST_DATA "/../../data/levels/demo.match3";
 
-    explicit MatchRig(bool versus, kestrel::LuaState* lua = nullptr, ReplaySubmit* submit = nullptr)
+    explicit MatchRig(bool versus, kestrel::LuaState* lua = nullptr, KeptReplays* submit = nullptr)
         : controller(lua, submit) {
+        if (submit)
+            submit->now = [this] { return clock; };
         harness.start();
         constants_ = PlayFiles::ReadConstants(FieldHarness::ConstantsFile);
         mine = std::make_unique<RigWidget>(harness.field(), *constants_);

@@ -86,6 +86,18 @@ TEST_F(MatchMakingTest, ADistributionIsAskedByTheLevelsHash) {
     EXPECT_EQ(settle(client_->requestMMData("abc", "1.0.11")), "rejected {\"code\":\"busy\"}");
 }
 
+// The served replay answers on the search's first candidate; a scripted answer still wins.
+TEST_F(MatchMakingTest, AServedReplayAnswersTheFirstCandidate) {
+    if (IsSkipped())
+        return;
+    server_->serveReplay("UkVQTEFZ");
+    EXPECT_EQ(settle(client_->requestOpponent({"h1", "h2"}, false, {Value(7), Value(9)}, "1.0.11",
+                                              0, "")),
+              "{\"level_hash\":\"h1\",\"seed\":7,\"data\":\"UkVQTEFZ\",\"stat\":\"replay\"}");
+    server_->answerNull("searchMatch");
+    EXPECT_EQ(settle(client_->requestOpponent({"h1"}, false, {Value(7)}, "1.0.11", 0, "")), "null");
+}
+
 TEST_F(MatchMakingTest, AClientWithoutAnAddressRefusesNamingTheCall) {
     MatchMaking unset{MatchMaking::Settings{}};
     auto outcome = watch(unset.requestMMData("abc", "1.0.11"));
