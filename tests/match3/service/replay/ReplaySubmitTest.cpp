@@ -155,7 +155,8 @@ TEST_F(ReplaySubmitTest, AnEnvironmentOffItsDefaultsIsSent) {
     submit_->submit(1, Replay("1", "h1"), engine);
     engine.dispose();
     ASSERT_TRUE(runUntil([&] { return host_->records().size() == 1; }));
-    const Value* env = host_->records()[0].find("env");
+    const Record sent = host_->records()[0];
+    const Value* env = sent.find("env");
     ASSERT_TRUE(env && env->isString());
     EXPECT_NE(env->asString().find("500"), std::string::npos) << env->asString();
 }
