@@ -18,6 +18,7 @@
 #include "lua/ScriptPackFixtures.h"
 #include "match3/app/GameLauncher.h"
 #include "match3/app/GemvaleContext.h"
+#include "match3/debug/CrashHandler.h"
 #include "platform/LocalRecords.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/MemoryRecords.h"
@@ -33,6 +34,9 @@ inline void ResetProcessWide() {
     Session::Instance().resetForTesting();
     Application::Instance().resetForTesting();
     KestrelApplication::RemoveLog();
+    // The crash handler the launcher put on the log: an error a later test logs would
+    // otherwise count as this start-up's first error and restart the game under it.
+    match3::CrashHandler::Instance().resetForTesting();
 }
 
 // Every file system made holds a copy of `files` as they are at that moment.
