@@ -360,4 +360,178 @@ TEST_F(CanvasCoverGolden, EveryKindsSymbolsChildrenOffsetsAndRotations) {
     }
 }
 
+// A field over a level, its resources without a collection (every symbol an empty object).
+class CanvasCoverTest : public ::testing::Test {
+protected:
+    CanvasCoverTest() : field(DisplayObject::Make<CanvasField>(owner, resources)) {
+        field->level = &level;
+    }
+
+    static CoverTemplate* blocker(const match3::CoverTypeBlocker& kind) {
+        return CoverTemplate::Make(kind);
+    }
+
+    testing_support::PlainCanvasOwner owner;
+    match3::CanvasResources resources;
+    match3::Level level;
+    match3::Wave wave;
+    kestrel::DisplayRef<CanvasField> field;
+};
+
+TEST_F(CanvasCoverTest, AReloadReplacesTheViewsAndDisposeReturnsTheObjectToItsList) {
+    CoverTemplateSet one, two;
+    one.put(blocker(CoverRegistry::Honey(0)));
+    two.put(blocker(CoverRegistry::Bound(1)));
+    two.put(blocker(CoverRegistry::Leaf(0)));
+    auto view = CanvasCover::Make(*field, one);
+    EXPECT_EQ(view->parent(), &field->layerOf(match3::CanvasLayer::Cover));
+    EXPECT_NEAR(view->transform().scaleX(), 50.0 / 114.0, 1e-15);
+    EXPECT_NEAR(view->transform().scaleY(), 50.0 / 114.0, 1e-15);
+    ASSERT_EQ(view->views.size(), 1u);
+    const kestrel::DisplayObjectRef first = view->views[0];
+
+    view->reload(two);
+    EXPECT_TRUE(first->disposed());
+    EXPECT_EQ(view->covers, &two);
+    ASSERT_EQ(view->views.size(), 2u);
+    // Made from the head on, each in front of the ones before: the head is drawn last.
+    EXPECT_EQ(view->firstChild(), view->views[1].get());
+    EXPECT_EQ(view->lastChild(), view->views[0].get());
+    const std::vector<kestrel::DisplayObjectRef> made = view->views;
+
+    const size_t cached = CanvasCover::CachedCount();
+    const uint32_t generation = view->generation();
+    view->setAlpha(0.5);
+    view->dispose();
+    for (const auto& old : made)
+        EXPECT_TRUE(old->disposed());
+    EXPECT_EQ(view->parent(), nullptr);
+    EXPECT_EQ(view->canvas, nullptr);
+    EXPECT_EQ(view->covers, nullptr);
+    EXPECT_TRUE(view->views.empty());
+    EXPECT_EQ(view->generation(), generation + 1);
+    EXPECT_EQ(CanvasCover::CachedCount(), cached + 1);
+    // The next view reuses the object, keeping what initialisation does not set.
+    auto again = CanvasCover::Make(*field, one);
+    EXPECT_EQ(again.get(), view.get());
+    EXPECT_EQ(again->alpha(), 0.5);
+    EXPECT_EQ(CanvasCover::CachedCount(), cached);
+    again->dispose();
+}
+
+// A kind that shows nothing (a basket without cats data) adds no view; a set of such covers
+// leaves the cover view empty.
+TEST_F(CanvasCoverTest, AKindThatShowsNothingAddsNoView) {
+    CoverTemplateSet set;
+    set.put(CoverTemplate::Make(CoverRegistry::CatsBusket()));
+    set.put(blocker(CoverRegistry::Stone(0)));
+    auto view = CanvasCover::Make(*field, set);
+    EXPECT_EQ(view->views.size(), 1u);
+    EXPECT_EQ(view->firstChild(), view->views[0].get());
+    EXPECT_EQ(view->firstChild()->nextSibling(), nullptr);
+    view->dispose();
+}
+
+TEST(CanvasCoverSymbols, AMissingSymbolIsAnEmptyObjectWarnedOnceByName) {
+    testing_support::LogCapture log;
+    kestrel::DisplayCollection collection;
+    match3::CanvasResources resources;
+    resources.initialize(collection);
+    testing_support::PlainCanvasOwner owner;
+    auto field = DisplayObject::Make<CanvasField>(owner, resources);
+    CoverTemplateSet set;
+    set.put(CoverTemplate::Make(match3::CoverTypeCage::Get(0)));
+    const size_t before = log.at("warning").size();
+    for (int i = 0; i < 2; ++i) {
+        auto view = CanvasCover::Make(*field, set);
+        ASSERT_EQ(view->views.size(), 1u);
+        EXPECT_EQ(view->views[0]->name(), "");
+        view->dispose();
+    }
+    std::vector<std::string> warned;
+    const auto lines = log.at("warning");
+    for (size_t i = before; i < lines.size(); ++i)
+        warned.push_back(lines[i].text);
+    EXPECT_EQ(warned, (std::vector<std::string>{"Missing symbol 'GameField.CoverCage_base'",
+                                                "Missing symbol 'GameField.CoverCage_panda'",
+                                                "Missing symbol 'GameField.CoverCage_0'"}));
+}
+
+// The cell view's cover view: at the cell's centre in the cover layer, showing the merged set,
+// painted down when it shows the level under a selected wave.
+TEST_F(CanvasCoverTest, TheCellViewShowsTheMergedCoversAtItsCentre) {
+    match3::Cell& levelCell = level.field.cells.getCell(2, -1);
+    levelCell.type = &match3::CellType::Normal;
+    levelCell.covers.put(blocker(CoverRegistry::Honey(2)));
+    levelCell.covers.put(blocker(CoverRegistry::Bound(0)));
+    match3::Cell& waveCell = wave.cells.getCell(2, -1);
+
+    struct Case {
+        const char* what;
+        bool waveSelected, showLevel, waveCovers;
+        const CoverTemplateSet* shown;
+        double paint;
+    };
+    const std::vector<Case> cases{
+        {"no wave", false, true, false, &levelCell.covers, 1.0},
+        {"level under the wave", true, true, false, &levelCell.covers, 0.8},
+        {"level hidden", true, false, false, nullptr, 1.0},
+        {"wave covers", true, true, true, &waveCell.covers, 1.0},
+        {"wave covers, level hidden", true, false, true, &waveCell.covers, 1.0},
+    };
+    for (const Case& c : cases) {
+        if (c.waveCovers && !waveCell.covers.hasAny())
+            waveCell.covers.put(blocker(CoverRegistry::Frozen(0)));
+        field->currentWave = c.waveSelected ? &wave : nullptr;
+        field->showLevel = c.showLevel;
+        match3::CanvasCell* view = field->cells().getCell(2, -1);
+        view->reload(field->getLevelCellAtIfExist(2, -1), field->findCurrentWaveCell(2, -1));
+        if (!c.shown) {
+            EXPECT_EQ(view->cover.get(), nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(view->cover.get(), nullptr) << c.what;
+        EXPECT_EQ(view->cover->covers, c.shown) << c.what;
+        EXPECT_EQ(view->cover->parent(), &field->layerOf(match3::CanvasLayer::Cover)) << c.what;
+        EXPECT_EQ(view->cover->transform().x(), -25) << c.what;
+        EXPECT_EQ(view->cover->transform().y(), 125) << c.what;
+        EXPECT_EQ(view->cover->views.size(), c.shown->top->next ? 2u : 1u) << c.what;
+        for (double channel :
+             {view->cover->red(), view->cover->green(), view->cover->blue(), view->cover->alpha()})
+            EXPECT_EQ(channel, c.paint) << c.what;
+    }
+    // Removing the cell view returns its cover view too.
+    const size_t cached = CanvasCover::CachedCount();
+    CanvasCover* cover = field->cells().findCell(2, -1)->cover.get();
+    field->cells().removeCell(2, -1);
+    EXPECT_EQ(CanvasCover::CachedCount(), cached + 1);
+    EXPECT_EQ(cover->parent(), nullptr);
+}
+
+// Switching the priority display on reloads the cell views: the drill gains the shadow and the
+// number over its bit's cell; switching it off takes them away again.
+TEST_F(CanvasCoverTest, TheDrillPriorityDisplayReloadsTheDrills) {
+    match3::Cell& cell = level.field.cells.getCell(0, 0);
+    cell.type = &match3::CellType::Normal;
+    cell.covers.put(
+        CoverTemplate::Make(match3::CoverTypeDrill::Get(match3::Side::Right, Color::Orange),
+                            match3::CoverDataDrill::Make(4, 9)));
+    match3::CanvasCell* view = field->cells().getCell(0, 0);
+    const auto holders = [view]() {
+        size_t n = 0;
+        for (DisplayObject* c = view->cover->views.at(0)->firstChild(); c; c = c->nextSibling())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(holders(), 3u);
+    field->setShowDrillPriority(true);
+    EXPECT_EQ(holders(), 4u);
+    auto* number = dynamic_cast<kestrel::Text*>(view->cover->views.at(0)->lastChild()->lastChild());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->lastText().value_or(""), "9");
+    EXPECT_EQ(argbText(*number), "ffff8c06");
+    field->setShowDrillPriority(false);
+    EXPECT_EQ(holders(), 3u);
+}
+
 }  // namespace
