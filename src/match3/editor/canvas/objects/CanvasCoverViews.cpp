@@ -471,8 +471,6 @@ const std::unordered_map<std::string_view, Builder>& builders() {
 }  // namespace
 
 DisplayObjectRef CanvasCoverViews::Create(CanvasField& field, const CoverTemplate& cover) {
-    if (!cover.type)
-        return nullptr;
     const auto& table = builders();
     const auto found = table.find(cover.type->id());
     if (found == table.end())
