@@ -30,7 +30,13 @@ kestrel::DisplayRef<CanvasCover> CanvasCover::Make(CanvasField& field,
     kestrel::DisplayRef<CanvasCover> view = Cache().take();
     view->initializeObject(field);
     view->transform().setUniformScale(CanvasCoverChipsScale);
-    view->reload(covers);
+    try {
+        view->reload(covers);
+    } catch (...) {
+        // A view that cannot be built leaves nothing behind in the layer.
+        view->dispose();
+        throw;
+    }
     return view;
 }
 
