@@ -40,6 +40,22 @@ blue, green, orange, red, yellow): starting at 0, each band ends at its weight o
 plus where the one before ended, and runs in y from (-0.5 + start) * 45 to (-0.5 + end) * 45,
 so the nine edges from the top; "white" when the weights sum to 0 (one plain square).
 
+covers: the view of each cover kind, in the game's frame of 114 pixels per cell (origin at the
+centre of the anchor cell, y down), for every kind and level and the data that changes a view.
+A case line names the cover set of one cell (covers joined by "+", the set's head first, which
+holds the lowest cover layer) and whether drill priorities are shown; the node lines that follow
+list the cover view's display tree in drawing order (the set's head last, on top), depth first:
+depth, the symbol name ("plain" for a holder of no symbol, "text" for a text), position x and y,
+rotation (taken into -pi..pi) and scale x and y (scales before the rotation); a text adds its
+format, width, height, display colour (ARGB) and shown text. Names and places follow the rules
+of each kind: levels as level + 1 except the cage's bars; the two-by-two pieces at (57, 57);
+sausages and tracks turned by the angle of their side plus pi, magnets by the side's angle;
+snakes turned a quarter when vertical, mirrored and flipped by scale; drills turned so that the
+bit lies toward the side, their number holders turned back; boomberry lights from a 228-pixel
+frame; jewel offsets with y negated; small jewel boxes above four jewels showing the box top
+and the jewels 7 - i for i from 4 on; blooplets from bloop 5 - level; ice cream balls at
+((c - 0.5) * 91.2, (r - 0.7) * 91.2).
+
 Run: python3 tests/tools/canvas_golden.py > tests/data/editor-canvas/golden.txt"""
 
 import math
@@ -214,6 +230,347 @@ def band_lines():
         yield "bands " + " ".join(str(w) for w in weights) + " " + " ".join(edges)
 
 
+# --- covers -------------------------------------------------------------------------------
+
+FIELD_CELL = 114
+HALF = 57
+EXACT = ["purple", "blue", "green", "orange", "red", "yellow"]
+RGB = {"purple": 0xD725FF, "blue": 0x209BFF, "green": 0x50E221, "orange": 0xFF8C06,
+       "red": 0xEC291F, "yellow": 0xFFF238}
+SIDE_OFFSET = {"right": (0, 1), "bottom": (1, 0), "left": (0, -1), "top": (-1, 0)}
+STRAIGHT_INDEX = {"right": 0, "bottom": 1, "left": 2, "top": 3}
+DIRECTION_OFFSET = {"horizontal": (0, 1), "vertical": (1, 0)}
+CAT_OFFSETS = [(-20, -50), (25, -50), (-20, -5), (25, -5)]
+BOOMBERRY_POINTS = [(315, 1028), (204, 908), (429, 908), (315, 941), (204, 1008), (429, 1005),
+                    (315, 1048), (204, 1109), (423, 1109)]
+JEWEL_OFFSETS = [(76, -1), (-45, 22), (38, 55), (2, -76), (-86, -73), (90, -84), (-22, 107),
+                 (-98, 97), (102, 89)]
+SMALL_JEWEL_OFFSETS = [(-46, 49), (43, 45), (47, -31), (-34, -23), (-27.25, -11.25),
+                       (27.25, 37.5), (-0.25, 13)]
+SMALL_JEWEL_ANGLES = [0, 0, 10, 0, 0, 0, 0]
+
+# One symbol named prefix + (level + 1) + suffix, with the number of levels.
+LEVELLED = {
+    "bounds": ("Editor.CoverBound_", "_1", 2),
+    "frozen": ("GameField.Frozen_", "_1", 2),
+    "honey": ("Editor.CoverHoney_", "", 6),
+    "honeybee": ("Editor.CoverHoneyBee_", "_1", 6),
+    "leaf": ("Editor.CoverLeaf_", "", 2),
+    "stone": ("GameField.CoverStone_", "_1", 5),
+    "statue": ("GameField.CoverStatue_", "_1", 3),
+    "fizzpurple": ("GameField.CoverFizzPurple_", "_1", 4),
+    "fizzblue": ("GameField.CoverFizzBlue_", "_1", 4),
+    "redButterfly": ("GameField.CoverRedButterfly_", "_1", 4),
+    "violetButterfly": ("GameField.CoverVioletButterfly_", "_1", 4),
+}
+FIXED = {
+    "chocolate": "Editor.CoverChocolate",
+    "gum": "GameField.CoverGum_1_1",
+    "volcano": "GameField.CoverVolcanoChocolate_1_1",
+    "hotvolcano": "GameField.CoverVolcanoHotLava_1_1",
+    "energy_cube_reciever": "GameField.CoverEnergyCubeReciever_1_1",
+    "jam_reciever": "GameField.CoverJamReciever_1_1",
+    "dog": "Editor.CoverDog",
+    "chest": "GameField.CoverChest",
+}
+# kind: (symbol with a level, plain symbol, text format, text size)
+WITH_LEVEL_TEXT = {
+    "aquarium": ("Editor.Aquarium", "GameField.Aquarium", "Text.Editor.AquariumLevel", 50),
+    "bank": ("Editor.Bank", "GameField.CoverBank", "Text.Editor.AquariumLevel", 50),
+    "magicbox": ("Editor.CoverMagicBoxLabel", "Editor.CoverMagicBox",
+                 "Text.Editor.MagicBoxLabel", 80),
+}
+
+
+def angle_of(side):
+    row, col = SIDE_OFFSET[side]
+    return math.atan2(row, col)
+
+
+def wrap(a):
+    a = math.fmod(a, 2 * math.pi)
+    if a > math.pi:
+        a -= 2 * math.pi
+    if a <= -math.pi:
+        a += 2 * math.pi
+    return a
+
+
+class Node:
+    def __init__(self, name, x=0, y=0, rot=0, sx=1, sy=1, text=None):
+        self.name, self.x, self.y, self.rot, self.sx, self.sy = name, x, y, rot, sx, sy
+        self.text = text  # (format, width, height, argb, shown)
+        self.children = []
+
+    def add(self, *args, **kw):
+        child = Node(*args, **kw)
+        self.children.append(child)
+        return child
+
+    def lines(self, depth):
+        words = ["node", str(depth), self.name] + [fmt(v) for v in (
+            self.x, self.y, wrap(self.rot), self.sx, self.sy)]
+        if self.text:
+            form, w, h, argb, shown = self.text
+            words += [form, fmt(w), fmt(h), "%08x" % argb, '"%s"' % shown]
+        yield " ".join(words)
+        for child in self.children:
+            yield from child.lines(depth + 1)
+
+
+def text_node(form, size, shown, argb=0xFFFFFFFF):
+    return Node("text", -size / 2, -size / 2, text=(form, size, size, argb, shown))
+
+
+def view_of(kind, a, show_priority):
+    """The view of one cover, None when the kind shows nothing; a holds the cover's values."""
+    level = int(a.get("level", 0))
+    if kind in LEVELLED:
+        prefix, suffix, _ = LEVELLED[kind]
+        return Node(prefix + str(level + 1) + suffix)
+    if kind in FIXED:
+        return Node(FIXED[kind])
+    if kind == "hotlava":
+        return Node("Editor.CoverHotLava_1" if level == 0 else "Editor.CoverHotLava_2")
+    if kind == "coloredstone":
+        return Node("GameField.ColoredStone_%s_%d" % (a["color"], level + 1))
+    if kind == "garden":
+        return Node("Editor.CoverGarden%s_%d" % ("Flower" if a["flower"] == "1" else "Empty",
+                                                  int(a["color"]) + 1))
+    if kind == "sausage":
+        return Node("Editor.CoverSausage", rot=angle_of(a["side"]) + math.pi)
+    if kind == "magnet":
+        return Node("Editor.Magnet", rot=angle_of(a["side"]))
+    if kind == "bookshelf":
+        return Node("Editor.CoverBookshelf", HALF, HALF)
+    if kind == "bush":
+        return Node("GameField.CoverBush_%d" % (level + 1), HALF, HALF)
+    if kind == "ducks":
+        view = Node("GameField.CoverDucks", HALF, HALF)
+        for n in range(1, level + 1):
+            view.add("GameField.CoverDuck_%d" % n)
+        return view
+    if kind == "cage":
+        view = Node("GameField.CoverCage_base", HALF, HALF)
+        view.add("GameField.CoverCage_panda")
+        view.add("GameField.CoverCage_%d" % level)
+        return view
+    if kind in WITH_LEVEL_TEXT:
+        labelled, plain, form, size = WITH_LEVEL_TEXT[kind]
+        data = a.get("data")
+        if data is None or int(data) == 0:
+            return Node(plain)
+        view = Node(labelled)
+        view.children.append(text_node(form, size, data))
+        return view
+    if kind == "snake":
+        piece = ["tail", "body", "head"][int(a["type"])]
+        view = Node("Editor.Snake_" + piece)
+        stripes = int(a["stripes"])
+        if stripes >= 1:
+            view.add("GameField.CoverSnake_stripe_" + ("final" if piece == "tail" else "middle"),
+                     sx=0.5, sy=0.5)
+        if stripes == 2:
+            view.add("GameField.CoverSnake_stripe_" + piece, sx=0.5, sy=0.5)
+        view.rot = math.pi / 2 if a["dir"] == "vertical" else 0
+        view.sx = -1 if a["mirror"] == "1" else 1
+        view.sy = -1 if a["flip"] == "1" else 1
+        return view
+    if kind == "track":
+        start, end = a["from"], a["to"]
+        rot = angle_of(start) + math.pi
+        if STRAIGHT_INDEX[start] % 2 == STRAIGHT_INDEX[end] % 2:
+            return Node("Editor.TrackHor", rot=rot)
+        view = Node("Editor.TrackLeftDown", rot=rot)
+        if (STRAIGHT_INDEX[end] + 1) % 4 != STRAIGHT_INDEX[start]:
+            view.sx = -1
+            view.rot += math.pi
+        return view
+    if kind == "drill":
+        turn = angle_of(a["side"])
+        view = Node("plain", rot=turn + math.pi / 2)
+        view.add("GameField.CoverDrill_" + a["color"])
+        view.add("GameField.DrillBit_1", 0, -FIELD_CELL)
+        count = view.add("plain", 0, -10, rot=-turn - math.pi / 2)
+        count.children.append(text_node("Text.Editor.DrillCount", 50, a.get("count", "")))
+        if show_priority:
+            priority = view.add("plain", 0, -FIELD_CELL, rot=-turn - math.pi / 2)
+            priority.add("Editor.Shadow")
+            priority.children.append(text_node("Text.Editor.DrillPriority", FIELD_CELL,
+                                               a.get("priority", ""),
+                                               0xFF000000 | RGB[a["color"]]))
+        return view
+    if kind == "nest":
+        row, col = DIRECTION_OFFSET[a["dir"]]
+        mask = int(a["mask"])
+        view = Node("plain", HALF * col, HALF * row)
+        view.add("GameField.CoverNest", rot=math.pi / 2 if a["dir"] == "horizontal" else 0)
+        for i in (0, 1):
+            along = (i - 0.5) * FIELD_CELL
+            view.add("GameField.ChipBird_%d" % (((mask >> i) & 1) + 1), along * col, along * row,
+                     sx=0.8, sy=0.8)
+        return view
+    if kind == "catsbusket":
+        if "cats" not in a:
+            return None
+        view = Node("GameField.Basket", 0, 15)
+        for slot, cat in enumerate(a["cats"].split(",") if a["cats"] else []):
+            if cat == "-":
+                continue
+            name = "Editor.Mini_Gray_cat" if cat == "colorless" else (
+                "GameField." + cat[0].upper() + cat[1:] + "_Cat")
+            view.add(name, *CAT_OFFSETS[slot])
+        return view
+    if kind == "boomberry":
+        view = Node("GameField.BoomberryPlate", HALF, HALF)
+        rx, ry = BOOMBERRY_POINTS[0]
+        for i in range(8):
+            px, py = BOOMBERRY_POINTS[i + 1]
+            view.add("GameField.BoomberryActive" if i < int(a["active"])
+                     else "GameField.BoomberryInactive",
+                     (px - rx) / 228 * FIELD_CELL, (py - ry) / 228 * FIELD_CELL)
+        return view
+    if kind == "jewel":
+        view = Node("GameField.CoverJewel_Box")
+        for i in range(int(a["count"])):
+            x, y = JEWEL_OFFSETS[i]
+            view.add("GameField.CoverJewel_%s_%d" % (a["color"], i + 1), x, -y)
+        return view
+    if kind == "jewelsmall":
+        count = int(a["count"])
+        view = Node("GameField.CoverJewelSmall_Box", HALF, HALF)
+        name = "GameField.CoverJewelSmall_%s_%%d" % a["color"]
+        if count > 4:
+            view.add("GameField.CoverJewelSmall_BoxTop")
+            for i in range(4, count):
+                x, y = SMALL_JEWEL_OFFSETS[i]
+                view.add(name % (7 - i), x, -y)
+        else:
+            for i in range(count):
+                x, y = SMALL_JEWEL_OFFSETS[i]
+                view.add(name % (7 - i), x, -y, rot=-math.radians(SMALL_JEWEL_ANGLES[i]))
+        return view
+    if kind == "blooplet":
+        first = 4 - level
+        view = Node("GameField.CoverBlooplet_box", HALF, HALF)
+        for i in range(first, 2):
+            view.add("GameField.CoverBlooplet_bloop_%d" % (i + 1))
+        view.add("GameField.CoverBlooplet_mask_back")
+        for i in range(max(first, 2), 4):
+            view.add("GameField.CoverBlooplet_bloop_%d" % (i + 1))
+        view.add("GameField.CoverBlooplet_mask_front")
+        return view
+    if kind == "icecream":
+        view = Node("GameField.IceCream_base", HALF, HALF)
+        balls = a["balls"].split(",") if "balls" in a else []
+        for slot, ball in enumerate(balls):
+            if ball == "-":
+                continue
+            r, c = divmod(slot, 2)
+            name = "Editor.IceCream_ball_colorless" if ball == "colorless" else (
+                "GameField.IceCream_ball_" + ball)
+            view.add(name, (c - 0.5) * FIELD_CELL * 0.8, (r - 0.5 - 0.2) * FIELD_CELL * 0.8)
+        view.add("GameField.IceCream_front")
+        return view
+    raise ValueError("no cover kind " + kind)
+
+
+def cover_cases():
+    """(label, show priority, [(kind, values)]); the set's head first."""
+    cases = []
+
+    def one(label, kind, **values):
+        cases.append((label, False, [(kind, {k: str(v) for k, v in values.items()})]))
+
+    for kind, (_, _, count) in LEVELLED.items():
+        for level in range(count):
+            one("%s-%d" % (kind, level), kind, level=level)
+    for kind in FIXED:
+        one(kind, kind)
+    for level in (0, 1):
+        one("hotlava-%d" % level, "hotlava", level=level)
+    for color in EXACT:
+        for level in range(4):
+            one("coloredstone-%s-%d" % (color, level), "coloredstone", color=color, level=level)
+    for color in range(4):
+        for flower in (0, 1):
+            one("garden-%d-%d" % (color, flower), "garden", color=color, flower=flower)
+    for side in SIDE_OFFSET:
+        one("sausage-" + side, "sausage", side=side)
+        one("magnet-" + side, "magnet", side=side)
+    one("bookshelf-0-closed", "bookshelf", level=0, closed=1)
+    one("bookshelf-10-open", "bookshelf", level=10, closed=0)
+    for level in range(5):
+        one("bush-%d" % level, "bush", level=level)
+    for level in range(9):
+        one("ducks-%d" % level, "ducks", level=level)
+    for level in range(6):
+        one("cage-%d" % level, "cage", level=level)
+    for kind in WITH_LEVEL_TEXT:
+        one(kind + "-nodata", kind)
+        one(kind + "-data-0", kind, data=0)
+        one(kind + "-data-3", kind, data=3)
+        one(kind + "-data-12", kind, data=12)
+    for kind_type in range(3):
+        for stripes in range(3):
+            for direction in DIRECTION_OFFSET:
+                for mirror in (0, 1):
+                    for flip in (0, 1):
+                        one("snake-%d-%d-%s-%d-%d" % (kind_type, stripes, direction, mirror,
+                                                      flip), "snake", type=kind_type,
+                            stripes=stripes, dir=direction, mirror=mirror, flip=flip)
+    for start in SIDE_OFFSET:
+        for end in SIDE_OFFSET:
+            one("track-%s-%s" % (start, end), "track", **{"from": start, "to": end})
+    for side, color, count, priority in (("top", "purple", 3, 1), ("right", "red", 12, 2),
+                                         ("bottom", "green", 0, 7), ("left", "yellow", 5, 0)):
+        for shown in (False, True):
+            cases.append(("drill-%s-%s%s" % (side, color, "-priority" if shown else ""), shown,
+                          [("drill", {"side": side, "color": color, "count": str(count),
+                                      "priority": str(priority)})]))
+    cases.append(("drill-right-blue-nodata-priority", True,
+                  [("drill", {"side": "right", "color": "blue"})]))
+    for direction in DIRECTION_OFFSET:
+        for mask in range(4):
+            one("nest-%s-%d" % (direction, mask), "nest", dir=direction, mask=mask)
+    one("catsbusket-nodata", "catsbusket")
+    one("catsbusket-empty", "catsbusket", cats="")
+    one("catsbusket-red-colorless", "catsbusket", cats="red,-,colorless,-")
+    one("catsbusket-four", "catsbusket", cats="purple,blue,green,yellow")
+    one("catsbusket-orange-last", "catsbusket", cats="-,-,-,orange")
+    for active in range(9):
+        one("boomberry-%d" % active, "boomberry", active=active)
+    for count in range(10):
+        one("jewel-%d" % count, "jewel", color=EXACT[count % 6], count=count)
+    for count in range(8):
+        one("jewelsmall-%d" % count, "jewelsmall", color=EXACT[(count + 3) % 6], count=count)
+    for level in range(5):
+        one("blooplet-%d" % level, "blooplet", level=level)
+    one("icecream-nodata", "icecream")
+    one("icecream-colorless", "icecream", balls="colorless,colorless,colorless,colorless")
+    one("icecream-mixed", "icecream", balls="red,-,colorless,blue")
+    one("icecream-bottom", "icecream", balls="-,-,green,super")
+    # A honey cover (layer 3) heads a set over a bounds cover (layer 4): drawn over it.
+    cases.append(("honey-over-bounds", False,
+                  [("honey", {"level": "1"}), ("bounds", {"level": "0"})]))
+    cases.append(("leaf-honey-stone", False,
+                  [("leaf", {"level": "0"}), ("honey", {"level": "4"}),
+                   ("stone", {"level": "2"})]))
+    return cases
+
+
+def cover_lines():
+    for label, shown, covers in cover_cases():
+        specs = [" ".join([kind] + ["%s=%s" % kv for kv in values.items()])
+                 for kind, values in covers]
+        yield "cover %s %d %s" % (label, 1 if shown else 0, " + ".join(specs))
+        # Each view is prepended to the ones before, so the set's head is drawn last.
+        views = [view_of(kind, values, shown) for kind, values in covers]
+        for view in reversed(views):
+            if view is not None:
+                yield from view.lines(0)
+
+
 def main():
     print("# Written by tests/tools/canvas_golden.py")
     print("# keys: cell row column key | border row column side key | corner row column side key")
@@ -237,6 +594,10 @@ def main():
         print(line)
     print("# frames: step width height scrollx scrolly zoom, frame, views in and out")
     for line in frame_lines():
+        print(line)
+    print("# covers: cover label showpriority kind key=value [+ kind ...], then its view tree as")
+    print("# node depth name x y rotation scalex scaley [format width height argb text]")
+    for line in cover_lines():
         print(line)
 
 

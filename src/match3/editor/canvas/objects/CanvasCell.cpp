@@ -61,6 +61,7 @@ kestrel::DisplayRef<CanvasCell> CanvasCell::Make(CanvasField& field, int32_t row
 void CanvasCell::dispose() {
     requireInitialized();
     deinitialize();
+    disposeCoverView();
     cell = nullptr;
     waveCell = nullptr;
     Cache().give(*this);
@@ -131,6 +132,7 @@ void CanvasCell::warnUnshown(uint32_t kindBit, const char* kind) const {
 }
 
 void CanvasCell::reload(Cell* levelCell, Cell* wave) {
+    disposeCoverView();
     cell = levelCell;
     waveCell = wave;
     if (waveCell)
@@ -139,14 +141,29 @@ void CanvasCell::reload(Cell* levelCell, Cell* wave) {
         warnUnshown(2, "subchip");
     if (mergeChips())
         warnUnshown(4, "chip");
-    if (mergeCovers())
-        warnUnshown(8, "cover");
+    makeCoverView();
     if (mergeTiles())
         warnUnshown(16, "tile");
     if (cell && canvas->getSelectedTag() && cell->getTag(*canvas->getSelectedTag()))
         warnUnshown(32, "tag marker");
     if (waveCell && waveCell->mutator)
         warnUnshown(64, "mutator");
+}
+
+void CanvasCell::makeCoverView() {
+    const CoverTemplateSet* covers = mergeCovers();
+    if (!covers)
+        return;
+    cover = CanvasCover::Make(*canvas, *covers);
+    cover->transform().setPosition(transform().x(), transform().y());
+    paintMerge(*cover);
+}
+
+void CanvasCell::disposeCoverView() {
+    if (!cover)
+        return;
+    cover->dispose();
+    cover = nullptr;
 }
 
 void CanvasCell::drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,

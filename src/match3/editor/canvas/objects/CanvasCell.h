@@ -9,12 +9,14 @@
 // none; otherwise it is the level cell's. A level piece under a selected wave is painted at
 // 0.8 colour and alpha, every other at 1.
 //
-// The piece views (chip, subchip, tile, cover, tag, mutator and wave marker) are not built
-// yet: a merge that finds such a piece warns once per kind that it is not shown.
+// The cover views are built; the other piece views (chip, subchip, tile, tag, mutator and wave
+// marker) are not yet: a merge that finds such a piece warns once per kind that it is not
+// shown.
 
 #include <array>
 #include <cstdint>
 
+#include "match3/editor/canvas/objects/CanvasCover.h"
 #include "match3/editor/canvas/objects/CanvasObject.h"
 #include "match3/level/Color.h"
 
@@ -62,6 +64,8 @@ public:
     Cell* cell = nullptr;
     Cell* waveCell = nullptr;
     bool mergedWave = false;
+    // The cover view, null when the merged cell shows no cover.
+    kestrel::DisplayRef<CanvasCover> cover;
 
 private:
     friend class CanvasObject::Pool<CanvasCell>;
@@ -71,6 +75,9 @@ private:
     static kestrel::Matrix2D& Scratch();
 
     bool levelHiddenUnderWave() const;
+    // Makes the cover view of the merged covers at the cell's position, painted.
+    void makeCoverView();
+    void disposeCoverView();
     void warnUnshown(uint32_t kindBit, const char* kind) const;
     void drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,
                    const kestrel::Matrix2D& matrix) const;
