@@ -146,16 +146,21 @@ PromisePtr Daily::updateRun(const std::shared_ptr<const FinishInfo>& request, in
             });
 }
 
+std::shared_ptr<GameReplay> Daily::ReplayFromAnswer(const Value& answer) {
+    const Value* text = answer.isRecord() ? answer.asRecord()->find("replay") : nullptr;
+    if (!text || text->isNullish())
+        return nullptr;
+    if (!text->isString())
+        throw kestrel::Error("the daily replay answer's \"replay\" is a " + text->typeName() +
+                             ", not a text");
+    return GameReplay::FromBase64(text->asString());
+}
+
 PromisePtr Daily::loadReplay(const std::string& uid, const std::string& challenge) {
-    return model_.dailyService().loadReplay(uid, challenge)->then([](const Value& answer) -> Value {
-        const Value* text = answer.isRecord() ? answer.asRecord()->find("replay") : nullptr;
-        if (!text || text->isNullish())
-            return Value(nullptr);
-        if (!text->isString())
-            throw kestrel::Error("the daily replay answer's \"replay\" is a " + text->typeName() +
-                                 ", not a text");
-        std::shared_ptr<GameReplay> replay = GameReplay::FromBase64(text->asString());
-        return Value(std::make_shared<GameReplayObject>(std::move(replay)));
+    return model_.dailyService().loadReplay(uid, challenge)->then([](const Value& answer) {
+        std::shared_ptr<GameReplay> replay = ReplayFromAnswer(answer);
+        return replay ? Value(std::make_shared<GameReplayObject>(std::move(replay)))
+                      : Value(nullptr);
     });
 }
 

@@ -20,6 +20,7 @@
 
 namespace match3 {
 
+class GameReplay;
 class IGameModel;
 class UserState;
 
@@ -69,6 +70,9 @@ public:
     // A GameReplayObject, or null when the player has no replay of the challenge; rejects with
     // the failure to decode or read the replay.
     kestrel::PromisePtr loadReplay(const std::string& uid, const std::string& challenge);
+    // The replay of a "get_replay" answer: none for null or an answer without "replay";
+    // raises when "replay" is no text, no Base64 or no replay record.
+    static std::shared_ptr<GameReplay> ReplayFromAnswer(const kestrel::Value& answer);
     void dispose();
 
     DailyQueue<SubmitInfo>& submits() { return submits_; }
