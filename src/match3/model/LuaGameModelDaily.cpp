@@ -33,8 +33,16 @@ std::string Text(LuaState& lua, int idx) {
     return lua.toString(idx).value_or("");
 }
 
-// A table argument read as a list; nil gives none, anything but a table raises.
-std::optional<ValueArray> List(LuaState& lua, int idx) {
+// A table argument or nil; anything else raises naming the function and the argument.
+void RequireTable(LuaState& lua, int idx, const char* function, const char* what) {
+    if (!lua.isNil(idx) && !lua.isTable(idx))
+        lua.error(Qualified(function) + ": the " + what + " must be a table or nil, not " +
+                  lua.getTypeName(idx));
+}
+
+// A table argument read as a list; nil gives none.
+std::optional<ValueArray> List(LuaState& lua, int idx, const char* function, const char* what) {
+    RequireTable(lua, idx, function, what);
     const Value list = lua.toArray(idx);
     if (!list.isArray())
         return std::nullopt;
@@ -65,6 +73,7 @@ void LuaGameModelModule::addDailyFunctions(kestrel::Record& table) const {
     // or the server refuses it for good (its error).
     define("SubmitDailyRecord", [source](LuaState& l) {
         std::shared_ptr<UserState> user = Account(l, source, "SubmitDailyRecord");
+        RequireTable(l, 1, "SubmitDailyRecord", "profile");
         std::string profile = kestrel::JsonText::compact(l.toObject(1));
         std::string challenge = Text(l, 2);
         const int32_t score = ToInt32(l.toNumber(3));
@@ -83,10 +92,11 @@ void LuaGameModelModule::addDailyFunctions(kestrel::Record& table) const {
     define("UpdateDailyLeaderboard", [source](LuaState& l) {
         std::shared_ptr<UserState> user = Account(l, source, "UpdateDailyLeaderboard");
         std::string challenge = Text(l, 1);
-        ValueArray list = List(l, 2).value_or(ValueArray{});
+        ValueArray list = List(l, 2, "UpdateDailyLeaderboard", "list").value_or(ValueArray{});
         const int32_t maxPlayers = ToInt32(l.toNumber(3));
         const bool force = l.toBoolean(4);
-        std::optional<ValueArray> friends = List(l, 5);
+        std::optional<ValueArray> friends =
+            List(l, 5, "UpdateDailyLeaderboard", "preferred friends");
         return kestrel::luamodule::WaitFor(
             l, Qualified("UpdateDailyLeaderboard"),
             [user, challenge = std::move(challenge), list = std::move(list), maxPlayers, force,
@@ -104,9 +114,9 @@ void LuaGameModelModule::addDailyFunctions(kestrel::Record& table) const {
     define("FinishDailyChallenge", [source](LuaState& l) {
         std::shared_ptr<UserState> user = Account(l, source, "FinishDailyChallenge");
         std::string challenge = Text(l, 1);
-        ValueArray list = List(l, 2).value_or(ValueArray{});
+        ValueArray list = List(l, 2, "FinishDailyChallenge", "list").value_or(ValueArray{});
         const int32_t maxPlayers = ToInt32(l.toNumber(3));
-        std::optional<ValueArray> friends = List(l, 4);
+        std::optional<ValueArray> friends = List(l, 4, "FinishDailyChallenge", "preferred friends");
         return kestrel::luamodule::WaitFor(
             l, Qualified("FinishDailyChallenge"),
             [user, challenge = std::move(challenge), list = std::move(list), maxPlayers,

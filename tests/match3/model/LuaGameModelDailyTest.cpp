@@ -144,6 +144,31 @@ TEST_F(LuaDailyTest, WithoutAnAccountEveryFunctionRaisesBeforeAnythingStarts) {
     EXPECT_TRUE(dailyStarts(0).empty());
 }
 
+TEST_F(LuaDailyTest, ArgumentsThatAreNoTablesAreRefusedByName) {
+    if (IsSkipped())
+        return;
+    model_->setUser(account());
+    const struct {
+        const char* call;
+        const char* error;
+    } cases[] = {
+        {"model.SubmitDailyRecord, 'me', 'daily-1', 1, false, ''",
+         "core.game.model.SubmitDailyRecord: the profile must be a table or nil, not string"},
+        {"model.UpdateDailyLeaderboard, 'daily-1', 5, 3, false, nil",
+         "core.game.model.UpdateDailyLeaderboard: the list must be a table or nil, not number"},
+        {"model.FinishDailyChallenge, 'daily-1', {}, 3, 'u2'",
+         "core.game.model.FinishDailyChallenge: the preferred friends must be a table or nil, "
+         "not string"},
+    };
+    for (const auto& c : cases) {
+        run(std::string("async(function() local ok, e = pcall(") + c.call + ") out.error = e end)");
+        frame(0);
+        EXPECT_EQ(kestrel::luatest::Eval(*lua_, "return out.error"), Value(c.error)) << c.call;
+    }
+    frame(1000);
+    EXPECT_TRUE(dailyStarts(0).empty());
+}
+
 // The first of two submits before the slot resumes with "overriden", the second is the one
 // call: 1234.9 goes out, and into the attempt id, as 1234.
 TEST_F(LuaDailyTest, TwoSubmitsResumeWithOverridenAndTrue) {

@@ -354,6 +354,29 @@ TEST_F(DailyTest, TheAccountsEndRejectsItsRecordsAndSendsNothingMore) {
     EXPECT_TRUE(dailyStarts(0).empty());
 }
 
+// A client the build did not give what it needs refuses the record with the setting's name.
+TEST_F(DailyTest, AClientWithoutAddressOrSuffixRefusesTheRecord) {
+    if (IsSkipped())
+        return;
+    const struct {
+        DailyService::Settings settings;
+        const char* error;
+    } cases[] = {
+        {{"", kSuffix}, "the daily challenge service has no server address (call \"submit\")"},
+        {{server_->url(), ""},
+         "the daily record cannot be submitted: the build sets no attempt id suffix (setting "
+         "'daily_attempt_suffix')"},
+    };
+    for (const auto& c : cases) {
+        model_.daily = DailyService(c.settings);
+        const auto done = submit(1);
+        ASSERT_TRUE(runUntil([&] { return done->settled; }));
+        EXPECT_FALSE(done->success);
+        EXPECT_EQ(promise_testing::PromiseTest::messageOf(done->value), c.error);
+    }
+    EXPECT_TRUE(dailyStarts(0).empty());
+}
+
 TEST_F(DailyTest, AReplayIsReadFromItsAnswer) {
     if (IsSkipped())
         return;
