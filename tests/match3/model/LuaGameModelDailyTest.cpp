@@ -16,6 +16,7 @@
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/service/auth/AuthService.h"
+#include "match3/service/auth/ILocalAuthStorage.h"
 #include "match3/service/daily/DailyService.h"
 #include "match3/service/user/UserState.h"
 #include "net/HttpTestSupport.h"
