@@ -18,8 +18,11 @@
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/daily/DailyService.h"
 #include "match3/service/user/UserState.h"
+#include "match3/service/utils/RetryWithNetwork.h"
 #include "net/HttpTestSupport.h"
+#include "platform/NetworkMonitor.h"
 #include "platform/WallClock.h"
+#include "platform/headless/FakeNetworkMonitor.h"
 #include "server/ServerCall.h"
 #include "support/FakeAuthServer.h"
 #include "support/FakeDailyServer.h"
@@ -84,6 +87,8 @@ protected:
         if (IsSkipped())
             return;
         previousClock_ = kestrel::platform::WallClock::install(&wall_);
+        RetryWithNetwork::ResetForTesting();
+        previousMonitor_ = kestrel::platform::NetworkMonitor::install(&monitor_);
         auth_ = std::make_unique<FakeAuthServer>();
         auth_->setNow(kEpoch + host.clock().nowMs() / 1000.0);
         model_.auth.configure(AuthService::Settings::Fixed(auth_->url(), {}));
@@ -105,6 +110,8 @@ protected:
         frame(0);
         user_.reset();
         server_.reset();
+        kestrel::platform::NetworkMonitor::install(previousMonitor_);
+        RetryWithNetwork::ResetForTesting();
         kestrel::platform::WallClock::install(previousClock_);
     }
 
@@ -145,6 +152,8 @@ protected:
 
     DailyWallClock wall_{host.clock()};
     kestrel::platform::IWallClock* previousClock_ = nullptr;
+    kestrel::platform::FakeNetworkMonitor monitor_;
+    kestrel::platform::INetworkMonitor* previousMonitor_ = nullptr;
     testing::FakeUserModel model_;
     std::unique_ptr<FakeAuthServer> auth_;
     std::unique_ptr<FakeDailyServer> server_;
@@ -246,6 +255,20 @@ TEST_F(DailyTest, AFailingSubmitClimbsTheLadderWithTheSameAttemptId) {
     const auto again = submit(1300);
     ASSERT_TRUE(runUntil([&] { return again->settled; }));
     EXPECT_EQ(dailyStarts(before).back(), 1000);
+}
+
+// A change of the device's network ends the ten seconds' wait after three failures at once.
+TEST_F(DailyTest, ANetworkChangeSendsAWaitingRecordAtOnce) {
+    if (IsSkipped())
+        return;
+    server_->failBatches(3);
+    const auto done = submit(1);
+    ASSERT_TRUE(runUntil([&] { return dailyStarts(0).size() == 3 && client.active() == 0; }));
+    frame(2000);
+    monitor_.change();
+    ASSERT_TRUE(runUntil([&] { return done->settled; }));
+    EXPECT_EQ(done->value, Value(true));
+    EXPECT_EQ(dailyStarts(0), (std::vector<int64_t>{1000, 2000, 5000, 7000}));
 }
 
 // Each update waits by the failures before it and hands its own failure to the caller.
