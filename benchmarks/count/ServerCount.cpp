@@ -5,6 +5,7 @@
 //                                   token added, the batch written, the answer (a user with
 //                                   one linked identity) read into a LoginResult
 //   gemvale_server_count pbkdf2 N   N coupon derivations (300 iterations, 32 bytes)
+//   gemvale_server_count attempt N  N daily attempt ids of a record with a 4 KiB replay text
 // Each prints what it did; measure.sh subtracts the same program doing none.
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "data/Base64.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/AuthToken.h"
+#include "match3/service/daily/DailyService.h"
 #include "match3/service/user/LoginResult.h"
 #include "platform/Http.h"
 #include "promise/Promise.h"
@@ -148,16 +150,32 @@ int derivations(int count) {
     return 0;
 }
 
+int attempts(int count) {
+    // A replay's Base64 text: 4,096 characters of the alphabet.
+    std::string replay;
+    for (int i = 0; i < 4096; ++i)
+        replay += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(i * 7) % 64];
+    std::string id;
+    for (int n = 0; n < count; ++n)
+        id = match3::DailyService::AttemptId("daily-2027-01-03", replay,
+                                             "0123456789abcdef0123456789abcdef01234567",
+                                             123456 + n, "fixture suffix 18!");
+    std::printf("attempts %d replay %zu last %s\n", count, replay.size(), id.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode != "batch" && mode != "login" && mode != "pbkdf2") {
-        std::fprintf(stderr, "usage: gemvale_server_count batch|login|pbkdf2 COUNT\n");
+    if (mode != "batch" && mode != "login" && mode != "pbkdf2" && mode != "attempt") {
+        std::fprintf(stderr, "usage: gemvale_server_count batch|login|pbkdf2|attempt COUNT\n");
         return 2;
     }
     const int count = std::atoi(argv[2]);
     if (mode == "batch")
         return batches(count);
+    if (mode == "attempt")
+        return attempts(count);
     return mode == "login" ? logins(count) : derivations(count);
 }

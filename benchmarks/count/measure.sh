@@ -63,8 +63,9 @@ done
 # The server client: a batch of 10 calls with 1 KiB results written, answered and dispatched
 # without a transport (at most 400,000 instructions); the client side of one authorised call,
 # a login by token whose answer becomes a LoginResult, over the same in-memory transport (at
-# most 150,000 instructions); and the coupon derivation (300 iterations, 32 bytes: 1,202
-# SHA-1 compressions, at most 2.5 M instructions).
+# most 150,000 instructions); the coupon derivation (300 iterations, 32 bytes: 1,202
+# SHA-1 compressions, at most 2.5 M instructions); and the attempt id of a daily record with a
+# 4 KiB replay text (its joined text hashed once, at most 120,000 instructions).
 server_count=${program%/*}/gemvale_server_count
 server_row() {
     local name=$1 mode=$2 count=$3 limit=$4
@@ -84,6 +85,7 @@ instructions_of() {
 server_row batch_10x1KiB batch 20 400000
 server_row auth_login_token login 20 150000
 server_row pbkdf2_coupon pbkdf2 5 2500000
+server_row daily_attempt_4KiB attempt 20 120000
 
 # The scripts' coupon lookup, GetCouponAction of core.game.utils called from Lua with a code
 # that matches none of the five digests: at most 3 M instructions a call.

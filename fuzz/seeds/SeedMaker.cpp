@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/Base64.h"
+#include "data/JsonText.h"
 #include "data/Zlib.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/engine/Match3Engine.h"
@@ -1095,6 +1096,34 @@ void saveSeeds() {
     }
 }
 
+// The daily service's answers: a zero byte before a "get_replay" answer (null, none, a
+// written replay, a text that is no Base64, a number), a one byte before leaderboards.
+void dailySeeds() {
+    GameReplay replay;
+    replay.levelReference = std::make_shared<const LevelReference>("daily-level", "c0ffee");
+    replay.seed = 42;
+    auto* seq = ReplayCommandMoveSequence::Make();
+    seq->addMove(ReplayMove::Make(0, EngineMovePtr(InteractMoveSwap::Make(0, 0, 0, 1))));
+    replay.commands.emplace_back(seq);
+    const std::vector<std::pair<std::string, Value>> replays = {
+        {"null", Value(nullptr)},
+        {"none", Record{{"uid", "u2"}}},
+        {"replay", Record{{"replay", replay.toBase64()}}},
+        {"not-base64", Record{{"replay", "*"}}},
+        {"number", Record{{"replay", 5}}},
+    };
+    for (const auto& [name, answer] : replays)
+        put("daily_answer", "replay-" + name, std::string(1, '\0') + JsonText::compact(answer));
+    const Value row = Record{{"uid", "u2"}, {"score", 1234}, {"profile", "{\"n\":1}"}};
+    const std::vector<std::pair<std::string, Value>> boards = {
+        {"top", Record{{"top", ValueArray{row, row}}}},
+        {"holes", ValueArray{Value(1), Value(nullptr), Value(3)}},
+        {"nested", Record{{"a", Record{{"b", ValueArray{Record{{"c", ValueArray{}}}}}}}}},
+    };
+    for (const auto& [name, answer] : boards)
+        put("daily_answer", "board-" + name, "\1" + JsonText::compact(answer));
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -1129,6 +1158,7 @@ int main(int argc, char** argv) {
         bundleSeeds();
         luaStateSeeds();
         saveSeeds();
+        dailySeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

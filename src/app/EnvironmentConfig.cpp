@@ -332,6 +332,18 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings,
                         "' must be an integer from 0 to 255");
         badwordsXor = v->asNumber();
     }
+    // Optional: the fixed end of the daily attempt ids' text, 18 printable ASCII characters.
+    constexpr const char* dailySuffixName = "daily_attempt_suffix";
+    std::string dailySuffix;
+    if (const Value* v = settings.asRecord()->find(dailySuffixName)) {
+        bool valid = v->isString() && v->asString().size() == 18;
+        for (char ch : valid ? v->asString() : std::string())
+            valid = valid && ch >= 0x20 && ch <= 0x7e;
+        if (!valid)
+            throw Error(std::string("environment setting '") + dailySuffixName +
+                        "' must be 18 printable ASCII characters");
+        dailySuffix = v->asString();
+    }
     // Optional addresses: the other game's VK community pages (desktop and mobile site), the
     // export address of the developers' live text spreadsheets and the online document
     // service that holds the level editor's help.
@@ -350,7 +362,8 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings,
         }
     const auto isOptional = [&](const std::string& key) {
         if (key == specialUidsName || key == hotfixKeyName || key == helpKeyName ||
-            key == couponSaltName || key == couponDigestsName || key == badwordsXorName)
+            key == couponSaltName || key == couponDigestsName || key == badwordsXorName ||
+            key == dailySuffixName)
             return true;
         for (const auto& [name, constant] : optionalLinks)
             if (key == name)
@@ -448,6 +461,8 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings,
         c.put(constant, link);
     if (!helpKey.empty())
         c.put("EDITOR_HELP_KEY", helpKey);
+    if (!dailySuffix.empty())
+        c.put("DAILY_ATTEMPT_SUFFIX", dailySuffix);
     return c;
 }
 

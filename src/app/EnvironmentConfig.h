@@ -19,7 +19,9 @@
 // "editor_help_base" and "editor_help_key" (EDITOR_HELP_BASE, an https address, and
 // EDITOR_HELP_KEY, letters and digits: where the level editor's help document lives) and
 // "badwords_xor" (BADWORDS_XOR: the byte the content's bad-word list is scrambled with, 0
-// without it).
+// without it) and "daily_attempt_suffix" (DAILY_ATTEMPT_SUFFIX, only when set: the 18
+// printable ASCII characters that end the text of every daily attempt id; without it no daily
+// record is submitted).
 
 #include <optional>
 #include <string>

@@ -129,6 +129,10 @@ TEST(EnvironmentConfigTest, MissingOrMalformedSettingsAreNamed) {
          "environment setting 'badwords_xor' must be an integer from 0 to 255"},
         {"badwords_xor", "7",
          "environment setting 'badwords_xor' must be an integer from 0 to 255"},
+        {"daily_attempt_suffix", "seventeen chars..",
+         "environment setting 'daily_attempt_suffix' must be 18 printable ASCII characters"},
+        {"daily_attempt_suffix", "eighteen chars..\t.",
+         "environment setting 'daily_attempt_suffix' must be 18 printable ASCII characters"},
     };
     for (const Case& k : cases) {
         Value settings = JsonParser::parse(SettingsText());
@@ -149,6 +153,15 @@ TEST(EnvironmentConfigTest, TheBadWordsByteIsTakenAsGiven) {
     Value settings = JsonParser::parse(SettingsText());
     settings.asRecord()->set("badwords_xor", 0x5a);
     EXPECT_EQ(EnvironmentConfig::FromSettings(settings).get("BADWORDS_XOR"), Value(0x5a));
+}
+
+TEST(EnvironmentConfigTest, TheDailyAttemptSuffixIsTakenOnlyWhenSet) {
+    Value settings = JsonParser::parse(SettingsText());
+    EXPECT_TRUE(
+        EnvironmentConfig::FromSettings(settings).get("DAILY_ATTEMPT_SUFFIX").isUndefined());
+    settings.asRecord()->set("daily_attempt_suffix", "fixture suffix 18!");
+    EXPECT_EQ(EnvironmentConfig::FromSettings(settings).text("DAILY_ATTEMPT_SUFFIX"),
+              "fixture suffix 18!");
 }
 
 TEST(EnvironmentConfigTest, AHotfixKeyIsTakenAsGiven) {

@@ -203,6 +203,7 @@ TEST_F(HostedProgramTest, EachHostKeepsItsOwnAccountRecordAndEveryClientHasItsSe
         // Every server client at the build's address.
         EXPECT_EQ(AuthService::Instance().settings().url, "https://game.example.test/api/auth");
         EXPECT_EQ(model().saveService().settings().url, "https://game.example.test/api/save");
+        EXPECT_EQ(model().dailyService().settings().url, "https://game.example.test/api/daily");
         EXPECT_EQ(InappService::Instance().settings().url, "https://game.example.test/api/iap");
         EXPECT_EQ(VKSocialService::Instance().settings().url, "https://game.example.test/api/save");
         // The key is compared, never printed.

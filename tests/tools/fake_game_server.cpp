@@ -15,8 +15,9 @@
 // "gd-purchase-1" of "gems_1", consumed by "gd_consume_purchase" (any other id is refused
 // "unknown_purchase"); "gp_get_purchases" verifies every store purchase whose token does not
 // begin with "unverified". "/api/matchmaking" is the fake match-making service (no
-// distributions, no opponents: every search answers null) and "/api/replayhost" the fake replay
-// host, which stores every uploaded replay.
+// distributions, no opponents: every search answers null), "/api/replayhost" the fake replay
+// host, which stores every uploaded replay, and "/api/daily" the fake daily challenge service
+// (submits kept, leaderboards by score, replays of the submits).
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -29,11 +30,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/FakeDailyServer.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
 
+using testing_support::FakeDailyServer;
 using testing_support::FakeGameServer;
 using testing_support::FakeMatchMakingServer;
 using testing_support::FakeReplayHostServer;
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
     if (!replay.empty())
         matchMaking.serveReplay(replay);
     FakeReplayHostServer replays(server);
+    FakeDailyServer daily(server, services.auth);
     services.auth.addAccount("portal-friend", "portal-friend-key",
                              ValueArray{Record{{"type", "facebook"}, {"fb_uid", "11"}},
                                         Record{{"type", "vk"}, {"vk_uid", "11"}},

@@ -5,6 +5,7 @@
 #include "match3/debug/DebugServer.h"
 #include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/auth/AuthService.h"
+#include "match3/service/daily/DailyService.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/push/PushSettings.h"
@@ -21,6 +22,7 @@ void ServiceClients::Configure(const kestrel::EnvironmentConfig& environment) {
     InappService::Instance().configure(InappService::Settings::FromEnvironment(environment));
     MatchMaking::Configured() = MatchMaking::Settings::FromEnvironment(environment);
     ReplaySubmit::Configured() = ReplaySubmit::Settings::FromEnvironment(environment);
+    DailyService::Configured() = DailyService::Settings::FromEnvironment(environment);
     VKSocialService::Instance().configure(VKSocialService::Settings::FromEnvironment(environment));
     PushSettingsService::ConfigureAll(environment);
     DebugServer::Configure(environment);

@@ -74,12 +74,13 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       saveService_(std::move(saveSettings)) {
     // The parts in the order the later ones rely on; the slots of the parts that later steps
     // build keep their places.
-    // 1. The profile generator and translator, the replay uploader, the match-making client
-    // (members, made first; slot: the daily client after it); the single-tab session (member).
+    // 1. The profile generator and translator, the replay uploader, the match-making client,
+    // the daily challenge client (members, made first); the single-tab session (member).
     made("profileGenerator");
     made("profileTranslator");
     made("replaySubmit");
     made("matchMaking");
+    made("dailyService");
     made("localSession");
     // 2. The match processor (member).
     made("matchProcessor");

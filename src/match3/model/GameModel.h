@@ -3,9 +3,9 @@
 // account, the profile generator and translator, the auth service, the local account record
 // and the single-tab session, the save service, the save merge, the account loader and flows,
 // the local save storage, the session tracker's handler and the push token sender. A new one
-// is made with every build of the context, with the replay uploader, the match-making client
-// and the match processor. Not built yet, and so missing from their places in the
-// construction: the daily client, the friends manager and the avatar registry.
+// is made with every build of the context, with the replay uploader, the match-making client,
+// the daily challenge client and the match processor. Not built yet, and so missing from
+// their places in the construction: the friends manager and the avatar registry.
 
 #include <map>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "match3/model/match/MatchProcessor.h"
 #include "match3/model/user/UserProfileGenerator.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/service/daily/DailyService.h"
 #include "match3/service/friends/IFriendsProvider.h"
 #include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/replay/ReplaySubmit.h"
@@ -104,6 +105,8 @@ public:
     ILocalSaveStorage* localSave() override { return localSave_.get(); }
     UserLoader& userLoader() override { return *userLoader_; }
     UserFlow& userFlow() override { return *userFlow_; }
+    // The daily challenge service's client.
+    DailyService& dailyService() override { return dailyService_; }
     // UserProfile::FromSocial.
     std::shared_ptr<UserProfile> profileOf(const SocialProfile* profile) override;
     const std::shared_ptr<UserState>& user() const { return user_; }
@@ -115,9 +118,9 @@ public:
     const FriendsProviders& friendsProviders() const { return friendsProviders_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
     // The parts in the order they were made, by name: "profileGenerator",
-    // "profileTranslator", "replaySubmit", "matchMaking", "localSession", "matchProcessor",
-    // "authService", "saveService", "friendsSources", "saveMerge", "userLoader", "userFlow",
-    // "localSave", "localAuth", "lua", "sessionHandler", "tokenSender".
+    // "profileTranslator", "replaySubmit", "matchMaking", "dailyService", "localSession",
+    // "matchProcessor", "authService", "saveService", "friendsSources", "saveMerge",
+    // "userLoader", "userFlow", "localSave", "localAuth", "lua", "sessionHandler", "tokenSender".
     const std::vector<const char*>& constructionOrder() const { return constructionOrder_; }
     // Nicknames drawn from the content's lists and generated opponents.
     UserProfileGenerator& profileGenerator() { return profileGenerator_; }
@@ -153,6 +156,7 @@ private:
     UserProfileTranslator profileTranslator_;
     ReplaySubmit replaySubmit_{*this, ReplaySubmit::Configured()};
     MatchMaking matchMaking_{MatchMaking::Configured()};
+    DailyService dailyService_{DailyService::Configured()};
     AuthService& authService_;
     std::unique_ptr<ILocalAuthStorage> localAuth_;
     std::unique_ptr<LocalSession> localSession_;

@@ -318,13 +318,6 @@ constexpr const char* UnbuiltFunctions[] = {
     "GetDefaultProfile",
     "GetLastSessionUnexpectedExit",
     "ResetSession",
-    // The daily challenge.
-    "SubmitDailyRecord",
-    "UpdateDailyLeaderboard",
-    "ForceUpdateDailyLeaderboard",
-    "FinishDailyChallenge",
-    "LoadDailyReplay",
-    "ForceFinishDailyChallenge",
     // The friends.
     "HasFriendsAndPartners",
     "HasInviteFriends",
@@ -489,6 +482,7 @@ int LuaGameModelModule::load(LuaState& lua) {
                      return 0;
                  })));
     addMatchFunctions(table);
+    addDailyFunctions(table);
     lua.pushTable(table);
     return 1;
 }

@@ -14,9 +14,10 @@
 // their methods is refused by name until then. Initialize waits for the game model to read its
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
-// description of a match and expected rating (LuaGameModelMatch.cpp). The other functions of
-// accounts, logins, saves, sessions, match-making, the daily challenge, friends, avatars and ads
-// come with later steps: each is refused by name until then.
+// description of a match and expected rating (LuaGameModelMatch.cpp); the daily challenge
+// functions act on the current account's daily queues (LuaGameModelDaily.cpp). The other
+// functions of accounts, logins, saves, sessions, match-making, friends, avatars and ads come
+// with later steps: each is refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -94,6 +95,8 @@ private:
     static kestrel::Record GameReplayMethods();
     static kestrel::Record EnvironmentMethods();
     void addMatchFunctions(kestrel::Record& table) const;
+    // The daily challenge functions (LuaGameModelDaily.cpp).
+    void addDailyFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;

@@ -90,9 +90,9 @@ TEST_F(GameModelTest, ThePartsAreMadeInTheirOrder) {
                                         model->constructionOrder().end());
     EXPECT_EQ(made, (std::vector<std::string>{
                         "profileGenerator", "profileTranslator", "replaySubmit", "matchMaking",
-                        "localSession", "matchProcessor", "authService", "saveService",
-                        "friendsSources", "saveMerge", "userLoader", "userFlow", "localSave",
-                        "localAuth", "lua", "sessionHandler", "tokenSender"}));
+                        "dailyService", "localSession", "matchProcessor", "authService",
+                        "saveService", "friendsSources", "saveMerge", "userLoader", "userFlow",
+                        "localSave", "localAuth", "lua", "sessionHandler", "tokenSender"}));
 }
 
 TEST_F(GameModelTest, SetUserEndsThePreviousAccountAndStartsTheNext) {

@@ -14,6 +14,7 @@ class LuaContext;
 namespace match3 {
 
 class AuthService;
+class DailyService;
 class ILocalAuthStorage;
 class ILocalSaveStorage;
 class LocalSession;
@@ -50,6 +51,9 @@ public:
     virtual void reportCloudConflict() = 0;
     virtual void reportCloudCommit(const kestrel::Value& object) = 0;
     virtual void reloadPlayer() = 0;
+
+    // The client of the daily challenge service, which the accounts' daily queues call.
+    virtual DailyService& dailyService() = 0;
 
     // The account loader and the account flows of this model.
     virtual UserLoader& userLoader() = 0;

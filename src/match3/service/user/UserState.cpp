@@ -9,8 +9,10 @@
 #include "match3/service/auth/AuthToken.h"
 #include "match3/service/auth/Authorization.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
+#include "match3/service/daily/Daily.h"
 #include "match3/service/save/CloudSaver.h"
 #include "match3/service/save/Save.h"
+#include "match3/service/save/SavePublic.h"
 #include "match3/service/user/IGameModel.h"
 #include "platform/Platform.h"
 
@@ -78,6 +80,8 @@ UserState::UserState(IGameModel& model, std::string uid) : model_(model), uid_(s
     save_ = std::make_unique<Save>(model_, *this);
     auth_ = std::make_unique<Authorization>(model_, *this);
     cloudSave_ = std::make_unique<CloudSaver>(model_.saveService(), *this, *save_);
+    savePublic_ = std::make_unique<SavePublic>(model_.saveService(), *this);
+    daily_ = std::make_unique<Daily>(model_, *this);
 }
 
 UserState::~UserState() = default;
@@ -152,8 +156,11 @@ void UserState::dispose() {
     activeUser_ = false;
     // The cloud saver stops first, so that no commit or read of it meets the token that the
     // holder's end drops; the save then writes its last change locally, which needs no token.
+    // The daily records still pending are rejected before the token holder ends.
     cloudSave_->dispose();
     save_->dispose();
+    savePublic_->dispose();
+    daily_->dispose();
     auth_->dispose();
 }
 

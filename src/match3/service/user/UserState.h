@@ -1,6 +1,7 @@
 #pragma once
 // One player account in memory: uid, private key, linked identities and the per-account
-// services (the token holder). Only the current account (between onRegistered and
+// services, made in this order: the save, the token holder, the cloud saver, the public-data
+// saver and the daily challenge. Only the current account (between onRegistered and
 // onUnregistered or dispose) writes itself to the local account record. The private key is
 // a credential: it goes to the auth service and the local record only, never into a log.
 
@@ -15,8 +16,10 @@ namespace match3 {
 
 class Authorization;
 class CloudSaver;
+class Daily;
 class IGameModel;
 class Save;
+class SavePublic;
 class UserProfile;
 
 class UserState : public std::enable_shared_from_this<UserState> {
@@ -60,6 +63,9 @@ public:
     // The account's save coordinator and the cloud saver beside it.
     Save& save() { return *save_; }
     CloudSaver& cloudSave() { return *cloudSave_; }
+    // The upload of the account's public data, and its daily challenge queues.
+    SavePublic& savePublic() { return *savePublic_; }
+    Daily& daily() { return *daily_; }
     IGameModel& model() { return model_; }
 
     UserInfo info;
@@ -76,6 +82,8 @@ private:
     std::unique_ptr<Save> save_;
     std::unique_ptr<Authorization> auth_;
     std::unique_ptr<CloudSaver> cloudSave_;
+    std::unique_ptr<SavePublic> savePublic_;
+    std::unique_ptr<Daily> daily_;
     bool activeUser_ = false;
 };
 

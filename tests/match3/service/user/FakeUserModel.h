@@ -3,13 +3,15 @@
 // server call in these tests), a local account storage that keeps every record written,
 // and, when given, a Lua state; a save service (unconfigured unless a test configures it), a
 // save merge over the Lua state (tables read back as plain values), and, when given, a local
-// save storage; the scripts' reports are counted; its own account loader and flows.
+// save storage; the scripts' reports are counted; its own account loader and flows, and a
+// daily challenge client (unaddressed unless a test assigns one).
 
 #include <vector>
 
 #include "lua/LuaContext.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
+#include "match3/service/daily/DailyService.h"
 #include "match3/service/save/ILocalSaveStorage.h"
 #include "match3/service/save/SaveMerge.h"
 #include "match3/service/save/SaveService.h"
@@ -50,6 +52,7 @@ public:
     void reloadPlayer() override { ++reloads; }
     UserLoader& userLoader() override { return loader; }
     UserFlow& userFlow() override { return flow; }
+    DailyService& dailyService() override { return daily; }
 
     AuthService auth{AuthService::Settings{}};
     RecordingLocalAuth records;
@@ -66,6 +69,8 @@ public:
     int reloads = 0;
     UserLoader loader{*this};
     UserFlow flow{*this, kestrel::platform::Platform::random()};
+    // Unaddressed unless a test assigns one.
+    DailyService daily{DailyService::Settings{}};
 };
 
 }  // namespace match3::testing
