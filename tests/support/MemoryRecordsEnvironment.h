@@ -2,7 +2,9 @@
 // A test program's local records held in memory and its storage folder made for this run,
 // installed before any test runs: the process-wide developer flags and preferences then never
 // read or write the machine's records, which test processes running side by side would share
-// (a flag one test sets would reach another's). A program registers it once:
+// (a flag one test sets would reach another's). Both keep the records current when they are
+// first used, so they are made here, over these records: records a test installs for itself
+// and frees again are never theirs. A program registers it once:
 //
 //   [[maybe_unused]] ::testing::Environment* const environment =
 //       ::testing::AddGlobalTestEnvironment(new kestrel::testsupport::MemoryRecordsEnvironment);
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include "config/DeveloperData.h"
+#include "config/UserPrefs.h"
 #include "platform/LocalRecords.h"
 #include "platform/StorageFolder.h"
 #include "support/MemoryRecords.h"
@@ -25,6 +29,8 @@ public:
         platform::LocalRecords::install(&records);
         folder = MakeTempFolder("gemvale-test-storage");
         previous = platform::StorageFolder::set(folder);
+        DeveloperData::Instance();
+        UserPrefs::Instance();
     }
     void TearDown() override {
         platform::StorageFolder::set(previous);

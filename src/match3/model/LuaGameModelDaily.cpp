@@ -10,6 +10,7 @@
 #include "lua/LuaState.h"
 #include "lua/modules/LuaModuleSupport.h"
 #include "match3/model/GameModel.h"
+#include "match3/model/LuaGameModelArguments.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/service/daily/Daily.h"
 #include "match3/service/user/UserState.h"
@@ -24,14 +25,9 @@ using kestrel::Value;
 using kestrel::ValueArray;
 using kestrel::luamodule::ToInt32;
 
-std::string Qualified(const char* function) {
-    return std::string(LuaGameModelModule::Name) + "." + function;
-}
-
-// A text argument: nil and values that are no text read as the empty text.
-std::string Text(LuaState& lua, int idx) {
-    return lua.toString(idx).value_or("");
-}
+using modelargs::Account;
+using modelargs::Qualified;
+using modelargs::Text;
 
 // A table argument or nil; anything else raises naming the function and the argument.
 void RequireTable(LuaState& lua, int idx, const char* function, const char* what) {
@@ -47,18 +43,6 @@ std::optional<ValueArray> List(LuaState& lua, int idx, const char* function, con
     if (!list.isArray())
         return std::nullopt;
     return *list.asArray();
-}
-
-// The current account of the model; raises naming the function when there is none. The
-// account is kept by the waiting work, so a replacement disposes what it waits on.
-std::shared_ptr<UserState> Account(LuaState& lua, const std::function<GameModel*()>& source,
-                                   const char* function) {
-    GameModel* model = source ? source() : nullptr;
-    if (!model)
-        lua.error(Qualified(function) + ": there is no game model");
-    if (!model->user())
-        lua.error(Qualified(function) + ": there is no current account");
-    return model->user();
 }
 
 }  // namespace

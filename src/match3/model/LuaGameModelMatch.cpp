@@ -23,6 +23,7 @@
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/lua/LuaLevelValues.h"
 #include "match3/model/GameModel.h"
+#include "match3/model/LuaGameModelArguments.h"
 #include "match3/model/LuaGameModelModule.h"
 #include "match3/replay/GameReplay.h"
 #include "shell/modules/LuaWait.h"
@@ -38,18 +39,9 @@ using kestrel::luamodule::ToInt32;
 constexpr const char* LevelInstanceType = kestrel::lualevel::LevelInstanceType;
 constexpr const char* LevelType = "match3::Level";
 
-kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
-    return kestrel::LuaFunction::Make(std::move(body));
-}
-
-std::string Qualified(const char* function) {
-    return std::string(LuaGameModelModule::Name) + "." + function;
-}
-
-// A text argument: nil and values that are no text read as the empty text.
-std::string Text(LuaState& lua, int idx) {
-    return lua.toString(idx).value_or("");
-}
+using modelargs::Fn;
+using modelargs::Qualified;
+using modelargs::Text;
 
 template <class T>
 decltype(T::value) SelfValue(LuaState& lua, const char* typeName) {

@@ -13,6 +13,7 @@
 #include "lua/LuaState.h"
 #include "match3/game/lua/LuaMatchValues.h"
 #include "match3/model/GameModel.h"
+#include "match3/model/LuaGameModelArguments.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/match/MatchMakingData.h"
 #include "match3/service/HostSession.h"
@@ -169,9 +170,7 @@ std::shared_ptr<T> Self(LuaState& lua, const char* typeName) {
     return self;
 }
 
-kestrel::LuaFunctionPtr Fn(kestrel::LuaFunction::Body body) {
-    return kestrel::LuaFunction::Make(std::move(body));
-}
+using modelargs::Fn;
 
 // The network's application field of a connect response and the method that reads it.
 template <class R>
