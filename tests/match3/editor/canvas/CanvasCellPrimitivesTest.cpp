@@ -67,6 +67,19 @@ TEST_F(CanvasCellPrimitivesTest, ASnakeErasedOnAWaveKeepsTheWaveChips) {
               (Lines{"cell 0,2 wave", "cell 0,1 wave", "cell 0,0 wave", "cell 0,3 wave"}));
 }
 
+// A piece that breaks its own chain is taken by the same checks, and the wave cell with it:
+// the result and the report name what is left, not the cell the recorder dropped.
+TEST_F(CanvasCellPrimitivesTest, APieceTakenByItsOwnChecksIsNotHandedBack) {
+    rig.board({".."});
+    match3::Wave& wave = selectNewWave();
+    rig.put(wave.cells, {"TH"}, false);
+    EXPECT_EQ(cells.modifyCover(
+                  0, 1, &CoverRegistry::Snake(2, false, false, match3::Direction::Vertical, 0)),
+              nullptr);
+    EXPECT_FALSE(wave.cells.hasAny());
+    EXPECT_EQ(reports.take(), (Lines{"cell 0,0 wave", "cell 0,1 wave", "cell 0,1 wave"}));
+}
+
 // A snake drawn inside one transaction is checked only at the outermost close: no piece goes
 // while it is drawn, and the finished snake stays.
 TEST_F(CanvasCellPrimitivesTest, NestedTransactionsCheckOnlyAtTheOutermostClose) {

@@ -118,6 +118,14 @@ TEST_F(CanvasStructurePrimitivesTest, OnePortalPerLink) {
     structure.removePortalsAt(0, 0, Side::Bottom);
     EXPECT_EQ(rig.level.field.portals.get_count(), 0);
     EXPECT_EQ(reports.take(), (Lines{"portal normal", "portal normal", "portal belt"}));
+    // A portal from a side back to itself goes once; one the level does not hold is refused.
+    structure.makePortal("normal", 1, 1, Side::Right, 1, 1, Side::Right);
+    structure.removePortalsAt(1, 1, Side::Right);
+    match3::Portal* stray = match3::Portal::Make("normal", 0, 0, 1, 1, Side::Top, Side::Top);
+    structure.removePortal(*stray);
+    stray->dispose();
+    EXPECT_EQ(rig.level.field.portals.get_count(), 0);
+    EXPECT_EQ(reports.take(), (Lines{"portal normal", "portal normal"}));
 }
 
 TEST_F(CanvasStructurePrimitivesTest, GeneratorsOnePerSide) {
