@@ -5,6 +5,7 @@
 // put cells with snakes, sausages and dogs on the level or a wave and draw them back.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlainCanvasOwner.h"
@@ -113,9 +114,6 @@ struct PrimitivesRig {
     // running to the right (lower case: running down); '>', '<', 'v', '^' a sausage of that
     // side; 'D' a dog; a blank no cell. Row 0 is the first text.
     void put(match3::CellSet& cells, const std::vector<std::string>& rows, bool withType) {
-        using match3::CoverRegistry;
-        using match3::Direction;
-        using match3::Side;
         for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < rows[r].size(); ++c) {
                 const char ch = rows[r][c];
@@ -125,47 +123,33 @@ struct PrimitivesRig {
                     cells.getCell(static_cast<int32_t>(r), static_cast<int32_t>(c));
                 if (withType)
                     cell.type = &match3::CellType::Normal;
-                const match3::CoverType* cover = nullptr;
-                switch (ch) {
-                    case 'T':
-                        cover = &CoverRegistry::Snake(0, false, false, Direction::Horizontal, 0);
-                        break;
-                    case 'B':
-                        cover = &CoverRegistry::Snake(1, false, false, Direction::Horizontal, 0);
-                        break;
-                    case 'H':
-                        cover = &CoverRegistry::Snake(2, false, false, Direction::Horizontal, 0);
-                        break;
-                    case 't':
-                        cover = &CoverRegistry::Snake(0, false, false, Direction::Vertical, 0);
-                        break;
-                    case 'b':
-                        cover = &CoverRegistry::Snake(1, false, false, Direction::Vertical, 0);
-                        break;
-                    case 'h':
-                        cover = &CoverRegistry::Snake(2, false, false, Direction::Vertical, 0);
-                        break;
-                    case '>':
-                        cover = &CoverRegistry::Sausage(Side::Right);
-                        break;
-                    case '<':
-                        cover = &CoverRegistry::Sausage(Side::Left);
-                        break;
-                    case 'v':
-                        cover = &CoverRegistry::Sausage(Side::Bottom);
-                        break;
-                    case '^':
-                        cover = &CoverRegistry::Sausage(Side::Top);
-                        break;
-                    case 'D':
-                        cover = &CoverRegistry::Dog();
-                        break;
-                    default:
-                        break;
-                }
+                const match3::CoverType* cover = coverOf(ch);
                 if (cover)
                     cell.covers.put(match3::CoverTemplate::Make(*cover));
             }
+        }
+    }
+    static const match3::CoverType* coverOf(char ch) {
+        using match3::CoverRegistry;
+        using match3::Side;
+        const std::string_view snakes = "TBHtbh";
+        if (const size_t i = snakes.find(ch); i != std::string_view::npos)
+            return &CoverRegistry::Snake(
+                static_cast<int32_t>(i % 3), false, false,
+                i < 3 ? match3::Direction::Horizontal : match3::Direction::Vertical, 0);
+        switch (ch) {
+            case '>':
+                return &CoverRegistry::Sausage(Side::Right);
+            case '<':
+                return &CoverRegistry::Sausage(Side::Left);
+            case 'v':
+                return &CoverRegistry::Sausage(Side::Bottom);
+            case '^':
+                return &CoverRegistry::Sausage(Side::Top);
+            case 'D':
+                return &CoverRegistry::Dog();
+            default:
+                return nullptr;
         }
     }
     void board(const std::vector<std::string>& rows) { put(level.field.cells, rows, true); }
