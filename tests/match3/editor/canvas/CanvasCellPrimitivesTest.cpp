@@ -117,17 +117,18 @@ TEST_F(CanvasCellPrimitivesTest, ADogsLinesGoWithIt) {
 }
 
 TEST_F(CanvasCellPrimitivesTest, ASausageFacingItsLikeStays) {
-    rig.board({">>>D", "vv.."});
-    // Breaking the line below the first row: the sausages pointing down face nothing of their
-    // side, the line above does not depend on them.
+    rig.board({">>>D", "vv..", "><<"});
+    // A change beside them checks the sausages that face nothing of their own side (the
+    // ones pointing down, and those facing each other below) and takes them, line after
+    // line; the line above, which ends at its dog, does not depend on them.
     cells.modifyCover(1, 2, &CoverRegistry::Aquarium());
-    EXPECT_EQ(drawLevel(2, 4), (Lines{">>>D", "oo?."}));
+    EXPECT_EQ(drawLevel(3, 4), (Lines{">>>D", "oo?.", "ooo"}));
     // Erasing the line's first sausage leaves the second, which faces the third; erasing the
     // third takes the second, which now faces nothing, and leaves nothing else.
     cells.eraseCoverOnLayer(0, 0, CoverLayer::SausageHorizontal);
-    EXPECT_EQ(drawLevel(2, 4), (Lines{".>>D", "oo?."}));
+    EXPECT_EQ(drawLevel(3, 4), (Lines{".>>D", "oo?.", "ooo"}));
     cells.eraseCoverOnLayer(0, 2, CoverLayer::SausageHorizontal);
-    EXPECT_EQ(drawLevel(2, 4), (Lines{".o.D", "oo?."}));
+    EXPECT_EQ(drawLevel(3, 4), (Lines{".o.D", "oo?.", "ooo"}));
 }
 
 TEST_F(CanvasCellPrimitivesTest, ChipChangesReportOnlyRealChanges) {
