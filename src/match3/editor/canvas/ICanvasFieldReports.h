@@ -36,6 +36,7 @@ public:
     virtual void onCornerModified(int32_t row, int32_t column, const Side& side) = 0;
     // liquid is the liquid cell now there (null: removed).
     virtual void onLiquidModified(int32_t row, int32_t column, LiquidCell* liquid) = 0;
+    // A portal made or removed; a removed one is disposed once the report returns.
     virtual void onPortalModified(Portal& portal) = 0;
     virtual void onFossilModified() = 0;
     virtual void onGeneratorAdded(Generator& generator) = 0;
