@@ -174,11 +174,16 @@ TEST_F(AdsModuleTest, TheScriptsChooseTheProviderAndANetworkMissingHereLeavesNon
     host.ads.reset();
     eval("model.SetAdProvider(nil)");
     EXPECT_EQ(host.ads.get(), &PlaceholderAds::Instance());
+    // A network without units in this system does nothing, and says so.
+    eval("model.SetInterstitialAdBlock('ironsource', 'main')");
+    EXPECT_EQ(host.ads.get(), &PlaceholderAds::Instance());
     std::vector<std::string> warnings;
     for (const auto& line : log.at("warning"))
         warnings.push_back(line.sender + ": " + line.text);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"ad: unknown ad provider: nowhere",
-                                                  "ad: unknown ad provider: "}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "ad: unknown ad provider: nowhere", "ad: unknown ad provider: ",
+                            "ad: core.game.model.SetInterstitialAdBlock: no ad units on the "
+                            "network ironsource"}));
     // The page host has a pre-roll, but with no provider there is none to show.
     eval("model.SetAdProvider('admob')");
     EXPECT_EQ(text("return tostring(model.HasAds()) .. ' ' .. tostring(model.HasPrerollAds())"),
