@@ -25,7 +25,7 @@ build/gemvale_play tests/data/levels/play-tiles.match3 --seed 3 --save-replay ga
 build/gemvale_play --replay game.replay	0	
 build/gemvale_play --runs 100 --jobs 4 --table demo.csv	0	wins without bought moves: 100 of 100 (100.0%)
 build/gemvale tests/data/app-store	0	info lua-startup: Startup script done!
-build/gemvale tests/data/match-store	0	trace lua-print: "single: score=14 target=20 turn=6 turnsLeft=0 completed=true finished=false undo=true undos=0 moves=6,5,6,5,4,3,2,1,0 time=14"
+build/gemvale tests/data/match-store	0	trace lua-print: "single: score=17 target=20 turn=9 turnsLeft=0 completed=true finished=false undo=true undos=0 moves=6,5,6,5,4,3,2,1,0,3,2,1,0 time=25"
 build/gemvale --headless tests/data/match-store | sed -n 's/.*"replay: single \(.*\)"/\1/p' >single.replay	0	
 build/gemvale_play --replay single.replay tests/data/match-levels/single.match3	0	
 build/gemvale_field tests/data/field-store data/levels/demo.match3	0	loaded frame: rows 0 to 8, columns 0 to 8

@@ -1,9 +1,9 @@
 // The demo a content store plays (tests/data/match-store, written by tests/tools/match_store.py):
 // headless, its scripts play by themselves, from the menu to a single-player match with one
-// undo on a level whose script speaks, back to the menu, then a versus match against the simple
-// bot, each to its result panel and back. The test only ticks the host and reads what the
-// scripts print, the log's errors, the speech bubbles of the player's field and, on every
-// frame, what both boards show once settled.
+// undo on a level whose script speaks and three more moves for the placeholder ad, back to the
+// menu, then a versus match against the simple bot, each to its result panel and back. The test
+// only ticks the host and reads what the scripts print, the log's errors, the speech bubbles of the
+// player's field and, on every frame, what both boards show once settled.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -35,6 +35,8 @@ struct MatchRun {
     std::vector<std::string> results;
     std::vector<std::string> replays;
     std::vector<std::string> taps;
+    // The offers of moves for an ad and the ads' lines, in order.
+    std::vector<std::string> ads;
     std::vector<std::string> errors;
     // Each text a speech bubble of the player's field showed, in order, once for each showing.
     std::vector<std::string> speech;
@@ -108,7 +110,8 @@ MatchRun PlayTheStore() {
     kestrel::shelltest::ResetProcessWide();
     for (const auto& line : log.lines) {
         Printed(line, "single:", run.results) || Printed(line, "versus:", run.results) ||
-            Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps);
+            Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
+            Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
     }
@@ -131,20 +134,27 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     EXPECT_EQ(first.boardFaults, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
-    EXPECT_EQ(first.taps,
-              (std::vector<std::string>{"demo: taps Single", "demo: taps Undo", "demo: taps Menu",
-                                        "demo: taps Versus", "demo: taps Menu"}));
+    EXPECT_EQ(first.taps, (std::vector<std::string>{"demo: taps Single", "demo: taps Undo",
+                                                    "demo: taps Watch an ad: +3 moves",
+                                                    "demo: taps No thanks", "demo: taps Menu",
+                                                    "demo: taps Versus", "demo: taps Menu"}));
+    // Out of moves, the desktop's placeholder ad buys three more; out of moves again, the demo
+    // declines.
+    EXPECT_EQ(first.ads,
+              (std::vector<std::string>{"offer: Watch an ad: +3 moves / No thanks",
+                                        "ad: shows the placeholder", "ad: success placeholder",
+                                        "offer: Watch an ad: +3 moves / No thanks"}));
     const auto single = Fields(first.results[0]);
     const auto versus = Fields(first.results[1]);
     EXPECT_EQ(first.results[0].rfind("single:", 0), 0u) << first.results[0];
-    // The store's level allows six moves; the undo gave one back (6, 5, then 6 again), so the
-    // player made seven and the engine counts six turns.
-    EXPECT_EQ(single.at("turn"), "6");
+    // The store's level allows six moves; the undo gave one back (6, 5, then 6 again) and the
+    // ad three more (3 after 0), so the player made ten and the engine counts nine turns.
+    EXPECT_EQ(single.at("turn"), "9");
     EXPECT_EQ(single.at("turnsLeft"), "0");
     EXPECT_EQ(single.at("completed"), "true");
     EXPECT_EQ(single.at("undo"), "true");
     EXPECT_EQ(single.at("undos"), "0");
-    EXPECT_EQ(single.at("moves"), "6,5,6,5,4,3,2,1,0");
+    EXPECT_EQ(single.at("moves"), "6,5,6,5,4,3,2,1,0,3,2,1,0");
     EXPECT_EQ(single.at("target"), "20");
     // The single-player level's script speaks at the start; nobody touches the board, so the
     // bubble stays for the whole match.

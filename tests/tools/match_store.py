@@ -18,7 +18,9 @@ short: "1" as it is, "2" with a level script that speaks and asks for the move h
 
 The start script loads the pack and the bundles and hands over to "game.match", the demo: a
 menu with "Single" (level "2", one undo) and "Versus" (level "1" against the simple bot), a
-screen for each match and a result panel leading back to the menu. Headless it plays by
+screen for each match and a result panel leading back to the menu. Out of moves in "Single",
+a host with ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
+placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by
 itself and prints each tap, each result ("single: ..." and "versus: ...") with its replay,
 and "matches: done" when both matches are over, then closes the run.
 
@@ -122,7 +124,8 @@ MATCH = """\
 --
 -- In a window the person plays with the mouse. Headless (no person's input reaches the
 -- stage) the demo plays by itself: it taps "Single", swaps, taps the undo once that first turn
--- has settled, swaps on to the end, taps "Menu", then "Versus", plays that match the same way
+-- has settled, swaps on to the end, takes the offered ad for three more moves, plays them,
+-- declines the next offer ("No thanks"), taps "Menu", then "Versus", plays that match the same way
 -- against the bot and taps "Menu" again. Its swaps are the engine's best moves, made through
 -- the field as a person's swipe is, a short while after the field is ready for one. Each tap
 -- is printed ("demo: taps Single"), as is each swap ("demo: swaps 3,4 with 3,5": row and
@@ -347,7 +350,7 @@ local function controllerFor(s, versus)
         showTutorial = none,
         showSkipTutorial = none,
         showHint = none,
-        showBuyMoves = none,
+        showBuyMoves = s.showBuyMoves or none,
         shootPrelevelBoost = none,
         hidePrelevelBoost = none,
         onPrelevelBoostersStart = none,
@@ -369,12 +372,101 @@ end
 local BOOSTERS = {{id = "hammer", name = "Hammer"}, {id = "cross", name = "Cross"},
                   {id = "shuffle", name = "Shuffle"}}
 
+-- The rewarded ad of the single match. Out of moves, the player is offered three more for an
+-- ad when the host has ads; the host's provider plays it (on the desktop the placeholder,
+-- which calls ShowPlaceholderAd below) and a "success" buys the moves, anything else ends the
+-- match as "No thanks" does. Each offer is printed ("offer: ..."), as is each ad's outcome
+-- ("ad: success placeholder"); headless the demo takes the first offer and declines the next.
+local AD_OFFER, AD_MOVES, AD_SECONDS = "Watch an ad: +3 moves", 3, 3
+-- The placeholder ad on screen: its seconds left, its countdown bar and what it waits on.
+local ad
+
+local function watchAd(respond)
+    async(function()
+        local ok, result = model.ShowRewardAd()
+        local status = ok and result:getStatus() or "rejected"
+        print(string.format("ad: %s %s", status,
+                            ok and tostring(result:getSource()) or tostring(result)))
+        if status == "success" then
+            respond(true, AD_MOVES)
+        else
+            respond(false)
+        end
+    end)
+end
+
+local function offerAd(s, respond)
+    if not model.HasAds() then
+        respond(false)
+        return
+    end
+    s.offers = s.offers + 1
+    print("offer: " .. AD_OFFER .. " / No thanks")
+    local root = s.root
+    local shade = fill(root, root:getRootBlock(), 0x000000)
+    shade:setAlpha(0.6)
+    local panel = fill(root, root:getRootBlock():align(440, 260), PANEL, 16)
+    local foot, text = panel:getRootBlock():pad(20):slice("bottom", 128)
+    label(panel, text, "Out of moves", 28)
+    local watchBlock, declineBlock = foot:slice("top", 56, "bottom", 56)
+    -- Hidden, not disposed: the buttons' controllers go with the screen.
+    local function close()
+        shade:setVisible(false)
+        panel:setVisible(false)
+    end
+    local watch = button(panel, watchBlock, AD_OFFER, function()
+        close()
+        watchAd(respond)
+    end)
+    local decline = button(panel, declineBlock, "No thanks", function()
+        close()
+        respond(false)
+    end)
+    if s.offers == 1 then
+        tap(AD_OFFER, watch.fire)
+    else
+        tap("No thanks", decline.fire)
+    end
+end
+
+-- The placeholder provider's ad: a panel "Advertisement" over the screen whose bar counts
+-- AD_SECONDS down, then it returns (and the reward is granted).
+function ShowPlaceholderAd()
+    print("ad: shows the placeholder")
+    local root = ui.CreateWidget(layout.GetScreenBlock())
+    display.GetScene():appendChild(root)
+    local shade = fill(root, root:getRootBlock(), 0x000000)
+    shade:setAlpha(0.75)
+    local panel = fill(root, root:getRootBlock():align(520, 280), PANEL, 16)
+    local bar, title = panel:getRootBlock():pad(32):slice("bottom", 28)
+    label(panel, title, "Advertisement", 40)
+    local track = fill(panel, bar, 0x101820, 8)
+    local _, meter = fill(track, track:getRootBlock(), 0xF2B33D, 8)
+    ad = {left = AD_SECONDS, meter = meter, done = require("core.utils").CreateCondVar()}
+    ad.done:wait()
+    root:dispose()
+end
+
+local function advanceAd(dt)
+    if not ad then
+        return
+    end
+    ad.left = math.max(0, ad.left - dt)
+    ad.meter:setScale(math.max(ad.left / AD_SECONDS, 0.001), 1)
+    if ad.left == 0 then
+        local done = ad.done
+        ad = nil
+        done:signal()
+    end
+end
+
 local function playSingle()
     closeScreen()
     undos = 1
-    local s = {moves = {}, undoTaken = false}
+    local s = {moves = {}, undoTaken = false, offers = 0}
     s.root, s.backdrop = newRoot()
     screen = s
+    s.showBuyMoves = function(respond) offerAd(s, respond) end
     -- The side column takes a third of the width, so that the board keeps two thirds in a
     -- portrait or small window too.
     local side, board = s.root:getRootBlock():pad(16):divide("left-to-right", 1, 2)
@@ -461,7 +553,8 @@ local function playSingle()
 
     s.driver = model.CreateMatch3InteractiveController()
     -- The level's goal as the score goal: "Well done!" shows only when it is reached.
-    local env = model.CreateSingleLevelEnv(SINGLE_GOAL, false, false, nil, 0)
+    -- Out of moves, the player may buy more (offerAd).
+    local env = model.CreateSingleLevelEnv(SINGLE_GOAL, true, false, nil, 0)
     s.controller:playMatch(levels.single, model.GetDefaultEnginePreset(), false, s.driver, nil,
         env, nil, nil, nil, function(event, result)
             if event ~= "finished" then
@@ -633,6 +726,7 @@ end
 
 function match.Tick(dt)
     clock = clock + dt
+    advanceAd(dt)
     if #taps > 0 and taps[1].at <= clock then
         local next = table.remove(taps, 1)
         print("demo: taps " .. next.name)

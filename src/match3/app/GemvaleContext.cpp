@@ -106,7 +106,8 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
                          [&game] { return game.virtualFileSystem().get(); }},
                      LuaGameModelModule::ModelServices{
                          [&game] { return game.gameModel(); },
-                         [&game] { return game.dataRegistry().get(); }});
+                         [&game] { return game.dataRegistry().get(); }},
+                     &game);
              }},
             {"core.game.iap", nullptr},
             {"core.game.utils",

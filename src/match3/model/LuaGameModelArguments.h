@@ -29,6 +29,19 @@ inline std::string Text(kestrel::LuaState& lua, int idx) {
     return lua.toString(idx).value_or("");
 }
 
+// A text argument: nil reads as the empty text; another value that is no text is refused
+// naming the function and the argument (a number would pass as a text in Lua, and names
+// nothing).
+inline std::string StrictText(kestrel::LuaState& lua, int idx, const char* function,
+                              const char* what) {
+    if (lua.isNil(idx))
+        return "";
+    if (lua.getTypeName(idx) != "string")
+        lua.error(Qualified(function) + ": the " + what + " must be a text, not " +
+                  lua.getTypeName(idx));
+    return *lua.toString(idx);
+}
+
 // The current account of the model; raises naming the function when there is none. The
 // account is kept by the waiting work, so a replacement disposes what it waits on.
 inline std::shared_ptr<UserState> Account(kestrel::LuaState& lua,

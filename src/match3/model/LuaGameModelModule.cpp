@@ -16,7 +16,6 @@
 #include "match3/model/LuaGameModelArguments.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/match/MatchMakingData.h"
-#include "match3/service/HostSession.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
@@ -336,23 +335,6 @@ constexpr const char* UnbuiltFunctions[] = {
     "CreateAvatarSelector",
     "CreateOpponentSpinner",
     "CreateAvatarSpinnerImage",
-    // The ads.
-    "GetAdsModel",
-    "GetAdsInterMode",
-    "HasAds",
-    "GetAdsCooldown",
-    "HasInterstitialAds",
-    "HasPrerollAds",
-    "GetPrerollAdResult",
-    "ShowVideoAd",
-    "ShowRewardAd",
-    "PrepareRewardAd",
-    "PrepareVideoAd",
-    "ShouldPreloadRewardAd",
-    "ShouldPreloadInterAd",
-    "SetAllowPreroll",
-    "SetRewardedAdBlock",
-    "SetInterstitialAdBlock",
 };
 
 }  // namespace
@@ -393,9 +375,7 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
          UnbuiltMethods("AvatarSelectorSlot", {"getID", "getBitmap"})},
         {"match3::AvatarBitmapWrapper", "", {}},
         {Match3ControllerObject::ClassName, "", {}},
-        {AdResult::ClassName, "",
-         UnbuiltMethods("AdResult",
-                        {"getStatus", "getSource", "getClicks", "getPreloadTime", "getError"})},
+        {AdResult::ClassName, "", AdResultMethods()},
         // OK answers through getVKApp as well: the scripts read the application of both
         // networks the same way.
         {FBConnectResponse::ClassName, "",
@@ -448,18 +428,6 @@ int LuaGameModelModule::load(LuaState& lua) {
         const std::string text = std::string(Name) + "." + name + " is not built yet";
         table.append(name, Value(Fn([text](LuaState& l) -> int { l.error(text); })));
     }
-    // SetAdProvider(type): the host session's current advertisement provider becomes the
-    // named one.
-    table.append("SetAdProvider", Value(Fn([](LuaState& l) -> int {
-                     // A number would pass as a text in Lua; only a text names a provider.
-                     if (l.getTypeName(1) != "string")
-                         l.error(std::string(Name) +
-                                 ".SetAdProvider: the provider type must be "
-                                 "a text, not " +
-                                 l.getTypeName(1));
-                     HostSession::Instance().setAdProvider(*l.toString(1));
-                     return 0;
-                 })));
     // FirstLoginFailed(): the scripts' first login failed; the model reloads the page or logs.
     // The functions keep their own copy: a module may go before the table it loaded.
     // Initialize(): suspends until the model's profile texts are read.
@@ -482,6 +450,7 @@ int LuaGameModelModule::load(LuaState& lua) {
                  })));
     addMatchFunctions(table);
     addDailyFunctions(table);
+    addAdFunctions(table);
     lua.pushTable(table);
     return 1;
 }

@@ -10,14 +10,15 @@
 // recorded play, one side's environment, play configuration and controller, and the engine
 // preset, with the functions that make them. The types whose classes come with later steps
 // (match requests and sources, match-making data, league duels, avatar views and selectors,
-// the opponent spinner, ad results, cloud reads) hold their places with their bases; each of
+// the opponent spinner, cloud reads) hold their places with their bases; each of
 // their methods is refused by name until then. Initialize waits for the game model to read its
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
 // description of a match and expected rating (LuaGameModelMatch.cpp); the daily challenge
-// functions act on the current account's daily queues (LuaGameModelDaily.cpp). The other
-// functions of accounts, logins, saves, sessions, match-making, friends, avatars and ads come
-// with later steps: each is refused by name until then.
+// functions act on the current account's daily queues (LuaGameModelDaily.cpp). The ad functions
+// and the ad results' methods are in LuaGameModelAds.cpp. The other functions of accounts,
+// logins, saves, sessions, match-making, friends and avatars come with later steps: each is
+// refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "lua/LuaInterfaces.h"
 
 namespace kestrel {
+class ApplicationContext;
 class DataRegistry;
 class IVirtualFileSystem;
 class LuaContext;
@@ -66,8 +68,10 @@ public:
         std::function<kestrel::DataRegistry*()> data;
     };
 
-    explicit LuaGameModelModule(MatchServices services, ModelServices model = {})
-        : services_(std::move(services)), model_(std::move(model)) {}
+    // app: the game's application context, which the ad shows are given (null: none).
+    explicit LuaGameModelModule(MatchServices services, ModelServices model = {},
+                                kestrel::ApplicationContext* app = nullptr)
+        : services_(std::move(services)), model_(std::move(model)), app_(app) {}
 
     // Requires the display modules, registers the types (the match values' ones with this
     // module's services) and answers the module table. A context loads it once: a second
@@ -97,9 +101,13 @@ private:
     void addMatchFunctions(kestrel::Record& table) const;
     // The daily challenge functions (LuaGameModelDaily.cpp).
     void addDailyFunctions(kestrel::Record& table) const;
+    // The ad policy, shows and provider choices, and AdResult's methods (LuaGameModelAds.cpp).
+    static kestrel::Record AdResultMethods();
+    void addAdFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;
+    kestrel::ApplicationContext* app_;
 };
 
 }  // namespace match3

@@ -437,7 +437,7 @@ void HostSession::setAdProvider(const std::string& name) {
         // The Android networks, or none where they do not exist: the scripts then see no ads.
         ads = name == "yandex" ? yandexAds : admobAds;
         if (!ads)
-            kestrel::Log.warning("ads", "The ad provider $(type) is not on this host",
+            kestrel::Log.warning("ad", "The ad provider $(type) is not on this host",
                                  Record{{"type", name}});
         return;
     }
@@ -447,7 +447,7 @@ void HostSession::setAdProvider(const std::string& name) {
                found != adProviders.end() && found->second) {
         chosen = found->second;
     } else {
-        kestrel::Log.warning("ads", "unknown ad provider: $(type)", Record{{"type", name}});
+        kestrel::Log.warning("ad", "unknown ad provider: $(type)", Record{{"type", name}});
     }
     ads = chosen ? chosen : Placeholder();
 }

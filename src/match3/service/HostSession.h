@@ -147,7 +147,7 @@ public:
 
     // Makes `ads` the provider of the name: "yandex" and "admob" the Android providers,
     // "fake" the placeholder provider, another name the one registered in adProviders; else
-    // the placeholder with the warning "unknown ad provider: $(type)" (sender "ads"). Off
+    // the placeholder with the warning "unknown ad provider: $(type)" (sender "ad"). Off
     // Android "yandex" and "admob" leave no current provider, with the warning "The ad
     // provider $(type) is not on this host".
     void setAdProvider(const std::string& name);

@@ -202,8 +202,8 @@ TEST_F(ModelModuleTypesTest, TheMethodsOfTypesNotBuiltYetAreRefusedByName) {
          "core.game.model.MatchRequest:getOpponentProfile is not built yet"},
         {"match3::MatchSourceLeague", "o:getType()",
          "core.game.model.MatchSource:getType is not built yet"},
-        {"match3::AdResult", "o:getClicks()",
-         "core.game.model.AdResult:getClicks is not built yet"},
+        {"match3::OpponentSpinner", "o:start()",
+         "core.game.model.OpponentSpinner:start is not built yet"},
         {"match3::FetchResult", "o:toSnapshot()",
          "core.game.model.FetchResult:toSnapshot is not built yet"},
     };

@@ -373,7 +373,7 @@ protected:
     std::vector<std::string> servicesLines() const {
         std::vector<std::string> out;
         for (const auto& l : log.lines)
-            if (l.sender == ProviderFactory::Sender || l.sender == "ads")
+            if (l.sender == ProviderFactory::Sender || l.sender == "ad")
                 out.push_back(l.level + " " + l.sender + ": " + l.text);
         return out;
     }
@@ -552,10 +552,10 @@ TEST_F(HostServicesTest, AnUnknownAdProviderIsThePlaceholderAndAMissingNetworkNo
         std::string name, ads, line;
     };
     for (const Choice& c : std::vector<Choice>{
-             {"ironsource", "placeholder", "warning ads: unknown ad provider: ironsource"},
-             {"yandex", "none", "warning ads: The ad provider yandex is not on this host"},
-             {"admob", "none", "warning ads: The ad provider admob is not on this host"},
-             {"", "placeholder", "warning ads: unknown ad provider: "}}) {
+             {"ironsource", "placeholder", "warning ad: unknown ad provider: ironsource"},
+             {"yandex", "none", "warning ad: The ad provider yandex is not on this host"},
+             {"admob", "none", "warning ad: The ad provider admob is not on this host"},
+             {"", "placeholder", "warning ad: unknown ad provider: "}}) {
         HostSession::Instance().ads = std::make_shared<DebugAds>();
         log.lines.clear();
         HostSession::Instance().setAdProvider(c.name);

@@ -1,7 +1,9 @@
 // The demo of the match store (tests/data/match-store, written by tests/tools/match_store.py)
 // on screen, headless over OpenGL ES on llvmpipe: its scripts play by themselves (the menu,
 // "Single" tapped, a swap, the undo, swaps to the end with the moves-left shoutouts, the last
-// move of a lost game (no "Well done!": its goal was not reached), the result panel; then
+// move, the offer of three more moves for an ad and the placeholder ad counting down, the
+// three moves, the declined second offer, the end of a lost game (no "Well done!": its goal
+// was not reached), the result panel; then
 // "Versus" against the bot, the turn lead, the end-of-level bonus and the winner). Frames a set
 // number of frames after the lines the demo prints are compared with golden images
 // (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
@@ -41,12 +43,16 @@ constexpr Shot Shots[] = {
     {"single-turns", "demo: swaps", 4, 40},
     {"single-two-moves-left", "demo: swaps", 5, 110},
     {"single-last-move", "demo: swaps", 7, 20},
+    // Out of moves: the offer of three more for an ad, then the placeholder ad halfway
+    // through its 3 s countdown.
+    {"single-ad-offer", "offer:", 1, 8},
+    {"single-ad", "ad: shows the placeholder", 1, 45},
     {"single-result", "single:", 1, 12},
     {"versus-start", "demo: taps Versus", 1, 12},
     // The player's board refilling after a cascade.
-    {"versus-cascade", "demo: swaps", 11, 98},
+    {"versus-cascade", "demo: swaps", 14, 98},
     // The end-of-level bonus announced.
-    {"versus-lead-and-bonus", "demo: swaps", 13, 49},
+    {"versus-lead-and-bonus", "demo: swaps", 16, 49},
     {"versus-result", "versus:", 1, 12},
 };
 
