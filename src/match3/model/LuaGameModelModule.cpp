@@ -25,6 +25,7 @@
 #include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKConnectResponse.h"
 #include "match3/service/ok/OKOwnProfile.h"
+#include "match3/service/save/FetchResult.h"
 #include "match3/service/save/PlayerStateSnapshot.h"
 #include "match3/service/save/SavePatch.h"
 #include "match3/service/save/SaveSnapshot.h"
@@ -259,6 +260,14 @@ kestrel::Record PlayerStateSnapshotMethods() {
                             })}};
 }
 
+// The read's snapshot, descending from itself.
+kestrel::Record FetchResultMethods() {
+    return kestrel::Record{{"toSnapshot", Fn([](LuaState& l) {
+                                l.pushObject(Self<FetchResult>(l, "FetchResult")->toSnapshot());
+                                return 1;
+                            })}};
+}
+
 // One type of the module: its name, its base's name (empty: none) and its methods.
 struct ModelTypeRow {
     std::string name;
@@ -268,56 +277,8 @@ struct ModelTypeRow {
 
 // The module's functions that a later step builds; each is refused by name until then.
 constexpr const char* UnbuiltFunctions[] = {
-    "LoadUser",
-    "CreateUser",
-    "LoginTempkey",
-    "LoginWithPKey",
-    "LoginWithToken",
-    "LoginFB",
-    "LoginFBWithProfile",
-    "ResetUser",
-    "IsNewUserAllowed",
-    "HasConnectFB",
-    "ConnectFB",
-    "ValidateFB",
-    "MergeFB",
-    "LoadLocalUser",
-    "TryUpdateUserInfo",
-    "LoadLocalSave",
-    "MergeSnapshotToFetchResult",
-    "GetPlayerData",
-    "SavePlayer",
-    "ForceServerSave",
-    "ServerSave",
-    "GetPatch",
-    "ConsumePatch",
-    "IsInteractiveCloudMergeRequired",
-    "PerformInteractiveMerge",
-    "FetchCloudSave",
-    "UserWithSnapshot",
-    "UserWithFetchResult",
+    // Waits for the account's public-data saver, which the account does not hold yet.
     "SavePublicPlayerData",
-    "UpdateUserInfo",
-    "QueryAuthToken",
-    "CheckMerge",
-    "MergeAccounts",
-    "IsSessionLost",
-    "DoesUserMatchSocialLogin",
-    // The accounts, logins, sessions.
-    "GetUID",
-    "GetUIDFromToken",
-    "GenerateTempkey",
-    "LoadSaveWithToken",
-    "LoadRemoteSave",
-    "SetUser",
-    "HasUserProvider",
-    "NeedsRestart",
-    "HappyTime",
-    "SetPlaying",
-    "GetFacebookAuth",
-    "GetDefaultProfile",
-    "GetLastSessionUnexpectedExit",
-    "ResetSession",
     // The daily challenge.
     "SubmitDailyRecord",
     "UpdateDailyLeaderboard",
@@ -427,7 +388,7 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
         {SavePatch::ClassName, "", SavePatchMethods()},
         {UserStateType, "", UserStateMethods()},
         {PlayerStateSnapshot::ClassName, "", PlayerStateSnapshotMethods()},
-        {"match3::FetchResult", "", UnbuiltMethods("FetchResult", {"toSnapshot"})},
+        {FetchResultType, "", FetchResultMethods()},
         {Match3EnginePresetObject::ClassName, "", {}},
     };
     for (const ModelTypeRow& row : rows)
@@ -440,6 +401,11 @@ void LuaGameModelModule::PushUserState(LuaState& lua, const std::shared_ptr<User
         return;
     }
     lua.pushObject(std::make_shared<LuaUserState>(user));
+}
+
+std::shared_ptr<UserState> LuaGameModelModule::ToUserState(LuaState& lua, int index) {
+    const auto object = lua.toUserdataObjectAs<LuaUserState>(index, UserStateType);
+    return object ? object->user : nullptr;
 }
 
 std::shared_ptr<kestrel::Object> LuaGameModelModule::UserStateObject(
@@ -489,6 +455,7 @@ int LuaGameModelModule::load(LuaState& lua) {
                      return 0;
                  })));
     addMatchFunctions(table);
+    addAccountFunctions(table);
     lua.pushTable(table);
     return 1;
 }

@@ -10,13 +10,14 @@
 // recorded play, one side's environment, play configuration and controller, and the engine
 // preset, with the functions that make them. The types whose classes come with later steps
 // (match requests and sources, match-making data, league duels, avatar views and selectors,
-// the opponent spinner, ad results, cloud reads) hold their places with their bases; each of
+// the opponent spinner, ad results) hold their places with their bases; each of
 // their methods is refused by name until then. Initialize waits for the game model to read its
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
-// description of a match and expected rating (LuaGameModelMatch.cpp). The other functions of
-// accounts, logins, saves, sessions, match-making, the daily challenge, friends, avatars and ads
-// come with later steps: each is refused by name until then.
+// description of a match and expected rating (LuaGameModelMatch.cpp). The functions of
+// accounts, logins, saves and sessions bridge the account flows (LuaGameModelAccounts.cpp).
+// The other functions of the daily challenge, friends, avatars and ads, and the upload of the
+// public player data, come with later steps: each is refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@ public:
     static constexpr const char* Name = "core.game.model";
     static constexpr const char* LogSender = "player-save";
     static constexpr const char* UserStateType = "match3::UserState";
+    static constexpr const char* FetchResultType = "match3::FetchResult";
     // The developer text naming the engine preset of the editor.
     static constexpr const char* EditorPresetFlag = "editor-preset";
 
@@ -76,6 +78,9 @@ public:
     static void PushUserState(kestrel::LuaState& lua, const std::shared_ptr<UserState>& user);
     // The same account as the object a promise value carries to the scripts; null for none.
     static std::shared_ptr<kestrel::Object> UserStateObject(const std::shared_ptr<UserState>& user);
+    // The account of a UserState argument; nil gives none, another value raises the binding's
+    // "expected value of type" error.
+    static std::shared_ptr<UserState> ToUserState(kestrel::LuaState& lua, int index);
 
     // The plain value of the Lua value at the index, which stays on the stack: nil gives null;
     // booleans, numbers and strings stay; a table becomes an object of its number keys (as
@@ -94,6 +99,8 @@ private:
     static kestrel::Record GameReplayMethods();
     static kestrel::Record EnvironmentMethods();
     void addMatchFunctions(kestrel::Record& table) const;
+    // The functions of accounts, logins, saves and sessions (LuaGameModelAccounts.cpp).
+    void addAccountFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;
