@@ -268,6 +268,10 @@ TEST_F(LuaGameModelAccountsTest, LoginsMakeTheirAccountCurrent) {
     ASSERT_TRUE(game->user());
     const std::string created = game->user()->getUID();
     EXPECT_EQ(eval("return gm.GetUID()"), Value(created));
+    // The next start finds it in the local account record.
+    eval("gm.SetUser(nil)");
+    EXPECT_EQ(wait("gm.LoadUser()"), "true true");
+    EXPECT_EQ(eval("return gm.GetUID()"), Value(created));
 
     EXPECT_EQ(wait(std::string("gm.LoginWithPKey('") + kUid + "', '" + kKey + "')"), "true true");
     EXPECT_EQ(eval("return gm.GetUID()"), Value(kUid));
@@ -306,6 +310,9 @@ TEST_F(LuaGameModelAccountsTest, AFacebookLoginWithoutAProfileKeepsTheAccount) {
     fake->auth.addIdentity("login_fb", "access-f1", kOther);
     global("fbp", facebook->profile);
     EXPECT_EQ(wait("gm.LoginFBWithProfile(fbp)"), "true true");
+    EXPECT_EQ(game->user()->getUID(), kOther);
+    signIn();
+    EXPECT_EQ(wait("gm.LoginFB(false)"), "true true");
     EXPECT_EQ(game->user()->getUID(), kOther);
     EXPECT_EQ(eval("local p = gm.GetDefaultProfile() return p.nickname .. ' ' .. p.avatar"),
               Value("fb:f1:Ann fb:f1"));
@@ -407,6 +414,12 @@ TEST_F(LuaGameModelAccountsTest, PlayerDataAndTheCloudSave) {
     EXPECT_EQ(fake->count("commit"), 1u);
     eval("gm.ForceServerSave()");
     EXPECT_FALSE(game->user()->cloudSave().attempting());
+    // A new state goes out without the gather delay.
+    eval("gm.SavePlayer({levels = {[1] = 3}})");
+    const int64_t saved = host.clock().nowMs();
+    eval("gm.ForceServerSave()");
+    runUntil([&] { return fake->count("commit") == 2; });
+    EXPECT_LT(host.clock().nowMs() - saved, static_cast<int64_t>(CloudSaver::SaveDelay * 1000));
     EXPECT_EQ(wait("gm.FetchCloudSave()"), "true true");
 }
 
@@ -504,6 +517,36 @@ TEST_F(LuaGameModelAccountsTest, TheTokenAndTheAccountInfo) {
     EXPECT_EQ(eval("return gm.GetUIDFromToken('" + noUid + ".sig')"), Value(nullptr));
     EXPECT_THAT(errorOf("gm.GetUIDFromToken('***.sig')"),
                 ::testing::HasSubstr("core.game.model.GetUIDFromToken: Malformed server token"));
+}
+
+// Linking Facebook replaces the account's providers from the answer; the profile is then the
+// account's identity; the logout ends the account.
+TEST_F(LuaGameModelAccountsTest, LinkingFacebookAndLoggingOut) {
+    FacebookAppInfo::Initialize(Record{{"app-id", "app"}});
+    auto facebook = std::make_shared<ScriptedFacebook>();
+    facebook->profile = std::make_shared<FacebookOwnProfile>("f1", "access-f1", "Ann");
+    FacebookManager::InitializeInstance(facebook);
+    global("fbp", facebook->profile);
+    fake->auth.addAccount(
+        kUid, kKey, {Value(Record{{"type", "facebook"}, {"fb_appid", "app"}, {"fb_uid", "f1"}})});
+    auto user = signIn();
+    LuaGameModelModule::PushUserState(*lua, user);
+    lua->setGlobal("user");
+    EXPECT_EQ(eval("return gm.HasConnectFB()"), Value(true));
+    EXPECT_EQ(eval("return gm.DoesUserMatchSocialLogin(user, fbp)"), Value(false));
+    EXPECT_EQ(wait("gm.ConnectFB(false)"), "true match3::FBConnectResponse");
+    EXPECT_EQ(eval("return gm.GetFacebookAuth()"), Value(true));
+    EXPECT_EQ(eval("return gm.HasUserProvider(user)"), Value(true));
+    EXPECT_EQ(eval("return gm.DoesUserMatchSocialLogin(user, fbp)"), Value(true));
+    EXPECT_EQ(eval("return gm.GetDefaultProfile().nickname"), Value("fb:f1:Ann"));
+    EXPECT_EQ(wait("gm.ValidateFB()"), "true true");
+    EXPECT_THAT(errorOf("gm.DoesUserMatchSocialLogin(user, user)"),
+                ::testing::HasSubstr("the host profile must be a social profile, not "
+                                     "match3::UserState"));
+
+    eval("gm.ResetUser()");
+    EXPECT_EQ(game->user(), nullptr);
+    EXPECT_EQ(wait("gm.LoadUser()"), "true false");
 }
 
 TEST_F(LuaGameModelAccountsTest, ConnectResponsesAndSocialProfiles) {
