@@ -9,7 +9,10 @@
 // texts ("no fb profile", "no active user", ...): the scripts get the text itself; other
 // errors arrive as their text form, the server's error records as tables.
 
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -472,10 +475,12 @@ void LuaGameModelModule::addAccountFunctions(kestrel::Record& table) const {
     });
     define("ServerSave", [source](LuaState& l) {
         const auto user = Current(l, ModelOf(l, source, "ServerSave"), "ServerSave");
-        if (!l.isNumber(1))
-            l.error(Qualified("ServerSave") + ": the time limit must be a number of seconds, not " +
-                    l.getTypeName(1));
-        const double limit = l.toNumber(1);
+        // A limit that never ends, or none, would leave the coroutine waiting through a
+        // conflict for ever.
+        const double limit = l.isNumber(1) ? l.toNumber(1) : -1;
+        if (!std::isfinite(limit) || limit < 0)
+            l.error(Qualified("ServerSave") +
+                    ": the time limit must be a finite number of seconds, at least 0");
         return Wait(l, "ServerSave", [user, limit] {
             return Promise::WithTimeout(user->save().flushToCloud(), limit);
         });

@@ -40,6 +40,7 @@
 #include "match3/service/utils/RetryWithNetwork.h"
 #include "net/HttpTestSupport.h"
 #include "serialize/JsonParser.h"
+#include "support/CredentialLogGuard.h"
 #include "support/FakePage.h"
 #include "support/FakeSaveServer.h"
 #include "support/MemoryRecords.h"
@@ -126,6 +127,9 @@ protected:
         RetryWithNetwork::ResetForTesting();
         LocalSession::ResetSentForTesting();
         DeviceID::ResetForTesting();
+        if (auto* guard = testing_support::CredentialLogGuard::Current())
+            for (const char* secret : {kKey, "other-key", "access-f1"})
+                guard->registerSecret(secret);
         fake = std::make_unique<testing_support::FakeSaveServer>();
         fake->auth.addAccount(kUid, kKey);
         auth.configure(AuthService::Settings::Fixed(fake->auth.url(), {"app", "", "", "", ""}));
@@ -405,6 +409,11 @@ TEST_F(LuaGameModelAccountsTest, PlayerDataAndTheCloudSave) {
                 ::testing::HasSubstr("core.game.model.SavePlayer: the player data must be a "
                                      "table, not number"));
 
+    for (const char* limit : {"", "-1", "math.huge", "0/0", "{}"})
+        EXPECT_THAT(errorOf(std::string("gm.ServerSave(") + limit + ")"),
+                    ::testing::HasSubstr("core.game.model.ServerSave: the time limit must be a "
+                                         "finite number of seconds, at least 0"))
+            << limit;
     EXPECT_EQ(wait("gm.ServerSave(5)"), "true true");
     ASSERT_EQ(fake->chain(kUid).size(), 1u);
     // Nothing new to commit: at once, no commit sent.
