@@ -340,18 +340,34 @@ TEST_F(LuaGameModelAccountsTest, AnAccountAssembledStepByStep) {
     runUntil([&] { return !eval("return result").isNullish(); });
     EXPECT_EQ(eval("return result"), Value("true"));
 
-    // No cloud save yet: "empty"; the local snapshot takes the read's hash as its parent.
+    // No cloud save yet: "empty".
     eval(
         "run(function() local ok, r = gm.LoadRemoteSave(user, snap) read = r "
         "return ok, r end)");
     runUntil([&] { return !eval("return result").isNullish(); });
     EXPECT_EQ(eval("return result"), Value("true match3::FetchResult"));
+    EXPECT_EQ(eval("return read:toSnapshot():isEmpty()"), Value(true));
     EXPECT_EQ(wait("gm.MergeSnapshotToFetchResult(snap, read)"),
               "true match3::PlayerStateSnapshot");
-    EXPECT_EQ(eval("return read:toSnapshot():isEmpty()"), Value(true));
-    // The account given back is the very argument.
-    EXPECT_EQ(eval("return gm.UserWithSnapshot(user, snap) == user"), Value(true));
+
+    // Another device's save: the empty local snapshot yields to it, and the account given
+    // back by UserWithSnapshot, the very argument, holds it.
+    fake->putSave(kUid, {"c1", "", "elsewhere", CloudData(R"({"levels":{"1":2}})")});
+    eval(
+        "run(function() local ok, r = gm.LoadRemoteSave(user, snap) read = r "
+        "local _, merged = gm.MergeSnapshotToFetchResult(snap, r) chosen = merged "
+        "return ok, r end)");
+    runUntil([&] { return !eval("return result").isNullish(); });
+    EXPECT_EQ(eval("return result"), Value("true match3::FetchResult"));
+    EXPECT_EQ(eval("return chosen:isEmpty()"), Value(false));
+    EXPECT_EQ(eval("return gm.UserWithSnapshot(user, chosen) == user"), Value(true));
+    eval("gm.SetUser(user)");
+    EXPECT_EQ(eval("local ok, p = gm.GetPlayerData() return p.levels['1']"), Value(2));
+    // The read itself does the same; nil empties the save.
+    EXPECT_EQ(eval("return gm.UserWithSnapshot(user, nil) == user"), Value(true));
+    EXPECT_EQ(eval("return select('#', gm.GetPlayerData())"), Value(1));
     EXPECT_EQ(eval("return gm.UserWithFetchResult(user, read) == user"), Value(true));
+    EXPECT_EQ(eval("local ok, p = gm.GetPlayerData() return p.levels['1']"), Value(2));
     EXPECT_THAT(errorOf("gm.MergeSnapshotToFetchResult(snap, user)"),
                 ::testing::HasSubstr("expected value of type match3::FetchResult but got "
                                      "match3::UserState"));
@@ -360,9 +376,6 @@ TEST_F(LuaGameModelAccountsTest, AnAccountAssembledStepByStep) {
 
     eval("gm.SetUser(nil)");
     EXPECT_EQ(game->user(), nullptr);
-    eval("gm.SetUser(user)");
-    ASSERT_TRUE(game->user());
-    EXPECT_EQ(game->user()->getUID(), kUid);
 }
 
 // A read of each status merged into a local snapshot: "same_device" takes the read's hash as
