@@ -315,6 +315,18 @@ awk -v lb="$lua_base" -v lf="$lua_full" -v nb="$native_base" -v nf="$native_full
     printf "%-22s bridge %6.0f instructions a call (at most 2,000) %s, native %.0f  | %s\n",
            "lua_match_bridge", each, each <= 2000 ? "ok" : "OVER", native, o
     exit each > 2000 }' || bridge_status=1
+# The scripts' player table of 1,000 entries in all (200 levels, each a record of two numbers
+# and a list of one) converted into the saved object by ExtractData: at most 2,000
+# instructions an entry.
+player_data_count=${program%/*}/gemvale_player_data_count
+player_data_status=0
+base=$(instructions_of "$player_data_count" 0)
+full=$(instructions_of "$player_data_count" 10)
+out=$("$player_data_count" 10)
+awk -v b="$base" -v f="$full" -v o="$out" 'BEGIN { per = (f - b) / 10 / 1000
+    printf "%-22s per entry %6.0f instructions (at most 2,000) %s  | %s\n",
+           "player_data_1000", per, per <= 2000 ? "ok" : "OVER", o
+    exit per > 2000 }' || player_data_status=1
 # The editor document on its 9 x 9 default level and the benchmarks' 48 x 48 level: a commit
 # (the compressed form written and put into the full undo history) at most 1.15 times the
 # compressed write alone and with no allocation beyond it; an undo (a snapshot read into the
@@ -385,6 +397,7 @@ echo "$line"
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$purchase_status" -eq 0 ] &&
     [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
-    [ "$bridge_status" -eq 0 ] && [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
+    [ "$bridge_status" -eq 0 ] && [ "$player_data_status" -eq 0 ] &&
+    [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
     [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] && [ "$metrica_status" -eq 0 ] &&
     [ "$test_run_status" -eq 0 ]

@@ -1,8 +1,12 @@
 #include "match3/model/LuaGameModelModule.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "match3/service/my/MYConnection.h"
 #include "match3/service/ok/OKConnectResponse.h"
 #include "match3/service/ok/OKOwnProfile.h"
+#include "match3/service/save/FetchResult.h"
 #include "match3/service/save/PlayerStateSnapshot.h"
 #include "match3/service/save/SavePatch.h"
 #include "match3/service/save/SaveSnapshot.h"
@@ -59,21 +64,39 @@ void LogInvalidType(const std::string& type) {
 }
 
 // A number key as the text it is saved under: integers exactly as Lua writes them, other
-// numbers in their shortest form.
+// numbers in their shortest form. The integers a double holds exactly are written directly,
+// which is what almost every key of a player table is.
 std::string NumberKeyText(LuaState& lua, int idx) {
+    const double number = lua.toNumber(idx);
+    if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0) {
+        char digits[24];
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number));
+        return std::string(digits, written.ptr);
+    }
     lua.pushValue(idx);
     std::string text = *lua.toString(-1);
     lua.pop();
     const bool integer =
         !text.empty() && std::all_of(text.begin() + (text[0] == '-' ? 1 : 0), text.end(),
                                      [](char c) { return c >= '0' && c <= '9'; });
-    return integer ? text : kestrel::NumberText::format(lua.toNumber(idx));
+    return integer ? text : kestrel::NumberText::format(number);
 }
 
 struct Extraction {
     LuaState& lua;
     // The tables open on the way to the current one, to refuse a table inside itself.
     std::vector<uintptr_t> path;
+    // The working lists of the table open at each depth, kept for the next table of that
+    // depth, so that a table costs the allocations of its object alone. A deque, so that
+    // those of a table stay where they are while deeper ones are added.
+    struct Scratch {
+        std::vector<std::pair<std::string, Value>> entries;
+        std::vector<bool> fromNumber;
+        std::vector<uint32_t> order;
+        std::vector<std::pair<std::string, Value>> sorted;
+    };
+    std::deque<Scratch> scratch;
 
     Value value(int idx, int depth);
     Value table(int idx, int depth);
@@ -109,20 +132,23 @@ Value Extraction::table(int idx, int depth) {
     }
     path.push_back(identity);
     lua.checkStack(3);
-    struct Entry {
-        std::string key;
-        bool fromNumber;
-        Value value;
-    };
-    std::vector<Entry> entries;
+    if (scratch.size() <= static_cast<size_t>(depth))
+        scratch.resize(depth + 1);
+    Scratch& work = scratch[depth];
+    auto& entries = work.entries;
+    auto& fromNumber = work.fromNumber;
+    entries.clear();
+    fromNumber.clear();
     lua.pushNil();
     while (lua.next(idx)) {
         const int keyType = lua.getType(-2);
         if (keyType == TypeString || keyType == TypeNumber) {
             std::string key = keyType == TypeString ? *lua.toString(-2) : NumberKeyText(lua, -2);
-            if (keyType == TypeNumber || key.empty() || key[0] != '_')
-                entries.push_back(
-                    {std::move(key), keyType == TypeNumber, value(lua.getAbsIndex(-1), depth + 1)});
+            if (keyType == TypeNumber || key.empty() || key[0] != '_') {
+                Value converted = value(lua.getAbsIndex(-1), depth + 1);
+                entries.emplace_back(std::move(key), std::move(converted));
+                fromNumber.push_back(keyType == TypeNumber);
+            }
         } else {
             kestrel::Log.error(LuaGameModelModule::LogSender,
                                "invalid key found inside player data: $(type)",
@@ -133,23 +159,34 @@ Value Extraction::table(int idx, int depth) {
     path.pop_back();
     // In key order, so that the object does not depend on the table's traversal; a number
     // key and a string key of the same text would both be that one key, and the string wins.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : !a.fromNumber && b.fromNumber;
+    // The positions are sorted, not the entries, which are moved once, into the object.
+    auto& order = work.order;
+    order.resize(entries.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int compared = entries[a].first.compare(entries[b].first);
+        return compared != 0 ? compared < 0 : !fromNumber[a] && fromNumber[b];
     });
-    auto object = std::make_shared<kestrel::Record>();
-    std::vector<bool> duplicate(entries.size(), false);
-    for (size_t i = 1; i < entries.size(); ++i)
-        duplicate[i] = entries[i].key == entries[i - 1].key;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (duplicate[i]) {
+    auto& sorted = work.sorted;
+    sorted.clear();
+    for (const uint32_t at : order) {
+        auto& entry = entries[at];
+        // The string key of the same text came first and was kept.
+        if (!sorted.empty() && entry.first == sorted.back().first) {
             kestrel::Log.error(LuaGameModelModule::LogSender,
                                "invalid key found inside player data: number $(key) beside the "
                                "string key of the same text",
-                               kestrel::Record{{"key", entries[i].key}});
+                               kestrel::Record{{"key", entry.first}});
             continue;
         }
-        object->append(std::move(entries[i].key), std::move(entries[i].value));
+        sorted.push_back(std::move(entry));
     }
+    entries.clear();
+    auto object = std::make_shared<kestrel::Record>();
+    object->appendRange(std::make_move_iterator(sorted.begin()),
+                        std::make_move_iterator(sorted.end()));
+    sorted.clear();
     return Value(object);
 }
 
@@ -257,6 +294,14 @@ kestrel::Record PlayerStateSnapshotMethods() {
                             })}};
 }
 
+// The read's snapshot, descending from itself.
+kestrel::Record FetchResultMethods() {
+    return kestrel::Record{{"toSnapshot", Fn([](LuaState& l) {
+                                l.pushObject(Self<FetchResult>(l, "FetchResult")->toSnapshot());
+                                return 1;
+                            })}};
+}
+
 // One type of the module: its name, its base's name (empty: none) and its methods.
 struct ModelTypeRow {
     std::string name;
@@ -266,56 +311,6 @@ struct ModelTypeRow {
 
 // The module's functions that a later step builds; each is refused by name until then.
 constexpr const char* UnbuiltFunctions[] = {
-    "LoadUser",
-    "CreateUser",
-    "LoginTempkey",
-    "LoginWithPKey",
-    "LoginWithToken",
-    "LoginFB",
-    "LoginFBWithProfile",
-    "ResetUser",
-    "IsNewUserAllowed",
-    "HasConnectFB",
-    "ConnectFB",
-    "ValidateFB",
-    "MergeFB",
-    "LoadLocalUser",
-    "TryUpdateUserInfo",
-    "LoadLocalSave",
-    "MergeSnapshotToFetchResult",
-    "GetPlayerData",
-    "SavePlayer",
-    "ForceServerSave",
-    "ServerSave",
-    "GetPatch",
-    "ConsumePatch",
-    "IsInteractiveCloudMergeRequired",
-    "PerformInteractiveMerge",
-    "FetchCloudSave",
-    "UserWithSnapshot",
-    "UserWithFetchResult",
-    "SavePublicPlayerData",
-    "UpdateUserInfo",
-    "QueryAuthToken",
-    "CheckMerge",
-    "MergeAccounts",
-    "IsSessionLost",
-    "DoesUserMatchSocialLogin",
-    // The accounts, logins, sessions.
-    "GetUID",
-    "GetUIDFromToken",
-    "GenerateTempkey",
-    "LoadSaveWithToken",
-    "LoadRemoteSave",
-    "SetUser",
-    "HasUserProvider",
-    "NeedsRestart",
-    "HappyTime",
-    "SetPlaying",
-    "GetFacebookAuth",
-    "GetDefaultProfile",
-    "GetLastSessionUnexpectedExit",
-    "ResetSession",
     // The friends.
     "HasFriendsAndPartners",
     "HasInviteFriends",
@@ -399,7 +394,7 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
         {SavePatch::ClassName, "", SavePatchMethods()},
         {UserStateType, "", UserStateMethods()},
         {PlayerStateSnapshot::ClassName, "", PlayerStateSnapshotMethods()},
-        {"match3::FetchResult", "", UnbuiltMethods("FetchResult", {"toSnapshot"})},
+        {FetchResultType, "", FetchResultMethods()},
         {Match3EnginePresetObject::ClassName, "", {}},
     };
     for (const ModelTypeRow& row : rows)
@@ -412,6 +407,11 @@ void LuaGameModelModule::PushUserState(LuaState& lua, const std::shared_ptr<User
         return;
     }
     lua.pushObject(std::make_shared<LuaUserState>(user));
+}
+
+std::shared_ptr<UserState> LuaGameModelModule::ToUserState(LuaState& lua, int index) {
+    const auto object = lua.toUserdataObjectAs<LuaUserState>(index, UserStateType);
+    return object ? object->user : nullptr;
 }
 
 std::shared_ptr<kestrel::Object> LuaGameModelModule::UserStateObject(
@@ -451,12 +451,13 @@ int LuaGameModelModule::load(LuaState& lua) {
     addMatchFunctions(table);
     addDailyFunctions(table);
     addAdFunctions(table);
+    addAccountFunctions(table);
     lua.pushTable(table);
     return 1;
 }
 
 Value LuaGameModelModule::ExtractData(LuaState& lua, int index) {
-    Extraction extraction{lua, {}};
+    Extraction extraction{lua, {}, {}};
     return extraction.value(lua.getAbsIndex(index), 0);
 }
 

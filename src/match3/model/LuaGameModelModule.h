@@ -10,15 +10,15 @@
 // recorded play, one side's environment, play configuration and controller, and the engine
 // preset, with the functions that make them. The types whose classes come with later steps
 // (match requests and sources, match-making data, league duels, avatar views and selectors,
-// the opponent spinner, cloud reads) hold their places with their bases; each of
+// the opponent spinner) hold their places with their bases; each of
 // their methods is refused by name until then. Initialize waits for the game model to read its
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
 // description of a match and expected rating (LuaGameModelMatch.cpp); the daily challenge
 // functions act on the current account's daily queues (LuaGameModelDaily.cpp). The ad functions
-// and the ad results' methods are in LuaGameModelAds.cpp. The other functions of accounts,
-// logins, saves, sessions, match-making, friends and avatars come with later steps: each is
-// refused by name until then.
+// and the ad results' methods are in LuaGameModelAds.cpp. The functions of accounts, logins,
+// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The other functions
+// of friends and avatars come with later steps: each is refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -46,6 +46,7 @@ public:
     static constexpr const char* Name = "core.game.model";
     static constexpr const char* LogSender = "player-save";
     static constexpr const char* UserStateType = "match3::UserState";
+    static constexpr const char* FetchResultType = "match3::FetchResult";
     // The developer text naming the engine preset of the editor.
     static constexpr const char* EditorPresetFlag = "editor-preset";
 
@@ -81,6 +82,9 @@ public:
     static void PushUserState(kestrel::LuaState& lua, const std::shared_ptr<UserState>& user);
     // The same account as the object a promise value carries to the scripts; null for none.
     static std::shared_ptr<kestrel::Object> UserStateObject(const std::shared_ptr<UserState>& user);
+    // The account of a UserState argument; nil gives none, another value raises the binding's
+    // "expected value of type" error.
+    static std::shared_ptr<UserState> ToUserState(kestrel::LuaState& lua, int index);
 
     // The plain value of the Lua value at the index, which stays on the stack: nil gives null;
     // booleans, numbers and strings stay; a table becomes an object of its number keys (as
@@ -104,6 +108,8 @@ private:
     // The ad policy, shows and provider choices, and AdResult's methods (LuaGameModelAds.cpp).
     static kestrel::Record AdResultMethods();
     void addAdFunctions(kestrel::Record& table) const;
+    // The functions of accounts, logins, saves and sessions (LuaGameModelAccounts.cpp).
+    void addAccountFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;

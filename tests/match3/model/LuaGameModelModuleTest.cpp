@@ -204,8 +204,6 @@ TEST_F(ModelModuleTypesTest, TheMethodsOfTypesNotBuiltYetAreRefusedByName) {
          "core.game.model.MatchSource:getType is not built yet"},
         {"match3::OpponentSpinner", "o:start()",
          "core.game.model.OpponentSpinner:start is not built yet"},
-        {"match3::FetchResult", "o:toSnapshot()",
-         "core.game.model.FetchResult:toSnapshot is not built yet"},
     };
     for (const auto& c : cases) {
         lua->pushObject(std::make_shared<FutureObject>(c.className));

@@ -182,7 +182,7 @@ TEST_F(SocialModelTest, TheModuleHandsOutAccountsResponsesAndProfilesAsTypes) {
     LuaGameModelModule::PushUserState(*lua, nullptr);
     EXPECT_TRUE(lua->isNil(-1));
     lua->pop();
-    EXPECT_NE(errorOf("model.LoginFB()").find("core.game.model.LoginFB is not built yet"),
+    EXPECT_NE(errorOf("model.LoginFB()").find("core.game.model.LoginFB: there is no game model"),
               std::string::npos);
     // The 106 functions of the module's index are all there, built or refused by name.
     EXPECT_EQ(eval("local n = 0 for k, v in pairs(model) do assert(type(v) == 'function', k) "

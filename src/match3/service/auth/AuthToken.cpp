@@ -69,9 +69,12 @@ AuthToken::AuthToken(Key, std::string token, std::string uid, std::string pkey, 
       pkey_(std::move(pkey)),
       expiresAt_(expiresAt) {}
 
+kestrel::Value AuthToken::Claims(const std::string& text) {
+    return parseClaims(decodeSegment(std::string_view(text).substr(0, text.find('.'))));
+}
+
 AuthToken::Ptr AuthToken::Parse(const std::string& text, std::string pkey) {
-    const std::string_view first = std::string_view(text).substr(0, text.find('.'));
-    const kestrel::Value claims = parseClaims(decodeSegment(first));
+    const kestrel::Value claims = Claims(text);
     const kestrel::Value* uid = claims.asRecord()->find("uid");
     if (!uid || !uid->isString() || uid->asString().empty())
         malformed("has no text \"uid\"");

@@ -35,6 +35,9 @@ public:
     // Raises kestrel::Error naming the segment and what is wrong with it when the text is
     // malformed. pkey may be empty (no key known).
     static Ptr Parse(const std::string& text, std::string pkey);
+    // The JSON object of the text's first segment, whatever members it has; raises as Parse
+    // does when the segment does not decode to an object.
+    static kestrel::Value Claims(const std::string& text);
     // A token without text, invalidated from the start.
     static Ptr CreateLocal(std::string uid, std::string pkey);
 
