@@ -33,6 +33,7 @@
 #include "match3/service/save/DeviceID.h"
 #include "match3/service/save/FetchResult.h"
 #include "match3/service/save/Save.h"
+#include "match3/service/save/SavePublic.h"
 #include "match3/service/save/SaveSerializer.h"
 #include "match3/service/social/LuaSocialProfileTypes.h"
 #include "match3/service/user/LocalSession.h"
@@ -149,8 +150,12 @@ protected:
         if (IsSkipped())
             return;
         eval("result = nil; collectgarbage()");
-        game.reset();
+        // The scripts' accounts go with their context, before the model they were made with;
+        // then what the accounts' ends cancelled settles, letting go of what it holds.
         lua->disposeContext();
+        game.reset();
+        for (int i = 0; i < 3; ++i)
+            frame(0);
         fake.reset();
         runUntil([&] { return client.active() == 0; });
         FacebookManager::ResetInstance();
@@ -449,9 +454,9 @@ TEST_F(LuaGameModelAccountsTest, PlayerDataAndTheCloudSave) {
                 ::testing::HasSubstr("core.game.model.SavePublicPlayerData: the public data "
                                      "must be a table, not string"));
     eval("gm.SavePublicPlayerData({name = 'Ann'}) gm.SavePublicPlayerData({name = 'Bo'})");
-    runUntil([&] { return fake->publicData(kUid).has_value(); });
+    runUntil([&] { return !game->user()->savePublic().hasPending(); });
+    EXPECT_TRUE(fake->publicData(kUid).has_value());
     EXPECT_EQ(fake->count("save_public"), 1u);
-    EXPECT_FALSE(game->user()->savePublic().hasPending());
 }
 
 // Another device committed meanwhile: the commit is a conflict that the scripts cannot decide,
