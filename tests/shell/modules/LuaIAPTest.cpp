@@ -19,6 +19,7 @@
 #include "match3/app/GameLauncher.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/ProviderFactory.h"
+#include "match3/service/inapp/DebugInapp.h"
 #include "match3/service/inapp/InappDummy.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/inapp/PortalStoreInapp.h"
@@ -172,11 +173,13 @@ TEST_F(LuaIAPTest, CallbacksComeAfterTheCallReturnsOnceWithTheProvidersOutcome) 
     // Each settled on its own: the promise layer runs settled promises last in, first out.
     store->answers[0]->resolve(Products({"c", "a", "b"}));
     frames();
-    store->answers[1]->reject(Value::error(kestrel::Error("no product ids")));
+    // A page host ignores the ids and lists its catalogue.
+    store->answers[1]->resolve(Products({"x"}));
     frames();
     store->answers[2]->reject(Value::error(kestrel::Error("store down")));
     frames();
-    EXPECT_EQ(heard(), "returned; products true {1=c 2=a 3=b}; catalogue false; purchases false");
+    EXPECT_EQ(heard(),
+              "returned; products true {1=c 2=a 3=b}; catalogue true {1=x}; purchases false");
 
     // A purchase: no purchase is false without a reason, once; a failure passes its reason.
     eval(
@@ -277,6 +280,15 @@ TEST_F(LuaIAPTest, ReportsReachTheCurrentScriptsAndCallbacksOfAReloadedOneAreDro
     EXPECT_EQ(log.at("error").size(), errors);
 }
 
+// The developers' provider marks a consumed purchase itself; the module never does.
+TEST_F(LuaIAPTest, ConsumingOnTheDebugProviderMarksThePurchase) {
+    start(std::make_shared<DebugInapp>());
+    eval("iap.QueryPurchases(function(ok, list) held = list[1] held:consume() end)");
+    frames();
+    frames();
+    EXPECT_EQ(eval("return held:getID() .. ' ' .. tostring(held:isConsumed())"), Value("1 true"));
+}
+
 // The maker the Android build asks for, over the scripted "inapp" context and the fake
 // purchase service: the scripts list the gem pack and buy it, and the server's verification
 // makes the purchase confirmed.
@@ -337,6 +349,9 @@ TEST_F(LuaIAPAndroidTest, TheGemPackIsBoughtOnTheScriptedContextAndVerifiedByThe
         "    bought = tostring(ok) .. ' ' .. p:getProductID() .. ' pending=' .. "
         "tostring(p:isPending()) end) end)");
     EXPECT_EQ(waitFor("bought"), Value("true gems_pack_1 pending=false"));
+    // The store needs the ids: without them the callback hears false.
+    eval("iap.QueryProducts(nil, function(ok) listed = tostring(ok) end)");
+    EXPECT_EQ(waitFor("listed"), Value("false"));
     EXPECT_EQ(eval("return price"), Value("$1.99 199"));
     EXPECT_EQ(native->callNames("inapp"),
               (std::vector<std::string>{"initialize", "connect", "queryProducts", "connect",
