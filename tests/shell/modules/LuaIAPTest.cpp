@@ -352,6 +352,10 @@ TEST_F(LuaIAPAndroidTest, TheGemPackIsBoughtOnTheScriptedContextAndVerifiedByThe
     // The store needs the ids: without them the callback hears false.
     eval("iap.QueryProducts(nil, function(ok) listed = tostring(ok) end)");
     EXPECT_EQ(waitFor("listed"), Value("false"));
+    // A failed query logs nothing; the purchase names its token only by its tag.
+    EXPECT_EQ(lines("iap"),
+              std::vector<std::string>{"trace Purchase suceeded gems_pack_1 with id=" +
+                                       PortalStoreInapp::TokenTag("tok-gems")});
     EXPECT_EQ(eval("return price"), Value("$1.99 199"));
     EXPECT_EQ(native->callNames("inapp"),
               (std::vector<std::string>{"initialize", "connect", "queryProducts", "connect",
