@@ -135,6 +135,9 @@ PromisePtr InappTessaroANE::Verify(const std::shared_ptr<State>& state, const Va
             if (const auto bought = item.objectAs<IInApp::Purchase>())
                 store.push_back({bought->productID, bought->purchaseID});
     }
+    // Nothing to verify: the service is not asked.
+    if (store.empty())
+        return Promise::Resolve(Value(ValueArray{}));
     return state->service->gp_get_purchases(store);
 }
 

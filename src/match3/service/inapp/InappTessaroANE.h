@@ -2,9 +2,10 @@
 // The Google Play purchases of the Android app over the extension's "inapp" context. Every
 // operation waits for the context's initialisation (settled once, never tried again, no time
 // limit) and connects first. Every purchase the store reports is verified by the purchase
-// service (gp_get_purchases) first; one it does not confirm is handed on pending. Each
-// activation of the application fetches the purchases again and reports them through the
-// installed callback, so a purchase made or confirmed in the background reaches the scripts.
+// service (gp_get_purchases) first (an empty list is not sent); one it does not confirm is
+// handed on pending. Each activation of the application fetches the purchases again and
+// reports them through the installed callback, so a purchase made or confirmed in the
+// background reaches the scripts.
 //
 // The ledger: reports and the purchase pick pass over the purchases whose consumption this
 // run started; one the store still lists is consumed again (trace "Consuming purchase

@@ -149,10 +149,10 @@ TEST_F(InappTessaroANETest, StartUpLinesFollowTheNativeAnswerAndEveryOperationCo
     EXPECT_EQ(lines("inapp"), (std::vector<std::string>{"trace InApp ANE: inapp initialized!",
                                                         "trace InApp ANE: inapp initialize run!",
                                                         "trace InApp ANE: initialized!"}));
-    confirm({});
-    confirm({});
     settle(provider->fetchPurchases());
     settle(provider->fetchPurchases());
+    // An empty store list has nothing to verify.
+    EXPECT_TRUE(fake->calls().empty());
     EXPECT_EQ(native->callNames("inapp"),
               (std::vector<std::string>{"initialize", "connect", "queryPurchases", "connect",
                                         "queryPurchases"}));
