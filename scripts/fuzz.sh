@@ -63,7 +63,7 @@ dictionary() {
   local t="$1" out="$dir/dict/$1.dict"
   case "$t" in
     level_source | level_play | engine_play | demo_config | json | move | environment | game_tunables | batch_answer | \
-      page_answer | purchase_answer | runtime_config) ;;
+      page_answer | purchase_answer | inapp_answer | runtime_config) ;;
     *) return 0 ;;
   esac
   mkdir -p "$dir/dict"

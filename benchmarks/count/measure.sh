@@ -281,6 +281,25 @@ for records in 100 400 1600; do
     echo "$line"
     previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 10 }')
 done
+# The scripts' QueryProducts of 100, 400 and 1,600 Google Play products, from the "inapp"
+# context's answer to the Lua callback's table of handles: at most 3,000 instructions a
+# product, each fourfold step at most 4.4 times the one before.
+iap_count=${program%/*}/gemvale_iap_count
+previous=""
+iap_status=0
+for products in 100 400 1600; do
+    base=$(instructions_of "$iap_count" "$products" 0)
+    full=$(instructions_of "$iap_count" "$products" 10)
+    out=$("$iap_count" "$products" 10)
+    line=$(awk -v b="$base" -v f="$full" -v n="$products" -v p="$previous" -v o="$out" 'BEGIN {
+        each = (f - b) / 10; per = each / n
+        step = p == "" ? 0 : each / p; bad = per > 3000 || step > 4.4
+        printf "%-22s per product %6.1f instructions (at most 3000), step %.2fx (at most 4.4) %s  | %s\n",
+               "iap_products_" n, per, step, bad ? "OVER" : "ok", o
+        exit bad }') || iap_status=1
+    echo "$line"
+    previous=$(awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 10 }')
+done
 # AppMetrica events of the Yandex network: an event of 20, 80 and 320 plain properties copied,
 # written as JSON and handed to the native call, at most 600 instructions a property, each
 # fourfold step at most 4.4 times the one before.
@@ -400,4 +419,5 @@ echo "$line"
     [ "$bridge_status" -eq 0 ] && [ "$player_data_status" -eq 0 ] &&
     [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
     [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] && [ "$metrica_status" -eq 0 ] &&
+    [ "$iap_status" -eq 0 ] &&
     [ "$test_run_status" -eq 0 ]

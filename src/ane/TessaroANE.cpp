@@ -1,6 +1,7 @@
 #include "ane/TessaroANE.h"
 
 #include "ane/AdMobExtension.h"
+#include "ane/InappExtension.h"
 #include "ane/YandexExtension.h"
 #include "ane/debug/DebugExtension.h"
 #include "ane/facebook/FacebookExtension.h"
@@ -12,7 +13,6 @@
 #include "ane/ok/OKExtension.h"
 #include "ane/support/AndroidSupportExtension.h"
 #include "ane/vk/VKExtension.h"
-#include "error/Error.h"
 #include "platform/NativeExtension.h"
 
 namespace kestrel {
@@ -31,15 +31,6 @@ std::shared_ptr<Interface> FacadeWrapper(std::shared_ptr<Interface>& slot) {
     if (!slot)
         slot = std::make_shared<Wrapper>();
     return slot;
-}
-
-// A getter whose context wrapper is not in this build: null without an extension, as on
-// every platform the extension does not serve; else refused by name.
-template <typename T>
-std::shared_ptr<T> NotBuilt(const char* getter) {
-    if (!HasExtension())
-        return nullptr;
-    throw Error(std::string(getter) + " is not built yet");
 }
 
 }  // namespace
@@ -70,7 +61,7 @@ std::shared_ptr<IDebug> TessaroANE::getDebug() {
 }
 
 std::shared_ptr<IInApp> TessaroANE::getInApp() {
-    return NotBuilt<IInApp>("getInApp");
+    return FacadeWrapper<InappExtension>(inapp_);
 }
 
 std::shared_ptr<IAndroidSupport> TessaroANE::getAndroidSupport() {

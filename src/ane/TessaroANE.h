@@ -4,9 +4,6 @@
 // the asker and no wrapper is kept, so the next ask tries again. Where the platform has no
 // native extension (Linux and the web, unless the scripted half is installed) every getter
 // gives null.
-//
-// The purchase context is not built: getInApp raises "getInApp is not built yet" once an
-// extension is there.
 
 #include <memory>
 
@@ -71,6 +68,7 @@ private:
     std::shared_ptr<IIronsrc> ironsrc_;
     std::shared_ptr<IFacebook> facebook_;
     std::shared_ptr<IDebug> debug_;
+    std::shared_ptr<IInApp> inapp_;
     std::shared_ptr<IAndroidSupport> androidSupport_;
     std::shared_ptr<IKochava> kochava_;
     std::shared_ptr<IFirebase> firebase_;

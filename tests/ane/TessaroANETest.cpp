@@ -73,19 +73,12 @@ TEST_F(TessaroANETest, OneWrapperAndOneOpenPerServiceAndAFailedOpenIsTriedAgain)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(ane.getAdMob(), first);
     EXPECT_EQ(native->opens("admob"), 1);
-    // The purchase service is refused by name once there is an extension.
-    try {
-        ane.getInApp();
-        ADD_FAILURE() << "getInApp";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "getInApp is not built yet");
-    }
 }
 
 TEST_F(TessaroANETest, EveryBuiltGetterMakesOneWrapperOverOneContextOfItsType) {
     install(R"({"contexts": {"ga": {}, "ironsrc": {}, "facebook": {}, "debug": {},
         "android-support": {}, "kochava": {}, "firebase": {}, "notification": {}, "vk": {},
-        "ok": {}, "yandex": {}}})");
+        "ok": {}, "yandex": {}, "inapp": {}}})");
     TessaroANE& ane = TessaroANE::Instance();
     struct Getter {
         const char* type;
@@ -96,6 +89,7 @@ TEST_F(TessaroANETest, EveryBuiltGetterMakesOneWrapperOverOneContextOfItsType) {
         {"ironsrc", [&] { return static_cast<const void*>(ane.getIronsrc().get()); }},
         {"facebook", [&] { return static_cast<const void*>(ane.getFacebook().get()); }},
         {"debug", [&] { return static_cast<const void*>(ane.getDebug().get()); }},
+        {"inapp", [&] { return static_cast<const void*>(ane.getInApp().get()); }},
         {"android-support",
          [&] { return static_cast<const void*>(ane.getAndroidSupport().get()); }},
         {"kochava", [&] { return static_cast<const void*>(ane.getKochava().get()); }},

@@ -2,8 +2,8 @@
 # The whole program as the Android application on the scripted native half (developer builds):
 # the match store's demo started with --as-android on tests/data/ane/android.json opens each
 # context it uses once, starts the Android support and gets the advertising id, starts the
-# native debug bridge, starts AppMetrica and has the waterfall's AdMob unit load a rewarded
-# advertisement; a bad script is refused naming the file and the key.
+# native debug bridge, starts AppMetrica and the Google Play purchases and has the waterfall's
+# AdMob unit load a rewarded advertisement; a bad script is refused naming the file and the key.
 #   tests/scripts/android_run_test.sh GEMVALE
 set -uo pipefail
 app=$1
@@ -18,7 +18,7 @@ unset DISPLAY WAYLAND_DISPLAY
     tests/data/match-store >"$tmp/out" 2>&1
 rc=$?
 [ $rc -eq 0 ] || fail "the run exits with $rc"
-for context in android-support admob yandex facebook vk ok debug firebase; do
+for context in android-support admob yandex facebook vk ok debug firebase inapp; do
     n=$(grep -cxF "info native-script: Context '$context' opened" "$tmp/out")
     [ "$n" -eq 1 ] || fail "the context $context opened $n times"
 done
@@ -30,6 +30,7 @@ for line in "info app: OS: Android 14" \
     "trace admob: Ads initialized successfully" \
     "trace admob: Reward ad loaded successfully" \
     "trace yandex: Metrica initialized successfully" \
+    "trace inapp: InApp ANE: initialized!" \
     "info lua-startup: Startup script done!"; do
     grep -qxF -- "$line" "$tmp/out" || fail "the log lacks: $line"
 done

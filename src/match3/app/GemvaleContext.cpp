@@ -23,6 +23,7 @@
 #include "match3/model/network/LuaYandex.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/SharedObjectLocalAuth.h"
+#include "match3/service/inapp/LuaIAP.h"
 #include "match3/service/push/LuaNotifications.h"
 #include "match3/service/weblogin/LuaWebLogin.h"
 #include "platform/posix/ZenityFileDialog.h"
@@ -109,7 +110,10 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
                          [&game] { return game.dataRegistry().get(); }},
                      &game);
              }},
-            {"core.game.iap", nullptr},
+            {LuaIAP::Name,
+             [](kestrel::ApplicationContext& c) {
+                 return std::make_shared<LuaIAP>(c, ModelOf(c));
+             }},
             {"core.game.utils",
              [](kestrel::ApplicationContext& context) {
                  return std::make_shared<LuaGameUtils>(static_cast<GemvaleContext&>(context));

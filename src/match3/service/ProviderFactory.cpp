@@ -13,6 +13,7 @@
 #include "match3/service/inapp/InappDummy.h"
 #include "match3/service/inapp/InappGD.h"
 #include "match3/service/inapp/InappGamePush.h"
+#include "match3/service/inapp/InappTessaroANE.h"
 #include "match3/service/inapp/InappYandex.h"
 
 namespace match3 {
@@ -20,9 +21,10 @@ namespace {
 
 std::map<std::string, ProviderFactory::Maker> BuiltIns() {
     std::map<std::string, ProviderFactory::Maker> makers = {
-        {"AdMobMobile", &AdMobMobile::Make},     {"WaterfallAds", &WaterfallAds::Make},
-        {"YandexMobile", &YandexMobile::Make},   {"InappYandex", &InappYandex::Make},
-        {"InappGamePush", &InappGamePush::Make}, {"InappGD", &InappGD::Make}};
+        {"AdMobMobile", &AdMobMobile::Make},        {"WaterfallAds", &WaterfallAds::Make},
+        {"YandexMobile", &YandexMobile::Make},      {"InappYandex", &InappYandex::Make},
+        {"InappGamePush", &InappGamePush::Make},    {"InappGD", &InappGD::Make},
+        {"InappTessaroANE", &InappTessaroANE::Make}};
 #if defined(GEMVALE_DEVELOPER)
     makers["DebugInapp"] = &DebugInapp::Make;
 #endif

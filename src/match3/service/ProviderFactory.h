@@ -7,8 +7,8 @@
 //
 // Makers are kept by name in a process-wide table; a later registration of a name replaces
 // the earlier one. The classes built in this tree ("AdMobMobile", "YandexMobile",
-// "WaterfallAds", "InappYandex", "InappGamePush", "InappGD", and in developer builds
-// "DebugInapp") are in the table from the start.
+// "WaterfallAds", "InappYandex", "InappGamePush", "InappGD", "InappTessaroANE", and in
+// developer builds "DebugInapp") are in the table from the start.
 
 #include <functional>
 #include <memory>

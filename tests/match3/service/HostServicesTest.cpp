@@ -568,6 +568,7 @@ TEST_F(HostServicesTest, AnUnknownAdProviderIsThePlaceholderAndAMissingNetworkNo
 }
 
 TEST_F(HostServicesTest, ProvidersMissingFromTheBuildAreTheDummyAndThePlaceholderWithWarnings) {
+    ProviderFactory::Unregister("InappTessaroANE");
     ProviderFactory::Unregister("AdMobMobile");
     ProviderFactory::Unregister("YandexMobile");
     ProviderFactory::Unregister("WaterfallAds");
