@@ -8,10 +8,10 @@
 // scroll, so every view key stays far inside 64 bits.
 //
 // Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
-// with invalidation, validation by frame difference for cell views, reload and reset of the
-// level with its cell views, the layer view a tool's ToolLayer chooses and the pale
-// background, the wave and tag selection and the show-level and drill-priority flags. Still to
-// come: the border and corner
+// with invalidation, validation by frame difference for cell views (which make their chip,
+// subchip, tile, mutator and wave marker views), reload and reset of the level with its cell
+// views, the layer view a tool's ToolLayer chooses and the pale background, the wave and tag
+// selection and the show-level and drill-priority flags. Still to come: the border and corner
 // views and their decisions, the portal, generator, liquid, fossil, zone and padlock views (a
 // reload or a wave selection warns by name about such content it does not show), the
 // selection of zones and padlocks, the reloads after edits and the editing primitives.

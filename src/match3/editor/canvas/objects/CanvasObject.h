@@ -10,6 +10,7 @@
 // that kept it across time can tell a reused object from the one it had.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display/tree/DisplayObject.h"
@@ -58,6 +59,12 @@ protected:
 
     // Raises for an object that is not initialised (already back on its list).
     void requireInitialized() const;
+
+    // A new instance of the canvas's symbol of that name; empty when the canvas has no display
+    // collection. A name the collection lacks gives its empty object and one warning.
+    kestrel::DisplayObjectRef createSymbol(const std::string& name) const;
+    // Destroys an inner view (it leaves its parent) and empties the reference.
+    static void DestroyView(kestrel::DisplayObjectRef& view);
 
 private:
     uint32_t generation_ = 0;
