@@ -9,9 +9,14 @@
 #include "log/Logger.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/level/BorderSet.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellType.h"
+#include "match3/level/CornerSet.h"
 #include "match3/level/Level.h"
 #include "match3/level/LiquidCellSet.h"
 #include "match3/level/PortalSet.h"
+#include "match3/level/Side.h"
 #include "match3/level/Wave.h"
 #include "match3/level/fossil/FossilSet.h"
 #include "match3/level/generator/GeneratorSet.h"
@@ -40,7 +45,11 @@ enum CanvasFieldViewLayer : size_t {
 };
 
 CanvasField::CanvasField(ICanvasFieldOwner& fieldOwner, CanvasResources& canvasResources)
-    : owner(fieldOwner), resources(canvasResources), cells_(*this) {
+    : owner(fieldOwner),
+      resources(canvasResources),
+      cells_(*this),
+      borders_(*this),
+      corners_(*this) {
     contents_ = kestrel::DisplayObject::Make();
     appendChild(contents_.get());
     for (auto& layer : layers_) {
@@ -52,6 +61,8 @@ CanvasField::CanvasField(ICanvasFieldOwner& fieldOwner, CanvasResources& canvasR
 
 CanvasField::~CanvasField() {
     cells_.reset();
+    borders_.reset();
+    corners_.reset();
 }
 
 kestrel::DisplayObject& CanvasField::layerOf(const CanvasLayer& layer) const {
@@ -64,6 +75,45 @@ Cell* CanvasField::getLevelCellAtIfExist(int32_t row, int32_t column) const {
 
 Cell* CanvasField::findCurrentWaveCell(int32_t row, int32_t column) const {
     return currentWave ? currentWave->cells.findCell(row, column) : nullptr;
+}
+
+CellBorder* CanvasField::getLevelBorderIfExist(int32_t row, int32_t column,
+                                               const Side& side) const {
+    return level ? level->field.borders.findBorder(row, column, side) : nullptr;
+}
+
+CellCorner* CanvasField::getLevelCornerIfExist(int32_t row, int32_t column,
+                                               const Side& side) const {
+    return level ? level->field.corners.findCorner(row, column, side) : nullptr;
+}
+
+CellBorder* CanvasField::findCurrentWaveBorder(int32_t row, int32_t column,
+                                               const Side& side) const {
+    return currentWave ? currentWave->borders.findBorder(row, column, side) : nullptr;
+}
+
+bool CanvasField::autoDiagonal(int32_t fromRow, int32_t fromColumn, const Side& toward) const {
+    const CellSet& cells = level->field.cells;
+    const Cell* from = cells.findCell(fromRow, fromColumn);
+    const Cell* to = cells.findCell(fromRow + toward.offsetRow, fromColumn + toward.offsetColumn);
+    if (!from || !to || from->type == &CellType::Blocked || to->type == &CellType::Blocked)
+        return false;
+    return (level->field.borders.findAutoOutgoingDiagonals(fromRow, fromColumn) & toward.bit) != 0;
+}
+
+uint32_t CanvasField::resolveAutoDiagonal(int32_t row, int32_t column) const {
+    if (!level)
+        return 0;
+    uint32_t mask = 0;
+    if (autoDiagonal(row - 1, column - 1, Side::RightBottom))
+        mask |= 8;
+    if (autoDiagonal(row, column, Side::LeftTop))
+        mask |= 1;
+    if (autoDiagonal(row - 1, column, Side::LeftBottom))
+        mask |= 2;
+    if (autoDiagonal(row, column - 1, Side::RightTop))
+        mask |= 4;
+    return mask;
 }
 
 void CanvasField::invalidate(bool fullRedraw) {
@@ -123,10 +173,10 @@ void CanvasField::selectWave(Wave* wave) {
     currentWave = wave;
     invalidate(true);
     cells_.reload();
+    borders_.reload();
     if (wave) {
         std::string kinds;
-        for (auto [present, kind] : {std::pair{wave->borders.hasAny(), "borders"},
-                                     std::pair{!wave->fossils.list.empty(), "fossils"},
+        for (auto [present, kind] : {std::pair{!wave->fossils.list.empty(), "fossils"},
                                      std::pair{wave->padlocks.shouldSave(), "padlocks"}})
             if (present)
                 kinds += kinds.empty() ? kind : std::string(", ") + kind;
@@ -146,6 +196,7 @@ void CanvasField::removeWave(Wave*) {
 void CanvasField::setShowLevel(bool shown) {
     showLevel = shown;
     cells_.reload();
+    borders_.reload();
 }
 
 void CanvasField::selectTag(CellTag* tag) {
@@ -163,6 +214,8 @@ void CanvasField::reset() {
     currentWave = nullptr;
     unrenderAll();
     cells_.reset();
+    borders_.reset();
+    corners_.reset();
     if (selectedTag_)
         selectTag(nullptr);
     if (!resetToHistoryState_) {
@@ -177,9 +230,7 @@ void CanvasField::warnUnshownContent() const {
         return;
     const LevelField& field = level->field;
     std::string kinds;
-    for (auto [present, kind] : {std::pair{field.borders.hasAny(), "borders"},
-                                 std::pair{field.corners.hasAny(), "corners"},
-                                 std::pair{field.portals.get_count() > 0, "portals"},
+    for (auto [present, kind] : {std::pair{field.portals.get_count() > 0, "portals"},
                                  std::pair{field.generators.count() > 0, "generators"},
                                  std::pair{field.liquid.hasAny(), "liquids"},
                                  std::pair{!field.fossils.list.empty(), "fossils"},
@@ -211,17 +262,18 @@ void CanvasField::computeVisibleFrame(FieldFrame& frame) const {
 }
 
 void CanvasField::renderPosition(int32_t row, int32_t column) {
-    Cell* cell = getLevelCellAtIfExist(row, column);
-    if (!cell)
-        return;
-    if (CanvasCell* view = cells_.findCell(row, column))
-        view->reload(cell, findCurrentWaveCell(row, column));
-    else
-        cells_.getCell(row, column);
+    if (Cell* cell = getLevelCellAtIfExist(row, column)) {
+        if (CanvasCell* view = cells_.findCell(row, column))
+            view->reload(cell, findCurrentWaveCell(row, column));
+        else
+            cells_.getCell(row, column);
+    }
+    decideAround(row, column);
 }
 
 void CanvasField::unrenderPosition(int32_t row, int32_t column) {
     cells_.removeCell(row, column);
+    decideAround(row, column);
 }
 
 void CanvasField::unrenderAll() {
@@ -231,6 +283,99 @@ void CanvasField::unrenderAll() {
         for (int32_t c = rendered_.minColumn; c <= rendered_.maxColumn; ++c)
             unrenderPosition(r, c);
     rendered_.clear();
+    // Decided again against the empty frame, every border and corner view would go.
+    borders_.reset();
+    corners_.reset();
+}
+
+void CanvasField::decideAround(int32_t row, int32_t column) {
+    for (const Side* corner :
+         {&Side::LeftTop, &Side::RightTop, &Side::LeftBottom, &Side::RightBottom})
+        decideCorner(row, column, *corner);
+    for (const Side* side : {&Side::Left, &Side::Right, &Side::Top, &Side::Bottom})
+        decideBorder(row, column, *side);
+}
+
+void CanvasField::decideBorder(int32_t row, int32_t column, const Side& side) {
+    const int32_t nextRow = row + side.offsetRow, nextColumn = column + side.offsetColumn;
+    bool shown = rendered_.contains(row, column) || rendered_.contains(nextRow, nextColumn);
+    if (shown) {
+        const bool bothViews = side.offsetRow != 0 && cells_.findCell(row, column) &&
+                               cells_.findCell(nextRow, nextColumn);
+        shown = bothViews || getLevelBorderIfExist(row, column, side) ||
+                findCurrentWaveBorder(row, column, side);
+    }
+    if (!shown) {
+        borders_.removeBorder(row, column, side);
+        return;
+    }
+    if (CanvasBorder* view = borders_.findBorder(row, column, side))
+        view->reload(getLevelBorderIfExist(row, column, side),
+                     findCurrentWaveBorder(row, column, side));
+    else
+        borders_.getBorder(row, column, side);
+}
+
+void CanvasField::decideCorner(int32_t row, int32_t column, const Side& side) {
+    // The four cells around the vertex at the top-left of cell (vertexRow, vertexColumn).
+    const int32_t vertexRow = row + (side.offsetRow + 1) / 2;
+    const int32_t vertexColumn = column + (side.offsetColumn + 1) / 2;
+    bool inFrame = false, anyView = false;
+    for (int32_t r = vertexRow - 1; r <= vertexRow; ++r) {
+        for (int32_t c = vertexColumn - 1; c <= vertexColumn; ++c) {
+            inFrame = inFrame || rendered_.contains(r, c);
+            anyView = anyView || cells_.findCell(r, c) != nullptr;
+        }
+    }
+    CellCorner* record = getLevelCornerIfExist(row, column, side);
+    if (!inFrame || (!anyView && !record)) {
+        corners_.removeCorner(row, column, side);
+        return;
+    }
+    if (CanvasCorner* view = corners_.findCorner(row, column, side))
+        view->reload(record);
+    else
+        corners_.getCorner(row, column, side);
+}
+
+// Positions beyond the coordinate limit have no views, nor do their neighbours' borders and
+// corners change: the level reader keeps every cell within it.
+
+void CanvasField::reloadCell(int32_t row, int32_t column) {
+    if (!CanvasKeys::IsShown(row, column))
+        return;
+    if (rendered_.contains(row, column)) {
+        Cell* cell = getLevelCellAtIfExist(row, column);
+        Cell* waveCell = findCurrentWaveCell(row, column);
+        if (!cell && !waveCell)
+            cells_.removeCell(row, column);
+        else if (CanvasCell* view = cells_.findCell(row, column))
+            view->reload(cell, waveCell);
+        else
+            cells_.getCell(row, column);
+    }
+    for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom})
+        decideBorder(row, column, *side);
+    for (const Side* corner :
+         {&Side::LeftTop, &Side::RightTop, &Side::LeftBottom, &Side::RightBottom})
+        decideCorner(row, column, *corner);
+}
+
+void CanvasField::reloadBorder(int32_t row, int32_t column, const Side& side) {
+    if (!CanvasKeys::IsShown(row, column) || !side.straight)
+        return;
+    decideBorder(row, column, side);
+    for (const auto& [r, c] :
+         {std::pair{row, column}, std::pair{row + side.offsetRow, column + side.offsetColumn}})
+        for (const Side* corner :
+             {&Side::LeftTop, &Side::RightTop, &Side::LeftBottom, &Side::RightBottom})
+            decideCorner(r, c, *corner);
+}
+
+void CanvasField::reloadCorner(int32_t row, int32_t column, const Side& side) {
+    if (!CanvasKeys::IsShown(row, column) || side.straight)
+        return;
+    decideCorner(row, column, side);
 }
 
 void CanvasField::doOwnUpdate(double) {

@@ -9,9 +9,11 @@
 #include "display/support/DrawRig.h"
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
+#include "match3/editor/canvas/objects/CanvasCorner.h"
 #include "match3/editor/canvas/objects/TileRoadObject.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellColorWeight.h"
+#include "match3/level/CellCorner.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"
@@ -194,6 +196,24 @@ TEST_F(CanvasDrawingTest, RoadsDrawTheirArmsTurnedAndGreyWhileBroken) {
         EXPECT_NEAR(channels(drawn.vertices[0])[0], grey, 1) << c.mask;
         EXPECT_EQ(channels(drawn.vertices[0])[3], 255u) << c.mask;
     }
+}
+
+TEST_F(CanvasDrawingTest, CornersDrawAutomaticFlowsCyanAndChosenOnesWhite) {
+    for (auto& symbol : resources.diagGravitySymbols)
+        symbol = kestrel::DisplayObject::Make<UnitStamp>();
+    for (int32_t r = 0; r <= 1; ++r)
+        for (int32_t c = 0; c <= 1; ++c)
+            level.field.cells.getCell(r, c).type = &match3::CellType::Normal;
+    auto automatic = match3::CanvasCorner::Make(*field, 1, 1, nullptr);
+    const auto cyan = channels(frame([&] { automatic->doOwnRender(render); }).vertices.at(0));
+    EXPECT_EQ(cyan, (std::array<uint32_t, 4>{0, 255, 255, 255}));
+    match3::CellCorner* record = match3::CellCorner::Make();
+    record->gravity = 10;
+    automatic->reload(record);
+    const auto white = channels(frame([&] { automatic->doOwnRender(render); }).vertices.at(0));
+    EXPECT_EQ(white, (std::array<uint32_t, 4>{255, 255, 255, 255}));
+    automatic->dispose();
+    record->dispose();
 }
 
 TEST_F(CanvasDrawingTest, AViewWithoutALevelCellDrawsNothing) {

@@ -115,11 +115,11 @@ TEST(CanvasField, ContentWithoutViewsYetIsWarnedByName) {
     level.field.cells.getCell(0, 0).type = &match3::CellType::Normal;
     field->reload(&level, false);
     EXPECT_TRUE(log.at("warning").empty());
-    level.field.borders.getBorder(0, 0, match3::Side::Bottom);
+    level.field.liquid.getCell(0, 0);
     field->reload(&level, false);
     const auto warnings = log.at("warning");
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].text, "The canvas does not show the level's borders yet");
+    EXPECT_EQ(warnings[0].text, "The canvas does not show the level's liquids yet");
 }
 
 TEST(CanvasField, ANonPositiveZoomIsRefused) {
