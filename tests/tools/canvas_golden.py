@@ -54,6 +54,9 @@ straight belt when from and to have the same parity, turned by to quarter turns,
 corner turned by to - 1 quarter turns and mirrored when to is from + 1 modulo 4. HSV lines
 give h, s, v and the red, green and blue bytes (truncated, after clamping to 0..1).
 
+The fixture bundle (editor_canvas_bundle.py) imports piece_symbols() for the names the views
+ask for.
+
 Run: python3 tests/tools/canvas_golden.py > tests/data/editor-canvas/golden.txt"""
 
 import math
@@ -360,6 +363,14 @@ HSV_CASES = [(0, 1, 1), (120, 1, 1), (360, 1, 1), (30, 1, 1), (90, 0, 0.5), (240
              (720, 1, 1), (180, 1, 0)]
 
 
+def piece_symbols():
+    """Every symbol name the chip, subchip, tile and mutator views ask for, sorted."""
+    names = set()
+    for line in piece_lines():
+        names.update(w for w in line.split() if w.startswith(("GameField.", "Editor.")))
+    return sorted(names)
+
+
 def piece_lines():
     yield "# chips: kind colour fishy level parameter symbol child"
     for kind, color, fishy, level, param in chip_cases():
@@ -414,4 +425,5 @@ def main():
         print(line)
 
 
-main()
+if __name__ == "__main__":
+    main()
