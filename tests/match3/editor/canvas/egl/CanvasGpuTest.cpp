@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "display/support/GoldenImage.h"
+#include "match3/editor/canvas/objects/CanvasCell.h"
+#include "match3/editor/canvas/objects/CanvasChip.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
 #include "match3/level/BorderSet.h"
 #include "match3/level/Cell.h"
@@ -115,6 +117,211 @@ TEST_F(CanvasGpuTest, CellsCheckerAcrossNegativeRowsWithTypesDirectionsAndWeight
     }
     show(rig, level, -3, 0);
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-cells"));
+    EXPECT_EQ(problems(log), std::vector<std::string>{});
+}
+
+// Every chip kind of the level model in every colour, fishy flag, level, state and type, in
+// rows of 16 from the top-left: the six mundane kinds in eight colours and the omni chip,
+// regular then fishy; the kinds without colour; food, wafer, egg and cookie levels; water
+// fish, snails (their tags inline and from the table by turns) and frogs of every colour
+// and level; birds, clams, grass balls and the alternate lines.
+std::vector<const ChipType*> EveryChipKind() {
+    std::vector<const ChipType*> kinds;
+    for (ChipMundaneRegistry* mundane : {&ChipRegistry::Regulars(), &ChipRegistry::Fishy()}) {
+        for (const Color* color : Color::ALL)
+            kinds.push_back(&mundane->Normal(*color));
+        for (const Color* color : Color::ALL)
+            kinds.push_back(&mundane->Tint(*color));
+        for (const Color* color : Color::ALL)
+            kinds.push_back(&mundane->Mine(*color));
+        for (const Color* color : Color::ALL)
+            kinds.push_back(&mundane->Bomb(*color));
+        for (const Direction* direction : {&Direction::Horizontal, &Direction::Vertical})
+            for (const Color* color : Color::ALL)
+                kinds.push_back(&mundane->Line(*color, *direction));
+        kinds.push_back(&mundane->Omni());
+    }
+    for (const ChipType* kind :
+         {&ChipRegistry::Diamond(),
+          static_cast<const ChipType*>(&Character::Bear().characterChip()),
+          &ChipRegistry::AltMine(), &ChipRegistry::AltBomb(), &ChipRegistry::AltOmni(),
+          &ChipRegistry::Coin(), &ChipRegistry::MagicChip(), &ChipRegistry::Chocolate(),
+          &ChipRegistry::Fish()})
+        kinds.push_back(kind);
+    for (int32_t level = 0; level < ChipRegistry::FoodLevelCount; ++level)
+        kinds.push_back(&ChipRegistry::Food(level));
+    for (int32_t level = 0; level < ChipRegistry::WaferLevelCount; ++level)
+        kinds.push_back(&ChipRegistry::Wafer(level));
+    for (int32_t level = 0; level < ChipRegistry::EggLevelCount; ++level)
+        kinds.push_back(&ChipRegistry::Egg(level));
+    for (int32_t level = 0; level < ChipTypeCookie::MaxLevel; ++level)
+        kinds.push_back(&ChipTypeCookie::Get(level));
+    for (const Color* color : Color::ALL)
+        kinds.push_back(&ChipWaterFish::Get(*color));
+    for (const Color* color : Color::ALL)
+        kinds.push_back(&ChipSnail::Get(*color));
+    for (const Color* color : Color::ALL)
+        for (int32_t level = 0; level < ChipFrog::MaxLevels; ++level)
+            kinds.push_back(&ChipFrog::Get(*color, 0, level));
+    for (int32_t state = 0; state <= ChipTypeBird::STATE_MAX; ++state)
+        kinds.push_back(&ChipRegistry::Bird(state));
+    kinds.push_back(&ChipRegistry::Clam(true));
+    kinds.push_back(&ChipRegistry::Clam(false));
+    for (int32_t type = 0; type < 3; ++type)
+        for (int32_t level = 0; level < ChipTypeGrassBall::MaxLevels; ++level)
+            kinds.push_back(ChipTypeGrassBall::Get(type, level));
+    kinds.push_back(&ChipRegistry::AltLine(Direction::Horizontal));
+    kinds.push_back(&ChipRegistry::AltLine(Direction::Vertical));
+    return kinds;
+}
+
+TEST_F(CanvasGpuTest, EveryChipKindAndColourInItsCell) {
+    testing_support::LogCapture log;
+    CanvasRig rig(800, 600);
+    Level level;
+    const std::vector<const ChipType*> kinds = EveryChipKind();
+    ASSERT_LE(kinds.size(), 16u * 12u);
+    int32_t containers = 0;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const auto row = static_cast<int32_t>(i / 16), column = static_cast<int32_t>(i % 16);
+        ChipData* data = nullptr;
+        if (kinds[i]->id() == "snail" || kinds[i]->id() == "egg") {
+            ++containers;
+            data = ChipDataContainer::Make(
+                containers % 2 == 1 ? ChipDataContainer::TYPE_INLINE : ChipDataContainer::TYPE_LUT,
+                "s" + std::to_string(containers));
+        }
+        normal(level.field.cells, row, column).setChip(ChipTemplate::Make(*kinds[i], data));
+    }
+    show(rig, level, 0, 0);
+    const kestrel::Bitmap frame = rig.draw();
+    // Every kind but the chocolate and the old fish shows a symbol the store holds.
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const CanvasCell* view =
+            rig.field->cells().findCell(static_cast<int32_t>(i / 16), static_cast<int32_t>(i % 16));
+        ASSERT_NE(view, nullptr) << i;
+        ASSERT_TRUE(view->chip) << kinds[i]->getName();
+        const bool none = kinds[i]->id() == "chocolate" || kinds[i]->id() == "fish";
+        EXPECT_EQ(!view->chip->view, none) << kinds[i]->getName();
+    }
+    EXPECT_EQ(problems(log), std::vector<std::string>{});
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(frame, "rendered/canvas-chips"));
+}
+
+TEST_F(CanvasGpuTest, EveryTileWithTheRoadMasksBuiltAndBrokenAndTheBelts) {
+    testing_support::LogCapture log;
+    CanvasRig rig(400, 350);
+    Level level;
+    std::vector<const TileType*> tiles{&TileRegistry::Golden(0), &TileRegistry::Golden(1),
+                                       &TileGrass::Instance(),   &TileRegistry::Ice(0),
+                                       &TileRegistry::Ice(1),    &TileRegistry::Jam(),
+                                       &TileRegistry::Gum()};
+    // Row 1 and 2: the built roads by mask, rows 3 and 4 the broken ones, rows 5 and 6 the
+    // belts by (from, to).
+    for (bool built : {true, false})
+        for (int32_t mask = 0; mask < 16; ++mask)
+            tiles.push_back(&TileRegistry::Road(mask, built));
+    for (int32_t from = 0; from < 4; ++from)
+        for (int32_t to = 0; to < 4; ++to)
+            tiles.push_back(&TileBelt::Get(from, to));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const auto at = static_cast<int32_t>(i < 7 ? i : i + 1);
+        normal(level.field.cells, at / 8, at % 8).tiles.put(TileTemplate::Make(*tiles[i]));
+    }
+    // The last cell of the first row: a road, ice and jam; the ice, the lowest tile layer, is
+    // drawn on top.
+    match3::Cell& stacked = normal(level.field.cells, 0, 7);
+    for (const TileType* tile :
+         {&TileRegistry::Road(5, true), &TileRegistry::Ice(0), &TileRegistry::Jam()})
+        stacked.tiles.put(TileTemplate::Make(*tile));
+    show(rig, level, 0, 0);
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-tiles"));
+    EXPECT_EQ(problems(log), std::vector<std::string>{});
+}
+
+// A level of six by four cells with chips, a subchip, tiles, colour weights and gravity
+// records: a border with gravity up, one with none, a vertical one to the right, a chosen
+// diagonal corner and a blocked one.
+void FillSmallLevel(Level& level) {
+    for (int32_t r = 0; r < 4; ++r)
+        for (int32_t c = 0; c < 6; ++c) {
+            match3::Cell& cell = level.field.cells.getCell(r, c);
+            cell.type = &CellType::Normal;
+            const Color& color = *Color::Exacts[static_cast<size_t>((r * 6 + c) % 6)];
+            cell.setChip(ChipTemplate::Make(ChipRegistry::Regulars().Normal(color), nullptr));
+        }
+    level.field.cells.getCell(0, 0).tiles.put(TileTemplate::Make(TileRegistry::Jam()));
+    level.field.cells.getCell(0, 1).tiles.put(TileTemplate::Make(TileRegistry::Road(5, true)));
+    level.field.cells.getCell(1, 0).setSubchip(
+        SubchipTemplate::Make(SubchipRegistry::Energycube()));
+    CellColorWeight* weight = CellColorWeight::Make();
+    weight->weights = {0, 0, 1, 1, 1, 1, 1, 1};
+    level.field.cells.getCell(3, 5).setChip(nullptr);
+    level.field.cells.getCell(3, 5).setColorWeight(weight);
+    level.field.borders.getBorder(1, 2, Side::Bottom).gravity = CellBorder::GRAVITY_UP;
+    level.field.borders.getBorder(2, 2, Side::Bottom).gravity = CellBorder::GRAVITY_NONE;
+    level.field.borders.getBorder(1, 3, Side::Right).gravity = CellBorder::GRAVITY_RIGHT;
+    level.field.corners.getCorner(2, 4, Side::RightBottom).gravity = 5;
+    level.field.corners.getCorner(0, 4, Side::RightBottom).gravity = CellCorner::GRAVITY_NONE;
+}
+
+TEST_F(CanvasGpuTest, OneLevelUnderTheLayerViewsOfFourTools) {
+    testing_support::LogCapture log;
+    CanvasRig rig(300, 200);
+    Level level;
+    FillSmallLevel(level);
+    show(rig, level, 0, 0);
+    for (const auto& [layer, image] :
+         {std::pair{&ToolLayer::Default, "default"}, std::pair{&ToolLayer::Cell, "cell"},
+          std::pair{&ToolLayer::Chip, "chip"}, std::pair{&ToolLayer::Gravity, "gravity"},
+          std::pair{&ToolLayer::DiagGravity, "diag-gravity"}}) {
+        rig.field->setLayer(*layer);
+        EXPECT_TRUE(kestrel::testsupport::MatchesGolden(
+            rig.draw(), std::string("rendered/canvas-layers-") + image));
+    }
+    EXPECT_EQ(problems(log), std::vector<std::string>{});
+}
+
+TEST_F(CanvasGpuTest, ZoomedOutAndInAboutAPoint) {
+    testing_support::LogCapture log;
+    CanvasRig rig(400, 300);
+    Level level;
+    FillSmallLevel(level);
+    show(rig, level, 0, 0);
+    rig.field->changeZoomFromPoint(150, 100, 0.2);
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-zoom-out"));
+    // The road cell's centre stays under the same viewport point as the zoom grows.
+    const double x = rig.field->canvasToViewportX(75), y = rig.field->canvasToViewportY(25);
+    rig.field->changeZoomFromPoint(75, 25, 2);
+    EXPECT_NEAR(rig.field->canvasToViewportX(75), x, 1e-9);
+    EXPECT_NEAR(rig.field->canvasToViewportY(25), y, 1e-9);
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-zoom-in"));
+    EXPECT_EQ(problems(log), std::vector<std::string>{});
+}
+
+TEST_F(CanvasGpuTest, AWaveOverTheLevelWithTheLevelShownAndHidden) {
+    testing_support::LogCapture log;
+    CanvasRig rig(300, 250);
+    Level level;
+    FillSmallLevel(level);
+    Wave wave;
+    // Row 0: the wave's chips over the level's; row 1: its tiles and a subchip; row 2: the
+    // six mutators; row 4, below the level: a cell only the wave has.
+    for (int32_t c = 0; c < 6; ++c) {
+        normal(wave.cells, 0, c)
+            .setChip(
+                ChipTemplate::Make(ChipRegistry::Regulars().Bomb(*Color::Exacts[c % 6]), nullptr));
+        wave.cells.getCell(2, c).mutator = CellMutator::All[static_cast<size_t>(c)];
+    }
+    wave.cells.getCell(1, 1).tiles.put(TileTemplate::Make(TileRegistry::Ice(1)));
+    wave.cells.getCell(1, 2).setSubchip(SubchipTemplate::Make(SubchipRegistry::Energycube()));
+    normal(wave.cells, 4, 2)
+        .setChip(ChipTemplate::Make(ChipRegistry::Regulars().Normal(Color::Super), nullptr));
+    show(rig, level, 0, 0);
+    rig.field->selectWave(&wave);
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-wave-level"));
+    rig.field->setShowLevel(false);
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-wave-alone"));
     EXPECT_EQ(problems(log), std::vector<std::string>{});
 }
 
