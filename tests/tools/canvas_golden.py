@@ -40,6 +40,10 @@ blue, green, orange, red, yellow): starting at 0, each band ends at its weight o
 plus where the one before ended, and runs in y from (-0.5 + start) * 45 to (-0.5 + end) * 45,
 so the nine edges from the top; "white" when the weights sum to 0 (one plain square).
 
+session: the frames of a rig session over tests/data/levels/play-40x40.match3, whose cells fill
+rows and columns 0 to 39, in a viewport of 400 by 300: each step's frame and how many cell
+views stand and appeared and went since the step before, by the frames' rule above.
+
 pieces: the symbols of the chip, subchip, tile and mutator views. A chip line gives the kind
 id, colour ("-" for none), fishy flag, level, the kind's own parameter (line and altline: 1
 horizontal, 0 vertical; bird: state; clam: 1 open; grassball: ball type; else 0), the
@@ -363,6 +367,23 @@ HSV_CASES = [(0, 1, 1), (120, 1, 1), (360, 1, 1), (30, 1, 1), (90, 0, 0.5), (240
              (720, 1, 1), (180, 1, 0)]
 
 
+# (what, scroll x, scroll y, zoom) in a 400 by 300 viewport; the first is the reload's centre.
+SESSION = [("reload", 225, 225, 1), ("scroll", 275, 225, 1), ("zoom", 275, 225, 0.5)]
+SESSION_LEVEL = range(0, 40)
+
+
+def session_lines():
+    shown = set()
+    for what, sx, sy, z in SESSION:
+        r0, c0, r1, c1 = visible_frame(400, 300, sx, sy, z)
+        now = {(r, c) for r in SESSION_LEVEL if r0 <= r <= r1
+               for c in SESSION_LEVEL if c0 <= c <= c1}
+        yield "session %s %s %s %s %d %d %d %d views %d in %d out %d" % (
+            what, fmt(sx), fmt(sy), fmt(z), r0, c0, r1, c1, len(now), len(now - shown),
+            len(shown - now))
+        shown = now
+
+
 def piece_symbols():
     """Every symbol name the chip, subchip, tile and mutator views ask for, sorted."""
     names = set()
@@ -420,6 +441,9 @@ def main():
         print(line)
     print("# frames: step width height scrollx scrolly zoom, frame, views in and out")
     for line in frame_lines():
+        print(line)
+    print("# session: step scrollx scrolly zoom, frame, views standing, in and out")
+    for line in session_lines():
         print(line)
     for line in piece_lines():
         print(line)

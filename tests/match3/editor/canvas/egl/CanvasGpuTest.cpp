@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/support/GoldenImage.h"
+#include "match3/editor/canvas/CanvasGoldenLines.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
 #include "match3/editor/canvas/objects/CanvasChip.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
@@ -26,6 +30,7 @@
 #include "match3/level/CornerSet.h"
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Direction.h"
+#include "match3/level/FieldFrame.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
@@ -55,6 +60,7 @@
 #include "match3/level/tile/TileGrass.h"
 #include "match3/level/tile/TileRegistry.h"
 #include "match3/level/tile/TileTemplate.h"
+#include "match3/play/PlayFiles.h"
 #include "support/CanvasRig.h"
 #include "support/LogCapture.h"
 
@@ -323,6 +329,54 @@ TEST_F(CanvasGpuTest, AWaveOverTheLevelWithTheLevelShownAndHidden) {
     rig.field->setShowLevel(false);
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-wave-alone"));
     EXPECT_EQ(problems(log), std::vector<std::string>{});
+}
+
+// A session over a 40 by 40 level: the reload, a scroll by one column and a zoom out, each
+// frame drawn; what each frame renders is checked against the golden values, not as an image.
+TEST_F(CanvasGpuTest, ASessionScrollingAndZoomingOverALargeLevel) {
+    testing_support::LogCapture log;
+    CanvasRig rig(400, 300);
+    std::unique_ptr<Level> level =
+        PlayFiles::ReadLevel(GEMVALE_TEST_DATA "/levels/play-40x40.match3");
+    int32_t cells = 0;
+    level->field.cells.visit([&](int32_t row, int32_t column, match3::Cell&) {
+        ++cells;
+        EXPECT_TRUE(row >= 0 && row < 40 && column >= 0 && column < 40) << row << "," << column;
+    });
+    ASSERT_EQ(cells, 1600) << "the golden values take the level's cells to fill 40 by 40";
+    const auto steps = testing_support::canvasGoldenLines("session");
+    ASSERT_EQ(steps.size(), 3u);
+    rig.field->reload(level.get(), false);
+    // The positions with a cell view (views are reused from their free list at once, so
+    // positions, not objects, tell what came and went).
+    std::set<std::pair<int32_t, int32_t>> before;
+    for (const auto& w : steps) {
+        rig.field->setScrollCenterXY(std::stod(w[1]), std::stod(w[2]));
+        rig.field->setZoom(std::stod(w[3]));
+        const kestrel::Bitmap frame = rig.draw();
+        EXPECT_EQ(frame.width, 400) << w[0];
+        const FieldFrame& rendered = rig.field->renderedFrame();
+        EXPECT_EQ(std::to_string(rendered.minRow) + " " + std::to_string(rendered.minColumn) + " " +
+                      std::to_string(rendered.maxRow) + " " + std::to_string(rendered.maxColumn),
+                  w[4] + " " + w[5] + " " + w[6] + " " + w[7])
+            << w[0];
+        std::set<std::pair<int32_t, int32_t>> now;
+        for (int32_t r = rendered.minRow; r <= rendered.maxRow; ++r)
+            for (int32_t c = rendered.minColumn; c <= rendered.maxColumn; ++c)
+                if (rig.field->cells().findCell(r, c))
+                    now.insert({r, c});
+        EXPECT_EQ(rig.field->cells().count(), now.size()) << w[0] << ": a view outside the frame";
+        EXPECT_EQ(std::to_string(now.size()), w[9]) << w[0];
+        size_t kept = 0;
+        for (const auto& position : now)
+            kept += before.count(position);
+        EXPECT_EQ(std::to_string(now.size() - kept), w[11]) << w[0] << " views in";
+        EXPECT_EQ(std::to_string(before.size() - kept), w[13]) << w[0] << " views out";
+        before = now;
+    }
+    // The level's zones are not shown yet, and the canvas says so.
+    EXPECT_EQ(problems(log),
+              std::vector<std::string>{"Canvas: The canvas does not show the level's zones yet"});
 }
 
 }  // namespace
