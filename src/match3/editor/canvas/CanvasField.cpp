@@ -397,11 +397,15 @@ void CanvasField::validate() {
     const FieldFrame& after = rendered_;
     if (before.isEmpty() && after.isEmpty())
         return;
-    if (before.isEmpty() || after.isEmpty()) {
-        const FieldFrame& frame = before.isEmpty() ? after : before;
-        for (int32_t r = frame.minRow; r <= frame.maxRow; ++r)
-            for (int32_t c = frame.minColumn; c <= frame.maxColumn; ++c)
-                before.isEmpty() ? renderPosition(r, c) : unrenderPosition(r, c);
+    // Frames that do not meet are swapped whole: the rectangle around two frames far apart
+    // would hold every position between them.
+    if (before.isEmpty() || after.isEmpty() || !before.intersects(after)) {
+        for (int32_t r = before.minRow; !before.isEmpty() && r <= before.maxRow; ++r)
+            for (int32_t c = before.minColumn; c <= before.maxColumn; ++c)
+                unrenderPosition(r, c);
+        for (int32_t r = after.minRow; !after.isEmpty() && r <= after.maxRow; ++r)
+            for (int32_t c = after.minColumn; c <= after.maxColumn; ++c)
+                renderPosition(r, c);
         return;
     }
     const int32_t minRow = std::min(before.minRow, after.minRow);

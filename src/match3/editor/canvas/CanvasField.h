@@ -7,9 +7,11 @@
 // Only positions within the level reader's coordinate limit are ever rendered, whatever the
 // scroll, so every view key stays far inside 64 bits.
 //
-// Unlike a plain reading of the order of a full redraw, the border and corner views go with
-// the unrendered frame: a recorded border or corner decided while the old frame still stood
-// would otherwise stay behind, outside the frame, for good.
+// Two frames that do not meet (a jump of the scroll) are told apart as the old one unrendered
+// and the new one rendered, not by visiting the rectangle around both, which would hold every
+// position between them. Unlike a plain reading of the order of a full redraw, the border and
+// corner views go with the unrendered frame: a recorded border or corner decided while the old
+// frame still stood would otherwise stay behind, outside the frame, for good.
 //
 // Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
 // with invalidation, validation by frame difference for cell, border and corner views (cell
