@@ -16,6 +16,7 @@
 #include "math/Point2D.h"
 #include "support/LogCapture.h"
 
+using match3::CanvasCell;
 using match3::CanvasField;
 
 namespace {
