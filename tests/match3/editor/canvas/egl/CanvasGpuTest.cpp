@@ -2,7 +2,7 @@
 // (tests/data/editor-store, written by tests/tools/editor_store.py): the cells with their
 // types, directions and colour weights across negative rows; every chip kind and colour; every
 // tile with the sixteen road masks built and broken and the sixteen belts; one level under the
-// layer views of four tools; the field zoomed out and in; a wave over the level with the level
+// layer views of six tools; the field zoomed out and in; a wave over the level with the level
 // shown and hidden. Compared with tests/data/render/rendered/canvas-*.png;
 // GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them before committing).
 #include <gtest/gtest.h>
@@ -271,7 +271,7 @@ void FillSmallLevel(Level& level) {
     level.field.corners.getCorner(0, 4, Side::RightBottom).gravity = CellCorner::GRAVITY_NONE;
 }
 
-TEST_F(CanvasGpuTest, OneLevelUnderTheLayerViewsOfFourTools) {
+TEST_F(CanvasGpuTest, OneLevelUnderTheLayerViewsOfSixTools) {
     testing_support::LogCapture log;
     CanvasRig rig(300, 200);
     Level level;
@@ -279,7 +279,8 @@ TEST_F(CanvasGpuTest, OneLevelUnderTheLayerViewsOfFourTools) {
     show(rig, level, 0, 0);
     for (const auto& [layer, image] :
          {std::pair{&ToolLayer::Default, "default"}, std::pair{&ToolLayer::Cell, "cell"},
-          std::pair{&ToolLayer::Chip, "chip"}, std::pair{&ToolLayer::Gravity, "gravity"},
+          std::pair{&ToolLayer::Chip, "chip"}, std::pair{&ToolLayer::Cover, "cover"},
+          std::pair{&ToolLayer::Gravity, "gravity"},
           std::pair{&ToolLayer::DiagGravity, "diag-gravity"}}) {
         rig.field->setLayer(*layer);
         EXPECT_TRUE(kestrel::testsupport::MatchesGolden(
