@@ -10,8 +10,7 @@
 
 namespace match3 {
 
-// The one matrix the road drawing turns its arms with.
-static kestrel::Matrix2D& TileRoadScratch() {
+kestrel::Matrix2D& TileRoadObject::Scratch() {
     static kestrel::Matrix2D matrix;
     return matrix;
 }
@@ -40,7 +39,7 @@ void TileRoadObject::doOwnRender(kestrel::Render2D& render) {
     if (!built)
         render.pushColor(0.3, 0.3, 0.3, 1, 1);
     const Arms arms = ArmsOf(road.mask());
-    kestrel::Matrix2D& matrix = TileRoadScratch();
+    kestrel::Matrix2D& matrix = Scratch();
     if (arms.circle && resources.roadCircle) {
         matrix.makeIdentity();
         render.pushMatrix(matrix);

@@ -8,6 +8,10 @@
 
 #include "display/tree/DisplayObject.h"
 
+namespace kestrel {
+class Matrix2D;
+}
+
 namespace match3 {
 
 class CanvasField;
@@ -32,6 +36,10 @@ public:
 protected:
     TileRoadObject(const TileRoad& shown, CanvasField& field) : road(shown), canvas(field) {}
     friend class kestrel::DisplayObject;
+
+private:
+    // The one matrix every road turns its arms with.
+    static kestrel::Matrix2D& Scratch();
 };
 
 }  // namespace match3
