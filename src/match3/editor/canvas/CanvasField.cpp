@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/render/Render2D.h"
 #include "error/Error.h"
@@ -13,6 +15,9 @@
 #include "match3/level/Cell.h"
 #include "match3/level/CellType.h"
 #include "match3/level/CornerSet.h"
+#include "match3/level/ICellBorderVisitor.h"
+#include "match3/level/ICellCornerVisitor.h"
+#include "match3/level/ICellVisitor.h"
 #include "match3/level/Level.h"
 #include "match3/level/LiquidCellSet.h"
 #include "match3/level/PortalSet.h"
@@ -28,6 +33,17 @@ namespace match3 {
 // The field layer of each canvas layer position (1 to 16), as an index into the layer list.
 static size_t CanvasFieldLayerIndex(const CanvasLayer& layer) {
     return static_cast<size_t>(layer.position - 1);
+}
+
+// Frames of more positions than this (a tiny zoom) are visited only where the level, the
+// selected wave or their records can show anything, or a view stands.
+static constexpr int64_t CanvasFieldLargeFrame = int64_t{1} << 16;
+
+static int64_t CanvasFieldArea(const FieldFrame& frame) {
+    if (frame.isEmpty())
+        return 0;
+    return (int64_t{frame.maxRow} - frame.minRow + 1) *
+           (int64_t{frame.maxColumn} - frame.minColumn + 1);
 }
 
 // Layer indices of the layer view's columns.
@@ -277,15 +293,13 @@ void CanvasField::unrenderPosition(int32_t row, int32_t column) {
 }
 
 void CanvasField::unrenderAll() {
-    if (rendered_.isEmpty())
-        return;
-    for (int32_t r = rendered_.minRow; r <= rendered_.maxRow; ++r)
-        for (int32_t c = rendered_.minColumn; c <= rendered_.maxColumn; ++c)
-            unrenderPosition(r, c);
-    rendered_.clear();
-    // Decided again against the empty frame, every border and corner view would go.
+    // Every view stands inside the rendered frame, so unrendering each of its positions and
+    // deciding its borders and corners against the empty frame drops every view: done at once,
+    // whatever the frame's size.
+    cells_.reset();
     borders_.reset();
     corners_.reset();
+    rendered_.clear();
 }
 
 void CanvasField::decideAround(int32_t row, int32_t column) {
@@ -399,29 +413,103 @@ void CanvasField::validate() {
         return;
     // Frames that do not meet are swapped whole: the rectangle around two frames far apart
     // would hold every position between them.
-    if (before.isEmpty() || after.isEmpty() || !before.intersects(after)) {
-        for (int32_t r = before.minRow; !before.isEmpty() && r <= before.maxRow; ++r)
-            for (int32_t c = before.minColumn; c <= before.maxColumn; ++c)
-                unrenderPosition(r, c);
-        for (int32_t r = after.minRow; !after.isEmpty() && r <= after.maxRow; ++r)
-            for (int32_t c = after.minColumn; c <= after.maxColumn; ++c)
-                renderPosition(r, c);
+    const bool apart = before.isEmpty() || after.isEmpty() || !before.intersects(after);
+    // Huge frames (a tiny zoom) are visited only at the positions where anything can be
+    // shown or is shown; the order of the visits does not change what is shown at the end.
+    if (CanvasFieldArea(before) + CanvasFieldArea(after) > CanvasFieldLargeFrame) {
+        gatherPositions(positions_);
+        // Apart: the old frame's views go (pass 0), then the new frame's come (pass 1);
+        // overlapping: each position as it changes (pass 2).
+        for (int pass = apart ? 0 : 2; pass <= (apart ? 1 : 2); ++pass)
+            for (const auto& [r, c] : positions_) {
+                const bool wasIn = before.contains(r, c), isIn = after.contains(r, c);
+                if (wasIn && !isIn && pass != 1)
+                    unrenderPosition(r, c);
+                else if (isIn && !wasIn && pass != 0)
+                    renderPosition(r, c);
+            }
         return;
     }
-    const int32_t minRow = std::min(before.minRow, after.minRow);
-    const int32_t maxRow = std::max(before.maxRow, after.maxRow);
-    const int32_t minColumn = std::min(before.minColumn, after.minColumn);
-    const int32_t maxColumn = std::max(before.maxColumn, after.maxColumn);
-    for (int32_t r = minRow; r <= maxRow; ++r) {
-        for (int32_t c = minColumn; c <= maxColumn; ++c) {
-            const bool wasIn = before.contains(r, c);
-            const bool isIn = after.contains(r, c);
-            if (isIn && !wasIn)
-                renderPosition(r, c);
-            else if (wasIn && !isIn)
-                unrenderPosition(r, c);
-        }
+    const auto visit = [&](const FieldFrame& frame, auto&& step) {
+        if (frame.isEmpty())
+            return;
+        for (int32_t r = frame.minRow; r <= frame.maxRow; ++r)
+            for (int32_t c = frame.minColumn; c <= frame.maxColumn; ++c)
+                step(r, c);
+    };
+    if (apart) {
+        visit(before, [&](int32_t r, int32_t c) { unrenderPosition(r, c); });
+        visit(after, [&](int32_t r, int32_t c) { renderPosition(r, c); });
+        return;
     }
+    // Overlapping frames: the rectangle around both, rows outer, columns inner.
+    FieldFrame around;
+    around.copyFrom(before);
+    around.extend(after.minRow, after.minColumn);
+    around.extend(after.maxRow, after.maxColumn);
+    visit(around, [&](int32_t r, int32_t c) {
+        const bool wasIn = before.contains(r, c);
+        const bool isIn = after.contains(r, c);
+        if (isIn && !wasIn)
+            renderPosition(r, c);
+        else if (wasIn && !isIn)
+            unrenderPosition(r, c);
+    });
+}
+
+namespace {
+
+// Gathers the positions of every cell, and the cells beside every border record and around
+// every corner record, of the sets it visits.
+class CanvasFieldPositions final : public ICellVisitor,
+                                   public ICellBorderVisitor,
+                                   public ICellCornerVisitor {
+public:
+    explicit CanvasFieldPositions(std::vector<std::pair<int32_t, int32_t>>& positions)
+        : positions_(positions) {}
+    void visitCell(int32_t row, int32_t column, Cell&) override {
+        positions_.emplace_back(row, column);
+    }
+    void visitBorder(int32_t row, int32_t column, const Side& side, CellBorder&) override {
+        positions_.emplace_back(row, column);
+        positions_.emplace_back(row + side.offsetRow, column + side.offsetColumn);
+    }
+    // A corner is filed under the cell above left of its vertex.
+    void visitCorner(int32_t row, int32_t column, CellCorner&) override {
+        around(row + 1, column + 1);
+    }
+    // The four cells around the vertex at the top-left of cell (row, column).
+    void around(int32_t row, int32_t column) {
+        for (int32_t r = row - 1; r <= row; ++r)
+            for (int32_t c = column - 1; c <= column; ++c)
+                positions_.emplace_back(r, c);
+    }
+
+private:
+    std::vector<std::pair<int32_t, int32_t>>& positions_;
+};
+
+}  // namespace
+
+void CanvasField::gatherPositions(std::vector<std::pair<int32_t, int32_t>>& positions) {
+    positions.clear();
+    CanvasFieldPositions gather(positions);
+    level->field.cells.iterate(gather);
+    level->field.borders.iterate(gather);
+    level->field.corners.iterate(gather);
+    if (currentWave) {
+        currentWave->cells.iterate(gather);
+        currentWave->borders.iterate(gather);
+    }
+    cells_.forEach([&](const CanvasCell& view) { positions.emplace_back(view.row, view.column); });
+    borders_.forEach([&](const CanvasBorder& view) {
+        positions.emplace_back(view.row, view.column);
+        positions.emplace_back(view.vertical ? view.row : view.row - 1,
+                               view.vertical ? view.column - 1 : view.column);
+    });
+    corners_.forEach([&](const CanvasCorner& view) { gather.around(view.row, view.column); });
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 }
 
 void CanvasField::setLayer(const ToolLayer& layer) {

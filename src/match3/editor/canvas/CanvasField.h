@@ -9,9 +9,11 @@
 //
 // Two frames that do not meet (a jump of the scroll) are told apart as the old one unrendered
 // and the new one rendered, not by visiting the rectangle around both, which would hold every
-// position between them. Unlike a plain reading of the order of a full redraw, the border and
-// corner views go with the unrendered frame: a recorded border or corner decided while the old
-// frame still stood would otherwise stay behind, outside the frame, for good.
+// position between them; a frame of very many positions (a tiny zoom) is visited only where
+// the level, the selected wave or their records can show anything, or a view stands. Unlike a plain
+// reading of the order of a full redraw, the border and corner views go with the unrendered frame:
+// a recorded border or corner decided while the old frame still stood would otherwise stay behind,
+// outside the frame, for good.
 //
 // Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
 // with invalidation, validation by frame difference for cell, border and corner views (cell
@@ -25,6 +27,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "display/tree/DisplayObject.h"
 #include "match3/editor/canvas/CanvasResources.h"
@@ -163,6 +167,10 @@ private:
     void renderPosition(int32_t row, int32_t column);
     void unrenderPosition(int32_t row, int32_t column);
     void unrenderAll();
+    // The positions where anything can be shown or a view stands, sorted, each once: every
+    // cell of the level and the selected wave, the cells beside or around their records and
+    // views.
+    void gatherPositions(std::vector<std::pair<int32_t, int32_t>>& positions);
     void decideAround(int32_t row, int32_t column);
     void decideBorder(int32_t row, int32_t column, const Side& side);
     void decideCorner(int32_t row, int32_t column, const Side& side);
@@ -188,6 +196,7 @@ private:
     FieldFrame rendered_;
     FieldFrame oldFrame_;
     FieldFrame visibleFrame_;
+    std::vector<std::pair<int32_t, int32_t>> positions_;
 };
 
 }  // namespace match3

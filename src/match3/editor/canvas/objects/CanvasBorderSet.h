@@ -27,6 +27,10 @@ public:
     // Reloads every view with the level's and the selected wave's records now there.
     void reload();
     size_t count() const { return views_.count(); }
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        views_.forEach(visit);
+    }
 
 private:
     CanvasField& field_;

@@ -25,6 +25,10 @@ public:
     void removeCorner(int32_t row, int32_t column, const Side& side);
     void reset() { views_.reset(); }
     size_t count() const { return views_.count(); }
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        views_.forEach(visit);
+    }
 
 private:
     CanvasField& field_;

@@ -1,8 +1,9 @@
 // The canvas over levels made to hurt: the covers fixture with out-of-range counts, the field
 // views' fuzz levels (tests/tools/field_fuzz_levels.py) and a level of extreme records (corner
 // and border values and colour weights up to 2^31 - 1 and below 0, cells at the coordinate
-// limit), each drawn at zoom 1, 0.2 and 2, scrolled to its corners and beyond the limit: no
-// crash, and the frames stay inside the limit.
+// limit), each drawn at zoom 1, 0.2, 2 and 10^-5 (the whole coordinate range in sight),
+// scrolled to its corners and beyond the limit: no crash, and the frames stay inside the
+// limit.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -88,7 +89,7 @@ TEST(CanvasBadInputGpuTest, HurtfulLevelsDrawWithoutAFault) {
     for (const std::unique_ptr<Level>& level : levels) {
         rig.field->reload(level.get(), false);
         for (const ToolLayer* layer : {&ToolLayer::Default, &ToolLayer::DiagGravity})
-            for (double zoom : {1.0, 0.2, 2.0})
+            for (double zoom : {1.0, 0.2, 2.0, 1e-5})
                 for (auto [x, y] : {std::pair{225.0, 225.0}, std::pair{-m, -m}, std::pair{m, m},
                                     std::pair{m + 1e6, 0.0}, std::pair{-1e300, 1e300}}) {
                     rig.field->setLayer(*layer);
