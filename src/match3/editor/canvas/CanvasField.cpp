@@ -228,10 +228,8 @@ void CanvasField::setShowDrillPriority(bool shown) {
 void CanvasField::reset() {
     invalidate(true);
     currentWave = nullptr;
+    // Unrendering the frame resets the cell, border and corner sets with it.
     unrenderAll();
-    cells_.reset();
-    borders_.reset();
-    corners_.reset();
     if (selectedTag_)
         selectTag(nullptr);
     if (!resetToHistoryState_) {
