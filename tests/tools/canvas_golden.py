@@ -329,7 +329,8 @@ def tile_symbol(kind, level):
             "gum": "GameField.TileGum_1_1"}.get(kind, "")
 
 
-MUTATORS = [("make_fishy", "Editor.AddonTrophyAttach", 1), ("eraser_honey", "Editor.HoneyErase", 0.36),
+MUTATORS = [("make_fishy", "Editor.AddonTrophyAttach", 1),
+            ("eraser_honey", "Editor.HoneyErase", 0.36),
             ("eraser_volcano", "Editor.VolcanoErase", 0.36), ("x_jam", "Editor.XJam", 1),
             ("x_energycube", "GameField.Energycube", 0.36),
             ("eraser_reciever", "Editor.ReceiverEraser", 0.36)]
