@@ -56,6 +56,27 @@ frame; jewel offsets with y negated; small jewel boxes above four jewels showing
 and the jewels 7 - i for i from 4 on; blooplets from bloop 5 - level; ice cream balls at
 ((c - 0.5) * 91.2, (r - 0.7) * 91.2).
 
+session: the frames of a rig session over tests/data/levels/play-40x40.match3, whose cells fill
+rows and columns 0 to 39, in a viewport of 400 by 300: each step's frame and how many cell
+views stand and appeared and went since the step before, by the frames' rule above.
+
+pieces: the symbols of the chip, subchip, tile and mutator views. A chip line gives the kind
+id, colour ("-" for none), fishy flag, level, the kind's own parameter (line and altline: 1
+horizontal, 0 vertical; bird: state; clam: 1 open; grassball: ball type; else 0), the
+symbol and the child symbol ("-" for none). Colour codes: no colour or colorless gives
+"Editor." + base + "Colorless", any other colour "GameField." + base + the capitalised name;
+a fishy mundane kind puts "Special" right after "Chip". Tile lines give the kind, level and
+symbol; mutator lines the id, symbol and scale. Road lines give the mask (left 1, top 2,
+right 4, bottom 8), whether the circle is drawn (fewer than two arms) and the arm rotations in
+degrees in drawing order (left 0, right 180, bottom -90, top 90). Belt lines give from, to
+(right 0, down 1, left 2, up 3), the symbol, the rotation in degrees and the mirror flag: a
+straight belt when from and to have the same parity, turned by to quarter turns, else a
+corner turned by to - 1 quarter turns and mirrored when to is from + 1 modulo 4. HSV lines
+give h, s, v and the red, green and blue bytes (truncated, after clamping to 0..1).
+
+The fixture bundle (editor_canvas_bundle.py) imports piece_symbols() for the names the views
+ask for.
+
 Run: python3 tests/tools/canvas_golden.py > tests/data/editor-canvas/golden.txt"""
 
 import math
@@ -571,6 +592,190 @@ def cover_lines():
                 yield from view.lines(0)
 
 
+COLORS = ["colorless", "super", "purple", "blue", "green", "orange", "red", "yellow"]
+
+
+def color_code(color, base):
+    if color is None or color == "colorless":
+        return "Editor." + base + "Colorless"
+    return "GameField." + base + color[0].upper() + color[1:]
+
+
+def chip_symbol(kind, color, fishy, level, param):
+    """The chip view's symbol and child symbol ("" for none)."""
+    f = "Special" if fishy else ""
+    if kind == "normal":
+        if color == "super":
+            return "GameField.Chip" + f + "Super", ""
+        return color_code(color, "Chip" + f + "Regular_"), ""
+    if kind in ("tint", "mine", "bomb"):
+        return color_code(color, "Chip" + f + kind.capitalize() + "_"), ""
+    if kind == "line":
+        return color_code(color, "Chip" + f + "Line" + ("H" if param else "V") + "_"), ""
+    if kind == "omni":
+        return "GameField.Chip" + f + "Omni", ""
+    simple = {"diamond": "GameField.ChipDiamond", "character": "GameField.ChipBear",
+              "altmine": "GameField.ChipAltMine", "altbomb": "GameField.ChipAltBomb",
+              "altomni": "GameField.ChipAltOmni", "coin": "GameField.ChipCoin",
+              "magicchip": "Editor.ChipMagicChip"}
+    if kind in simple:
+        return simple[kind], ""
+    if kind in ("food", "wafer", "egg"):
+        return "GameField.Chip%s_%d_1" % (kind.capitalize(), level + 1), ""
+    if kind == "waterfish":
+        return color_code(color, "ChipWaterFish_"), ""
+    if kind == "snail":
+        return color_code(color, "ChipSnail_"), ""
+    if kind == "frog":
+        return "GameField.ChipFrog_%d" % (level + 1), color_code(color, "ChipFrog_Tongue_")
+    if kind == "bird":
+        return "GameField.ChipBird_%d" % (param + 1), ""
+    if kind == "clam":
+        return "GameField.ChipClam_" + ("Open" if param else "Closed"), ""
+    if kind == "grassball":
+        base = ["GameField.ChipGrassBall_", "GameField.ChipGrassBallDouble_",
+                "GameField.ChipGrassBallPink_"][param]
+        return base + str(level + 1), ""
+    if kind == "altline":
+        return "GameField.ChipAltLine" + ("H" if param else "V"), ""
+    if kind == "cookie":
+        return "GameField.ChipCookie_%d" % (level + 1), ""
+    return "", ""
+
+
+def chip_cases():
+    """(kind, colour or None, fishy, level, parameter) of every kind the level model has."""
+    for fishy in (0, 1):
+        for kind in ("normal", "tint", "mine", "bomb"):
+            for color in COLORS:
+                yield kind, color, fishy, 0, 0
+        for color in COLORS:
+            for horizontal in (0, 1):
+                yield "line", color, fishy, 0, horizontal
+        yield "omni", None, fishy, 0, 0
+    for kind in ("diamond", "character", "altmine", "altbomb", "altomni", "coin", "magicchip",
+                 "chocolate", "fish"):
+        yield kind, None, 0, 0, 0
+    for kind, levels in (("food", 3), ("wafer", 5), ("egg", 5), ("cookie", 3)):
+        for level in range(levels):
+            yield kind, None, 0, level, 0
+    for kind in ("waterfish", "snail"):
+        for color in COLORS:
+            yield kind, color, 0, 0, 0
+    for color in COLORS:
+        for level in range(5):
+            yield "frog", color, 0, level, 0
+    for state in (0, 1):
+        yield "bird", None, 0, 0, state
+    for opened in (0, 1):
+        yield "clam", None, 0, 0, opened
+    for ball in range(3):
+        for level in range(2):
+            yield "grassball", None, 0, level, ball
+    for horizontal in (0, 1):
+        yield "altline", None, 0, 0, horizontal
+
+
+TILES = [("golden", 0), ("golden", 1), ("grass", 0), ("ice", 0), ("ice", 1), ("jam", 0),
+         ("jam_receiver", 0), ("gum", 0)]
+
+
+def tile_symbol(kind, level):
+    return {"golden": "GameField.Grass_%d_1" % (level + 1), "grass": "GameField.PinkGrass",
+            "ice": "Editor.TileIce_%d" % (level + 1), "jam": "Editor.TileJam",
+            "gum": "GameField.TileGum_1_1"}.get(kind, "")
+
+
+MUTATORS = [("make_fishy", "Editor.AddonTrophyAttach", 1),
+            ("eraser_honey", "Editor.HoneyErase", 0.36),
+            ("eraser_volcano", "Editor.VolcanoErase", 0.36), ("x_jam", "Editor.XJam", 1),
+            ("x_energycube", "GameField.Energycube", 0.36),
+            ("eraser_reciever", "Editor.ReceiverEraser", 0.36)]
+
+
+def road_line(mask):
+    arms = [rot for bit, rot in ((1, 0), (4, 180), (8, -90), (2, 90)) if mask & bit]
+    circle = 1 if len(arms) < 2 else 0
+    return "road %d circle %d arms %s" % (mask, circle, " ".join(str(a) for a in arms) or "-")
+
+
+def belt_line(frm, to):
+    if (frm - to) % 2 == 0:
+        return "belt %d %d Editor.TileBeltStraight %d 0" % (frm, to, to * 90)
+    mirrored = 1 if to == (frm + 1) % 4 else 0
+    return "belt %d %d Editor.TileBeltCorner %d %d" % (frm, to, (to - 1) * 90, mirrored)
+
+
+def hsv_to_rgb(h, s, v):
+    if s <= 0:
+        r = g = b = v
+    else:
+        h = 0 if h >= 360 else h
+        h /= 60
+        sector = int(h)  # toward zero
+        f = h - sector
+        p, q, t = v * (1 - s), v * (1 - s * f), v * (1 - s * (1 - f))
+        r, g, b = {0: (v, t, p), 1: (q, v, p), 2: (p, v, t), 3: (p, q, v),
+                   4: (t, p, v)}.get(sector, (v, p, q))
+    return tuple(int(min(max(c, 0), 1) * 255) & 255 for c in (r, g, b))
+
+
+HSV_CASES = [(0, 1, 1), (120, 1, 1), (360, 1, 1), (30, 1, 1), (90, 0, 0.5), (240, 1, 1),
+             (300, 0.5, 0.8), (359.9, 1, 1), (200, 0.3, 0.6), (60, 1, 2), (-30, 1, 1),
+             (720, 1, 1), (180, 1, 0)]
+
+
+# (what, scroll x, scroll y, zoom) in a 400 by 300 viewport; the first is the reload's centre.
+SESSION = [("reload", 225, 225, 1), ("scroll", 275, 225, 1), ("zoom", 275, 225, 0.5)]
+SESSION_LEVEL = range(0, 40)
+
+
+def session_lines():
+    shown = set()
+    for what, sx, sy, z in SESSION:
+        r0, c0, r1, c1 = visible_frame(400, 300, sx, sy, z)
+        now = {(r, c) for r in SESSION_LEVEL if r0 <= r <= r1
+               for c in SESSION_LEVEL if c0 <= c <= c1}
+        yield "session %s %s %s %s %d %d %d %d views %d in %d out %d" % (
+            what, fmt(sx), fmt(sy), fmt(z), r0, c0, r1, c1, len(now), len(now - shown),
+            len(shown - now))
+        shown = now
+
+
+def piece_symbols():
+    """Every symbol name the chip, subchip, tile and mutator views ask for, sorted."""
+    names = set()
+    for line in piece_lines():
+        names.update(w for w in line.split() if w.startswith(("GameField.", "Editor.")))
+    return sorted(names)
+
+
+def piece_lines():
+    yield "# chips: kind colour fishy level parameter symbol child"
+    for kind, color, fishy, level, param in chip_cases():
+        symbol, child = chip_symbol(kind, color, fishy, level, param)
+        yield "chip %s %s %d %d %d %s %s" % (kind, color or "-", fishy, level, param,
+                                             symbol or "-", child or "-")
+    yield "# subchip: kind symbol"
+    yield "subchip energycube GameField.Energycube"
+    yield "# tiles: kind level symbol"
+    for kind, level in TILES:
+        yield "tile %s %d %s" % (kind, level, tile_symbol(kind, level) or "-")
+    yield "# mutators: id symbol scale"
+    for mutator, symbol, scale in MUTATORS:
+        yield "mutator %s %s %s" % (mutator, symbol, fmt(scale))
+    yield "# roads: mask, circle, arm rotations in degrees"
+    for mask in range(16):
+        yield road_line(mask)
+    yield "# belts: from to symbol rotation-degrees mirrored"
+    for frm in range(4):
+        for to in range(4):
+            yield belt_line(frm, to)
+    yield "# hsv: h s v red green blue"
+    for h, s_, v in HSV_CASES:
+        yield "hsv %s %s %s %d %d %d" % ((fmt(h), fmt(s_), fmt(v)) + hsv_to_rgb(h, s_, v))
+
+
 def main():
     print("# Written by tests/tools/canvas_golden.py")
     print("# keys: cell row column key | border row column side key | corner row column side key")
@@ -599,6 +804,12 @@ def main():
     print("# node depth name x y rotation scalex scaley [format width height argb text]")
     for line in cover_lines():
         print(line)
+    print("# session: step scrollx scrolly zoom, frame, views standing, in and out")
+    for line in session_lines():
+        print(line)
+    for line in piece_lines():
+        print(line)
 
 
-main()
+if __name__ == "__main__":
+    main()

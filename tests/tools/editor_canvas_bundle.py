@@ -6,11 +6,22 @@ gives {path: bytes} of the three files and symbols() the names it holds, in bund
 It holds a sprite for every "Editor." picture the canvas resources ask for (the cell stamps,
 the fall-through arrow, the gravity arrow, the blocked and the nine distinct diagonal symbols,
 the zone border, the two road pieces), the template "Editor.ModifiedView" (a compound with the
-children "cell", "chip", "cover" and "tile", each a sprite of its own) and "Editor.ZoneLabel"
-(a compound with the text child "label"), and the seven "Text.Editor." formats in DejaVu
-Sans. Every picture is a plain tile showing its number in the symbol order, so a golden image
-shows which picture is drawn where. "GameField." names come from the board's store
-(field_store.py holds "GameField.ArrowFallaway").
+children "cell", "chip", "cover" and "tile", each a sprite of its own, in the cell's four
+corners) and "Editor.ZoneLabel" (a compound with the text child "label"), and the seven
+"Text.Editor." formats in DejaVu Sans. The resources' pictures are plain tiles showing their
+number in the symbol order, so a golden image shows which picture is drawn where.
+
+Beside them it holds every symbol the chip, subchip, tile and mutator views ask for
+(canvas_golden.py's piece_symbols()) that the board's store (field_store.py) lacks: the
+"Editor." pictures of colourless chips, ice, jam, belts and mutators, and the few "GameField."
+names the board never loads. These are drawn from their names as the board store draws its
+areas' pictures (field_store.drawn_picture: a colour from the name's hash, a mark in the
+top-left corner so that turns and mirrors show, the numbers of the name as rows of dots).
+
+Sizes: pictures drawn inside a chip or tile view (at the board-to-canvas scale) are authored
+for the board's 114-pixel cell, the rest for the canvas's 50-pixel cell; the road arm covers
+the left half of its cell, the gravity arrow is a small mark across its border, the frog
+tongue hangs below its chip.
 
 A module, not a program: the store script imports it.
 Run: python3 tests/tools/editor_canvas_bundle.py   (prints the symbol names and file sizes)"""
@@ -21,6 +32,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import Bundle, atlas_table, png, ustr  # noqa: E402
+import canvas_golden  # noqa: E402
+import field_store  # noqa: E402
 
 FONT = "DejaVu Sans"
 PIECE_W, PIECE_H, COLUMNS = 20, 12, 8
@@ -45,7 +58,43 @@ TEXT_FORMATS = [
     ("Text.Editor.DrillPriority", 14, 0xFF4040),
     ("Text.Editor.MagicBoxLabel", 14, 0x000000),
 ]
-CELL = 50  # canvas pixels per cell: editor pictures are authored at the canvas's size
+CELL = 50  # canvas pixels per cell
+BOARD_CELL = 114  # the board's cell, for pictures drawn at the board-to-canvas scale
+# Mutator pictures drawn at 0.36 inside the unscaled mutator view.
+SMALL_MUTATORS = {"HoneyErase", "VolcanoErase", "ReceiverEraser"}
+
+
+def piece_pictures():
+    """The short names of the views' symbols the board store lacks, "Editor." ones first."""
+    board = {name for name, _ in field_store.board_symbols()}
+    names = canvas_golden.piece_symbols()
+    editor = [n[len("Editor."):] for n in names if n.startswith("Editor.")]
+    game = [n for n in names if n.startswith("GameField.") and n[len("GameField."):] not in board]
+    return [n for n in editor if n not in PICTURES], game
+
+
+def sprite_rect(name):
+    """The rectangle of an "Editor." picture (short name) or a "GameField." one (full name)."""
+    if name.startswith("GameField."):
+        half = BOARD_CELL / 2
+    elif name == "RoadPiece":
+        return (-BOARD_CELL / 2, -12, 0, 12)
+    elif name == "RoadCircle":
+        return (-14, -14, 14, 14)
+    elif name == "GravityArrow":
+        return (-10, -6, 10, 6)
+    elif name.startswith("ChipFrog_Tongue_"):
+        return (-8, 10, 8, BOARD_CELL / 2)
+    elif name.startswith(("Chip", "Tile")) or name in SMALL_MUTATORS:
+        half = BOARD_CELL / 2
+    else:
+        half = CELL / 2
+    return (-half, -half, half, half)
+
+
+# Where each marker child of the modified-cell template sits: a small square in a corner.
+MARKER_RECTS = {"chip": (-24, -24, -14, -14), "cover": (14, -24, 24, -14),
+                "tile": (-24, 14, -14, 24), "cell": (14, 14, 24, 24)}
 
 
 class EditorBundle(Bundle):
@@ -69,23 +118,35 @@ class EditorBundle(Bundle):
 
 
 def piece_names():
-    """Every atlas piece in tile order: the pictures, then the marker children."""
-    return PICTURES + ["ModifiedView." + child for child in MODIFIED_CHILDREN]
+    """Every atlas piece in tile order: the pictures, the marker children, then the views'
+    pictures."""
+    editor, game = piece_pictures()
+    return PICTURES + ["ModifiedView." + child for child in MODIFIED_CHILDREN] + editor + game
 
 
 def symbols():
+    editor, game = piece_pictures()
     return (["Editor." + name for name in PICTURES] + ["Editor.ModifiedView", "Editor.ZoneLabel"]
-            + [name for name, _, _ in TEXT_FORMATS])
+            + [name for name, _, _ in TEXT_FORMATS] + ["Editor." + name for name in editor]
+            + game)
 
 
-def digit_pixel(count):
-    """Tile i: a frame in a colour of its own with i in binary as dots along the top."""
+# The two cell stamps are pale, the light one lighter, so that what stands on the cells shows.
+PALE = {PICTURES.index("EditorCellLight"): (236, 236, 228, 255),
+        PICTURES.index("EditorCellDark"): (200, 204, 196, 255)}
+
+
+def digit_pixel(count, drawn):
+    """Tile i: a frame in a colour of its own with i in binary as dots along the top, or the
+    picture drawn from its name where drawn holds one."""
     def pixel(x, y):
         i = (y // PIECE_H) * COLUMNS + x // PIECE_W
         px, py = x % PIECE_W, y % PIECE_H
         if i >= count:
             return (0, 0, 0, 0)
-        shade = (60 + (i * 53) % 180, 60 + (i * 97) % 180, 60 + (i * 31) % 180, 255)
+        if i in drawn:
+            return drawn[i](px, py)
+        shade = PALE.get(i, (60 + (i * 53) % 180, 60 + (i * 97) % 180, 60 + (i * 31) % 180, 255))
         if px in (0, PIECE_W - 1) or py in (0, PIECE_H - 1):
             return tuple(c // 2 for c in shade[:3]) + (255,)
         if py == 3 and px % 2 == 0 and 2 <= px <= 16 and (i >> ((px - 2) // 2)) & 1:
@@ -94,15 +155,27 @@ def digit_pixel(count):
     return pixel
 
 
+def drawn_pictures(names):
+    """The views' pictures by tile index, drawn from their names."""
+    editor, game = piece_pictures()
+    drawn = set(editor + game)
+    return {i: field_store.drawn_picture(name) for i, name in enumerate(names) if name in drawn}
+
+
 def files():
     b = EditorBundle()
     atlas = b.atlas("editor")
     names = piece_names()
-    half = CELL / 2
-    rect = (-half, -half, half, half)
-    sprites = {name: b.sprite(rect, rect, atlas, name) for name in names}
-    for name in PICTURES:
+    editor, game = piece_pictures()
+    sprites = {}
+    for name in names:
+        rect = (MARKER_RECTS[name.split(".")[1]] if name.startswith("ModifiedView.")
+                else sprite_rect(name))
+        sprites[name] = b.sprite(rect, rect, atlas, name)
+    for name in PICTURES + editor:
         b.symbol("Editor." + name, sprites[name])
+    for name in game:
+        b.symbol(name, sprites[name])
     modified = b.compound([(sprites["ModifiedView." + child], child)
                            for child in MODIFIED_CHILDREN])
     b.symbol("Editor.ModifiedView", modified)
@@ -122,7 +195,7 @@ def files():
     return {
         "bundle/editor.res": b.file(),
         "bundle/editor.atlas": atlas_table(width, height, pieces),
-        "bundle/editor.png": png(width, height, digit_pixel(len(names))),
+        "bundle/editor.png": png(width, height, digit_pixel(len(names), drawn_pictures(names))),
     }
 
 

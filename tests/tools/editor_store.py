@@ -3,9 +3,12 @@
 board bundle and atlas, its texts, its engine configuration and board modules) with the level
 editor's start script and a script pack of its own.
 
-The start script loads the pack, the texts and the board bundles, loads "core.adaptive.ui"
-and defines the global OpenEditor(path), which the application calls with a ".match3" path
-given after the store; without one the editor opens the autosave record (or a new level).
+The start script loads the pack, the texts, the board bundles and the canvas's bundle
+"bundle/editor.res" (editor_canvas_bundle.py: the editor's pictures, templates and text
+formats, and the board pictures the canvas asks for that the board store lacks), loads
+"core.adaptive.ui" and defines the global OpenEditor(path), which the application calls
+with a ".match3" path given after the store; without one the editor opens the autosave
+record (or a new level).
 
 The pack holds the minimal editor, in five modules over "core.game.editor":
   editor.main      the screen: the bar (New, Open, Save, Save As, Undo, Redo, Play, Help),
@@ -31,6 +34,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import script_pack, write_store  # noqa: E402
+import editor_canvas_bundle  # noqa: E402
 import match_store  # noqa: E402
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
@@ -48,6 +52,8 @@ bundle.LoadSync("/bundle/field.res")
 bundle.LoadTagSync("GameField")
 bundle.LoadSync("/bundle/match.res")
 bundle.LoadTagSync("UICommon")
+bundle.LoadSync("/bundle/editor.res")
+bundle.LoadTagSync("Editor")
 require("core.adaptive.ui")
 -- The opponents the game model asks the scripts for.
 function GenerateRandomProfile()
@@ -658,6 +664,7 @@ return playtest
 def files():
     out = match_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
+    out.update(editor_canvas_bundle.files())
     # The board modules of the demo store's pack, then the editor's own.
     modules = [("game/controller/app.lua", CONTROLLER),
                ("game/config/engine.lua", match_store.engine_module()),

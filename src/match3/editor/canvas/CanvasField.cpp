@@ -3,15 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/render/Render2D.h"
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/level/BorderSet.h"
+#include "match3/level/Cell.h"
+#include "match3/level/CellType.h"
+#include "match3/level/CornerSet.h"
+#include "match3/level/ICellBorderVisitor.h"
+#include "match3/level/ICellCornerVisitor.h"
+#include "match3/level/ICellVisitor.h"
 #include "match3/level/Level.h"
 #include "match3/level/LiquidCellSet.h"
 #include "match3/level/PortalSet.h"
+#include "match3/level/Side.h"
 #include "match3/level/Wave.h"
 #include "match3/level/fossil/FossilSet.h"
 #include "match3/level/generator/GeneratorSet.h"
@@ -23,6 +33,17 @@ namespace match3 {
 // The field layer of each canvas layer position (1 to 16), as an index into the layer list.
 static size_t CanvasFieldLayerIndex(const CanvasLayer& layer) {
     return static_cast<size_t>(layer.position - 1);
+}
+
+// Frames of more positions than this (a tiny zoom) are visited only where the level, the
+// selected wave or their records can show anything, or a view stands.
+static constexpr int64_t CanvasFieldLargeFrame = int64_t{1} << 16;
+
+static int64_t CanvasFieldArea(const FieldFrame& frame) {
+    if (frame.isEmpty())
+        return 0;
+    return (int64_t{frame.maxRow} - frame.minRow + 1) *
+           (int64_t{frame.maxColumn} - frame.minColumn + 1);
 }
 
 // Layer indices of the layer view's columns.
@@ -40,7 +61,11 @@ enum CanvasFieldViewLayer : size_t {
 };
 
 CanvasField::CanvasField(ICanvasFieldOwner& fieldOwner, CanvasResources& canvasResources)
-    : owner(fieldOwner), resources(canvasResources), cells_(*this) {
+    : owner(fieldOwner),
+      resources(canvasResources),
+      cells_(*this),
+      borders_(*this),
+      corners_(*this) {
     contents_ = kestrel::DisplayObject::Make();
     appendChild(contents_.get());
     for (auto& layer : layers_) {
@@ -52,6 +77,8 @@ CanvasField::CanvasField(ICanvasFieldOwner& fieldOwner, CanvasResources& canvasR
 
 CanvasField::~CanvasField() {
     cells_.reset();
+    borders_.reset();
+    corners_.reset();
 }
 
 kestrel::DisplayObject& CanvasField::layerOf(const CanvasLayer& layer) const {
@@ -64,6 +91,45 @@ Cell* CanvasField::getLevelCellAtIfExist(int32_t row, int32_t column) const {
 
 Cell* CanvasField::findCurrentWaveCell(int32_t row, int32_t column) const {
     return currentWave ? currentWave->cells.findCell(row, column) : nullptr;
+}
+
+CellBorder* CanvasField::getLevelBorderIfExist(int32_t row, int32_t column,
+                                               const Side& side) const {
+    return level ? level->field.borders.findBorder(row, column, side) : nullptr;
+}
+
+CellCorner* CanvasField::getLevelCornerIfExist(int32_t row, int32_t column,
+                                               const Side& side) const {
+    return level ? level->field.corners.findCorner(row, column, side) : nullptr;
+}
+
+CellBorder* CanvasField::findCurrentWaveBorder(int32_t row, int32_t column,
+                                               const Side& side) const {
+    return currentWave ? currentWave->borders.findBorder(row, column, side) : nullptr;
+}
+
+bool CanvasField::autoDiagonal(int32_t fromRow, int32_t fromColumn, const Side& toward) const {
+    const CellSet& cells = level->field.cells;
+    const Cell* from = cells.findCell(fromRow, fromColumn);
+    const Cell* to = cells.findCell(fromRow + toward.offsetRow, fromColumn + toward.offsetColumn);
+    if (!from || !to || from->type == &CellType::Blocked || to->type == &CellType::Blocked)
+        return false;
+    return (level->field.borders.findAutoOutgoingDiagonals(fromRow, fromColumn) & toward.bit) != 0;
+}
+
+uint32_t CanvasField::resolveAutoDiagonal(int32_t row, int32_t column) const {
+    if (!level)
+        return 0;
+    uint32_t mask = 0;
+    if (autoDiagonal(row - 1, column - 1, Side::RightBottom))
+        mask |= 8;
+    if (autoDiagonal(row, column, Side::LeftTop))
+        mask |= 1;
+    if (autoDiagonal(row - 1, column, Side::LeftBottom))
+        mask |= 2;
+    if (autoDiagonal(row, column - 1, Side::RightTop))
+        mask |= 4;
+    return mask;
 }
 
 void CanvasField::invalidate(bool fullRedraw) {
@@ -123,10 +189,10 @@ void CanvasField::selectWave(Wave* wave) {
     currentWave = wave;
     invalidate(true);
     cells_.reload();
+    borders_.reload();
     if (wave) {
         std::string kinds;
-        for (auto [present, kind] : {std::pair{wave->borders.hasAny(), "borders"},
-                                     std::pair{!wave->fossils.list.empty(), "fossils"},
+        for (auto [present, kind] : {std::pair{!wave->fossils.list.empty(), "fossils"},
                                      std::pair{wave->padlocks.shouldSave(), "padlocks"}})
             if (present)
                 kinds += kinds.empty() ? kind : std::string(", ") + kind;
@@ -146,6 +212,7 @@ void CanvasField::removeWave(Wave*) {
 void CanvasField::setShowLevel(bool shown) {
     showLevel = shown;
     cells_.reload();
+    borders_.reload();
 }
 
 void CanvasField::selectTag(CellTag* tag) {
@@ -161,8 +228,8 @@ void CanvasField::setShowDrillPriority(bool shown) {
 void CanvasField::reset() {
     invalidate(true);
     currentWave = nullptr;
+    // Unrendering the frame resets the cell, border and corner sets with it.
     unrenderAll();
-    cells_.reset();
     if (selectedTag_)
         selectTag(nullptr);
     if (!resetToHistoryState_) {
@@ -177,9 +244,7 @@ void CanvasField::warnUnshownContent() const {
         return;
     const LevelField& field = level->field;
     std::string kinds;
-    for (auto [present, kind] : {std::pair{field.borders.hasAny(), "borders"},
-                                 std::pair{field.corners.hasAny(), "corners"},
-                                 std::pair{field.portals.get_count() > 0, "portals"},
+    for (auto [present, kind] : {std::pair{field.portals.get_count() > 0, "portals"},
                                  std::pair{field.generators.count() > 0, "generators"},
                                  std::pair{field.liquid.hasAny(), "liquids"},
                                  std::pair{!field.fossils.list.empty(), "fossils"},
@@ -211,26 +276,118 @@ void CanvasField::computeVisibleFrame(FieldFrame& frame) const {
 }
 
 void CanvasField::renderPosition(int32_t row, int32_t column) {
-    Cell* cell = getLevelCellAtIfExist(row, column);
-    if (!cell)
-        return;
-    if (CanvasCell* view = cells_.findCell(row, column))
-        view->reload(cell, findCurrentWaveCell(row, column));
-    else
-        cells_.getCell(row, column);
+    if (Cell* cell = getLevelCellAtIfExist(row, column)) {
+        if (CanvasCell* view = cells_.findCell(row, column))
+            view->reload(cell, findCurrentWaveCell(row, column));
+        else
+            cells_.getCell(row, column);
+    }
+    decideAround(row, column);
 }
 
 void CanvasField::unrenderPosition(int32_t row, int32_t column) {
     cells_.removeCell(row, column);
+    decideAround(row, column);
 }
 
 void CanvasField::unrenderAll() {
-    if (rendered_.isEmpty())
-        return;
-    for (int32_t r = rendered_.minRow; r <= rendered_.maxRow; ++r)
-        for (int32_t c = rendered_.minColumn; c <= rendered_.maxColumn; ++c)
-            unrenderPosition(r, c);
+    // Every view stands inside the rendered frame, so unrendering each of its positions and
+    // deciding its borders and corners against the empty frame drops every view: done at once,
+    // whatever the frame's size.
+    cells_.reset();
+    borders_.reset();
+    corners_.reset();
     rendered_.clear();
+}
+
+void CanvasField::decideAround(int32_t row, int32_t column) {
+    for (const Side* corner :
+         {&Side::LeftTop, &Side::RightTop, &Side::LeftBottom, &Side::RightBottom})
+        decideCorner(row, column, *corner);
+    for (const Side* side : {&Side::Left, &Side::Right, &Side::Top, &Side::Bottom})
+        decideBorder(row, column, *side);
+}
+
+void CanvasField::decideBorder(int32_t row, int32_t column, const Side& side) {
+    const int32_t nextRow = row + side.offsetRow, nextColumn = column + side.offsetColumn;
+    bool shown = rendered_.contains(row, column) || rendered_.contains(nextRow, nextColumn);
+    if (shown) {
+        const bool bothViews = side.offsetRow != 0 && cells_.findCell(row, column) &&
+                               cells_.findCell(nextRow, nextColumn);
+        shown = bothViews || getLevelBorderIfExist(row, column, side) ||
+                findCurrentWaveBorder(row, column, side);
+    }
+    if (!shown) {
+        borders_.removeBorder(row, column, side);
+        return;
+    }
+    if (CanvasBorder* view = borders_.findBorder(row, column, side))
+        view->reload(getLevelBorderIfExist(row, column, side),
+                     findCurrentWaveBorder(row, column, side));
+    else
+        borders_.getBorder(row, column, side);
+}
+
+void CanvasField::decideCorner(int32_t row, int32_t column, const Side& side) {
+    // The four cells around the vertex at the top-left of cell (vertexRow, vertexColumn).
+    const int32_t vertexRow = row + (side.offsetRow + 1) / 2;
+    const int32_t vertexColumn = column + (side.offsetColumn + 1) / 2;
+    bool inFrame = false, anyView = false;
+    for (int32_t r = vertexRow - 1; r <= vertexRow; ++r) {
+        for (int32_t c = vertexColumn - 1; c <= vertexColumn; ++c) {
+            inFrame = inFrame || rendered_.contains(r, c);
+            anyView = anyView || cells_.findCell(r, c) != nullptr;
+        }
+    }
+    CellCorner* record = getLevelCornerIfExist(row, column, side);
+    if (!inFrame || (!anyView && !record)) {
+        corners_.removeCorner(row, column, side);
+        return;
+    }
+    if (CanvasCorner* view = corners_.findCorner(row, column, side))
+        view->reload(record);
+    else
+        corners_.getCorner(row, column, side);
+}
+
+// Positions beyond the coordinate limit have no views, nor do their neighbours' borders and
+// corners change: the level reader keeps every cell within it.
+
+void CanvasField::reloadCell(int32_t row, int32_t column) {
+    if (!CanvasKeys::IsShown(row, column))
+        return;
+    if (rendered_.contains(row, column)) {
+        Cell* cell = getLevelCellAtIfExist(row, column);
+        Cell* waveCell = findCurrentWaveCell(row, column);
+        if (!cell && !waveCell)
+            cells_.removeCell(row, column);
+        else if (CanvasCell* view = cells_.findCell(row, column))
+            view->reload(cell, waveCell);
+        else
+            cells_.getCell(row, column);
+    }
+    for (const Side* side : {&Side::Left, &Side::Top, &Side::Right, &Side::Bottom})
+        decideBorder(row, column, *side);
+    for (const Side* corner :
+         {&Side::LeftTop, &Side::RightTop, &Side::LeftBottom, &Side::RightBottom})
+        decideCorner(row, column, *corner);
+}
+
+void CanvasField::reloadBorder(int32_t row, int32_t column, const Side& side) {
+    if (!CanvasKeys::IsShown(row, column) || !side.straight)
+        return;
+    decideBorder(row, column, side);
+    for (const auto& [r, c] :
+         {std::pair{row, column}, std::pair{row + side.offsetRow, column + side.offsetColumn}})
+        for (const Side* corner :
+             {&Side::LeftTop, &Side::RightTop, &Side::LeftBottom, &Side::RightBottom})
+            decideCorner(r, c, *corner);
+}
+
+void CanvasField::reloadCorner(int32_t row, int32_t column, const Side& side) {
+    if (!CanvasKeys::IsShown(row, column) || side.straight)
+        return;
+    decideCorner(row, column, side);
 }
 
 void CanvasField::doOwnUpdate(double) {
@@ -252,27 +409,105 @@ void CanvasField::validate() {
     const FieldFrame& after = rendered_;
     if (before.isEmpty() && after.isEmpty())
         return;
-    if (before.isEmpty() || after.isEmpty()) {
-        const FieldFrame& frame = before.isEmpty() ? after : before;
-        for (int32_t r = frame.minRow; r <= frame.maxRow; ++r)
-            for (int32_t c = frame.minColumn; c <= frame.maxColumn; ++c)
-                before.isEmpty() ? renderPosition(r, c) : unrenderPosition(r, c);
+    // Frames that do not meet are swapped whole: the rectangle around two frames far apart
+    // would hold every position between them.
+    const bool apart = before.isEmpty() || after.isEmpty() || !before.intersects(after);
+    // Huge frames (a tiny zoom) are visited only at the positions where anything can be
+    // shown or is shown; the order of the visits does not change what is shown at the end.
+    if (CanvasFieldArea(before) + CanvasFieldArea(after) > CanvasFieldLargeFrame) {
+        gatherPositions(positions_);
+        // Apart: the old frame's views go (pass 0), then the new frame's come (pass 1);
+        // overlapping: each position as it changes (pass 2).
+        for (int pass = apart ? 0 : 2; pass <= (apart ? 1 : 2); ++pass)
+            for (const auto& [r, c] : positions_) {
+                const bool wasIn = before.contains(r, c), isIn = after.contains(r, c);
+                if (wasIn && !isIn && pass != 1)
+                    unrenderPosition(r, c);
+                else if (isIn && !wasIn && pass != 0)
+                    renderPosition(r, c);
+            }
         return;
     }
-    const int32_t minRow = std::min(before.minRow, after.minRow);
-    const int32_t maxRow = std::max(before.maxRow, after.maxRow);
-    const int32_t minColumn = std::min(before.minColumn, after.minColumn);
-    const int32_t maxColumn = std::max(before.maxColumn, after.maxColumn);
-    for (int32_t r = minRow; r <= maxRow; ++r) {
-        for (int32_t c = minColumn; c <= maxColumn; ++c) {
-            const bool wasIn = before.contains(r, c);
-            const bool isIn = after.contains(r, c);
-            if (isIn && !wasIn)
-                renderPosition(r, c);
-            else if (wasIn && !isIn)
-                unrenderPosition(r, c);
-        }
+    const auto visit = [&](const FieldFrame& frame, auto&& step) {
+        if (frame.isEmpty())
+            return;
+        for (int32_t r = frame.minRow; r <= frame.maxRow; ++r)
+            for (int32_t c = frame.minColumn; c <= frame.maxColumn; ++c)
+                step(r, c);
+    };
+    if (apart) {
+        visit(before, [&](int32_t r, int32_t c) { unrenderPosition(r, c); });
+        visit(after, [&](int32_t r, int32_t c) { renderPosition(r, c); });
+        return;
     }
+    // Overlapping frames: the rectangle around both, rows outer, columns inner.
+    FieldFrame around;
+    around.copyFrom(before);
+    around.extend(after.minRow, after.minColumn);
+    around.extend(after.maxRow, after.maxColumn);
+    visit(around, [&](int32_t r, int32_t c) {
+        const bool wasIn = before.contains(r, c);
+        const bool isIn = after.contains(r, c);
+        if (isIn && !wasIn)
+            renderPosition(r, c);
+        else if (wasIn && !isIn)
+            unrenderPosition(r, c);
+    });
+}
+
+namespace {
+
+// Gathers the positions of every cell, and the cells beside every border record and around
+// every corner record, of the sets it visits.
+class CanvasFieldPositions final : public ICellVisitor,
+                                   public ICellBorderVisitor,
+                                   public ICellCornerVisitor {
+public:
+    explicit CanvasFieldPositions(std::vector<std::pair<int32_t, int32_t>>& positions)
+        : positions_(positions) {}
+    void visitCell(int32_t row, int32_t column, Cell&) override {
+        positions_.emplace_back(row, column);
+    }
+    void visitBorder(int32_t row, int32_t column, const Side& side, CellBorder&) override {
+        positions_.emplace_back(row, column);
+        positions_.emplace_back(row + side.offsetRow, column + side.offsetColumn);
+    }
+    // A corner is filed under the cell above left of its vertex.
+    void visitCorner(int32_t row, int32_t column, CellCorner&) override {
+        around(row + 1, column + 1);
+    }
+    // The four cells around the vertex at the top-left of cell (row, column).
+    void around(int32_t row, int32_t column) {
+        for (int32_t r = row - 1; r <= row; ++r)
+            for (int32_t c = column - 1; c <= column; ++c)
+                positions_.emplace_back(r, c);
+    }
+
+private:
+    std::vector<std::pair<int32_t, int32_t>>& positions_;
+};
+
+}  // namespace
+
+void CanvasField::gatherPositions(std::vector<std::pair<int32_t, int32_t>>& positions) {
+    positions.clear();
+    CanvasFieldPositions gather(positions);
+    level->field.cells.iterate(gather);
+    level->field.borders.iterate(gather);
+    level->field.corners.iterate(gather);
+    if (currentWave) {
+        currentWave->cells.iterate(gather);
+        currentWave->borders.iterate(gather);
+    }
+    cells_.forEach([&](const CanvasCell& view) { positions.emplace_back(view.row, view.column); });
+    borders_.forEach([&](const CanvasBorder& view) {
+        positions.emplace_back(view.row, view.column);
+        positions.emplace_back(view.vertical ? view.row : view.row - 1,
+                               view.vertical ? view.column - 1 : view.column);
+    });
+    corners_.forEach([&](const CanvasCorner& view) { gather.around(view.row, view.column); });
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 }
 
 void CanvasField::setLayer(const ToolLayer& layer) {

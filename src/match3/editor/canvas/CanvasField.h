@@ -7,29 +7,45 @@
 // Only positions within the level reader's coordinate limit are ever rendered, whatever the
 // scroll, so every view key stays far inside 64 bits.
 //
+// Two frames that do not meet (a jump of the scroll) are told apart as the old one unrendered
+// and the new one rendered, not by visiting the rectangle around both, which would hold every
+// position between them; a frame of very many positions (a tiny zoom) is visited only where
+// the level, the selected wave or their records can show anything, or a view stands. Unlike a plain
+// reading of the order of a full redraw, the border and corner views go with the unrendered frame:
+// a recorded border or corner decided while the old frame still stood would otherwise stay behind,
+// outside the frame, for good.
+//
 // Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
-// with invalidation, validation by frame difference for cell views, reload and reset of the
-// level with its cell views, the layer view a tool's ToolLayer chooses and the pale
-// background, the wave and tag selection and the show-level and drill-priority flags. Still to
-// come: the border and corner
-// views and their decisions, the portal, generator, liquid, fossil, zone and padlock views (a
-// reload or a wave selection warns by name about such content it does not show), the
-// selection of zones and padlocks, the reloads after edits and the editing primitives.
+// with invalidation, validation by frame difference for cell, border and corner views (cell
+// views make their chip, subchip, tile, mutator and wave marker views), the border and corner
+// decisions, reload and reset of the level, the reloads of a cell, border or corner after an
+// edit, the layer view a tool's ToolLayer chooses and the pale background, the wave and tag
+// selection and the show-level and drill-priority flags. Still to come: the portal,
+// generator, liquid, fossil, zone and padlock views (a reload or a wave selection warns by
+// name about such content it does not show), the selection of zones and padlocks, and the
+// editing primitives.
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "display/tree/DisplayObject.h"
 #include "match3/editor/canvas/CanvasResources.h"
 #include "match3/editor/canvas/ICanvasFieldOwner.h"
+#include "match3/editor/canvas/objects/CanvasBorderSet.h"
 #include "match3/editor/canvas/objects/CanvasCellSet.h"
+#include "match3/editor/canvas/objects/CanvasCornerSet.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
 #include "match3/level/FieldFrame.h"
 
 namespace match3 {
 
 class Cell;
+class CellBorder;
+class CellCorner;
 class CanvasLayer;
+class Side;
 class CellTag;
 class Level;
 class Wave;
@@ -73,11 +89,31 @@ public:
     kestrel::DisplayObject& layerOf(const CanvasLayer& layer) const;
     kestrel::DisplayObject& contents() const { return *contents_; }
     CanvasCellSet& cells() { return cells_; }
+    CanvasBorderSet& borders() { return borders_; }
+    CanvasCornerSet& corners() { return corners_; }
 
     // The field's cell whatever the selection, or null.
     Cell* getLevelCellAtIfExist(int32_t row, int32_t column) const;
     // The selected wave's cell, null without a selected wave or where it has none.
     Cell* findCurrentWaveCell(int32_t row, int32_t column) const;
+    // The field's border or corner record at a cell's side, or null.
+    CellBorder* getLevelBorderIfExist(int32_t row, int32_t column, const Side& side) const;
+    CellCorner* getLevelCornerIfExist(int32_t row, int32_t column, const Side& side) const;
+    // The selected wave's border record, null without a selected wave or where it has none.
+    CellBorder* findCurrentWaveBorder(int32_t row, int32_t column, const Side& side) const;
+    // The automatic diagonal flows across the vertex at the top-left of cell (row, column):
+    // 8 from (row - 1, column - 1) toward right-bottom, 1 from (row, column) toward left-top,
+    // 2 from (row - 1, column) toward left-bottom, 4 from (row, column - 1) toward right-top,
+    // each where the field has both cells, neither is blocked and the borders lead the first
+    // cell's chips that way.
+    uint32_t resolveAutoDiagonal(int32_t row, int32_t column) const;
+
+    // After an edit: the cell view (inside the rendered frame) made, reloaded or removed, then
+    // its four borders and four corners decided anew.
+    void reloadCell(int32_t row, int32_t column);
+    // The border decided anew, then the four corners of the cell and of its neighbour across.
+    void reloadBorder(int32_t row, int32_t column, const Side& side);
+    void reloadCorner(int32_t row, int32_t column, const Side& side);
 
     void setSize(double width, double height);
     void setScrollCenterXY(double x, double y);
@@ -131,11 +167,21 @@ private:
     void renderPosition(int32_t row, int32_t column);
     void unrenderPosition(int32_t row, int32_t column);
     void unrenderAll();
+    // The positions where anything can be shown or a view stands, sorted, each once: every
+    // cell of the level and the selected wave, the cells beside or around their records and
+    // views.
+    void gatherPositions(std::vector<std::pair<int32_t, int32_t>>& positions);
+    void decideAround(int32_t row, int32_t column);
+    void decideBorder(int32_t row, int32_t column, const Side& side);
+    void decideCorner(int32_t row, int32_t column, const Side& side);
+    bool autoDiagonal(int32_t fromRow, int32_t fromColumn, const Side& toward) const;
     void warnUnshownContent() const;
 
     kestrel::DisplayObjectRef contents_;
     std::array<kestrel::DisplayObjectRef, LayerCount> layers_;
     CanvasCellSet cells_;
+    CanvasBorderSet borders_;
+    CanvasCornerSet corners_;
     const ToolLayer* toolLayer_ = &ToolLayer::Default;
     double scrollX_ = 0;
     double scrollY_ = 0;
@@ -150,6 +196,7 @@ private:
     FieldFrame rendered_;
     FieldFrame oldFrame_;
     FieldFrame visibleFrame_;
+    std::vector<std::pair<int32_t, int32_t>> positions_;
 };
 
 }  // namespace match3

@@ -9,12 +9,16 @@
 #include "display/support/DrawRig.h"
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
+#include "match3/editor/canvas/objects/CanvasCorner.h"
+#include "match3/editor/canvas/objects/TileRoadObject.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellColorWeight.h"
+#include "match3/level/CellCorner.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
+#include "match3/level/tile/TileRoad.h"
 
 using kestrel::testsupport::Drawn;
 using match3::CanvasCell;
@@ -161,6 +165,55 @@ TEST_F(CanvasDrawingTest, WeightBandsAtFortyPercentAndOnlyOverAShownLevel) {
     EXPECT_TRUE(drawCell(1, 1).vertices.empty());
     field->setShowLevel(true);
     EXPECT_EQ(drawCell(1, 1).vertices.size(), 4u);
+}
+
+TEST_F(CanvasDrawingTest, RoadsDrawTheirArmsTurnedAndGreyWhileBroken) {
+    resources.roadCircle = kestrel::DisplayObject::Make<UnitStamp>();
+    resources.roadPiece = kestrel::DisplayObject::Make<UnitStamp>();
+    struct Case {
+        int32_t mask;
+        bool built;
+        // where the unit quad's corner (1, 0) lands, circle first
+        std::vector<std::array<double, 2>> corners;
+    };
+    const std::vector<Case> cases{
+        {0, true, {{1, 0}}},
+        {1, false, {{1, 0}, {1, 0}}},
+        {5, true, {{1, 0}, {-1, 0}}},
+        {10, true, {{0, -1}, {0, 1}}},
+    };
+    for (const Case& c : cases) {
+        const auto& road =
+            c.built ? match3::TileRoad::GetBuilt(c.mask) : match3::TileRoad::GetBroken(c.mask);
+        auto object = kestrel::DisplayObject::Make<match3::TileRoadObject>(road, *field);
+        const Drawn drawn = frame([&] { object->doOwnRender(render); });
+        ASSERT_EQ(drawn.vertices.size(), c.corners.size() * 4) << c.mask;
+        for (size_t i = 0; i < c.corners.size(); ++i) {
+            EXPECT_NEAR(drawn.vertices[i * 4 + 1][0], c.corners[i][0], 1e-9) << c.mask;
+            EXPECT_NEAR(drawn.vertices[i * 4 + 1][1], c.corners[i][1], 1e-9) << c.mask;
+        }
+        const uint32_t grey = c.built ? 255 : static_cast<uint32_t>(0.3 * 255);
+        EXPECT_NEAR(channels(drawn.vertices[0])[0], grey, 1) << c.mask;
+        EXPECT_EQ(channels(drawn.vertices[0])[3], 255u) << c.mask;
+    }
+}
+
+TEST_F(CanvasDrawingTest, CornersDrawAutomaticFlowsCyanAndChosenOnesWhite) {
+    for (auto& symbol : resources.diagGravitySymbols)
+        symbol = kestrel::DisplayObject::Make<UnitStamp>();
+    for (int32_t r = 0; r <= 1; ++r)
+        for (int32_t c = 0; c <= 1; ++c)
+            level.field.cells.getCell(r, c).type = &match3::CellType::Normal;
+    auto automatic = match3::CanvasCorner::Make(*field, 1, 1, nullptr);
+    const auto cyan = channels(frame([&] { automatic->doOwnRender(render); }).vertices.at(0));
+    EXPECT_EQ(cyan, (std::array<uint32_t, 4>{0, 255, 255, 255}));
+    match3::CellCorner* record = match3::CellCorner::Make();
+    record->gravity = 10;
+    automatic->reload(record);
+    const auto white = channels(frame([&] { automatic->doOwnRender(render); }).vertices.at(0));
+    EXPECT_EQ(white, (std::array<uint32_t, 4>{255, 255, 255, 255}));
+    automatic->dispose();
+    record->dispose();
 }
 
 TEST_F(CanvasDrawingTest, AViewWithoutALevelCellDrawsNothing) {

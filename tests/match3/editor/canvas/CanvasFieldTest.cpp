@@ -10,12 +10,15 @@
 #include "error/Error.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
 #include "match3/level/Cell.h"
+#include "match3/level/CellCorner.h"
+#include "match3/level/CornerSet.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"
 #include "math/Point2D.h"
 #include "support/LogCapture.h"
 
+using match3::CanvasCell;
 using match3::CanvasField;
 
 namespace {
@@ -115,11 +118,11 @@ TEST(CanvasField, ContentWithoutViewsYetIsWarnedByName) {
     level.field.cells.getCell(0, 0).type = &match3::CellType::Normal;
     field->reload(&level, false);
     EXPECT_TRUE(log.at("warning").empty());
-    level.field.borders.getBorder(0, 0, match3::Side::Bottom);
+    level.field.liquid.getCell(0, 0);
     field->reload(&level, false);
     const auto warnings = log.at("warning");
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].text, "The canvas does not show the level's borders yet");
+    EXPECT_EQ(warnings[0].text, "The canvas does not show the level's liquids yet");
 }
 
 TEST(CanvasField, ANonPositiveZoomIsRefused) {
@@ -153,6 +156,36 @@ TEST(CanvasField, AWarmScrollReusesItsViews) {
         scrollTo(300 + 50 * (i % 3));
         EXPECT_EQ(field->cells().count() + CanvasCell::CachedCount(), objects) << i;
     }
+}
+
+// A tiny zoom puts the whole coordinate range in sight (about 10^9 positions): the field still
+// shows exactly the level's cells, borders and corners, at once, and drops them again.
+TEST(CanvasField, ATinyZoomShowsTheWholeLevelWithoutVisitingEveryPosition) {
+    testing_support::PlainCanvasOwner owner;
+    match3::CanvasResources resources;
+    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
+    match3::Level level;
+    for (auto [r, c] :
+         {std::pair{-16383, -16383}, std::pair{0, 0}, std::pair{1, 0}, std::pair{16383, 16383}})
+        level.field.cells.getCell(r, c).type = &match3::CellType::Normal;
+    level.field.corners.getCorner(-40, 70, match3::Side::RightBottom).gravity = 5;
+    field->reload(&level, false);
+    field->setSize(800, 600);
+    field->setZoom(1e-4);
+    field->validate();
+    EXPECT_EQ(field->renderedFrame().minRow, -16383);
+    EXPECT_EQ(field->renderedFrame().maxColumn, 16383);
+    EXPECT_EQ(field->cells().count(), 4u);
+    EXPECT_EQ(field->borders().count(), 1u) << "between (0, 0) and (1, 0)";
+    // Four corners around each cell, (0, 0) and (1, 0) sharing two, and the recorded one.
+    EXPECT_EQ(field->corners().count(), 4u * 4u - 2u + 1u);
+    EXPECT_NE(field->corners().findCorner(-40, 70, match3::Side::RightBottom), nullptr);
+    field->setZoom(1);
+    field->setScrollCenterXY(25, 25);
+    field->validate();
+    EXPECT_EQ(field->cells().count(), 2u);
+    EXPECT_EQ(field->corners().findCorner(-40, 70, match3::Side::RightBottom), nullptr);
+    EXPECT_EQ(field->cells().findCell(16383, 16383), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // by tests/tools/canvas_golden.py from the rules alone.
 #include <gtest/gtest.h>
 
+#include "CanvasGoldenLines.h"
+
 #include "PlainCanvasOwner.h"
 
 #include <algorithm>
@@ -25,24 +27,6 @@ using match3::CanvasKeys;
 using match3::Side;
 
 namespace {
-
-// The golden lines of one kind, split into words after the kind.
-std::vector<std::vector<std::string>> goldenLines(const std::string& kind) {
-    std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/editor-canvas/golden.txt");
-    std::vector<std::vector<std::string>> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string first, word;
-        words >> first;
-        if (first != kind)
-            continue;
-        out.emplace_back();
-        while (words >> word)
-            out.back().push_back(word);
-    }
-    return out;
-}
 
 std::string keyText(const std::optional<int64_t>& key) {
     return key ? std::to_string(*key) : "none";
@@ -138,7 +122,7 @@ TEST(CanvasGolden, LayerViews) {
     auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
     // cover, chip, tile, fossil, portals, subchip, plate, borders, corners, liquid
     const std::vector<size_t> layers{5, 4, 3, 2, 10, 1, 12, 7, 8, 9};
-    const auto lines = goldenLines("layer");
+    const auto lines = testing_support::canvasGoldenLines("layer");
     ASSERT_EQ(lines.size(), 17u);
     for (const auto& words : lines) {
         const match3::ToolLayer* layer = match3::ToolLayer::Find(words.at(0));
@@ -168,7 +152,7 @@ TEST(CanvasGolden, BackgroundCornerColours) {
     testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;
     auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
-    const auto lines = goldenLines("background");
+    const auto lines = testing_support::canvasGoldenLines("background");
     ASSERT_EQ(lines.size(), 5u);
     for (const auto& words : lines) {
         ASSERT_EQ(words.size(), 5u + 16u);
@@ -210,7 +194,7 @@ TEST(CanvasGolden, RenderedPositions) {
         return out;
     };
     std::set<std::pair<int32_t, int32_t>> before;
-    const auto lines = goldenLines("frame");
+    const auto lines = testing_support::canvasGoldenLines("frame");
     ASSERT_EQ(lines.size(), 11u);
     for (const auto& words : lines) {
         field->setSize(std::stod(words.at(1)), std::stod(words.at(2)));
@@ -244,7 +228,7 @@ TEST(CanvasGolden, RenderedPositions) {
 }
 
 TEST(CanvasGolden, WeightBandEdges) {
-    const auto lines = goldenLines("bands");
+    const auto lines = testing_support::canvasGoldenLines("bands");
     ASSERT_EQ(lines.size(), 6u);
     for (const auto& words : lines) {
         std::array<int32_t, match3::Color::Count> weights{};

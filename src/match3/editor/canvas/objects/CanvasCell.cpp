@@ -7,7 +7,12 @@
 #include "display/render/Render2D.h"
 #include "log/Logger.h"
 #include "match3/editor/canvas/CanvasField.h"
+#include "match3/editor/canvas/objects/CanvasChip.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/editor/canvas/objects/CanvasModifyView.h"
+#include "match3/editor/canvas/objects/CanvasMutator.h"
+#include "match3/editor/canvas/objects/CanvasSubchip.h"
+#include "match3/editor/canvas/objects/CanvasTile.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellType.h"
@@ -61,7 +66,7 @@ kestrel::DisplayRef<CanvasCell> CanvasCell::Make(CanvasField& field, int32_t row
 void CanvasCell::dispose() {
     requireInitialized();
     deinitialize();
-    disposeCoverView();
+    disposePieces();
     cell = nullptr;
     waveCell = nullptr;
     Cache().give(*this);
@@ -131,39 +136,60 @@ void CanvasCell::warnUnshown(uint32_t kindBit, const char* kind) const {
                          kestrel::Record{{"kind", std::string(kind)}});
 }
 
+template <class View>
+static void CanvasCellDispose(kestrel::DisplayRef<View>& view) {
+    if (view)
+        view->dispose();
+    view.reset();
+}
+
+void CanvasCell::disposePieces() {
+    CanvasCellDispose(cover);
+    CanvasCellDispose(subchip);
+    CanvasCellDispose(chip);
+    CanvasCellDispose(tile);
+    CanvasCellDispose(modifyView);
+    CanvasCellDispose(mutator);
+}
+
+void CanvasCell::place(kestrel::DisplayObject& piece) {
+    piece.transform().setPosition(transform().x(), transform().y());
+}
+
 void CanvasCell::reload(Cell* levelCell, Cell* wave) {
-    disposeCoverView();
+    disposePieces();
     cell = levelCell;
     waveCell = wave;
-    if (waveCell)
-        warnUnshown(1, "wave marker");
-    if (mergeSubchips())
-        warnUnshown(2, "subchip");
-    if (mergeChips())
-        warnUnshown(4, "chip");
-    makeCoverView();
-    if (mergeTiles())
-        warnUnshown(16, "tile");
+    if (waveCell) {
+        modifyView = CanvasModifyView::Make(*canvas, *waveCell);
+        place(*modifyView);
+    }
+    if (SubchipTemplate* merged = mergeSubchips()) {
+        subchip = CanvasSubchip::Make(*canvas, *merged);
+        place(*subchip);
+        paintMerge(*subchip);
+    }
+    if (ChipTemplate* merged = mergeChips()) {
+        chip = CanvasChip::Make(*canvas, *merged);
+        place(*chip);
+        paintMerge(*chip);
+    }
+    if (const CoverTemplateSet* merged = mergeCovers()) {
+        cover = CanvasCover::Make(*canvas, *merged);
+        place(*cover);
+        paintMerge(*cover);
+    }
+    if (const TileTemplateSet* merged = mergeTiles()) {
+        tile = CanvasTile::Make(*canvas, *merged);
+        place(*tile);
+        paintMerge(*tile);
+    }
     if (cell && canvas->getSelectedTag() && cell->getTag(*canvas->getSelectedTag()))
         warnUnshown(32, "tag marker");
-    if (waveCell && waveCell->mutator)
-        warnUnshown(64, "mutator");
-}
-
-void CanvasCell::makeCoverView() {
-    const CoverTemplateSet* covers = mergeCovers();
-    if (!covers)
-        return;
-    cover = CanvasCover::Make(*canvas, *covers);
-    cover->transform().setPosition(transform().x(), transform().y());
-    paintMerge(*cover);
-}
-
-void CanvasCell::disposeCoverView() {
-    if (!cover)
-        return;
-    cover->dispose();
-    cover = nullptr;
+    if (waveCell && waveCell->mutator) {
+        mutator = CanvasMutator::Make(*canvas, *waveCell->mutator);
+        place(*mutator);
+    }
 }
 
 void CanvasCell::drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,

@@ -9,9 +9,7 @@
 // none; otherwise it is the level cell's. A level piece under a selected wave is painted at
 // 0.8 colour and alpha, every other at 1.
 //
-// The cover views are built; the other piece views (chip, subchip, tile, tag, mutator and wave
-// marker) are not yet: a merge that finds such a piece warns once per kind that it is not
-// shown.
+// The tag views are not built yet: a merge that finds a tag warns once that it is not shown.
 
 #include <array>
 #include <cstdint>
@@ -26,6 +24,11 @@ class Matrix2D;
 
 namespace match3 {
 
+class CanvasChip;
+class CanvasModifyView;
+class CanvasMutator;
+class CanvasSubchip;
+class CanvasTile;
 class Cell;
 class ChipTemplate;
 class CoverTemplateSet;
@@ -64,8 +67,13 @@ public:
     Cell* cell = nullptr;
     Cell* waveCell = nullptr;
     bool mergedWave = false;
-    // The cover view, null when the merged cell shows no cover.
+    // The piece views, each null when absent; owned by the cell view.
     kestrel::DisplayRef<CanvasCover> cover;
+    kestrel::DisplayRef<CanvasSubchip> subchip;
+    kestrel::DisplayRef<CanvasChip> chip;
+    kestrel::DisplayRef<CanvasTile> tile;
+    kestrel::DisplayRef<CanvasMutator> mutator;
+    kestrel::DisplayRef<CanvasModifyView> modifyView;
 
 private:
     friend class CanvasObject::Pool<CanvasCell>;
@@ -75,9 +83,9 @@ private:
     static kestrel::Matrix2D& Scratch();
 
     bool levelHiddenUnderWave() const;
-    // Makes the cover view of the merged covers at the cell's position, painted.
-    void makeCoverView();
-    void disposeCoverView();
+    void disposePieces();
+    // Places a piece view just made at the cell view's position.
+    void place(kestrel::DisplayObject& piece);
     void warnUnshown(uint32_t kindBit, const char* kind) const;
     void drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,
                    const kestrel::Matrix2D& matrix) const;

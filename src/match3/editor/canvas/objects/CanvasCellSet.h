@@ -31,6 +31,11 @@ public:
     // Reloads every view in place with the level's and the selected wave's cells now there.
     void reload();
     size_t count() const { return views_.size(); }
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (const Entry& entry : views_)
+            visit(*entry.second);
+    }
 
 private:
     using Entry = std::pair<int64_t, kestrel::DisplayRef<CanvasCell>>;

@@ -25,4 +25,15 @@ void CanvasObject::requireInitialized() const {
         throw kestrel::Error("dispose of a canvas object that is not in use");
 }
 
+kestrel::DisplayObjectRef CanvasObject::createSymbol(const std::string& name) const {
+    kestrel::DisplayCollection* collection = canvas ? canvas->resources.display : nullptr;
+    return collection ? collection->create(name) : kestrel::DisplayObjectRef();
+}
+
+void CanvasObject::DestroyView(kestrel::DisplayObjectRef& view) {
+    if (view && !view->disposed())
+        view->dispose();
+    view.reset();
+}
+
 }  // namespace match3
