@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CanvasGoldenLines.h"
 #include "PlainCanvasOwner.h"
 
 #include <cmath>
@@ -89,12 +90,7 @@ private:
 
 using Values = std::map<std::string, std::string>;
 
-const Color& colorNamed(const std::string& name) {
-    for (const Color* color : Color::ALL)
-        if (color->name == name)
-            return *color;
-    throw std::runtime_error("no colour " + name);
-}
+using testing_support::GoldenColor;
 
 const match3::Side& sideNamed(const std::string& id) {
     const match3::Side* side = match3::Side::Find(id);
@@ -109,7 +105,7 @@ std::vector<const Color*> colorList(const std::string& text) {
     std::istringstream in(text);
     std::string word;
     while (std::getline(in, word, ','))
-        out.push_back(word == "-" ? nullptr : &colorNamed(word));
+        out.push_back(word == "-" ? nullptr : &GoldenColor(word));
     return out;
 }
 
@@ -147,7 +143,7 @@ CoverTemplate* makeCover(const std::string& kind, const Values& v) {
         return CoverTemplate::Make(found->second());
     if (kind == "coloredstone")
         return CoverTemplate::Make(
-            CoverRegistry::ColoredStone(colorNamed(v.at("color")), num("level")));
+            CoverRegistry::ColoredStone(GoldenColor(v.at("color")), num("level")));
     if (kind == "garden")
         return CoverTemplate::Make(CoverRegistry::Garden(num("color"), num("flower") != 0));
     if (kind == "sausage")
@@ -186,7 +182,7 @@ CoverTemplate* makeCover(const std::string& kind, const Values& v) {
             match3::CoverTypeTrack::Get(sideNamed(v.at("from")), sideNamed(v.at("to"))));
     if (kind == "drill")
         return CoverTemplate::Make(
-            match3::CoverTypeDrill::Get(sideNamed(v.at("side")), colorNamed(v.at("color"))),
+            match3::CoverTypeDrill::Get(sideNamed(v.at("side")), GoldenColor(v.at("color"))),
             has("count") ? match3::CoverDataDrill::Make(num("count"), num("priority")) : nullptr);
     if (kind == "nest")
         return CoverTemplate::Make(
@@ -198,10 +194,10 @@ CoverTemplate* makeCover(const std::string& kind, const Values& v) {
     if (kind == "boomberry")
         return CoverTemplate::Make(match3::CoverTypeBoomberry::Get(num("active")));
     if (kind == "jewel")
-        return CoverTemplate::Make(CoverRegistry::Jewel(colorNamed(v.at("color")), num("count")));
+        return CoverTemplate::Make(CoverRegistry::Jewel(GoldenColor(v.at("color")), num("count")));
     if (kind == "jewelsmall")
         return CoverTemplate::Make(
-            CoverRegistry::JewelSmall(colorNamed(v.at("color")), num("count")));
+            CoverRegistry::JewelSmall(GoldenColor(v.at("color")), num("count")));
     if (kind == "icecream") {
         match3::CoverDataIceCream* data = nullptr;
         if (has("balls")) {

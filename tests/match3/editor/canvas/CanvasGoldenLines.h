@@ -4,8 +4,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "match3/level/Color.h"
 
 namespace testing_support {
 
@@ -24,6 +27,14 @@ inline std::vector<std::vector<std::string>> canvasGoldenLines(const std::string
             out.back().push_back(word);
     }
     return out;
+}
+
+// The colour a golden line names.
+inline const match3::Color& GoldenColor(const std::string& name) {
+    for (const match3::Color* color : match3::Color::ALL)
+        if (color->getName() == name)
+            return *color;
+    throw std::runtime_error("no colour " + name);
 }
 
 }  // namespace testing_support

@@ -48,13 +48,6 @@ using match3::ChipRegistry;
 using match3::Color;
 
 namespace {
-const Color* colorNamed(const std::string& name) {
-    for (const Color* color : Color::ALL)
-        if (color->getName() == name)
-            return color;
-    return nullptr;
-}
-
 // The level model's kind for a golden chip line's kind, colour, fishy flag, level and
 // parameter.
 const match3::ChipType* chipKind(const std::string& id, const Color* color, bool fishy,
@@ -126,7 +119,7 @@ TEST(CanvasPieceGolden, ChipSymbolOfEveryKindColourFishyFlagAndLevel) {
     ASSERT_GT(lines.size(), 150u);
     for (const auto& w : lines) {
         ASSERT_EQ(w.size(), 7u);
-        const Color* color = w[1] == "-" ? nullptr : colorNamed(w[1]);
+        const Color* color = w[1] == "-" ? nullptr : &testing_support::GoldenColor(w[1]);
         const match3::ChipType* kind =
             chipKind(w[0], color, w[2] == "1", std::stoi(w[3]), std::stoi(w[4]));
         ASSERT_NE(kind, nullptr) << w[0];
