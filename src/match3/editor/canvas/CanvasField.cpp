@@ -7,15 +7,16 @@
 #include "display/render/Render2D.h"
 #include "error/Error.h"
 #include "log/Logger.h"
+#include "match3/editor/canvas/objects/CanvasFossil.h"
+#include "match3/editor/canvas/objects/CanvasGenerator.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/editor/canvas/objects/CanvasLiquid.h"
+#include "match3/editor/canvas/objects/CanvasPadlock.h"
+#include "match3/editor/canvas/objects/CanvasPortal.h"
+#include "match3/editor/canvas/objects/CanvasZone.h"
 #include "match3/level/Level.h"
-#include "match3/level/LiquidCellSet.h"
-#include "match3/level/PortalSet.h"
 #include "match3/level/Wave.h"
-#include "match3/level/fossil/FossilSet.h"
-#include "match3/level/generator/GeneratorSet.h"
-#include "match3/level/padlock/PadlockSet.h"
 #include "math/AABB.h"
 
 namespace match3 {
@@ -47,11 +48,20 @@ CanvasField::CanvasField(ICanvasFieldOwner& fieldOwner, CanvasResources& canvasR
         layer = kestrel::DisplayObject::Make();
         contents_->appendChild(layer.get());
     }
+    makeGeneratorSymbols();
     setLayer(ToolLayer::Default);
 }
 
 CanvasField::~CanvasField() {
+    releaseStructureViews();
     cells_.reset();
+}
+
+void CanvasField::makeGeneratorSymbols() {
+    if (!resources.display)
+        return;
+    generatorSymbol = resources.display->create("Editor.CellGenerator");
+    generatorSeededSymbol = resources.display->create("Editor.CellGeneratorSeeded");
 }
 
 kestrel::DisplayObject& CanvasField::layerOf(const CanvasLayer& layer) const {
@@ -116,6 +126,7 @@ void CanvasField::reload(Level* shown, bool fromPreviousState) {
     resetToHistoryState_ = fromPreviousState;
     reset();
     level = shown;
+    buildStructureViews();
     warnUnshownContent();
 }
 
@@ -123,18 +134,12 @@ void CanvasField::selectWave(Wave* wave) {
     currentWave = wave;
     invalidate(true);
     cells_.reload();
-    if (wave) {
-        std::string kinds;
-        for (auto [present, kind] : {std::pair{wave->borders.hasAny(), "borders"},
-                                     std::pair{!wave->fossils.list.empty(), "fossils"},
-                                     std::pair{wave->padlocks.shouldSave(), "padlocks"}})
-            if (present)
-                kinds += kinds.empty() ? kind : std::string(", ") + kind;
-        if (!kinds.empty())
-            kestrel::Log.warning("Canvas",
-                                 "The canvas does not show the $(kinds) of wave '$(wave)' yet",
-                                 kestrel::Record{{"kinds", kinds}, {"wave", wave->name}});
-    }
+    rebuildFossilViews();
+    selectPadlock(nullptr);
+    rebuildPadlockViews();
+    if (wave && wave->borders.hasAny())
+        kestrel::Log.warning("Canvas", "The canvas does not show the borders of wave '$(wave)' yet",
+                             kestrel::Record{{"wave", wave->name}});
     owner.onActiveWaveChanged(wave);
 }
 
@@ -165,6 +170,11 @@ void CanvasField::reset() {
     cells_.reset();
     if (selectedTag_)
         selectTag(nullptr);
+    if (selectedZone_)
+        selectZone(nullptr);
+    if (selectedPadlock_)
+        selectPadlock(nullptr);
+    releaseStructureViews();
     if (!resetToHistoryState_) {
         scrollX_ = 225;
         scrollY_ = 225;
@@ -178,13 +188,7 @@ void CanvasField::warnUnshownContent() const {
     const LevelField& field = level->field;
     std::string kinds;
     for (auto [present, kind] : {std::pair{field.borders.hasAny(), "borders"},
-                                 std::pair{field.corners.hasAny(), "corners"},
-                                 std::pair{field.portals.get_count() > 0, "portals"},
-                                 std::pair{field.generators.count() > 0, "generators"},
-                                 std::pair{field.liquid.hasAny(), "liquids"},
-                                 std::pair{!field.fossils.list.empty(), "fossils"},
-                                 std::pair{field.padlocks.shouldSave(), "padlocks"},
-                                 std::pair{!level->zones().empty(), "zones"}}) {
+                                 std::pair{field.corners.hasAny(), "corners"}}) {
         if (present)
             kinds += kinds.empty() ? kind : std::string(", ") + kind;
     }
@@ -314,6 +318,13 @@ void CanvasField::setLayer(const ToolLayer& layer) {
     }
     if (&layer == &ToolLayer::Liquid)
         layers_[CanvasViewLiquid]->setVisible(true);
+    setShowPortalLinks(&layer == &ToolLayer::Portals);
+}
+
+void CanvasField::setShowPortalLinks(bool shown) {
+    showPortalLinks_ = shown;
+    for (auto& [key, view] : portals_)
+        view->setShowLinks(shown);
 }
 
 void CanvasField::backgroundColorAt(double x, double y, double& red, double& green, double& blue,
