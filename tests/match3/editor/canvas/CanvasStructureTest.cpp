@@ -20,11 +20,14 @@
 #include "display/text/Text.h"
 #include "error/Error.h"
 #include "match3/editor/canvas/CanvasField.h"
+#include "match3/editor/canvas/objects/CanvasCell.h"
+#include "match3/editor/canvas/objects/CanvasCellSet.h"
 #include "match3/editor/canvas/objects/CanvasFossil.h"
 #include "match3/editor/canvas/objects/CanvasPadlock.h"
 #include "match3/editor/canvas/objects/CanvasPlate.h"
 #include "match3/editor/canvas/objects/CanvasTag.h"
 #include "match3/editor/canvas/objects/CanvasZone.h"
+#include "match3/level/Cell.h"
 #include "match3/level/CellTag.h"
 #include "match3/level/CellTagging.h"
 #include "match3/level/Level.h"
@@ -289,6 +292,36 @@ TEST_F(CanvasStructureTest, TagMarkerPictures) {
     set->dispose();
     unset->dispose();
     tag->dispose();
+}
+
+// A cell view marks its level cell's tagging of the selected tag at its own place; the wave's
+// cells carry no taggings that show.
+TEST_F(CanvasStructureTest, CellViewsMarkTheSelectedTag) {
+    match3::CellTag* tag = match3::CellTag::Make("t");
+    match3::CellTag* other = match3::CellTag::Make("u");
+    level.field.cells.getCell(1, 2).setTag(*tag);
+    level.field.cells.getCell(1, 3).unsetTag(*tag);
+    level.field.cells.getCell(1, 4).setTag(*other);
+    match3::CanvasCell* set = field->cells().getCell(1, 2);
+    match3::CanvasCell* unset = field->cells().getCell(1, 3);
+    match3::CanvasCell* untagged = field->cells().getCell(1, 4);
+    EXPECT_EQ(set->tag.get(), nullptr);
+    field->selectTag(tag);
+    ASSERT_NE(set->tag.get(), nullptr);
+    EXPECT_EQ(set->tag->picture->name(), "Editor.TagSet");
+    EXPECT_EQ(set->tag->transform().x(), 125);
+    EXPECT_EQ(set->tag->transform().y(), 75);
+    EXPECT_DOUBLE_EQ(set->tag->alpha(), 1);
+    ASSERT_NE(unset->tag.get(), nullptr);
+    EXPECT_EQ(unset->tag->picture->name(), "Editor.TagUnset");
+    EXPECT_EQ(untagged->tag.get(), nullptr);
+    const size_t waiting = match3::CanvasTag::CachedCount();
+    field->selectTag(nullptr);
+    EXPECT_EQ(set->tag.get(), nullptr);
+    EXPECT_EQ(match3::CanvasTag::CachedCount(), waiting + 2);
+    field->reload(nullptr, false);
+    tag->dispose();
+    other->dispose();
 }
 
 TEST_F(CanvasStructureTest, GoldenPlatePictures) {

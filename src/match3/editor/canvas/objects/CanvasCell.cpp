@@ -8,6 +8,7 @@
 #include "log/Logger.h"
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/editor/canvas/objects/CanvasTag.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellType.h"
@@ -62,6 +63,7 @@ void CanvasCell::dispose() {
     requireInitialized();
     deinitialize();
     disposeCoverView();
+    disposeTagView();
     cell = nullptr;
     waveCell = nullptr;
     Cache().give(*this);
@@ -133,6 +135,7 @@ void CanvasCell::warnUnshown(uint32_t kindBit, const char* kind) const {
 
 void CanvasCell::reload(Cell* levelCell, Cell* wave) {
     disposeCoverView();
+    disposeTagView();
     cell = levelCell;
     waveCell = wave;
     if (waveCell)
@@ -144,8 +147,7 @@ void CanvasCell::reload(Cell* levelCell, Cell* wave) {
     makeCoverView();
     if (mergeTiles())
         warnUnshown(16, "tile");
-    if (cell && canvas->getSelectedTag() && cell->getTag(*canvas->getSelectedTag()))
-        warnUnshown(32, "tag marker");
+    makeTagView();
     if (waveCell && waveCell->mutator)
         warnUnshown(64, "mutator");
 }
@@ -164,6 +166,23 @@ void CanvasCell::disposeCoverView() {
         return;
     cover->dispose();
     cover = nullptr;
+}
+
+// Taggings come from the level cell only and are not painted.
+void CanvasCell::makeTagView() {
+    CellTag* selected = canvas->getSelectedTag();
+    CellTagging* tagging = cell && selected ? cell->getTag(*selected) : nullptr;
+    if (!tagging)
+        return;
+    tag = CanvasTag::Make(*canvas, tagging);
+    tag->transform().setPosition(transform().x(), transform().y());
+}
+
+void CanvasCell::disposeTagView() {
+    if (!tag)
+        return;
+    tag->dispose();
+    tag = nullptr;
 }
 
 void CanvasCell::drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,

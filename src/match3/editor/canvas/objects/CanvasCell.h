@@ -9,8 +9,8 @@
 // none; otherwise it is the level cell's. A level piece under a selected wave is painted at
 // 0.8 colour and alpha, every other at 1.
 //
-// The cover views are built; the other piece views (chip, subchip, tile, tag, mutator and wave
-// marker) are not yet: a merge that finds such a piece warns once per kind that it is not
+// The cover and tag views are built; the other piece views (chip, subchip, tile, mutator and
+// wave marker) are not yet: a merge that finds such a piece warns once per kind that it is not
 // shown.
 
 #include <array>
@@ -18,6 +18,7 @@
 
 #include "match3/editor/canvas/objects/CanvasCover.h"
 #include "match3/editor/canvas/objects/CanvasObject.h"
+#include "match3/editor/canvas/objects/CanvasTag.h"
 #include "match3/level/Color.h"
 
 namespace kestrel {
@@ -66,6 +67,8 @@ public:
     bool mergedWave = false;
     // The cover view, null when the merged cell shows no cover.
     kestrel::DisplayRef<CanvasCover> cover;
+    // The marker of the level cell's tagging of the selected tag, or null.
+    kestrel::DisplayRef<CanvasTag> tag;
 
 private:
     friend class CanvasObject::Pool<CanvasCell>;
@@ -78,6 +81,8 @@ private:
     // Makes the cover view of the merged covers at the cell's position, painted.
     void makeCoverView();
     void disposeCoverView();
+    void makeTagView();
+    void disposeTagView();
     void warnUnshown(uint32_t kindBit, const char* kind) const;
     void drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,
                    const kestrel::Matrix2D& matrix) const;
