@@ -19,7 +19,8 @@ status=0
 # Test names of the GPU cases (suites named ...Gpu or ...GpuTest).
 gpu_cases='^[A-Za-z0-9_]*Gpu(Test)?\.'
 # Runs the CTest cases of a build (with CTest's selection arguments), listing only the failing
-# ones; the leak check is on or off (1 or 0). Sets result to CTest's exit status.
+# ones; the leak check is on or off (1 or 0): pointers held in the poisoned memory of pooled
+# objects waiting on their free lists count as held. Sets result to CTest's exit status.
 # A clean build has no test costs yet, and CTest would start its cases in their order: the
 # recorded costs of the slow cases (tests/ctest_costs.txt) let it start those first, so that
 # they do not run alone at the end.
@@ -31,7 +32,7 @@ run_tests() {
     { grep -v '^#' tests/ctest_costs.txt; echo ---; } >"$dir/Testing/Temporary/CTestCostData.txt"
   fi
   ASAN_OPTIONS=detect_leaks=$leaks:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:use_poisoned=1 \
     ctest --test-dir "$dir" --output-on-failure --parallel "${GEMVALE_JOBS:-$(nproc)}" "$@" 2>&1 |
     grep -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
   result=${PIPESTATUS[0]}

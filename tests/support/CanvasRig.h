@@ -59,6 +59,8 @@ public:
     }
     ~CanvasRig() {
         field.reset();
+        // The stamps hold textures of the context's render device: they go before it.
+        resources = match3::CanvasResources();
         context_.reset();
         kestrel::platform::IRenderHost::install(previousRender_);
         kestrel::Async::Instance().resetForTesting();

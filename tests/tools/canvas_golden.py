@@ -77,11 +77,41 @@ give h, s, v and the red, green and blue bytes (truncated, after clamping to 0..
 The fixture bundle (editor_canvas_bundle.py) imports piece_symbols() for the names the views
 ask for.
 
+zones: the hue of a zone name (absent counts as the empty name): the CRC-32 (zlib's) of the
+name's UTF-8 bytes after their length as a 16-bit big-endian number, low 24 bits, modulo 360; a
+name over 65535 bytes is hashed by its first 65535 cut back to a character boundary. The name is
+given as a prefix and a piece repeated a number of times, both in hex ("none" for no name),
+then the hue and the colour bytes of HSV (hue, 0.95, 0.95) by the editor's conversion. A zone
+rectangle gives its label ("name (columns x rows)"), the label's place at the rectangle's centre
+((min + max) / 2 + 0.5) * 50, and the four strips of the border stamp, clockwise from the top,
+each origin x and y, rotation and x-scale (the edge's length in cells): top at (minColumn,
+minRow) * 50 turned 0, right at ((maxColumn + 1) * 50, minRow * 50) turned pi/2, bottom at
+((maxColumn + 1) * 50, (maxRow + 1) * 50) turned pi, left at (minColumn * 50, (maxRow + 1) * 50)
+turned 3pi/2.
+
+generators: the marker place on each side of a cell, its local +x pointing out through that
+side (left pi, right 0, top -pi/2, bottom pi/2); and the weight bar of a generator's own weights
+(super, purple, blue, green, orange, red, yellow; colourless always 0): the nine y edges
+(-0.5 + a) * 45 * 114 / 50, a the sum of the shares before, or "none" when it uses the defaults
+or its weights sum to 0.
+
+portallinks: the link band from the portal marker at one cell side to the one at another: the
+target's origin (x, y) in the source marker's frame (turned by the source's rotation, scaled by
+114 / 50), then with a = atan2(y, x), s = sin a, c = cos a the corners (-4s, 4c), (4s, -4c),
+(x - 2s, y + 2c), (x + 2s, y - 2c). A portal from a side to itself has no direction (atan2 of
+two zeros depends on their signs) and is left out.
+
+plates: the picture of a plate kind and level: blocker "GameField.PlateBlocker", triple_blocker
+"GameField.TripleBlocker_" + (level + 1), solid "Editor.PlateSolid", any other none. fossils:
+the picture "GameField_light.Fossil_" + the type's id and its turn in radians from the
+rotation's degrees (base 0, left -90, right 90, r180 180), at the anchor cell's centre.
+
 Run: python3 tests/tools/canvas_golden.py > tests/data/editor-canvas/golden.txt"""
 
 import math
 import os
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from spiral_golden import index_of  # noqa: E402
@@ -591,6 +621,154 @@ def cover_lines():
             if view is not None:
                 yield from view.lines(0)
 
+# --- structures ---------------------------------------------------------------------------
+
+NAME_LIMIT = 65535
+
+# (prefix, piece, repeats); None for a zone without a name.
+ZONE_NAMES = [None, ("", "", 0), ("", "Zone 1", 1), ("", "Zone 2", 1), ("", "Zone 12", 1),
+              ("", "Z\u00fcrich \u2603", 1), ("", "a", NAME_LIMIT), ("", "a", NAME_LIMIT + 1),
+              ("a", "\u20ac", NAME_LIMIT // 3), ("", "\U0001F600", 16384)]
+
+
+def hsv_rgb(h, s, v):
+    if s <= 0:
+        r = g = b = v
+    else:
+        h = 0 if h >= 360 else h
+        h /= 60
+        sector = int(h)
+        f = h - sector
+        p, q, t = v * (1 - s), v * (1 - s * f), v * (1 - s * (1 - f))
+        r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v)][sector] \
+            if sector <= 4 else (v, p, q)
+    return [int(min(max(c, 0), 1) * 255) & 255 for c in (r, g, b)]
+
+
+def zone_hue(name):
+    data = (name or "").encode("utf-8")
+    if len(data) > NAME_LIMIT:
+        cut = NAME_LIMIT
+        while cut > 0 and (data[cut] & 0xC0) == 0x80:
+            cut -= 1
+        data = data[:cut]
+    return (zlib.crc32(len(data).to_bytes(2, "big") + data) & 0xFFFFFF) % 360
+
+
+def zone_hue_lines():
+    for spec in ZONE_NAMES:
+        if spec is None:
+            name, words = None, "none"
+        else:
+            prefix, piece, repeats = spec
+            name = prefix + piece * repeats
+            words = "%s %s %d" % (prefix.encode().hex() or "-", piece.encode().hex() or "-",
+                                  repeats)
+        hue = zone_hue(name)
+        yield "zonehue %s %d %s" % (words, hue, " ".join(map(str, hsv_rgb(hue, 0.95, 0.95))))
+
+
+# (name, min row, min column, max row, max column)
+ZONE_RECTS = [("Zone 1", 0, 2, 2, 6), (None, 0, 2, 2, 6), ("One", 4, 4, 4, 4),
+              ("Far", -3, -7, 1, -2), ("", 10, 0, 19, 0)]
+
+
+def zone_rect_lines():
+    for name, r0, c0, r1, c1 in ZONE_RECTS:
+        cols, rows = c1 - c0 + 1, r1 - r0 + 1
+        edges = [(c0 * 50, r0 * 50, 0, cols), ((c1 + 1) * 50, r0 * 50, math.pi / 2, rows),
+                 ((c1 + 1) * 50, (r1 + 1) * 50, math.pi, cols),
+                 (c0 * 50, (r1 + 1) * 50, 3 * math.pi / 2, rows)]
+        values = [((c0 + c1) * 0.5 + 0.5) * 50, ((r0 + r1) * 0.5 + 0.5) * 50]
+        for edge in edges:
+            values.extend(edge)
+        label = (name or "") + " (%dx%d)" % (cols, rows)
+        yield "zone %s %d %d %d %d %s |%s" % (
+            "none" if name is None else (name.encode().hex() or "-"), r0, c0, r1, c1,
+            " ".join(fmt(v) for v in values), label)
+
+
+SIDE_TURN = {"left": math.pi, "right": 0.0, "top": -math.pi / 2, "bottom": math.pi / 2}
+
+
+def marker_place(row, col, side):
+    x, y = {"left": (col * 50, (row + 0.5) * 50), "right": ((col + 1) * 50, (row + 0.5) * 50),
+            "top": ((col + 0.5) * 50, row * 50), "bottom": ((col + 0.5) * 50, (row + 1) * 50)}[side]
+    return x, y, SIDE_TURN[side]
+
+
+def generator_place_lines():
+    for row, col in [(0, 0), (3, -2), (-16383, 16383)]:
+        for side in ("left", "right", "top", "bottom"):
+            yield "generatorplace %d %d %s %s" % (row, col, side,
+                                                  " ".join(fmt(v) for v in marker_place(row, col, side)))
+
+
+BAR = 45 * 114 / 50
+
+# (uses defaults, weights of super, purple, blue, green, orange, red, yellow)
+GENERATOR_BARS = [(1, [100] * 7), (0, [100] * 7), (0, [0] * 7), (0, [0, 1, 0, 0, 0, 0, 3]),
+                  (0, [50, 0, 25, 0, 25, 0, 0]), (0, [7, 0, 0, 0, 0, 0, 0]),
+                  (0, [2147483647, 2147483647, 0, 0, 0, 0, 0])]
+
+
+def generator_bar_lines():
+    for defaults, weights in GENERATOR_BARS:
+        full = [0] + weights
+        total = sum(full)
+        head = "generatorbar %d %s" % (defaults, " ".join(map(str, weights)))
+        if defaults or total <= 0:
+            yield head + " none"
+            continue
+        a, edges = 0.0, [-0.5 * BAR]
+        for w in full:
+            a += w / total
+            edges.append((-0.5 + a) * BAR)
+        yield head + " " + " ".join(fmt(v) for v in edges)
+
+
+# (source row, column, side, target row, column, side)
+PORTAL_LINKS = [(0, 0, "bottom", 3, 0, "top"), (0, 0, "right", 0, 4, "left"),
+                (2, 2, "top", 0, 5, "bottom"), (5, -3, "right", -2, 7, "top")]
+
+
+def portal_link_lines():
+    scale = 50 / 114
+    for sr, sc, ss, tr, tc, ts in PORTAL_LINKS:
+        sx, sy, turn = marker_place(sr, sc, ss)
+        tx, ty, _ = marker_place(tr, tc, ts)
+        dx, dy = tx - sx, ty - sy
+        x = (math.cos(turn) * dx + math.sin(turn) * dy) / scale
+        y = (-math.sin(turn) * dx + math.cos(turn) * dy) / scale
+        a = math.atan2(y, x)
+        s, c = math.sin(a), math.cos(a)
+        quad = [-4 * s, 4 * c, 4 * s, -4 * c, x - 2 * s, y + 2 * c, x + 2 * s, y - 2 * c]
+        yield "portallink %d %d %s %d %d %s %s %s" % (sr, sc, ss, tr, tc, ts, fmt(x), fmt(y)) + \
+            " " + " ".join(fmt(v) for v in quad)
+
+
+def plate_lines():
+    for kind, level in [("blocker", 0), ("triple_blocker", 0), ("triple_blocker", 1),
+                        ("triple_blocker", 2), ("solid", 0), ("glass", 0)]:
+        if kind == "blocker":
+            name = "GameField.PlateBlocker"
+        elif kind == "triple_blocker":
+            name = "GameField.TripleBlocker_%d" % (level + 1)
+        elif kind == "solid":
+            name = "Editor.PlateSolid"
+        else:
+            name = "none"
+        yield "plate %s %d %s" % (kind, level, name)
+
+
+def fossil_lines():
+    turns = {"base": 0, "left": -90, "right": 90, "r180": 180}
+    for kind, row, col in [("2x1", 0, 0), ("4x2", 3, -1), ("6x3", -2, 5)]:
+        for rotation, degrees in turns.items():
+            yield "fossil %s %s %d %d GameField_light.Fossil_%s %s %s %s" % (
+                kind, rotation, row, col, kind, fmt(degrees * math.pi / 180),
+                fmt((col + 0.5) * 50), fmt((row + 0.5) * 50))
+
 
 COLORS = ["colorless", "super", "purple", "blue", "green", "orange", "red", "yellow"]
 
@@ -808,6 +986,26 @@ def main():
     for line in session_lines():
         print(line)
     for line in piece_lines():
+        print(line)
+    print("# zonehue: prefix piece repeats (hex, - empty; none: no name), hue, r g b")
+    for line in zone_hue_lines():
+        print(line)
+    print("# zone: name minrow mincol maxrow maxcol labelx labely, 4 x (x y rotation scalex) |label")
+    for line in zone_rect_lines():
+        print(line)
+    print("# generatorplace: row column side x y rotation")
+    for line in generator_place_lines():
+        print(line)
+    print("# generatorbar: usesdefaults seven weights, then nine y edges or none")
+    for line in generator_bar_lines():
+        print(line)
+    print("# portallink: source row col side, target row col side, target x y, p0..p3")
+    for line in portal_link_lines():
+        print(line)
+    print("# plate: kind level picture | fossil: type rotation row col picture angle x y")
+    for line in plate_lines():
+        print(line)
+    for line in fossil_lines():
         print(line)
 
 

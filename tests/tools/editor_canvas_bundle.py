@@ -46,6 +46,11 @@ PICTURES = [
     "GravityDiaRightTop", "GravityDiaTop", "GravityDiaRightBottom", "GravityDiaBottom",
     "GravityDiaRight", "GravityDiaInvalid",
 ]
+# The structure views' stamps, after the pieces' pictures in the atlas.
+STRUCTURE_PICTURES = [
+    "CellGenerator", "CellGeneratorSeeded", "TagSet", "TagUnset", "PlateSolid",
+    "SourcePortalEditor", "TargetPortalEditor", "BiPortalEditor",
+]
 # The marker children of the modified-cell template, each a picture of its own.
 MODIFIED_CHILDREN = ["cell", "chip", "cover", "tile"]
 # (name, size, colour) of the text formats.
@@ -121,14 +126,15 @@ def piece_names():
     """Every atlas piece in tile order: the pictures, the marker children, then the views'
     pictures."""
     editor, game = piece_pictures()
-    return PICTURES + ["ModifiedView." + child for child in MODIFIED_CHILDREN] + editor + game
+    return (PICTURES + ["ModifiedView." + child for child in MODIFIED_CHILDREN] + editor + game
+            + STRUCTURE_PICTURES)
 
 
 def symbols():
     editor, game = piece_pictures()
     return (["Editor." + name for name in PICTURES] + ["Editor.ModifiedView", "Editor.ZoneLabel"]
             + [name for name, _, _ in TEXT_FORMATS] + ["Editor." + name for name in editor]
-            + game)
+            + game + ["Editor." + name for name in STRUCTURE_PICTURES])
 
 
 # The two cell stamps are pale, the light one lighter, so that what stands on the cells shows.
@@ -186,6 +192,8 @@ def files():
     b.symbol("Editor.ZoneLabel", b.compound([(label, "label")]))
     for name, _, _ in TEXT_FORMATS:
         b.symbol(name, formats[name])
+    for name in STRUCTURE_PICTURES:
+        b.symbol("Editor." + name, sprites[name])
     b.symbol("Editor", b.group([atlas]))
     pieces = [(name, (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H,
                (i % COLUMNS + 1) * PIECE_W, (i // COLUMNS + 1) * PIECE_H)

@@ -9,8 +9,14 @@
 #include "display/render/Render2D.h"
 #include "error/Error.h"
 #include "log/Logger.h"
+#include "match3/editor/canvas/objects/CanvasFossil.h"
+#include "match3/editor/canvas/objects/CanvasGenerator.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/editor/canvas/objects/CanvasLiquid.h"
+#include "match3/editor/canvas/objects/CanvasPadlock.h"
+#include "match3/editor/canvas/objects/CanvasPortal.h"
+#include "match3/editor/canvas/objects/CanvasZone.h"
 #include "match3/level/BorderSet.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellType.h"
@@ -23,9 +29,6 @@
 #include "match3/level/PortalSet.h"
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
-#include "match3/level/fossil/FossilSet.h"
-#include "match3/level/generator/GeneratorSet.h"
-#include "match3/level/padlock/PadlockSet.h"
 #include "math/AABB.h"
 
 namespace match3 {
@@ -72,13 +75,22 @@ CanvasField::CanvasField(ICanvasFieldOwner& fieldOwner, CanvasResources& canvasR
         layer = kestrel::DisplayObject::Make();
         contents_->appendChild(layer.get());
     }
+    makeGeneratorSymbols();
     setLayer(ToolLayer::Default);
 }
 
 CanvasField::~CanvasField() {
+    releaseStructureViews();
     cells_.reset();
     borders_.reset();
     corners_.reset();
+}
+
+void CanvasField::makeGeneratorSymbols() {
+    if (!resources.display)
+        return;
+    generatorSymbol = resources.display->create("Editor.CellGenerator");
+    generatorSeededSymbol = resources.display->create("Editor.CellGeneratorSeeded");
 }
 
 kestrel::DisplayObject& CanvasField::layerOf(const CanvasLayer& layer) const {
@@ -182,7 +194,7 @@ void CanvasField::reload(Level* shown, bool fromPreviousState) {
     resetToHistoryState_ = fromPreviousState;
     reset();
     level = shown;
-    warnUnshownContent();
+    buildStructureViews();
 }
 
 void CanvasField::selectWave(Wave* wave) {
@@ -190,17 +202,9 @@ void CanvasField::selectWave(Wave* wave) {
     invalidate(true);
     cells_.reload();
     borders_.reload();
-    if (wave) {
-        std::string kinds;
-        for (auto [present, kind] : {std::pair{!wave->fossils.list.empty(), "fossils"},
-                                     std::pair{wave->padlocks.shouldSave(), "padlocks"}})
-            if (present)
-                kinds += kinds.empty() ? kind : std::string(", ") + kind;
-        if (!kinds.empty())
-            kestrel::Log.warning("Canvas",
-                                 "The canvas does not show the $(kinds) of wave '$(wave)' yet",
-                                 kestrel::Record{{"kinds", kinds}, {"wave", wave->name}});
-    }
+    rebuildFossilViews();
+    selectPadlock(nullptr);
+    rebuildPadlockViews();
     owner.onActiveWaveChanged(wave);
 }
 
@@ -232,30 +236,16 @@ void CanvasField::reset() {
     unrenderAll();
     if (selectedTag_)
         selectTag(nullptr);
+    if (selectedZone_)
+        selectZone(nullptr);
+    if (selectedPadlock_)
+        selectPadlock(nullptr);
+    releaseStructureViews();
     if (!resetToHistoryState_) {
         scrollX_ = 225;
         scrollY_ = 225;
     }
     invalidate(true);
-}
-
-void CanvasField::warnUnshownContent() const {
-    if (!level)
-        return;
-    const LevelField& field = level->field;
-    std::string kinds;
-    for (auto [present, kind] : {std::pair{field.portals.get_count() > 0, "portals"},
-                                 std::pair{field.generators.count() > 0, "generators"},
-                                 std::pair{field.liquid.hasAny(), "liquids"},
-                                 std::pair{!field.fossils.list.empty(), "fossils"},
-                                 std::pair{field.padlocks.shouldSave(), "padlocks"},
-                                 std::pair{!level->zones().empty(), "zones"}}) {
-        if (present)
-            kinds += kinds.empty() ? kind : std::string(", ") + kind;
-    }
-    if (!kinds.empty())
-        kestrel::Log.warning("Canvas", "The canvas does not show the level's $(kinds) yet",
-                             kestrel::Record{{"kinds", kinds}});
 }
 
 void CanvasField::computeVisibleFrame(FieldFrame& frame) const {
@@ -549,6 +539,13 @@ void CanvasField::setLayer(const ToolLayer& layer) {
     }
     if (&layer == &ToolLayer::Liquid)
         layers_[CanvasViewLiquid]->setVisible(true);
+    setShowPortalLinks(&layer == &ToolLayer::Portals);
+}
+
+void CanvasField::setShowPortalLinks(bool shown) {
+    showPortalLinks_ = shown;
+    for (auto& [key, view] : portals_)
+        view->setShowLinks(shown);
 }
 
 void CanvasField::backgroundColorAt(double x, double y, double& red, double& green, double& blue,

@@ -17,16 +17,16 @@
 //
 // Built so far: the layer tree, the projection between canvas and viewport, scroll and zoom
 // with invalidation, validation by frame difference for cell, border and corner views (cell
-// views make their chip, subchip, tile, mutator and wave marker views), the border and corner
-// decisions, reload and reset of the level, the reloads of a cell, border or corner after an
-// edit, the layer view a tool's ToolLayer chooses and the pale background, the wave and tag
-// selection and the show-level and drill-priority flags. Still to come: the portal,
-// generator, liquid, fossil, zone and padlock views (a reload or a wave selection warns by
-// name about such content it does not show), the selection of zones and padlocks, and the
-// editing primitives.
+// views make their chip, subchip, cover, tile, tag, mutator and wave marker views), the border
+// and corner decisions, reload and reset of the level, the reloads of a cell, border or corner
+// after an edit, the layer view a tool's ToolLayer chooses and the pale background, the wave
+// and tag selection and the show-level and drill-priority flags; the portal, generator,
+// liquid, fossil, zone and padlock views with the zone and padlock selection and flags. The
+// editing primitives work on the field from beside it (canvas/primitives/).
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -38,19 +38,37 @@
 #include "match3/editor/canvas/objects/CanvasCornerSet.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
 #include "match3/level/FieldFrame.h"
+#include "match3/level/ILiquidCellVisitor.h"
+#include "match3/level/IPortalVisitor.h"
+#include "match3/level/generator/IGeneratorVisitor.h"
 
 namespace match3 {
 
 class Cell;
+class CanvasFossil;
+class CanvasGenerator;
+class CanvasLayer;
+class CanvasLiquid;
+class CanvasPadlock;
+class CanvasPortal;
+class CanvasZone;
 class CellBorder;
 class CellCorner;
-class CanvasLayer;
+class FossilTemplate;
+class Generator;
+class LiquidCell;
+class Padlock;
+class Portal;
 class Side;
+class Zone;
 class CellTag;
 class Level;
 class Wave;
 
-class CanvasField : public kestrel::DisplayObject {
+class CanvasField : public kestrel::DisplayObject,
+                    private IPortalVisitor,
+                    private IGeneratorVisitor,
+                    private ILiquidCellVisitor {
 public:
     // The canvas span over which the background gradient runs from its pale to its full end.
     static constexpr double ColorGradientSize = 500;
@@ -137,6 +155,44 @@ public:
     // restored from the undo history, keeps the scroll centre; otherwise it moves to the
     // middle of a 9 by 9 board.
     void reload(Level* shown, bool fromPreviousState);
+    // The structure views: one portal and one generator view per cell side asked about, one
+    // liquid view per liquid cell, and one fossil, zone and padlock view per fossil, zone and
+    // padlock of the working set (the selected wave's fossils and padlocks, else the field's).
+    // Positions beyond the coordinate limit have no view.
+    CanvasPortal* getPortal(int32_t row, int32_t column, const Side& side);
+    CanvasPortal* findPortal(int32_t row, int32_t column, const Side& side) const;
+    CanvasGenerator* getGenerator(int32_t row, int32_t column, const Side& side);
+    CanvasGenerator* findGenerator(int32_t row, int32_t column, const Side& side) const;
+    CanvasLiquid* findLiquid(int32_t row, int32_t column) const;
+    CanvasFossil* findFossil(const FossilTemplate& fossil) const;
+    CanvasZone* findZone(const Zone& zone) const;
+    CanvasPadlock* findPadlock(const Padlock& padlock) const;
+    // Each makes the view when missing and reloads it with the object.
+    void reloadZone(Zone& zone);
+    void reloadPadlock(Padlock& padlock);
+    void reloadGenerator(Generator& generator);
+    // Shows the field's liquid at the position, or drops the view where there is none.
+    void reloadLiquid(int32_t row, int32_t column);
+
+    // The selected zone's view is primary and shown whatever showZones says (at 0.4 while
+    // zones are hidden), on top of the others.
+    void selectZone(Zone* zone);
+    Zone* getSelectedZone() const { return selectedZone_; }
+    // Tells the owner when it changes; the padlock views colour the selected one themselves.
+    void selectPadlock(Padlock* padlock);
+    Padlock* getSelectedPadlock() const { return selectedPadlock_; }
+    // Every zone (padlock) view shows when set, at alpha 1; else only the selected one, at 0.4.
+    void showZones(bool shown);
+    void showPadlocks(bool shown);
+    // The level the liquid tool works on for a liquid type: 0 until set.
+    void setActiveLiquidLevel(int32_t type, int32_t level) { activeLiquidLevels_[type] = level; }
+    int32_t getActiveLiquidLevel(int32_t type) const;
+
+    // The stamps the generator views draw ("Editor.CellGenerator", "Editor.CellGeneratorSeeded"),
+    // null without a display collection.
+    kestrel::DisplayObjectRef generatorSymbol;
+    kestrel::DisplayObjectRef generatorSeededSymbol;
+
     // Brings the views in line with the viewport when invalidated: run every frame.
     void validate();
     // The rectangle of positions whose cell views may exist.
@@ -175,7 +231,18 @@ private:
     void decideBorder(int32_t row, int32_t column, const Side& side);
     void decideCorner(int32_t row, int32_t column, const Side& side);
     bool autoDiagonal(int32_t fromRow, int32_t fromColumn, const Side& toward) const;
-    void warnUnshownContent() const;
+    void visitPortal(Portal& portal) override;
+    void visitGenerator(Generator& generator) override;
+    void visitLiquidCell(int32_t row, int32_t column, LiquidCell& cell) override;
+    // The reload steps that make the structure views, and the reset step that drops them.
+    void buildStructureViews();
+    void releaseStructureViews();
+    void rebuildFossilViews();
+    void rebuildPadlockViews();
+    void applyZoneVisibility(CanvasZone& view) const;
+    void applyPadlockVisibility(CanvasPadlock& view) const;
+    void makeGeneratorSymbols();
+    void setShowPortalLinks(bool shown);
 
     kestrel::DisplayObjectRef contents_;
     std::array<kestrel::DisplayObjectRef, LayerCount> layers_;
@@ -197,6 +264,19 @@ private:
     FieldFrame oldFrame_;
     FieldFrame visibleFrame_;
     std::vector<std::pair<int32_t, int32_t>> positions_;
+    // Keyed by 4 times the cell key plus the side's slot (right 0, bottom 1, left 2, top 3).
+    std::map<int64_t, kestrel::DisplayRef<CanvasPortal>> portals_;
+    std::map<int64_t, kestrel::DisplayRef<CanvasGenerator>> generators_;
+    std::map<int64_t, kestrel::DisplayRef<CanvasLiquid>> liquids_;
+    std::map<const FossilTemplate*, kestrel::DisplayRef<CanvasFossil>> fossils_;
+    std::map<const Zone*, kestrel::DisplayRef<CanvasZone>> zones_;
+    std::map<const Padlock*, kestrel::DisplayRef<CanvasPadlock>> padlocks_;
+    Zone* selectedZone_ = nullptr;
+    Padlock* selectedPadlock_ = nullptr;
+    bool showZones_ = false;
+    bool showPadlocks_ = false;
+    bool showPortalLinks_ = false;
+    std::map<int32_t, int32_t> activeLiquidLevels_;
 };
 
 }  // namespace match3

@@ -6,6 +6,7 @@
 
 namespace match3 {
 
+class Padlock;
 class Wave;
 
 class ICanvasFieldOwner {
@@ -13,6 +14,8 @@ public:
     virtual ~ICanvasFieldOwner() = default;
     // The selected wave changed (null: none); the widget sends it on as "wave.active".
     virtual void onActiveWaveChanged(Wave* wave) = 0;
+    // The selected padlock changed (null: none); the widget sends it on as "padlock.active".
+    virtual void onActivePadlockChanged(Padlock* padlock) = 0;
 };
 
 }  // namespace match3

@@ -402,9 +402,6 @@ TEST_F(CanvasCoverTest, AReloadReplacesTheViewsAndDisposeReturnsTheObjectToItsLi
     for (const auto& old : made)
         EXPECT_TRUE(old->disposed());
     EXPECT_EQ(view->parent(), nullptr);
-    EXPECT_EQ(view->canvas, nullptr);
-    EXPECT_EQ(view->covers, nullptr);
-    EXPECT_TRUE(view->views.empty());
     EXPECT_EQ(view->generation(), generation + 1);
     EXPECT_EQ(CanvasCover::CachedCount(), cached + 1);
     // The next view reuses the object, keeping what initialisation does not set.

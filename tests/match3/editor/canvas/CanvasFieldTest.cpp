@@ -109,22 +109,6 @@ TEST(CanvasField, ReloadDropsEveryViewAndKeepsTheScrollOnlyForAHistoryState) {
     EXPECT_EQ(field->cells().count(), 0u);
 }
 
-TEST(CanvasField, ContentWithoutViewsYetIsWarnedByName) {
-    testing_support::LogCapture log;
-    testing_support::PlainCanvasOwner owner;
-    match3::CanvasResources resources;
-    auto field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
-    match3::Level level;
-    level.field.cells.getCell(0, 0).type = &match3::CellType::Normal;
-    field->reload(&level, false);
-    EXPECT_TRUE(log.at("warning").empty());
-    level.field.liquid.getCell(0, 0);
-    field->reload(&level, false);
-    const auto warnings = log.at("warning");
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].text, "The canvas does not show the level's liquids yet");
-}
-
 TEST(CanvasField, ANonPositiveZoomIsRefused) {
     testing_support::PlainCanvasOwner owner;
     match3::CanvasResources resources;

@@ -77,9 +77,9 @@ protected:
                 {.name = std::string(child), .symbol = std::make_shared<PieceSymbol>(child)});
         collection.addTemplate("Editor.ModifiedView", marker);
         resources.initialize(collection);
-        log.lines.clear();  // the resources' own missing symbols
         field = kestrel::DisplayObject::Make<CanvasField>(owner, resources);
         field->level = &level;
+        log.lines.clear();  // the resources' and the field's own missing symbols
     }
 
     static match3::ChipTemplate* chip(const match3::ChipType& type,

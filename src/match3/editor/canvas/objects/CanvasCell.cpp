@@ -12,6 +12,7 @@
 #include "match3/editor/canvas/objects/CanvasModifyView.h"
 #include "match3/editor/canvas/objects/CanvasMutator.h"
 #include "match3/editor/canvas/objects/CanvasSubchip.h"
+#include "match3/editor/canvas/objects/CanvasTag.h"
 #include "match3/editor/canvas/objects/CanvasTile.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellColorWeight.h"
@@ -28,9 +29,6 @@ static constexpr double CanvasCellSize = 50.0;
 static constexpr double CanvasChipsScale = 50.0 / 114.0;
 // Half the side of the central square the colour-weight bands fill (0.9 of the cell).
 static constexpr double CanvasWeightHalf = 22.5;
-
-// Kinds whose views are still to come; each is warned about once.
-static uint32_t CanvasCellWarnedKinds = 0;
 
 // Never destroyed: the idle views would otherwise give their transforms back to a pool that
 // may already be gone at exit.
@@ -128,14 +126,6 @@ void CanvasCell::paintMerge(kestrel::DisplayObject& view) const {
     view.setAlpha(value);
 }
 
-void CanvasCell::warnUnshown(uint32_t kindBit, const char* kind) const {
-    if (CanvasCellWarnedKinds & kindBit)
-        return;
-    CanvasCellWarnedKinds |= kindBit;
-    kestrel::Log.warning("Canvas", "The canvas has no $(kind) views yet: they are not shown",
-                         kestrel::Record{{"kind", std::string(kind)}});
-}
-
 template <class View>
 static void CanvasCellDispose(kestrel::DisplayRef<View>& view) {
     if (view)
@@ -145,6 +135,7 @@ static void CanvasCellDispose(kestrel::DisplayRef<View>& view) {
 
 void CanvasCell::disposePieces() {
     CanvasCellDispose(cover);
+    CanvasCellDispose(tag);
     CanvasCellDispose(subchip);
     CanvasCellDispose(chip);
     CanvasCellDispose(tile);
@@ -184,12 +175,21 @@ void CanvasCell::reload(Cell* levelCell, Cell* wave) {
         place(*tile);
         paintMerge(*tile);
     }
-    if (cell && canvas->getSelectedTag() && cell->getTag(*canvas->getSelectedTag()))
-        warnUnshown(32, "tag marker");
+    makeTagView();
     if (waveCell && waveCell->mutator) {
         mutator = CanvasMutator::Make(*canvas, *waveCell->mutator);
         place(*mutator);
     }
+}
+
+// Taggings come from the level cell only and are not painted.
+void CanvasCell::makeTagView() {
+    CellTag* selected = canvas->getSelectedTag();
+    CellTagging* tagging = cell && selected ? cell->getTag(*selected) : nullptr;
+    if (!tagging)
+        return;
+    tag = CanvasTag::Make(*canvas, tagging);
+    tag->transform().setPosition(transform().x(), transform().y());
 }
 
 void CanvasCell::drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,

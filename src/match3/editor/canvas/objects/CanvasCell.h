@@ -9,13 +9,13 @@
 // none; otherwise it is the level cell's. A level piece under a selected wave is painted at
 // 0.8 colour and alpha, every other at 1.
 //
-// The tag views are not built yet: a merge that finds a tag warns once that it is not shown.
 
 #include <array>
 #include <cstdint>
 
 #include "match3/editor/canvas/objects/CanvasCover.h"
 #include "match3/editor/canvas/objects/CanvasObject.h"
+#include "match3/editor/canvas/objects/CanvasTag.h"
 #include "match3/level/Color.h"
 
 namespace kestrel {
@@ -74,6 +74,8 @@ public:
     kestrel::DisplayRef<CanvasTile> tile;
     kestrel::DisplayRef<CanvasMutator> mutator;
     kestrel::DisplayRef<CanvasModifyView> modifyView;
+    // The marker of the level cell's tagging of the selected tag, or null.
+    kestrel::DisplayRef<CanvasTag> tag;
 
 private:
     friend class CanvasObject::Pool<CanvasCell>;
@@ -86,7 +88,8 @@ private:
     void disposePieces();
     // Places a piece view just made at the cell view's position.
     void place(kestrel::DisplayObject& piece);
-    void warnUnshown(uint32_t kindBit, const char* kind) const;
+    // Makes the marker of the level cell's tagging of the selected tag, if any.
+    void makeTagView();
     void drawStamp(kestrel::Render2D& render, kestrel::DisplayObject* stamp,
                    const kestrel::Matrix2D& matrix) const;
     void drawColorWeights(kestrel::Render2D& render) const;

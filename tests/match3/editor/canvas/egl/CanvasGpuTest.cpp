@@ -375,9 +375,8 @@ TEST_F(CanvasGpuTest, ASessionScrollingAndZoomingOverALargeLevel) {
         EXPECT_EQ(std::to_string(before.size() - kept), w[13]) << w[0] << " views out";
         before = now;
     }
-    // The level's zones are not shown yet, and the canvas says so.
-    EXPECT_EQ(problems(log),
-              std::vector<std::string>{"Canvas: The canvas does not show the level's zones yet"});
+    // Every kind of content shows: nothing is warned about.
+    EXPECT_EQ(problems(log), std::vector<std::string>{});
 }
 
 }  // namespace
