@@ -42,12 +42,13 @@ constexpr Shot Shots[] = {
     {"single-two-moves-left", "demo: swaps", 5, 110},
     {"single-last-move", "demo: swaps", 7, 20},
     {"single-result", "single:", 1, 12},
-    {"versus-start", "demo: taps Versus", 1, 12},
+    // Keyed to the opponent found: the search may take a few frames.
+    {"versus-start", "versus: opponent", 1, 12},
     // The player's board refilling after a cascade.
     {"versus-cascade", "demo: swaps", 11, 98},
     // The end-of-level bonus announced.
     {"versus-lead-and-bonus", "demo: swaps", 13, 49},
-    {"versus-result", "versus:", 1, 12},
+    {"versus-result", "versus: winner", 1, 12},
 };
 
 // The frame against its golden image, rendered/match-store-<name>. In the browser it is
@@ -108,9 +109,12 @@ protected:
                 for (; read < log.lines.size(); ++read) {
                     const testing_support::CapturedLine& line = log.lines[read];
                     // The session warns when an earlier test in the process left its
-                    // session open.
-                    if ((line.level == "warning" && line.sender != "session") ||
-                        line.level == "error")
+                    // session open; without a server the versus search warns of its fallback.
+                    const bool expected =
+                        line.sender == "session" ||
+                        (line.sender == "MatchMaking" &&
+                         line.text.rfind("MatchMaking server request failed", 0) == 0);
+                    if ((line.level == "warning" && !expected) || line.level == "error")
                         run.problems.push_back(line.sender + ": " + line.text);
                     if (line.sender != "lua-print" || line.text.size() < 2)
                         continue;

@@ -66,10 +66,14 @@ std::string MatchReasonText(const Value& reason) {
     return text;
 }
 
-// A uniformly random element; none for an empty list.
+// A uniformly random element; none for an empty list. The one element of a list of one is
+// taken without a draw, so that a single candidate leaves the platform's random sequence (which
+// the board's views also draw on) as it was.
 const Value* MatchPick(const ValueArray& list) {
     if (list.empty())
         return nullptr;
+    if (list.size() == 1)
+        return &list[0];
     const double at = std::floor(kestrel::platform::Platform::random().uniform() *
                                  static_cast<double>(list.size()));
     return &list[std::min(list.size() - 1, static_cast<size_t>(std::max(at, 0.0)))];
