@@ -112,6 +112,7 @@ void AwaitTransfers(kestrel::platform::HeadlessHost& host) {
 }
 
 MatchRun PlayTheStore(const Online& online = {}) {
+    testsupport::KeptServiceClients kept;
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
     MatchRun run;

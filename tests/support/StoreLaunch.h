@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "match3/app/GameLauncher.h"
+#include "match3/model/user/UserProfileTranslator.h"
+#include "match3/service/matchmaking/MatchMaking.h"
+#include "match3/service/replay/ReplaySubmit.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace match3::testsupport {
@@ -31,5 +34,28 @@ inline std::unique_ptr<GameLauncher> LaunchStore(
     host.setFrameHandler([game = launcher.get()] { game->frameTick(); });
     return launcher;
 }
+
+// A launch with an environment configures the match-making and replay-host addresses and the
+// bad-word byte for the whole process; held around it, this puts them back as they were, so a
+// later launch without one in the same process finds none.
+class KeptServiceClients {
+public:
+    KeptServiceClients()
+        : matchMaking_(MatchMaking::Configured()),
+          replays_(ReplaySubmit::Configured()),
+          scramble_(UserProfileTranslator::ScrambleByte()) {}
+    ~KeptServiceClients() {
+        MatchMaking::Configured() = matchMaking_;
+        ReplaySubmit::Configured() = replays_;
+        UserProfileTranslator::ScrambleByte() = scramble_;
+    }
+    KeptServiceClients(const KeptServiceClients&) = delete;
+    KeptServiceClients& operator=(const KeptServiceClients&) = delete;
+
+private:
+    MatchMaking::Settings matchMaking_;
+    ReplaySubmit::Settings replays_;
+    uint8_t scramble_;
+};
 
 }  // namespace match3::testsupport

@@ -130,6 +130,7 @@ protected:
 
     DemoRun play(std::span<const Shot> shots = Shots, const DemoSetup& setup = {}) {
         DemoRun run;
+        testsupport::KeptServiceClients kept;
         {
             kestrel::platform::HeadlessHost host;
             kestrel::platform::IRenderHost* previous =
