@@ -391,6 +391,23 @@ for mode in match translate; do
         exit bad }') || nickname_status=1
     echo "$line"
 done
+# Match-making: a score distribution of 256 buckets read from its text form and the expected
+# rating of a score, at most 30,000 instructions; one finished match of 30 moves queued for the
+# replay host (its record, the replay serialised and in Base64), at most 400,000.
+matchmaking_count=${program%/*}/gemvale_matchmaking_count
+matchmaking_status=0
+for mode in rating upload; do
+    limit=$([ "$mode" = rating ] && echo 30000 || echo 400000)
+    base=$(instructions_of "$matchmaking_count" "$mode" 0)
+    full=$(instructions_of "$matchmaking_count" "$mode" 20)
+    out=$("$matchmaking_count" "$mode" 20)
+    line=$(awk -v b="$base" -v f="$full" -v l="$limit" -v m="$mode" -v o="$out" 'BEGIN {
+        each = (f - b) / 20; bad = each > l
+        printf "%-22s each %10.0f instructions (limit %d) %s  | %s\n",
+               "matchmaking_" m, each, l, bad ? "OVER" : "ok", o
+        exit bad }') || matchmaking_status=1
+    echo "$line"
+done
 # The editor's play test of the demo level, 100 games stepped between frames against the same
 # games played at once: at most 1.03 times the instructions (the same table either way).
 test_run_count=${program%/*}/gemvale_test_run_count
@@ -420,4 +437,4 @@ echo "$line"
     [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
     [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] && [ "$metrica_status" -eq 0 ] &&
     [ "$iap_status" -eq 0 ] &&
-    [ "$test_run_status" -eq 0 ]
+    [ "$test_run_status" -eq 0 ] && [ "$matchmaking_status" -eq 0 ]

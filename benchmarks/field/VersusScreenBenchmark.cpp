@@ -2,8 +2,9 @@
 // through GameLauncher at 1280 x 720, its scene drawn each frame on the headless host's
 // recording GPU context, frames of 33 ms. The demo plays by itself: it taps "Single", plays
 // that match, goes back to the menu, taps "Versus" and plays the versus match against the
-// simple bot. The versus frames are the frames after the one that printed the tap on "Versus"
-// up to the one that printed the match's result ("versus: ..."); each is one call of the
+// opponent match-making finds (without a server: the simple bot). The versus frames are the
+// frames after the one that printed the tap on "Versus" up to the one that printed the
+// match's result ("versus: winner=..."); each is one call of the
 // counted function CountedVersusFrame (the host's tick: timers, the stage's frame, the
 // scripts, the two fields, the screen's widgets and the drawing). The rest of the run is not
 // counted.
@@ -58,7 +59,7 @@ public:
         const std::string text = kestrel::DebugFormat::FormatMessage(tmpl, data);
         if (text == "\"demo: taps Versus\"")
             versusTapped = true;
-        else if (text.rfind("\"versus:", 0) == 0)
+        else if (text.rfind("\"versus: winner", 0) == 0)
             versusEnded = true;
         else if (text == "\"matches: done\"")
             done = true;

@@ -1,15 +1,25 @@
 // The demo a content store plays (tests/data/match-store, written by tests/tools/match_store.py):
 // headless, its scripts play by themselves, from the menu to a single-player match with one
 // undo on a level whose script speaks and three more moves for the placeholder ad, back to the
-// menu, then a versus match against the simple bot, each to its result panel and back. The test
-// only ticks the host and reads what the scripts print, the log's errors, the speech bubbles of the
-// player's field and, on every frame, what both boards show once settled.
+// menu, then a versus match against the opponent that match-making finds (without a server the
+// simple bot), each to its result panel and back. The test only ticks the host and reads what
+// the scripts print, the log's errors, the speech bubbles of the player's field and, on every
+// frame, what both boards show once settled. Against the in-process fake game server the
+// opponent is another player's recorded play and the player's match is uploaded; while an HTTP
+// transfer runs the fake clock stands still, so the server's time to answer never shows in the
+// match.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/scene/SceneContainer.h"
@@ -20,18 +30,31 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/widget/GameFieldWidget.h"
+#include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/service/user/UserState.h"
+#include "platform/Http.h"
 #include "platform/headless/HeadlessHost.h"
+#include "serialize/JsonParser.h"
 #include "shell/ShellTestSupport.h"
+#include "support/FakeMatchMakingServer.h"
+#include "support/FakeReplayHostServer.h"
+#include "support/FakeSaveServer.h"
 #include "support/LogCapture.h"
 #include "support/SettledBoardCheck.h"
 #include "support/StoreLaunch.h"
+#include "support/StoreReplay.h"
 
 namespace match3 {
 namespace {
 
+const std::string Store = GEMVALE_TEST_DATA "/match-store";
+
 struct MatchRun {
+    // "versus: opponent=...", as the versus match's search printed it.
+    std::vector<std::string> opponents;
+    std::vector<std::string> ratings;
     std::vector<std::string> results;
     std::vector<std::string> replays;
     std::vector<std::string> taps;
@@ -73,13 +96,36 @@ bool Printed(const testing_support::CapturedLine& line, const std::string& prefi
     return true;
 }
 
-MatchRun PlayTheStore() {
+// How a run reaches a game server: the server's base address (none: no addresses at all), and
+// what the test does once the levels are loaded (an account made current).
+struct Online {
+    std::optional<std::string> server;
+    std::function<void(GameLauncher&)> loaded;
+};
+
+// Runs the host's timers (the HTTP client's pump among them) without a frame while a transfer
+// is under way, at most a few real seconds.
+void AwaitTransfers(kestrel::platform::HeadlessHost& host) {
+    const auto start = std::chrono::steady_clock::now();
+    while (kestrel::platform::Http::current().active() > 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        host.timers().fireDue(host.clock().nowMs());
+    }
+}
+
+MatchRun PlayTheStore(const Online& online = {}) {
+    testsupport::KeptServiceClients kept;
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
     MatchRun run;
     {
+        std::shared_ptr<const kestrel::EnvironmentConfig> environment;
+        if (online.server)
+            environment = std::make_shared<kestrel::EnvironmentConfig>(
+                GameLauncher::PackageSettings(Store, online.server));
         std::unique_ptr<GameLauncher> launcher =
-            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/match-store", 1280, 720);
+            testsupport::LaunchStore(host, Store, 1280, 720, environment);
         const auto done = [&log] {
             for (const auto& line : log.lines)
                 if (line.text == "\"matches: done\"")
@@ -87,8 +133,17 @@ MatchRun PlayTheStore() {
             return false;
         };
         std::string shown;
+        bool loaded = false;
         for (; run.frames < 20000 && !done(); ++run.frames) {
+            AwaitTransfers(host);
             host.tick(33);
+            if (!loaded && online.loaded)
+                for (const auto& line : log.lines)
+                    if (line.text == "\"match: levels loaded\"") {
+                        loaded = true;
+                        online.loaded(*launcher);
+                        break;
+                    }
             auto* scenes =
                 dynamic_cast<kestrel::SceneContainer*>(launcher->game().context().sceneContainer());
             GameField* field = scenes ? PlayersField(scenes->scene()) : nullptr;
@@ -109,9 +164,11 @@ MatchRun PlayTheStore() {
     }
     kestrel::shelltest::ResetProcessWide();
     for (const auto& line : log.lines) {
-        Printed(line, "single:", run.results) || Printed(line, "versus:", run.results) ||
-            Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
-            Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads);
+        Printed(line, "versus: opponent=", run.opponents) ||
+            Printed(line, "single:", run.results) || Printed(line, "versus:", run.results) ||
+            Printed(line, "rating: ", run.ratings) || Printed(line, "replay: ", run.replays) ||
+            Printed(line, "demo: taps ", run.taps) || Printed(line, "offer: ", run.ads) ||
+            Printed(line, "ad: ", run.ads);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
     }
@@ -129,6 +186,45 @@ std::map<std::string, std::string> Fields(const std::string& line) {
     return out;
 }
 
+// The rating the demo prints for a versus score: the expected rating of its bucket in the
+// store's distribution as tests/tools/matchmaking_golden.py --store computes it, truncated.
+std::string GoldenRating(int score) {
+    std::ifstream in(GEMVALE_TEST_DATA "/matchmaking/match_store_ratings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    // The demo's score points a bucket (match_store.py's RATING_BUCKET).
+    const int bucket = score / 2;
+    const kestrel::Value rows = kestrel::JsonParser::parse(text.str());
+    for (const kestrel::Value& row : *rows.asArray()) {
+        const kestrel::Record& r = *row.asRecord();
+        if (r.find("score")->asNumber() == bucket)
+            return "rating: " +
+                   std::to_string(r.find("rating")->isNull()
+                                      ? 0
+                                      : static_cast<int>(r.find("rating")->asNumber()));
+    }
+    return "no golden rating for bucket " + std::to_string(bucket);
+}
+
+// The result lines without their whole seconds played ("time="), which depend on where the
+// match's start falls between two seconds of the wall clock.
+std::vector<std::string> WithoutTime(std::vector<std::string> results) {
+    for (std::string& line : results)
+        if (const size_t at = line.find(" time="); at != std::string::npos)
+            line.erase(at, line.find(' ', at + 1) - at);
+    return results;
+}
+
+// A loopback address where nobody listens: the port of a server that has stopped.
+std::string ClosedServer() {
+    auto server = std::make_unique<testing_support::LoopbackHttpServer>();
+    const std::string base = server->base();
+    server.reset();
+    return base;
+}
+
+// Without a server's address, and again against a closed port, the search falls back at once to
+// the offline match: the simple bot on the level's one seed, the same match both times.
 TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
@@ -167,14 +263,69 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     ASSERT_EQ(first.replays.size(), 2u);
     EXPECT_EQ(first.replays[0].rfind("replay: single ", 0), 0u);
     EXPECT_EQ(first.replays[1].rfind("replay: versus ", 0), 0u);
+    EXPECT_EQ(first.opponents,
+              std::vector<std::string>{"versus: opponent=bot stat=bot_offline no_internet=true"});
+    // No server: the rating comes from the store's copy of the level's distribution.
+    EXPECT_EQ(first.ratings, std::vector<std::string>{GoldenRating(mine)});
 
     // Only the results are compared: in one process the frame counts differ by a few, as
     // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
     // on the process's random source, which the first run has moved on.
-    const MatchRun second = PlayTheStore();
+    const MatchRun second = PlayTheStore(Online{ClosedServer(), {}});
     EXPECT_EQ(second.errors, std::vector<std::string>{});
-    EXPECT_EQ(second.results, first.results);
+    EXPECT_EQ(second.opponents, first.opponents);
+    // The failed connection is seen a frame later than the missing address.
+    EXPECT_EQ(WithoutTime(second.results), WithoutTime(first.results));
     EXPECT_EQ(second.replays, first.replays);
+    EXPECT_EQ(second.ratings, first.ratings);
+}
+
+// On the fake game server with an account current: match-making serves another player's
+// recorded play of the level and seed, which the opponent's board plays move by move to the
+// play's score; the player's finished match reaches the replay host under the account; the
+// rating comes from the store's copy of the distribution, as the service has none.
+TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUploaded) {
+    testing_support::FakeSaveServer services;
+    testing_support::FakeGameServer& server = services.auth.game;
+    testing_support::FakeMatchMakingServer matchMaking(server);
+    testing_support::FakeReplayHostServer replays(server);
+    const testsupport::StorePlay played = testsupport::StoreReplay(
+        Store, "1", 7, GEMVALE_TEST_DATA "/../../data/engine_constants.json");
+    matchMaking.serveReplay(played.base64);
+    const std::string uid = "0123456789abcdef0123456789abcdef01234567";
+    services.auth.addAccount(uid, "demo-player-key");
+    std::shared_ptr<UserState> user;
+    const MatchRun run = PlayTheStore(
+        Online{server.base(), [&](GameLauncher& launcher) {
+                   GameModel& model = *launcher.game().context().gameModel();
+                   user = UserState::FromSharedObject(
+                       model, kestrel::Record{{"uid", uid},
+                                              {"pkey", "demo-player-key"},
+                                              {"token", services.auth.issueToken(uid)}});
+                   model.setUser(user);
+               }});
+    EXPECT_EQ(run.errors, std::vector<std::string>{});
+    EXPECT_EQ(run.opponents, std::vector<std::string>{"versus: opponent=replay stat=replay"});
+    ASSERT_EQ(run.results.size(), 2u) << run.frames << " frames";
+    const auto versus = Fields(run.results[1]);
+    EXPECT_EQ(versus.at("completed"), "true");
+    // The play's score, which is not the simple bot's on this level and seed (7).
+    EXPECT_EQ(versus.at("theirs"), std::to_string(played.score));
+    EXPECT_NE(played.score, 7);
+    EXPECT_EQ(run.ratings, std::vector<std::string>{GoldenRating(std::stoi(versus.at("mine")))});
+    // The versus match's upload: the single-player level is uploaded too.
+    const std::vector<kestrel::Record> sent = replays.records();
+    std::vector<std::string> levels;
+    for (const kestrel::Record& r : sent) {
+        levels.push_back(r.find("level_id")->asString());
+        EXPECT_EQ(r.find("player")->asString(), uid);
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"2", "1"}));
+    if (sent.size() == 2) {
+        EXPECT_EQ(sent[1].find("seed")->asNumber(), 7);
+        EXPECT_EQ(std::to_string(static_cast<int>(sent[1].find("score")->asNumber())),
+                  versus.at("mine"));
+    }
 }
 
 // In a window the person's click on a menu button starts its match; the test's stage is the

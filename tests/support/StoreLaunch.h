@@ -1,17 +1,25 @@
 #pragma once
 // The application on a content store folder, on a headless host's stage of the given size, the
-// host's frames driving it: how the store tests and the store benchmarks start a game.
+// host's frames driving it: how the store tests and the store benchmarks start a game. A test
+// of the game against a server hands in the environment configuration (the server clients'
+// addresses; none: no addresses) and the start parameters.
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "match3/app/GameLauncher.h"
+#include "match3/model/user/UserProfileTranslator.h"
+#include "match3/service/matchmaking/MatchMaking.h"
+#include "match3/service/replay/ReplaySubmit.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace match3::testsupport {
 
-inline std::unique_ptr<GameLauncher> LaunchStore(kestrel::platform::HeadlessHost& host,
-                                                 const std::string& store, int width, int height) {
+inline std::unique_ptr<GameLauncher> LaunchStore(
+    kestrel::platform::HeadlessHost& host, const std::string& store, int width, int height,
+    std::shared_ptr<const kestrel::EnvironmentConfig> environment = {},
+    kestrel::Record parameters = {}) {
     host.stage().resize(width, height);
     kestrel::HostDescription description;
     description.system = {"Desktop", "Linux 6.1", "1.0", 96};
@@ -20,10 +28,34 @@ inline std::unique_ptr<GameLauncher> LaunchStore(kestrel::platform::HeadlessHost
     description.applicationDirectory = "/opt/gemvale";
     description.stage = &host.stage();
     auto launcher = std::make_unique<GameLauncher>(
-        GameAppSettings{[store] { return GameLauncher::PackageStore(store); }, {}, ""},
+        GameAppSettings{[store] { return GameLauncher::PackageStore(store); },
+                        std::move(parameters), "", "", std::move(environment)},
         description);
     host.setFrameHandler([game = launcher.get()] { game->frameTick(); });
     return launcher;
 }
+
+// A launch with an environment configures the match-making and replay-host addresses and the
+// bad-word byte for the whole process; held around it, this puts them back as they were, so a
+// later launch without one in the same process finds none.
+class KeptServiceClients {
+public:
+    KeptServiceClients()
+        : matchMaking_(MatchMaking::Configured()),
+          replays_(ReplaySubmit::Configured()),
+          scramble_(UserProfileTranslator::ScrambleByte()) {}
+    ~KeptServiceClients() {
+        MatchMaking::Configured() = matchMaking_;
+        ReplaySubmit::Configured() = replays_;
+        UserProfileTranslator::ScrambleByte() = scramble_;
+    }
+    KeptServiceClients(const KeptServiceClients&) = delete;
+    KeptServiceClients& operator=(const KeptServiceClients&) = delete;
+
+private:
+    MatchMaking::Settings matchMaking_;
+    ReplaySubmit::Settings replays_;
+    uint8_t scramble_;
+};
 
 }  // namespace match3::testsupport

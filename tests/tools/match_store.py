@@ -17,12 +17,19 @@ tests/data/levels/play-plain.match3 with its move limit cut to `MOVES`, so a mat
 short: "1" as it is, "2" with a level script that speaks and asks for the move hint.
 
 The start script loads the pack and the bundles and hands over to "game.match", the demo: a
-menu with "Single" (level "2", one undo) and "Versus" (level "1" against the simple bot), a
+menu with "Single" (level "2", one undo) and "Versus" (level "1", seed 7: the opponent found
+by the game server's match-making, another player's recorded play or else the simple bot), a
 screen for each match and a result panel leading back to the menu. Out of moves in "Single",
 a host with ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
-placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by
-itself and prints each tap, each result ("single: ..." and "versus: ...") with its replay,
-and "matches: done" when both matches are over, then closes the run.
+placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by itself and
+prints each tap, the opponent found ("versus: opponent=..."), each result ("single: ..." and
+"versus: ...") with its replay, the player's expected rating on the versus level ("rating: N")
+and "matches: done" when both matches are over, then closes the run. The start parameter
+demo=versus starts it at the versus match.
+
+The store holds level "1"'s score distribution as the match-making service gives it
+("matchmaking/<first two digits of its hash>/<the rest>/mminfo", `MMINFO`), `RATING_BUCKET`
+score points a bucket; tests/tools/matchmaking_golden.py --store gives its expected ratings.
 
 Run: python3 tests/tools/match_store.py [output folder]   (default: tests/data/match-store)"""
 
@@ -46,6 +53,12 @@ SCRIPTED_ID = "2"
 LEVEL_FILE = os.path.join(ROOT, "..", "data", "levels", "play-plain.match3")
 CONSTANTS_FILE = os.path.join(ROOT, "..", "..", "data", "engine_constants.json")
 MOVES = 6
+# Level "1"'s score distribution: buckets of RATING_BUCKET points from 0, a rise to the middle
+# scores and a long tail, "data" two hexadecimal digits a bucket.
+RATING_BUCKET = 2
+MMINFO = {"min": 0, "max": 39,
+          "data": "".join("%02x" % min(255, int(255 * math.exp(-((k - 14) / 7.0) ** 2)) + 4)
+                          for k in range(40))}
 SLOTS, C1, C2 = 11, 31, 37
 
 STARTUP = """\
@@ -142,6 +155,8 @@ local m3 = require("core.game.match3")
 local match = {}
 
 local HEADLESS = input.IsHeadless()
+-- The start parameter "demo": "versus" starts at the versus match, without the menu.
+local START = require("core.game.utils").GetPageParameter("demo")
 -- How long the demo thinks before each of its own swaps and taps; the opponent's bot takes
 -- 1.5 s a move.
 local SWAP_DELAY, TAP_DELAY, BOT_MOVE_TIME = 0.4, 0.5, 1.5
@@ -250,7 +265,7 @@ local function closeScreen()
     screen = nil
 end
 
-local showMenu
+local showMenu, startVersus
 
 -- The player's replay of the match (the level's id and hash, the seed and the moves, in
 -- Base64): this screen controller keeps no list of submitted replays, so the log is where
@@ -580,7 +595,62 @@ local function playSingle()
     s.score.show()
 end
 
-local function playVersus()
+-- The versus opponent comes from the game server's match-making: another player's recorded
+-- play of the level and seed, or a bot on them. Offline, or while the server stays silent, the
+-- simple bot plays the level as it did before there was a server.
+local VERSUS_SEEDS, VERSUS_RATING, MY_PROFILE = {7}, 1200, {avatar = "gemvale:p1"}
+-- The player's rating, which the host asks the scripts for (the replay upload sends it).
+_G.model = {mm = {get_rating = function() return VERSUS_RATING end}}
+-- The score points of one bucket of the level's score distribution.
+local RATING_BUCKET = %RATING_BUCKET%
+
+-- The match description for the versus level, printed as "versus: opponent=... stat=...".
+-- Suspends the calling coroutine.
+local function findOpponent()
+    local ok, found = model.MatchMaking({"%VERSUS%"}, VERSUS_SEEDS, VERSUS_RATING, "", MY_PROFILE)
+    if not ok then
+        error("match-making failed: " .. tostring(found))
+    end
+    print(string.format("versus: opponent=%s stat=%s%s", found.player, tostring(found.stat),
+                        found.no_internet and " no_internet=true" or ""))
+    return found
+end
+
+-- The opponent's side: the recorded play, move by move, or the simple bot.
+local function opponentController(found)
+    if found.replay then
+        return model.CreateMatch3ReplayBot(found.replay, BOT_MOVE_TIME, "play_replay")
+    end
+    return model.CreateMatch3SimpleBot(BOT_MOVE_TIME)
+end
+
+-- The player's expected rating on the level after the match, "rating: N" (-1: no score
+-- distribution to be had).
+local function printRating(mm, score)
+    async(function()
+        local ok, rating = model.RetrieveRatingFromMatchMaking(levels.versus, mm,
+                                                               math.floor(score / RATING_BUCKET))
+        print(ok and string.format("rating: %d", rating) or "rating: failed " .. tostring(rating))
+    end)
+end
+
+local playVersus
+
+-- "Versus": the search, then the match; the button is deaf while a search is under way.
+local searching = false
+startVersus = function()
+    if searching then
+        return
+    end
+    searching = true
+    async(function()
+        local found = findOpponent()
+        searching = false
+        playVersus(found)
+    end)
+end
+
+playVersus = function(found)
     closeScreen()
     local s = {}
     s.root, s.backdrop = newRoot()
@@ -596,9 +666,9 @@ local function playVersus()
         local lead = math.max(s.mineBar and s.mineBar.score or 0, s.theirBar and s.theirBar.score or 0)
         return lead > 0 and score / lead or 0
     end
-    -- The shown names: the player's own, and the trainer's that the bot plays.
+    -- The shown names: the player's own, and the opponent's that match-making gave.
     local mineName = m3.TranslateNickname("gemvale:default", true)
-    local theirName = m3.TranslateNickname(GenerateTrainerProfile().nickname, false)
+    local theirName = m3.TranslateNickname(found.opponent.nickname, false)
     s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), mineName, MINE, nil, ofLead)
     s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), theirName, THEIRS, nil, ofLead)
     -- A new lead changes both bars.
@@ -639,7 +709,8 @@ local function playVersus()
     })
 
     s.driver = model.CreateMatch3InteractiveController()
-    s.bot = model.CreateMatch3SimpleBot(BOT_MOVE_TIME)
+    s.bot = opponentController(found)
+    levels.versus:setSeed(found.seed)
     s.controller:playMatch(levels.versus, model.GetDefaultEnginePreset(), false, s.driver, s.bot,
         model.CreateMapPvPEnv(nil), model.CreateMapPvPEnv(nil), nil, nil,
         function(event, result)
@@ -652,6 +723,7 @@ local function playVersus()
                 tostring(result:isCompleted()), tostring(result:isShortGame()),
                 result:getTimePlayed()))
             printReplay("versus", s.controller)
+            printRating(found.mm, result:getMineScore())
             local winner = result:getWinner()
             resultPanel({winner == "player" and mineName .. " win!" or
                              winner == "opponent" and theirName .. " wins" or "A draw",
@@ -669,9 +741,15 @@ showMenu = function()
     label(s.root, title, "Gemvale", 56)
     local single, versus = rest:align(320, 180):slice("top", 72, "bottom", 72)
     local first = button(s.root, single, "Single", playSingle)
-    local second = button(s.root, versus, "Versus", playVersus)
+    local second = button(s.root, versus, "Versus", startVersus)
     menus = menus + 1
-    if menus == 1 then
+    if START == "versus" then
+        -- Started at "Versus" the menu first shows after that match: played out.
+        if HEADLESS then
+            print("matches: done")
+            input.RequestClose()
+        end
+    elseif menus == 1 then
         tap("Single", first.fire)
     elseif menus == 2 then
         tap("Versus", second.fire)
@@ -686,6 +764,12 @@ end
 -- their loads run in a coroutine of the host's.
 function match.Start()
     async(function()
+        -- The game model reads its nickname lists; match-making's opponents are generated
+        -- by the scripts' profile functions from then on.
+        local ready, err = model.Initialize()
+        if not ready then
+            error("the game model did not start: " .. tostring(err))
+        end
         for _, pick in ipairs({{"single", "%SINGLE%"}, {"versus", "%VERSUS%"}}) do
             local name, id = pick[1], pick[2]
             local level = model.Match3LevelByID(id)
@@ -696,7 +780,11 @@ function match.Start()
             levels[name] = level
         end
         print("match: levels loaded")
-        showMenu()
+        if START == "versus" then
+            startVersus()
+        else
+            showMenu()
+        end
     end)
 end
 
@@ -1212,6 +1300,12 @@ def match_module(name, source):
     return source.replace('ValeSplash = text("NoMoves"),', VALE_SPLASH)
 
 
+def mminfo_file(level_hash):
+    """The stored score distribution of the level of that content hash, as JSON."""
+    return {"matchmaking/%s/%s/mminfo" % (level_hash[:2], level_hash[2:]):
+            json.dumps(MMINFO).encode("utf-8")}
+
+
 def files():
     out = field_store.files()
     out["scripts/startup.lua"] = STARTUP.encode("utf-8")
@@ -1222,7 +1316,8 @@ def files():
     out.update(board_atlas())
     modules = ([("game/controller/app.lua", CONTROLLER),
                 ("game/match.lua",
-                 MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)),
+                 MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)
+                 .replace("%RATING_BUCKET%", str(RATING_BUCKET))),
                 ("game/config/engine.lua", engine_module()),
                 ("fx/effects.lua", effects_module()),
                 ("game/config/gamerender.lua", tunables_fixture.played_module(GUIDANCE))] +
@@ -1238,6 +1333,7 @@ def files():
     out["bundle/field.res"] = packer.compress(
         field.replace(particle_record(), particle_record(once=True))) + packer.flush()
     plain, scripted = level_bytes(), level_bytes(LEVEL_SCRIPT)
+    out.update(mminfo_file(hashlib.sha1(plain).hexdigest()))
     out["levels/level-manifest"] = manifest([(LEVEL_ID, "9", "main")])
     out["levels/chunks/main"] = chunk([
         (LEVEL_ID, hashlib.sha1(plain).hexdigest(), plain),

@@ -11,7 +11,12 @@ each side; no weight at all gives no number (null here).
 Prints the example distribution (min 2, max 4, data ff00ff) at the scores -1, 2, 3 and 9, then
 200 random distributions, each at one random score (some outside the table), from a fixed seed.
 
-Run: python3 tests/tools/matchmaking_golden.py > tests/data/matchmaking/expected_ratings.json"""
+With --store it prints instead the expected rating of every bucket (and one past either end) of
+the demo store's level distribution (match_store.py's MMINFO), for tests/shell/MatchStoreTest.cpp.
+
+Run: python3 tests/tools/matchmaking_golden.py > tests/data/matchmaking/expected_ratings.json
+     python3 tests/tools/matchmaking_golden.py --store > tests/data/matchmaking/match_store_ratings.json"""
+import os
 import json
 import random
 import sys
@@ -45,7 +50,19 @@ def expected(table, score):
     return below / total * 10000
 
 
+def store_cases():
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from match_store import MMINFO  # noqa: E402
+    table = buckets(MMINFO["min"], MMINFO["max"], MMINFO["data"])
+    return [{"score": score, "rating": expected(table, score)}
+            for score in range(-1, len(table) + 1)]
+
+
 def main():
+    if sys.argv[1:] == ["--store"]:
+        json.dump(store_cases(), sys.stdout, indent=1)
+        sys.stdout.write("\n")
+        return
     cases = [{"min": 2, "max": 4, "data": "ff00ff", "score": s} for s in (-1, 2, 3, 9)]
     rng = random.Random(1207)
     for _ in range(200):

@@ -37,7 +37,9 @@ void GameReplay::serialize(kestrel::ByteArray& buffer) const {
     }
     store.storeListEnd();
     store.finalize();
-    buffer = kestrel::Zlib::compress(buffer);
+    // The fastest level: every finished match is serialised for its upload, and a replay's
+    // few kilobytes gain little from a slower one.
+    buffer = kestrel::Zlib::compress(buffer, 1);
 }
 
 std::string GameReplay::toBase64() const {

@@ -164,6 +164,7 @@ HostSession& HostSession::Instance() {
 void HostSession::Embed(const kestrel::Record& parameters, const Surroundings& surroundings) {
     HostSession& session = Instance();
     session = HostSession();
+    session.parameters = parameters;
     ReleaseServices();
     DropPageServices();
     if (surroundings.platform.isPlugin()) {

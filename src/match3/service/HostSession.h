@@ -122,6 +122,8 @@ public:
     std::optional<std::string> referrer;
     std::optional<std::string> assets_url;
     std::optional<std::string> indexUrl;
+    // The page (or start) parameters Embed was given, for the scripts to read.
+    kestrel::Record parameters;
 
     // The purchase provider; never null after Embed.
     std::shared_ptr<Inapp> inapp;

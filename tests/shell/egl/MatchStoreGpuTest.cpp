@@ -7,18 +7,36 @@
 // "Versus" against the bot, the turn lead, the end-of-level bonus and the winner). Frames a set
 // number of frames after the lines the demo prints are compared with golden images
 // (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
-// and prints the same results and replays.
+// and prints the same results and replays. Natively one more run, started at "Versus" (the start
+// parameter demo=versus) against the in-process fake game server, shows the opponent's board
+// playing the served replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "display/scene/SceneContainer.h"
 #include "display/support/GoldenImage.h"
+#include "match3/game/field/GameField.h"
+#include "match3/game/widget/GameFieldWidget.h"
+#include "platform/Http.h"
 #include "shell/egl/AppStoreGpuRig.h"
+#include "support/SettledBoardCheck.h"
+#if !defined(__EMSCRIPTEN__)
+#include "support/FakeGameServer.h"
+#include "support/FakeMatchMakingServer.h"
+#include "support/FakeReplayHostServer.h"
+#include "support/StoreReplay.h"
+#endif
 
 namespace match3 {
 namespace {
@@ -48,12 +66,13 @@ constexpr Shot Shots[] = {
     {"single-ad-offer", "offer:", 1, 8},
     {"single-ad", "ad: shows the placeholder", 1, 45},
     {"single-result", "single:", 1, 12},
-    {"versus-start", "demo: taps Versus", 1, 12},
+    // Keyed to the opponent found: the search may take a few frames.
+    {"versus-start", "versus: opponent", 1, 12},
     // The player's board refilling after a cascade.
     {"versus-cascade", "demo: swaps", 14, 98},
     // The end-of-level bonus announced.
     {"versus-lead-and-bonus", "demo: swaps", 16, 49},
-    {"versus-result", "versus:", 1, 12},
+    {"versus-result", "versus: winner", 1, 12},
 };
 
 // The frame against its golden image, rendered/match-store-<name>. In the browser it is
@@ -77,8 +96,29 @@ constexpr Shot Shots[] = {
 #endif
 }
 
+// What a run reaches: no server (none), or the fake game server's base address; the start
+// parameters.
+struct DemoSetup {
+    std::optional<std::string> server;
+    kestrel::Record parameters;
+};
+
+// The secondary (the opponent's) field among the node's subtree, or none.
+GameField* OpponentsField(kestrel::DisplayObject& node) {
+    if (auto* widget = dynamic_cast<GameFieldWidget*>(&node);
+        widget && !widget->primary() && widget->gameField())
+        return widget->gameField();
+    for (kestrel::DisplayObject* child = node.firstChild(); child; child = child->nextSibling())
+        if (GameField* found = OpponentsField(*child))
+            return found;
+    return nullptr;
+}
+
 struct DemoRun {
     std::map<std::string, kestrel::Bitmap> frames;
+    // For each frame kept, whether the opponent's board was settled then, and its faults.
+    std::map<std::string, bool> opponentSettled;
+    std::map<std::string, std::vector<std::string>> opponentFaults;
     // The demo's printed lines, and the log's warnings and errors.
     std::vector<std::string> printed;
     std::vector<std::string> problems;
@@ -94,43 +134,64 @@ protected:
 #endif
     }
 
-    DemoRun play() {
+    DemoRun play(std::span<const Shot> shots = Shots, const DemoSetup& setup = {}) {
         DemoRun run;
+        testsupport::KeptServiceClients kept;
         {
             kestrel::platform::HeadlessHost host;
             kestrel::platform::IRenderHost* previous =
                 kestrel::platform::IRenderHost::install(&gpu);
             kestrel::testing::SequenceRandom random{kestrel::testing::SequenceRandom::Golden(4096)};
             testing_support::LogCapture log;
+            const std::string store = GEMVALE_TEST_DATA "/match-store";
+            std::shared_ptr<const kestrel::EnvironmentConfig> environment;
+            if (setup.server)
+                environment = std::make_shared<kestrel::EnvironmentConfig>(
+                    GameLauncher::PackageSettings(store, setup.server));
             std::unique_ptr<GameLauncher> launcher =
-                testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/match-store", 960, 540);
+                testsupport::LaunchStore(host, store, 960, 540, environment, setup.parameters);
             std::map<int, std::vector<std::string>> due;
             std::map<std::string, int> seen;
             size_t read = 0;
             bool done = false;
             for (; run.frameCount < 3000 && !done; ++run.frameCount) {
                 gpu.deliverDue();
+                // The fake clock stands still while the server answers.
+                while (kestrel::platform::Http::current().active() > 0) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                    host.timers().fireDue(host.clock().nowMs());
+                }
                 host.tick(33);
                 for (; read < log.lines.size(); ++read) {
                     const testing_support::CapturedLine& line = log.lines[read];
                     // The session warns when an earlier test in the process left its
-                    // session open.
-                    if ((line.level == "warning" && line.sender != "session") ||
-                        line.level == "error")
+                    // session open; without a server the versus search warns of its fallback.
+                    const bool expected =
+                        line.sender == "session" ||
+                        (line.sender == "MatchMaking" &&
+                         line.text.rfind("MatchMaking server request failed", 0) == 0);
+                    if ((line.level == "warning" && !expected) || line.level == "error")
                         run.problems.push_back(line.sender + ": " + line.text);
                     if (line.sender != "lua-print" || line.text.size() < 2)
                         continue;
                     const std::string text = line.text.substr(1, line.text.size() - 2);
                     run.printed.push_back(text);
                     done = done || text == "matches: done";
-                    for (const Shot& shot : Shots)
+                    for (const Shot& shot : shots)
                         if (text.rfind(shot.after, 0) == 0 &&
                             ++seen[shot.name + std::string("/") + shot.after] == shot.occurrence)
                             due[run.frameCount + shot.frames].push_back(shot.name);
                 }
                 if (auto at = due.find(run.frameCount); at != due.end())
-                    for (const std::string& name : at->second)
+                    for (const std::string& name : at->second) {
                         run.frames[name] = LastFrame(*launcher);
+                        auto* scenes = dynamic_cast<kestrel::SceneContainer*>(
+                            launcher->game().context().sceneContainer());
+                        if (GameField* field = scenes ? OpponentsField(scenes->scene()) : nullptr) {
+                            run.opponentSettled[name] = testsupport::SettledBoard(*field);
+                            run.opponentFaults[name] = testsupport::SettledBoardFaults(*field);
+                        }
+                    }
             }
             launcher.reset();
             kestrel::platform::IRenderHost::install(previous);
@@ -167,6 +228,35 @@ TEST_F(MatchStoreGpuTest, TheDemoPlaysBothMatchesOnScreenAndAgainTheSame) {
             << d.worstX << "," << d.worstY;
     }
 }
+
+#if !defined(__EMSCRIPTEN__)
+// Started at "Versus" against the fake game server, which serves another player's recorded play
+// of the level and seed: the opponent's board plays it, 1.5 s a move; the frame is kept while
+// that board stands settled between two of the play's moves, each chip in its cell.
+TEST_F(MatchStoreGpuTest, OnTheServerTheOpponentsBoardPlaysTheServedReplay) {
+    testing_support::FakeGameServer server;
+    testing_support::FakeMatchMakingServer matchMaking(server);
+    testing_support::FakeReplayHostServer replays(server);
+    matchMaking.serveReplay(testsupport::StoreReplay(GEMVALE_TEST_DATA "/match-store", "1", 7,
+                                                     GEMVALE_TEST_DATA
+                                                     "/../../data/engine_constants.json")
+                                .base64);
+    constexpr Shot Replaying[] = {{"versus-replay", "versus: opponent", 1, 150}};
+    const DemoRun run =
+        play(Replaying, DemoSetup{server.base(), kestrel::Record{{"demo", "versus"}}});
+    EXPECT_EQ(run.problems, std::vector<std::string>{});
+    ASSERT_FALSE(run.printed.empty());
+    EXPECT_EQ(run.printed.back(), "matches: done") << run.frameCount << " frames";
+    ASSERT_EQ(
+        std::count(run.printed.begin(), run.printed.end(), "versus: opponent=replay stat=replay"),
+        1);
+    const auto frame = run.frames.find("versus-replay");
+    ASSERT_NE(frame, run.frames.end());
+    EXPECT_TRUE(run.opponentSettled.at("versus-replay"));
+    EXPECT_EQ(run.opponentFaults.at("versus-replay"), std::vector<std::string>{});
+    EXPECT_TRUE(MatchesStoreGolden(frame->second, "versus-replay"));
+}
+#endif
 
 }  // namespace
 }  // namespace match3

@@ -269,6 +269,16 @@ TEST_F(LuaGameUtilsTest, HostFactsFollowTheHost) {
     EXPECT_EQ(eval("return utils.IsAndroid()"), Value(false));
 }
 
+// The start's parameters reach the scripts as texts; one not given, or given as another value,
+// reads as nil.
+TEST_F(LuaGameUtilsTest, APageParameterReadsAsItsTextOrNil) {
+    HostSession::Instance().parameters = kestrel::Record{{"demo", "versus"}, {"count", 3}};
+    EXPECT_EQ(eval("return utils.GetPageParameter('demo')"), Value("versus"));
+    EXPECT_EQ(eval("return utils.GetPageParameter('count')"), Value(nullptr));
+    EXPECT_EQ(eval("return utils.GetPageParameter('other')"), Value(nullptr));
+    HostSession::Instance().parameters = kestrel::Record();
+}
+
 TEST_F(LuaGameUtilsTest, TheVersionTextNamesTheEmbedderAndThePagesSwitches) {
     const std::string id = kestrel::BuildID::ID;
     hostOn(HostTarget::DesktopApp, nullptr);
@@ -572,7 +582,7 @@ TEST_F(LuaGameUtilsTest, TheModuleIsATableOfItsFunctionsAndSetsNoGlobal) {
     const Value keys = eval(
         "local n = 0 for k, v in pairs(utils) do assert(type(v) == 'function', k) n = n + 1 end "
         "return n");
-    EXPECT_EQ(keys, Value(52));
+    EXPECT_EQ(keys, Value(53));
     EXPECT_EQ(eval("return GetCouponAction"), Value(nullptr));
     // Before the game model reads its nickname lists every drawing gives the invalid name.
     EXPECT_EQ(eval("return utils.GetNickname('animals', true)"), Value("text:<INVALID>"));

@@ -375,6 +375,16 @@ int LuaGameUtils::load(LuaState& lua) {
              return PushText(l, Host().skin ? Host().skin->id : HostSkin::Default.id);
          })},
         {"GetVersion", Fn([](LuaState& l) { return PushText(l, VersionText(Host())); })},
+        // GetPageParameter(name): the page's (or the start's) parameter; nil when it was not
+        // given as a text.
+        {"GetPageParameter", Fn([](LuaState& l) {
+             const std::optional<std::string> name = l.toString(1);
+             const Value* value = name ? Host().parameters.find(*name) : nullptr;
+             if (value && value->isString())
+                 return PushText(l, value->asString());
+             l.pushNil();
+             return 1;
+         })},
         {"IsAndroid",
          Fn([](LuaState& l) { return PushBool(l, kestrel::Platform::Current().isAndroid()); })},
         {"IsPlugin",

@@ -66,10 +66,14 @@ std::string MatchReasonText(const Value& reason) {
     return text;
 }
 
-// A uniformly random element; none for an empty list.
+// A uniformly random element; none for an empty list. The one element of a list of one is
+// taken without a draw, so that a single candidate leaves the platform's random sequence (which
+// the board's views also draw on) as it was.
 const Value* MatchPick(const ValueArray& list) {
     if (list.empty())
         return nullptr;
+    if (list.size() == 1)
+        return &list[0];
     const double at = std::floor(kestrel::platform::Platform::random().uniform() *
                                  static_cast<double>(list.size()));
     return &list[std::min(list.size() - 1, static_cast<size_t>(std::max(at, 0.0)))];
@@ -144,44 +148,7 @@ void TakeAnswer(const std::shared_ptr<MatchSearch>& search, const Value& answer)
         shared->failed = false;
     if (search->settled)
         return;
-    const Record& found = *answer.asRecord();
-    Record description;
-    if (const Value* hash = found.find("level_hash"); hash && hash->isString()) {
-        const auto id = search->idOfHash.find(hash->asString());
-        if (id != search->idOfHash.end())
-            description.append("level", id->second);
-    }
-    if (const Value* seed = found.find("seed"); seed && !seed->isNullish())
-        description.append("seed", *seed);
-    description.append("engine", Match3Engine::ActualVersion);
-    std::optional<Value> stat;
-    if (const Value* given = found.find("stat"); given && !given->isNullish())
-        stat = *given;
-    const Value* data = found.find("data");
-    if (data && data->isString() && !data->asString().empty()) {
-        try {
-            std::shared_ptr<GameReplay> replay = GameReplay::FromBase64(data->asString());
-            description.append("player", "replay");
-            description.append("replay", Value(std::static_pointer_cast<kestrel::Object>(
-                                             std::make_shared<GameReplayObject>(replay))));
-            kestrel::Log.trace(MatchProcessor::LogSender, "Got replay from server");
-        } catch (const std::exception&) {
-            description.append("player", "bot");
-            stat = Value("bot_invalid");
-            kestrel::Log.warning(MatchProcessor::LogSender, "Got INVALID replay from server");
-        }
-    } else {
-        description.append("player", "bot");
-        stat = Value("bot");
-        kestrel::Log.trace(MatchProcessor::LogSender, "Got hash+seed, but no replay from server");
-    }
-    if (stat)
-        description.append("stat", *stat);
-    if (const Value* mm = found.find("mminfo"); mm && !mm->isNullish())
-        description.append("mm", *mm);
-    if (const Value* profile = found.find("profile"); profile && !profile->isNullish())
-        description.append("opponent", *profile);
-    SettleSearch(search, std::move(description));
+    SettleSearch(search, MatchProcessor::Describe(*answer.asRecord(), search->idOfHash));
 }
 
 void SendSearch(const std::shared_ptr<MatchSearch>& search) {
@@ -232,6 +199,47 @@ Value RatingOf(const std::shared_ptr<MatchMakingData>& data, int32_t score) {
 }
 
 }  // namespace
+
+Record MatchProcessor::Describe(const Record& found,
+                                const std::map<std::string, std::string>& idOfHash) {
+    Record description;
+    if (const Value* hash = found.find("level_hash"); hash && hash->isString()) {
+        const auto id = idOfHash.find(hash->asString());
+        if (id != idOfHash.end())
+            description.append("level", id->second);
+    }
+    if (const Value* seed = found.find("seed"); seed && !seed->isNullish())
+        description.append("seed", *seed);
+    description.append("engine", Match3Engine::ActualVersion);
+    std::optional<Value> stat;
+    if (const Value* given = found.find("stat"); given && !given->isNullish())
+        stat = *given;
+    const Value* data = found.find("data");
+    if (data && data->isString() && !data->asString().empty()) {
+        try {
+            std::shared_ptr<GameReplay> replay = GameReplay::FromBase64(data->asString());
+            description.append("player", "replay");
+            description.append("replay", Value(std::static_pointer_cast<kestrel::Object>(
+                                             std::make_shared<GameReplayObject>(replay))));
+            kestrel::Log.trace(MatchProcessor::LogSender, "Got replay from server");
+        } catch (const std::exception&) {
+            description.append("player", "bot");
+            stat = Value("bot_invalid");
+            kestrel::Log.warning(MatchProcessor::LogSender, "Got INVALID replay from server");
+        }
+    } else {
+        description.append("player", "bot");
+        stat = Value("bot");
+        kestrel::Log.trace(MatchProcessor::LogSender, "Got hash+seed, but no replay from server");
+    }
+    if (stat)
+        description.append("stat", *stat);
+    if (const Value* mm = found.find("mminfo"); mm && !mm->isNullish())
+        description.append("mm", *mm);
+    if (const Value* profile = found.find("profile"); profile && !profile->isNullish())
+        description.append("opponent", *profile);
+    return description;
+}
 
 MatchProcessor::MatchProcessor(Sources sources, MatchMaking& client,
                                const UserProfileGenerator& profiles)

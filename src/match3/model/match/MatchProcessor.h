@@ -23,6 +23,7 @@
 // that is malformed rejects.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,14 @@ public:
 
     // Whether the last search fell back and no answer came since.
     bool failed() const;
+
+    // The description a "searchMatch" answer gives before its opponent is completed: "level"
+    // (the id of "level_hash" among the hashes asked, else absent), "seed", "engine", "player"
+    // with "replay" or "stat" "bot"/"bot_invalid" as the answer's "data" reads, else the answer's
+    // "stat", "mm" and "opponent". Logs what it found (sender LogSender); never raises for what
+    // the answer holds.
+    static kestrel::Record Describe(const kestrel::Record& answer,
+                                    const std::map<std::string, std::string>& idOfHash);
 
     // What the searches share with their callbacks: gone with the processor.
     struct Shared;

@@ -19,6 +19,7 @@
 #include "serialize/JsonParser.h"
 #include "support/LogCapture.h"
 #include "support/MemoryFileSystem.h"
+#include "support/SequenceRandom.h"
 #include "vfs/promise/DataRegistry.h"
 
 namespace match3 {
@@ -231,6 +232,31 @@ TEST_F(MatchProcessorTest, FailuresFallBackToAnOfflineBotMatch) {
                            "back to local playthrough",
                            "MatchMaking server request failed: no match, falling back to local "
                            "playthrough"}));
+}
+
+// The offline picks draw from the platform's random source, one draw for each list of more
+// than one; a single candidate and seed are taken without a draw.
+TEST_F(MatchProcessorTest, TheOfflinePicksDrawOnlyAmongSeveral) {
+    struct Case {
+        std::vector<std::string> levels;
+        ValueArray seeds;
+        size_t draws;
+        std::string picked;
+    };
+    const std::vector<Case> cases{
+        {{"1", "2"}, {Value(7), Value(9)}, 2, "{\"level\":\"2\",\"seed\":7,"},
+        {{"2"}, {Value(9)}, 0, "{\"level\":\"2\",\"seed\":9,"},
+    };
+    for (const Case& c : cases) {
+        kestrel::testing::SequenceRandom random({0.75, 0.25});
+        client.searchAnswers.push_back(Promise::Reject(Value(Record{{"code", "busy"}})));
+        const auto found = watch(processor.matchMaking(c.levels, false, c.seeds, 1200, "",
+                                                       Record{{"avatar", "gemvale:p1"}}));
+        frame(0);
+        frame(0);
+        EXPECT_EQ(random.draws(), c.draws) << c.levels.size();
+        EXPECT_EQ(text(found).substr(0, c.picked.size()), c.picked) << text(found);
+    }
 }
 
 // A silent service: 12 s, then 3 s while the last search fell back; an answer, also a late
