@@ -47,6 +47,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
@@ -60,6 +61,7 @@
 #include "match3/game/field/effect/LineArrowReports.h"
 #include "match3/game/field/fossil/FossilReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
@@ -157,28 +159,32 @@ struct GameField::Reports : ReportDefaults {
     void onCameraResize(int32_t width, int32_t height) {
         f.cameraReport(CameraNotification::Resize(width, height));
     }
+    // Moves, boosters and pre-level boosts (interaction/MoveReports); the boosts' start and
+    // finish move the turn flow.
     void onMoveSubmitted(EngineMove* move) {
         if (move)
-            f.moveSubmitted(*move);
+            f.moves_->moveSubmitted(*move);
     }
     void onBoosterApplied(BoosterMove* booster) {
         if (booster)
-            f.boosterApplied(*booster);
+            f.moves_->boosterApplied(*booster);
     }
     void onPrelevelBoostersStart() { f.prelevelBoostersStart(); }
-    void onPrelevelBoosterActivateBegin(const PrelevelBoost*) { f.prelevelBoosterFired_ = false; }
+    void onPrelevelBoosterActivateBegin(const PrelevelBoost*) {
+        f.moves_->prelevelBoosterActivateBegins();
+    }
     void onPrelevelBoosterChangesChip(const PrelevelBoost* boost, Chip* chip, Chip* newChip) {
         if (boost)
-            f.prelevelBoosterChangesChip(*boost, chip, newChip);
+            f.moves_->prelevelBoosterChangesChip(*boost, chip, newChip);
     }
     void onPrelevelBoosterActivateEnd(const PrelevelBoost* boost) {
         if (boost)
-            f.prelevelBoosterActivateEnd(*boost);
+            f.moves_->prelevelBoosterActivateEnd(*boost);
     }
     void onPrelevelBoostersFinish() { f.prelevelBoostersFinish(); }
     void onCharacterBumps(CharacterChip* character, EngineCell* cell) {
         if (character && cell)
-            f.characterBumps(*character, *cell);
+            f.moves_->characterBumps(*character, *cell);
     }
 
     void onMessageSay(std::string_view message) { f.messageSay(message); }
@@ -898,9 +904,9 @@ struct GameField::Reports : ReportDefaults {
             if (k == 0)
                 eaten = object;
             else if (object)
-                f.mapping_.enter(static_cast<const Cover*>(chain[k - 1]), *object);
+                f.mapping().enter(static_cast<const Cover*>(chain[k - 1]), *object);
             else
-                f.mapping_.remove(static_cast<const Cover*>(chain[k - 1]));
+                f.mapping().remove(static_cast<const Cover*>(chain[k - 1]));
             if (!first)
                 first = object;
             if (!object || (k == 0 && toShown))
@@ -914,10 +920,10 @@ struct GameField::Reports : ReportDefaults {
             object->setDeadFX(shift);
             object->onEngineDropsRef();
             if (k >= 1)
-                f.mapping_.remove(static_cast<const Cover*>(chain[k - 1]));
+                f.mapping().remove(static_cast<const Cover*>(chain[k - 1]));
         }
         if (!chain.empty())
-            f.mapping_.remove(static_cast<const Cover*>(chain.back()));
+            f.mapping().remove(static_cast<const Cover*>(chain.back()));
         if (eaten && f.isCellVisible(*dog->cell)) {
             if (chain.size() > 1) {
                 if (DogSausageObject* next = sausageObject(*chain.front()))

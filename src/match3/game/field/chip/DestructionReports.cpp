@@ -33,6 +33,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/FieldCellLookup.h"
+#include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
