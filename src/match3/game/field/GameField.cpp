@@ -40,6 +40,7 @@
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
+#include "match3/game/field/nest/NestReports.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/padlock/PadlockTaskOverlay.h"
@@ -123,6 +124,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       turns_(std::make_unique<TurnReports>(*this)),
       fossils_(std::make_unique<FossilReports>(*this)),
       guidance_(std::make_unique<GuidanceReports>(*this)),
+      nests_(std::make_unique<NestReports>(*this)),
       moves_(std::make_unique<MoveReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);

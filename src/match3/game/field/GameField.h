@@ -101,6 +101,7 @@ class DestructionReports;
 class ExplosionReports;
 class MechanicsReports;
 class MoveReports;
+class NestReports;
 class GrowthReports;
 class LiquidLayers;
 struct LiquidTarget;
@@ -621,6 +622,9 @@ public:
     MoveReports& moves() const {
         return *moves_;
     }
+    NestReports& nests() const {
+        return *nests_;
+    }
     // Whether a volcano feeds the growth under way (growth/GrowthReports), which delays the
     // death effects of the chips it eats.
     bool growsFromVolcano() const;
@@ -904,6 +908,7 @@ private:
     std::unique_ptr<TurnReports> turns_;
     std::unique_ptr<FossilReports> fossils_;
     std::unique_ptr<GuidanceReports> guidance_;
+    std::unique_ptr<NestReports> nests_;
     std::unique_ptr<MoveReports> moves_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);

@@ -318,4 +318,23 @@ void DestructionReports::magicBoxReplacesChip(Chip& oldChip) {
     f_.removeChipEntity(oldChip);
 }
 
+void DestructionReports::chipDecays(Chip* chip) {
+    if (!chip)
+        return;
+    f_.removeChipEntity(*chip);
+    for (const EngineCell* cell : {chip->sourceCell, chip->targetCell})
+        if (cell)
+            f_.updateCell(*cell);
+}
+
+void DestructionReports::applyHitBegins(Chip* chip) {
+    if (ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr)
+        object->onApplyHitBegin();
+}
+
+void DestructionReports::applyHitEnds(Chip* chip) {
+    if (ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr)
+        object->onApplyHitEnd();
+}
+
 }  // namespace match3

@@ -342,4 +342,12 @@ void TurnReports::characterEats(CharacterChip& character, FoodChip& food, int32_
             first ? "CharacterConsumeFoodlvl0" : "CharacterConsumeFood", *eater, t);
 }
 
+void TurnReports::foodLevelDestroyed(FoodChip* food) {
+    auto* object =
+        food ? dynamic_cast<FoodChipObject*>(f_.getObjectMapping(static_cast<const Chip&>(*food)))
+             : nullptr;
+    if (object)
+        object->animateLevelDestroyed(*food);
+}
+
 }  // namespace match3

@@ -91,6 +91,11 @@ public:
     // The visuals of the alternate bonus set's explosions.
     AltBonusEffect altBonusEffect;
 
+    void superchipTintSpawnsSingularity(EngineCell* cell, SingularityTrigger* singularity);
+    void superchipLineExplodes();
+    void chipSpawnsSingularity(Chip* chip, EngineCell* cell, SingularityTrigger* singularity);
+    void explosionHitsCell(EngineCell* cell);
+
 private:
     void bombExplosion(Chip& chip);
     void mineExplosion(Chip& chip);

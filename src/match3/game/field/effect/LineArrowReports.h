@@ -14,6 +14,7 @@ class DisplayTemplate;
 namespace match3 {
 
 class ArrowTrigger;
+class EngineCell;
 class GameField;
 class GameFieldResources;
 class LineArrow;
@@ -33,6 +34,8 @@ public:
     void despawnArrow(const ArrowTrigger* arrow);
     // The trigger's arrow flow effect, while it has one, runs "ArrowDisarm".
     void disarmArrow(const ArrowTrigger* arrow);
+
+    void arrowPropagates(EngineCell* cell);
 
 private:
     static const std::shared_ptr<const kestrel::DisplayTemplate>& FlowEffect(

@@ -33,6 +33,8 @@ public:
     // with every other object.
     SpriteFieldObject* hintArrow = nullptr;
 
+    void speechCleared();
+
 private:
     GameField& f_;
 };
