@@ -19,12 +19,11 @@
 // board's load (reset, loading an engine, touchEngine, forceFinish, bought moves) are refused
 // and logged, as the engine is mid-step.
 //
-// Streaming: the camera loads and unloads the cells of its loaded frame; a loaded cell gets its
-// anchor, its fall-away arrow and the valves of its generators (CellMappings), its portal
-// sprites, the objects of its chip, subchip, tiles, covers and fossil (ObjectMapping, keyed by
-// the engine piece) and the plates of its borders (FieldPlates, counted per border). Whoever
-// changes a cell's contents queues the cells whose look depends on it (InvalidationQueue); the
-// queue is worked off at the start of every frame and after every engine step.
+// Streaming (cell/CellStreaming, owner of the mapping of engine pieces to objects): the camera
+// loads and unloads the cells of its loaded frame; whoever changes a cell's contents queues the
+// cells whose look depends on it, and the queue is worked off at the start of every frame and
+// after every engine step. The engine's reports go to the handlers of their families
+// (GameFieldReports.cpp), the player's tries to the moves' handler (interaction/MoveReports).
 
 #include <cstddef>
 #include <functional>
@@ -63,125 +62,81 @@ namespace match3 {
 
 class AbstractBot;
 class AquariumManager;
-class CellLoadRecord;
-class CellMappings;
-class CellStreaming;
-class ObjectMapping;
-class DecorObjectSet;
-class FieldCellLookup;
-class FieldIcons;
-class FieldPlates;
-class FieldSpeechManager;
-class GameFieldObserver;
-class GamePlayRecord;
-struct GroundTiles;
-class Hinter;
-class InvalidationQueue;
-class MagicBoxTriggerManager;
-class OrderTokenIssuer;
-class PadlockRenderer;
-class PadlockTaskOverlay;
-class TileRenderer;
-class WaveSpawner;
-class ActivationEvent;
-class ArrowTrigger;
-class BlastPattern;
-class Color;
-class GoalEventType;
-class LineArrow;
-class MissileTrigger;
-class PickupController;
-class PickupInstance;
-class CoverReports;
-class FossilReports;
-class GuidanceReports;
-class TurnReports;
-class LineArrowReports;
-class DestructionReports;
-class ExplosionReports;
-class MechanicsReports;
-class MoveReports;
-class NestReports;
-class GrowthReports;
-class LiquidLayers;
-struct LiquidTarget;
-class PickupReports;
-class SnakeReports;
-class ShoutoutController;
-class BonusElement;
-class NukeEffect;
-class SingularityActionInstance;
-class SingularityTrigger;
 class BoosterMove;
 class CameraNotification;
-class CharacterChip;
-class EngineMove;
-class InteractMoveSwap;
-class PrelevelBoost;
-class ReplayCommand;
 class CellEdge;
 class CellLayerObject;
 class CellLayerView;
+class CellLoadRecord;
+class CellMappings;
 class CellObject;
+class CellStreaming;
 class Chip;
-class ChipDestroyReason;
+struct ChipLook;
 class ChipObject;
 class Cover;
-class Combo;
 class CoverBound;
-class CoverButterfly;
-class CoverBank;
-class CoverCagePiece;
-class CoverChest;
-class CoverMagicBox;
-class CoverMagnet;
-class CoverSnakePiece;
-struct ChipLook;
-class HitSource;
-class MagicBoxTrigger;
-class Snake;
-class ReshuffleAction;
-class RoadTile;
-class SubchipEnergycube;
-class TileEngineGold;
-class TileEngineGrass;
-class TileEngineJam;
+class CoverReports;
+class DecorObjectSet;
+class DestructionReports;
 class EffectObject;
 class EngineBorder;
 class EngineCell;
-class EngineColor;
 class EngineLoader;
+class EngineMove;
+class ExplosionReports;
+class FieldCellLookup;
+class FieldIcons;
 class FieldObject;
+class FieldPlates;
+class FieldSpeechManager;
 class Fossil;
+class FossilReports;
 class FossilView;
+class GameConstants;
+class GameFieldContentView;
+class GameFieldObserver;
+class GameFieldResources;
+class GamePlayRecord;
+class GameScreenOverlay;
 class GeneratorObject;
+struct GroundTiles;
+class GrowthReports;
+class GuidanceReports;
+class Hinter;
+class IPickupController;
+class ITaskObserver;
+class InteractMoveSwap;
+class InvalidationQueue;
+class LineArrowReports;
+class LiquidLayers;
+struct LiquidTarget;
+class MagicBoxTriggerManager;
+class Match3Engine;
+class MechanicsReports;
+class MoveReports;
+class NestReports;
+class ObjectMapping;
+class OrderTokenIssuer;
+class OrderTokenPool;
+class PadlockRenderer;
+class PadlockTaskOverlay;
+class PickupController;
+class PickupReports;
 class Plate;
 class PlateObject;
 class PortalNode;
+class ReplayCommand;
+class ShoutoutController;
 class Side;
-class Subchip;
-class SubchipEdge;
-class SwapEvent;
-class Tile;
-class GameConstants;
-class GameFieldContentView;
-class GameFieldResources;
-class GameScreenOverlay;
-class IPickupController;
-class ITaskObserver;
-class Match3Engine;
-class DigMarkerObject;
-class OrderTokenPool;
-class Plate;
+class SnakeReports;
+class SpriteFieldObject;
 class Subchip;
 class SubchipView;
 class Tile;
-class EngineZone;
-class FoodChip;
-class GoalTask;
-class SpeechInfo;
-class SpeechType;
-class SpriteFieldObject;
+class TileRenderer;
+class TurnReports;
+class WaveSpawner;
 
 // A function run once its delay (seconds of the field's frame time) has gone by.
 struct DelayedTrigger {
@@ -743,7 +698,6 @@ public:
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
 
-private:
 public:
     // Where a bubble of the liquid may fly: the points of the opaque liquid layer's renderer
     // (its dry edge cells, else its filled ones; none without liquid).
