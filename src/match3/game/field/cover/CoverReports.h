@@ -37,7 +37,8 @@ class TileEngineGold;
 
 class CoverReports {
 public:
-    // The field's mapping of pieces to objects, its effects, cell updates and quest events.
+    // The field's mapping of pieces to objects, its engine's board and tunables, its effects,
+    // cell updates and quest events.
     explicit CoverReports(GameField& field) : f_(field) {}
     CoverReports(const CoverReports&) = delete;
     CoverReports& operator=(const CoverReports&) = delete;

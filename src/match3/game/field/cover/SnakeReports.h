@@ -29,7 +29,8 @@ class Snake;
 
 class SnakeReports {
 public:
-    // The field's mapping of pieces to objects, its effects and quest events.
+    // The field's mapping of pieces to objects and cover load requests, its effects, tunables,
+    // engine clock and quest events.
     explicit SnakeReports(GameField& field) : f_(field) {}
     SnakeReports(const SnakeReports&) = delete;
     SnakeReports& operator=(const SnakeReports&) = delete;

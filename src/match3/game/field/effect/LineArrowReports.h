@@ -21,7 +21,7 @@ class LineArrow;
 
 class LineArrowReports {
 public:
-    // The field's trigger mapping, its effects and resources.
+    // The field's trigger and cell mappings, its causes, effects and resources.
     explicit LineArrowReports(GameField& field) : f_(field) {}
     LineArrowReports(const LineArrowReports&) = delete;
     LineArrowReports& operator=(const LineArrowReports&) = delete;

@@ -17,7 +17,7 @@ class SpriteFieldObject;
 
 class GuidanceReports {
 public:
-    // The field's speech, overlay, view and effects.
+    // The field's speech, overlay, view, effects and whether it is the player's.
     explicit GuidanceReports(GameField& field) : f_(field) {}
     GuidanceReports(const GuidanceReports&) = delete;
     GuidanceReports& operator=(const GuidanceReports&) = delete;
