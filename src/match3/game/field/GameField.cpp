@@ -24,11 +24,7 @@
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
-#include "match3/game/field/camera/CellLoadRecord.h"
-#include "match3/game/field/cell/CellMappings.h"
-#include "match3/game/field/cell/FieldCellLookup.h"
-#include "match3/game/field/cell/GeneratorObject.h"
-#include "match3/game/field/cell/InvalidationQueue.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
 #include "match3/game/field/cover/AquariumManager.h"
@@ -41,8 +37,10 @@
 #include "match3/game/field/fossil/FossilReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
 #include "match3/game/field/hint/Hinter.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
+#include "match3/game/field/nest/NestReports.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/padlock/PadlockTaskOverlay.h"
@@ -110,10 +108,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       padlocks_(std::make_unique<PadlockRenderer>(*this)),
       padlocks(*padlocks_),
       primary_(primary),
-      cellLoads_(std::make_unique<CellLoadRecord>()),
-      cellMappings_(std::make_unique<CellMappings>(*this)),
-      invalidated_(std::make_unique<InvalidationQueue>()),
-      cellLookup_(std::make_unique<FieldCellLookup>(*this)),
+      cells_(std::make_unique<CellStreaming>(*this)),
       icons_(std::make_unique<FieldIcons>(resources)),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()),
@@ -128,7 +123,9 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       lineArrows_(std::make_unique<LineArrowReports>(*this)),
       turns_(std::make_unique<TurnReports>(*this)),
       fossils_(std::make_unique<FossilReports>(*this)),
-      guidance_(std::make_unique<GuidanceReports>(*this)) {
+      guidance_(std::make_unique<GuidanceReports>(*this)),
+      nests_(std::make_unique<NestReports>(*this)),
+      moves_(std::make_unique<MoveReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
@@ -150,24 +147,8 @@ void GameField::setPickup(IPickupController* pickup) {
     pickups_->setController(pickup);
 }
 
-void GameField::updateCellTile(int32_t row, int32_t column) {
-    invalidated_->push(row, column);
-}
-
 kestrel::DisplayObject* GameField::get_icon(const std::string& name) {
     return icons_->get(name);
-}
-
-void GameField::updateLoadedFrame(const FieldFrame& frame) {
-    cellLoads_->loadedFrame(frame);
-}
-
-void GameField::recordCellLoads(bool on) {
-    cellLoads_->setRecording(on);
-}
-
-void GameField::clearCellLoads() {
-    cellLoads_->clear();
 }
 
 GameField::GameField(GameFieldResources& resources, bool primary)
@@ -189,7 +170,7 @@ GameField::~GameField() {
     content_->setViewContainer(nullptr);
     // The maps go first, as in reset: an object leaving must not find a piece's object that
     // has already gone back to its pool.
-    forgetMappings();
+    cells_->forgetMappings();
     magicBoxManager.reset();
     removeAllObjects();
     removeGroundViews();
@@ -273,7 +254,7 @@ void GameField::reset() {
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
     padlocks.reset();
     liquids_->reset();
-    forgetMappings();
+    cells_->forgetMappings();
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
     guidance_->hintArrow = nullptr;
@@ -286,13 +267,6 @@ void GameField::reset() {
 
     delayedTriggers_.clear();
     engineDelay_ = 0;
-}
-
-void GameField::forgetMappings() {
-    cellMappings_->reset();
-    mapping_.reset();
-    invalidated_->clear();
-    plates.reset();
 }
 
 void GameField::setEngine(std::unique_ptr<Match3Engine> adopted) {
@@ -496,11 +470,6 @@ void GameField::removeObject(FieldObject& object) {
 bool GameField::hasObject(const FieldObject& object) const {
     const size_t slot = object.fieldSlot_;
     return slot < objects_.size() && objects_[slot] == &object;
-}
-
-void GameField::chipGenerated(const Chip& chip, const CellEdge& edge) {
-    if (GeneratorObject* valve = cellMappings_->valveOn(edge))
-        valve->on_generates(chip.velocityBegin);
 }
 
 void GameField::handleCameraNotification(const CameraNotification& notification) {

@@ -19,12 +19,11 @@
 // board's load (reset, loading an engine, touchEngine, forceFinish, bought moves) are refused
 // and logged, as the engine is mid-step.
 //
-// Streaming: the camera loads and unloads the cells of its loaded frame; a loaded cell gets its
-// anchor, its fall-away arrow and the valves of its generators (CellMappings), its portal
-// sprites, the objects of its chip, subchip, tiles, covers and fossil (ObjectMapping, keyed by
-// the engine piece) and the plates of its borders (FieldPlates, counted per border). Whoever
-// changes a cell's contents queues the cells whose look depends on it (InvalidationQueue); the
-// queue is worked off at the start of every frame and after every engine step.
+// Streaming (cell/CellStreaming, owner of the mapping of engine pieces to objects): the camera
+// loads and unloads the cells of its loaded frame; whoever changes a cell's contents queues the
+// cells whose look depends on it, and the queue is worked off at the start of every frame and
+// after every engine step. The engine's reports go to the handlers of their families
+// (GameFieldReports.cpp), the player's tries to the moves' handler (interaction/MoveReports).
 
 #include <cstddef>
 #include <functional>
@@ -39,8 +38,6 @@
 #include "display/atlas/DisplayTemplate.h"
 #include "display/tree/DisplayObject.h"
 #include "fx/list/FXList.h"
-#include "match3/engine/field/FieldRegion.h"
-#include "match3/engine/move/InteractEvaluation.h"
 #include "match3/engine/observer/IMatch3EngineListener.h"
 #include "match3/game/EventContext.h"
 #include "match3/game/field/GameFieldEngine.h"
@@ -48,7 +45,6 @@
 #include "match3/game/field/callback/QuestEvents.h"
 #include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
-#include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
 #include "match3/game/field/view/GameFieldView.h"
@@ -66,121 +62,81 @@ namespace match3 {
 
 class AbstractBot;
 class AquariumManager;
-class CellLoadRecord;
-class CellMappings;
-class DecorObjectSet;
-class FieldCellLookup;
-class FieldIcons;
-class FieldPlates;
-class FieldSpeechManager;
-class GameFieldObserver;
-class GamePlayRecord;
-struct GroundTiles;
-class Hinter;
-class InvalidationQueue;
-class MagicBoxTriggerManager;
-class OrderTokenIssuer;
-class PadlockRenderer;
-class PadlockTaskOverlay;
-class TileRenderer;
-class WaveSpawner;
-class ActivationEvent;
-class ArrowTrigger;
-class BlastPattern;
-class Color;
-class GoalEventType;
-class LineArrow;
-class MissileTrigger;
-class PickupController;
-class PickupInstance;
-class CoverReports;
-class FossilReports;
-class GuidanceReports;
-class TurnReports;
-class LineArrowReports;
-class DestructionReports;
-class ExplosionReports;
-class MechanicsReports;
-class GrowthReports;
-class LiquidLayers;
-struct LiquidTarget;
-class PickupReports;
-class SnakeReports;
-class ShoutoutController;
-class BonusElement;
-class NukeEffect;
-class SingularityActionInstance;
-class SingularityTrigger;
 class BoosterMove;
 class CameraNotification;
-class CharacterChip;
-class EngineMove;
-class InteractMoveSwap;
-class PrelevelBoost;
-class ReplayCommand;
 class CellEdge;
 class CellLayerObject;
 class CellLayerView;
+class CellLoadRecord;
+class CellMappings;
 class CellObject;
+class CellStreaming;
 class Chip;
-class ChipDestroyReason;
+struct ChipLook;
 class ChipObject;
 class Cover;
-class Combo;
 class CoverBound;
-class CoverButterfly;
-class CoverBank;
-class CoverCagePiece;
-class CoverChest;
-class CoverMagicBox;
-class CoverMagnet;
-class CoverSnakePiece;
-struct ChipLook;
-class HitSource;
-class MagicBoxTrigger;
-class Snake;
-class ReshuffleAction;
-class RoadTile;
-class SubchipEnergycube;
-class TileEngineGold;
-class TileEngineGrass;
-class TileEngineJam;
+class CoverReports;
+class DecorObjectSet;
+class DestructionReports;
 class EffectObject;
 class EngineBorder;
 class EngineCell;
-class EngineColor;
 class EngineLoader;
+class EngineMove;
+class ExplosionReports;
+class FieldCellLookup;
+class FieldIcons;
 class FieldObject;
+class FieldPlates;
+class FieldSpeechManager;
 class Fossil;
+class FossilReports;
 class FossilView;
+class GameConstants;
+class GameFieldContentView;
+class GameFieldObserver;
+class GameFieldResources;
+class GamePlayRecord;
+class GameScreenOverlay;
 class GeneratorObject;
+struct GroundTiles;
+class GrowthReports;
+class GuidanceReports;
+class Hinter;
+class IPickupController;
+class ITaskObserver;
+class InteractMoveSwap;
+class InvalidationQueue;
+class LineArrowReports;
+class LiquidLayers;
+struct LiquidTarget;
+class MagicBoxTriggerManager;
+class Match3Engine;
+class MechanicsReports;
+class MoveReports;
+class NestReports;
+class ObjectMapping;
+class OrderTokenIssuer;
+class OrderTokenPool;
+class PadlockRenderer;
+class PadlockTaskOverlay;
+class PickupController;
+class PickupReports;
 class Plate;
 class PlateObject;
 class PortalNode;
+class ReplayCommand;
+class ShoutoutController;
 class Side;
-class Subchip;
-class SubchipEdge;
-class SwapEvent;
-class Tile;
-class GameConstants;
-class GameFieldContentView;
-class GameFieldResources;
-class GameScreenOverlay;
-class IPickupController;
-class ITaskObserver;
-class Match3Engine;
-class DigMarkerObject;
-class OrderTokenPool;
-class Plate;
+class SnakeReports;
+class SpriteFieldObject;
 class Subchip;
 class SubchipView;
 class Tile;
-class EngineZone;
-class FoodChip;
-class GoalTask;
-class SpeechInfo;
-class SpeechType;
-class SpriteFieldObject;
+class TileRenderer;
+class TurnReports;
+class WaveSpawner;
 
 // A function run once its delay (seconds of the field's frame time) has gone by.
 struct DelayedTrigger {
@@ -258,8 +214,8 @@ public:
     // (the next engine error is reported again, fast-forward off, no catch-up, no checkpoint
     // asked for); the border counts, quest undo, shoutouts, speech, the chip-event stack, the
     // nukes and the overlay; the state (nothing, interaction not ready), the causes and the
-    // hinter; the maps of cells and pieces (forgetMappings), then every object (in the order
-    // they were added); the camera (inactive, nothing loaded); the delayed triggers and the
+    // hinter; the maps of cells and pieces (the streaming forgets them), then every object (in the
+    // order they were added); the camera (inactive, nothing loaded); the delayed triggers and the
     // engine hold. Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt
     // phase, the nudge and idle timers, the interactive flag, the bot, the tutorial flag and the
     // play options. Refused inside an engine call.
@@ -381,6 +337,8 @@ public:
     // recorded. False, with nothing recorded, otherwise.
     bool peformSpecialAction(const std::string& action, const kestrel::ValueArray& params = {});
     double playerSleepTime() const { return playerSleepTime_; }
+    // The player acted: the idle time starts again.
+    void wakePlayer() { playerSleepTime_ = 0; }
     // Quest event of value 1 (inert on the opponent's field).
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
 
@@ -431,9 +389,7 @@ public:
     // nothing of it is submitted. Any other command is refused by name.
     bool submitCommand(const ReplayCommand& command);
     // The current pre-level boost has changed a chip.
-    bool prelevelBoosterFired() const {
-        return prelevelBoosterFired_;
-    }
+    bool prelevelBoosterFired() const;
 
     // The engine's error report (onError, among the reports below), also used by the
     // presenter: only the first after each reset is reported (state dump, bot state, replay,
@@ -474,20 +430,16 @@ public:
     // The valve of a generator edge.
     GeneratorObject* getObjectMapping(const CellEdge& edge) const;
     // The sprites of a portal end (none, or bottom then top); null for an end not shown.
-    const ObjectMapping::PortalSprites* getObjectMapping(const PortalNode& node) const;
+    const std::vector<SpriteFieldObject*>* getObjectMapping(const PortalNode& node) const;
     // A handler that adopts or morphs an object maps the piece to it (a cover keeps its load
     // requests); the object it replaces, if any, is the handler's to release.
     void setObjectMapping(const Chip& chip, ChipObject& object);
     void setObjectMapping(const Cover& cover, CellLayerObject& object);
     // The object an effect handler shows for an engine trigger (missile, line arrow,
     // singularity): entered and removed by that handler, keyed by the trigger's identity.
-    FieldObject* getTriggerMapping(const void* trigger) const {
-        return mapping_.find(trigger);
-    }
+    FieldObject* getTriggerMapping(const void* trigger) const;
     void setTriggerMapping(const void* trigger, FieldObject& object);
-    FieldObject* removeTriggerMapping(const void* trigger) {
-        return mapping_.remove(trigger);
-    }
+    FieldObject* removeTriggerMapping(const void* trigger);
     // The engine cell at the place when it is shown, else null.
     EngineCell* getVisibleCell(int32_t row, int32_t column) const;
     bool isCellVisible(const EngineCell& cell) const {
@@ -538,26 +490,18 @@ public:
     void updateFossilArea(const Fossil* fossil);
     // Every queued cell, in request order, recomputes its look once; the queue is emptied.
     void validateCells();
-    const InvalidationQueue& invalidatedCells() const {
-        return *invalidated_;
-    }
+    const InvalidationQueue& invalidatedCells() const;
 
     // The anchors and valves of the shown cells.
-    const CellMappings& cellMappings() const {
-        return *cellMappings_;
-    }
+    const CellMappings& cellMappings() const;
     // A chip the engine generated on the edge: the edge's valve, if any, plays it.
     void chipGenerated(const Chip& chip, const CellEdge& edge);
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
     kestrel::DisplayObject* get_icon(const std::string& name);
     // The pieces' objects, for the handlers that adopt or morph them.
-    ObjectMapping& mapping() {
-        return mapping_;
-    }
+    ObjectMapping& mapping();
     // The lookup of shown cells that the chip objects made for the field use.
-    FieldCellLookup& cellLookup() {
-        return *cellLookup_;
-    }
+    FieldCellLookup& cellLookup();
     const FieldIcons& icons() const {
         return *icons_;
     }
@@ -565,9 +509,7 @@ public:
     void updateLoadedFrame(const FieldFrame& frame);
     // The camera's calls, recorded once turned on.
     void recordCellLoads(bool on);
-    const CellLoadRecord& cellLoads() const {
-        return *cellLoads_;
-    }
+    const CellLoadRecord& cellLoads() const;
     void clearCellLoads();
 
     // Turns an engine camera notification into the camera's operations: a new active frame
@@ -591,6 +533,10 @@ public:
     MATCH3_LISTENER_SLOTS(GAME_FIELD_DECLARE_REPORT)
 #undef GAME_FIELD_DECLARE_REPORT
 
+    // The streaming of cells (cell/CellStreaming), owner of the mapping of pieces to objects.
+    CellStreaming& cells() const {
+        return *cells_;
+    }
     // The handlers of the engine's reports, by family, each owning its family's state.
     PickupReports& pickups() const {
         return *pickups_;
@@ -627,6 +573,12 @@ public:
     }
     GuidanceReports& guidance() const {
         return *guidance_;
+    }
+    MoveReports& moves() const {
+        return *moves_;
+    }
+    NestReports& nests() const {
+        return *nests_;
     }
     // Whether a volcano feeds the growth under way (growth/GrowthReports), which delays the
     // death effects of the chips it eats.
@@ -694,6 +646,15 @@ public:
     // The magic box shots in flight; stepped every frame after the nudges, reset before the
     // objects go.
     MagicBoxTriggerManager& magicBoxManager;
+    // Object factories of the streaming (cell/CellStreaming): each makes the object of an
+    // engine piece, not yet on the field, or raises for a kind it does not know ("unknown
+    // engine cover", "unknown engine tile", "unknown engine subchip", "unknown engine plate")
+    // with nothing made. A padlock cover gives null: the padlock views draw padlocks.
+    CellLayerObject* createCoverFromEngineCover(EngineCell& cell, Cover& cover);
+    CellLayerObject* createTileFromEngineTile(EngineCell& cell, Tile& tile);
+    FieldObject* createSubchipFromEngineSubchip(EngineCell& cell, Subchip& subchip);
+    FieldObject* createPlateFromEnginePlate(EngineBorder& border, Plate& plate);
+    FieldObject* createFossilFromEngineFossil(Fossil& fossil);
     // A chip object drawn from the look, with the field's cell lookup; not yet added.
     ChipObject* createChipFromLook(const ChipLook& look);
     // The engine reports, in slot order, that the field still leaves to the default that does
@@ -737,7 +698,6 @@ public:
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
 
-private:
 public:
     // Where a bubble of the liquid may fly: the points of the opaque liquid layer's renderer
     // (its dry edge cells, else its filled ones; none without liquid).
@@ -748,15 +708,6 @@ private:
     // Reached by the factories' tests.
     friend struct GameFieldFactoriesProbe;
 
-    // Object factories: each makes the object of an engine piece, not yet on the field, or
-    // raises for a kind it does not know ("unknown engine cover", "unknown engine tile",
-    // "unknown engine subchip", "unknown engine plate") with nothing made. A padlock cover
-    // gives null: the padlock views draw padlocks.
-    CellLayerObject* createCoverFromEngineCover(EngineCell& cell, Cover& cover);
-    CellLayerObject* createTileFromEngineTile(EngineCell& cell, Tile& tile);
-    FieldObject* createSubchipFromEngineSubchip(EngineCell& cell, Subchip& subchip);
-    FieldObject* createPlateFromEnginePlate(EngineBorder& border, Plate& plate);
-    FieldObject* createFossilFromEngineFossil(Fossil& fossil);
     // The view of a blocker of the types 0 to 11 and 13.
     CellLayerView* createCoverView(CoverBound& cover);
     SubchipView* createSubchipView(Subchip& subchip);
@@ -803,9 +754,6 @@ private:
     // One report of the engine, as a boundary.
     template <class Handler>
     void report(const char* name, Handler&& handler);
-    // Replaces the maps of loaded cells and engine pieces by empty ones, without releasing
-    // what they held: the reset removes every object right after.
-    void forgetMappings();
     // The engine's camera, "Say" and "Wait" reports. Say and Wait act on the player's
     // (interactive) field only: Say logs the message (sender "game"), Wait sets the engine
     // hold to its time (set, not raised; a time that is not a finite number is refused with a
@@ -815,41 +763,10 @@ private:
     void messageSay(std::string_view message);
     void uiWait(double seconds);
 
-    // Streaming steps (GameFieldCells.cpp). A journal, while a cell loads, notes how to take
-    // each step back should a later one raise.
-    struct LoadJournal;
-    void createCellFromEngineCell(EngineCell& cell, LoadJournal& journal);
-    void loadPortal(int32_t row, int32_t column, const Side& side, LoadJournal& journal);
-    void createPortalNode(PortalNode& node);
-    void showPortalSprites(const PortalNode& node, bool normal,
-                           ObjectMapping::PortalSprites& sprites);
-    void createPortal(const kestrel::DisplayTemplatePtr& symbol, int32_t layer,
-                      const PortalNode& node, ObjectMapping::PortalSprites& sprites);
-    void destroyPortalNode(const PortalNode& node);
-    void loadBorder(int32_t row, int32_t column, const Side& side, LoadJournal& journal);
-    void unloadBorder(int32_t row, int32_t column, const Side& side);
-    void unloadCellContents(EngineCell& cell);
-    FieldObject* loadFossil(Fossil& fossil);
-    void unloadFossil(const Fossil& fossil);
-    void validateCellTile(int32_t row, int32_t column);
-    // Unmaps the piece and drops the engine's hold on its object.
-    FieldObject* removeEntity(const void* piece);
-
-    // Move and booster handlers (GameFieldMoves.cpp).
-    void moveSubmitted(EngineMove& move);
-    // The engine submission shared by moves and boosters.
+    // The engine submission shared by moves and boosters (GameFieldMoves.cpp).
     bool submitToEngine(EngineMove& move);
-    void unsuccessfulSwap();
-    void boosterApplied(BoosterMove& booster);
     void prelevelBoostersStart();
-    void prelevelBoosterChangesChip(const PrelevelBoost& boost, Chip* chip, Chip* newChip);
-    void prelevelBoosterActivateEnd(const PrelevelBoost& boost);
     void prelevelBoostersFinish();
-    // The old chip's object leaves and the new chip's arrives, once the shot boost has landed.
-    void showPrelevelMorph(ChipObject* leaving, Chip* newChip);
-    void characterBumps(CharacterChip& character, EngineCell& cell);
-    // The position of a cell's object, else of the cell on the board.
-    void cellPosition(const EngineCell& cell, double& x, double& y) const;
 
     // Turn flow handlers.
     void turnBegins(int32_t turn);
@@ -862,12 +779,7 @@ private:
 
     bool primary_;
     SoundCallback soundCallback_;
-    std::unique_ptr<CellLoadRecord> cellLoads_;
-    std::unique_ptr<CellMappings> cellMappings_;
-    ObjectMapping mapping_;
-    std::unique_ptr<InvalidationQueue> invalidated_;
-    std::vector<int32_t> validating_;
-    std::unique_ptr<FieldCellLookup> cellLookup_;
+    std::unique_ptr<CellStreaming> cells_;
     std::unique_ptr<FieldIcons> icons_;
     // In add order; null where an object was removed during a pass.
     std::vector<FieldObject*> objects_;
@@ -930,18 +842,6 @@ private:
     uint64_t lastBuyDialog_ = 0;
     std::vector<DelayedTrigger> delayedTriggers_;
 
-    // The echo of a move this field submits waits for the engine's answer before it is
-    // recorded (the engine echoes a move before it checks it).
-    bool holdingEcho_ = false;
-    const EngineMove* heldEcho_ = nullptr;
-    int32_t heldEchoTimestamp_ = 0;
-    // The evaluations of swaps and of tutorial values, kept apart from the engine's own.
-    InteractEvaluation swapEvaluation_;
-    InteractEvaluation tutorialEvaluation_;
-    // The booster highlight: the playable cells and the booster's button.
-    FieldRegion boosterRegion_;
-    std::vector<kestrel::DisplayObject*> boosterObjects_;
-    bool prelevelBoosterFired_ = false;
     // The pre-level boosts' start the screen's callback answers (0: none); each start gets a
     // new number, so that a callback acts once and only for its own start.
     uint64_t boostsStart_ = 0;
@@ -962,6 +862,8 @@ private:
     std::unique_ptr<TurnReports> turns_;
     std::unique_ptr<FossilReports> fossils_;
     std::unique_ptr<GuidanceReports> guidance_;
+    std::unique_ptr<NestReports> nests_;
+    std::unique_ptr<MoveReports> moves_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

@@ -46,6 +46,7 @@
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
@@ -499,7 +500,7 @@ FieldObject* GameField::createFossilFromEngineFossil(Fossil& fossil) {
 }
 
 ChipObject* GameField::createChipFromLook(const ChipLook& look) {
-    return ChipFactory::createChipFromLook(look, cellLookup_.get(), this);
+    return ChipFactory::createChipFromLook(look, &cells_->cellLookup(), this);
 }
 
 }  // namespace match3

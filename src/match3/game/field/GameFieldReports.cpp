@@ -12,10 +12,8 @@
 
 #include "data/Value.h"
 #include "error/Error.h"
-#include "fx/props/PropTransform2D.h"
 #include "log/Logger.h"
 #include "match3/engine/EngineColor.h"
-#include "match3/engine/EngineConstants.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/Match3Environment.h"
@@ -24,77 +22,38 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/CookieChip.h"
 #include "match3/engine/field/chip/EngineChipEgg.h"
-#include "match3/engine/field/chip/FoodChip.h"
 #include "match3/engine/field/chip/FrogChip.h"
 #include "match3/engine/field/chip/SnailChip.h"
 #include "match3/engine/field/chip/WaferChip.h"
-#include "match3/engine/field/cover/CoverCatsBusket.h"
-#include "match3/engine/field/cover/CoverDog.h"
-#include "match3/engine/field/cover/CoverDrill.h"
-#include "match3/engine/field/cover/CoverGarden.h"
-#include "match3/engine/field/cover/CoverJewelBoxPiece.h"
-#include "match3/engine/field/cover/CoverMagnet.h"
-#include "match3/engine/field/cover/CoverNestPiece.h"
-#include "match3/engine/field/cover/CoverSausage.h"
-#include "match3/engine/field/cover/TwoByTwoCollectors.h"
-#include "match3/engine/field/cover/TwoByTwoCovers.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/engine/goal/GoalEvent.h"
-#include "match3/engine/hit/HitSource.h"
 #include "match3/engine/observer/SwapEvent.h"
-#include "match3/engine/trigger/SingularityTrigger.h"
-#include "match3/game/field/ChainHits.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
-#include "match3/game/field/cell/CellObject.h"
-#include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
-#include "match3/game/field/chip/chipObjects/FoodChipObject.h"
-#include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
-#include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/ExplosionReports.h"
 #include "match3/game/field/effect/LineArrowReports.h"
 #include "match3/game/field/fossil/FossilReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
-#include "match3/game/field/nest/CatsBusketObject.h"
-#include "match3/game/field/nest/NestPieceObject.h"
-#include "match3/game/field/padlock/PadlockObject.h"
+#include "match3/game/field/nest/NestReports.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
-#include "match3/game/field/screen/ITaskObserver.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
-#include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/speech/GuidanceReports.h"
-#include "match3/game/field/tile/TiledObject.h"
-#include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
-#include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
-#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
-#include "match3/game/field/tile/dog/DogObject.h"
-#include "match3/game/field/tile/dog/DogSausageObject.h"
-#include "match3/game/field/tile/drill/DrillObject.h"
-#include "match3/game/field/tile/duck/DucksPieceObject.h"
-#include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
-#include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
-#include "match3/game/field/tile/magnet/MagnetObject.h"
-#include "match3/game/field/tile/magnet/TrackObject.h"
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
 #include "match3/game/field/wave/WaveSpawner.h"
-#include "match3/level/Direction.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
-#include "match3/level/Side.h"
-#include "platform/Platform.h"
-#include "utils/VectorSort.h"
-#include "utils/VectorUtils.h"
 
 namespace match3 {
 
@@ -157,28 +116,32 @@ struct GameField::Reports : ReportDefaults {
     void onCameraResize(int32_t width, int32_t height) {
         f.cameraReport(CameraNotification::Resize(width, height));
     }
+    // Moves, boosters and pre-level boosts (interaction/MoveReports); the boosts' start and
+    // finish move the turn flow.
     void onMoveSubmitted(EngineMove* move) {
         if (move)
-            f.moveSubmitted(*move);
+            f.moves_->moveSubmitted(*move);
     }
     void onBoosterApplied(BoosterMove* booster) {
         if (booster)
-            f.boosterApplied(*booster);
+            f.moves_->boosterApplied(*booster);
     }
     void onPrelevelBoostersStart() { f.prelevelBoostersStart(); }
-    void onPrelevelBoosterActivateBegin(const PrelevelBoost*) { f.prelevelBoosterFired_ = false; }
+    void onPrelevelBoosterActivateBegin(const PrelevelBoost*) {
+        f.moves_->prelevelBoosterActivateBegins();
+    }
     void onPrelevelBoosterChangesChip(const PrelevelBoost* boost, Chip* chip, Chip* newChip) {
         if (boost)
-            f.prelevelBoosterChangesChip(*boost, chip, newChip);
+            f.moves_->prelevelBoosterChangesChip(*boost, chip, newChip);
     }
     void onPrelevelBoosterActivateEnd(const PrelevelBoost* boost) {
         if (boost)
-            f.prelevelBoosterActivateEnd(*boost);
+            f.moves_->prelevelBoosterActivateEnd(*boost);
     }
     void onPrelevelBoostersFinish() { f.prelevelBoostersFinish(); }
     void onCharacterBumps(CharacterChip* character, EngineCell* cell) {
         if (character && cell)
-            f.characterBumps(*character, *cell);
+            f.moves_->characterBumps(*character, *cell);
     }
 
     void onMessageSay(std::string_view message) { f.messageSay(message); }
@@ -322,15 +285,8 @@ struct GameField::Reports : ReportDefaults {
     void onChipFallEnds(Chip* chip) {
         f.turns_->chipFallEnds(chip);
     }
-    // The decayed chip goes back to the engine's pool, and a chip made next may have its
-    // address: its mapping must go now, or that chip would take this one's object.
     void onChipDecays(Chip* chip) {
-        if (!chip)
-            return;
-        f.removeChipEntity(*chip);
-        for (const EngineCell* cell : {chip->sourceCell, chip->targetCell})
-            if (cell)
-                f.updateCell(*cell);
+        f.destruction_->chipDecays(chip);
     }
     void onChipMoved(Chip* chip, EngineCell*, EngineCell* targetCell) {
         f.turns_->chipMoved(chip, targetCell);
@@ -428,97 +384,45 @@ struct GameField::Reports : ReportDefaults {
     void onTileDestroyed(Tile* tile) {
         f.covers_->tileDestroyed(tile);
     }
-    // Jewel boxes: the engine has already lowered the count, or chosen the colour after the
-    // new one. A box that is not loaded shows and counts nothing.
+    // Collectors: jewel boxes, boomberry blocks, blooplet boxes, ducks, ice creams and
+    // bookshelves (cover/CoverReports).
     void onCoverJewelLevelDestroyed(CoverJewelBoxPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("a jewel loss reported without its jewel box");
-        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece))) {
-            box->destroyJewel();
-            f.raise("jewel_collected").submit();
-        }
+        f.covers_->jewelLevelDestroyed(piece);
     }
-    // A boomberry block lit a berry (shown and counted by a loaded block), lit its last one,
-    // or begins to explode.
     void onCoverBoomberryLevelDestroyed(CoverBoomberryPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("a berry activation reported without its boomberry block");
-        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece))) {
-            block->activateNext();
-            f.raise("boomberry_collected").submit();
-        }
+        f.covers_->boomberryLevelDestroyed(piece);
     }
     void onBoomberryLastBerryActivated(CoverBoomberryPiece* piece) {
-        if (piece)
-            if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
-                block->charge();
+        f.covers_->boomberryLastBerryActivated(piece);
     }
     // The block's own explosion shows it; the engine's bomb adds nothing on the board.
     void onBoomberryExplosion(CoverBoomberryPiece*, BombTrigger*) {}
     void onCoverBoomberryBeginExploding(CoverBoomberryPiece* piece) {
-        if (piece)
-            if (auto* block = dynamic_cast<BoomberryPieceObject*>(f.getObjectMapping(*piece)))
-                block->explode();
+        f.covers_->boomberryBeginsExploding(piece);
     }
-    // A loaded blooplet box shows a blooplet lost or grown back.
     void onCoverBloopletLevelDestroyed(CoverBloopletPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("a blooplet loss reported without its box");
-        if (auto* box = dynamic_cast<BloopletPieceObject*>(f.getObjectMapping(*piece)))
-            box->destroyLevel();
+        f.covers_->bloopletLevelDestroyed(piece);
     }
     void onCoverBloopletLevelGrowth(CoverBloopletPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("a blooplet growth reported without its box");
-        if (auto* box = dynamic_cast<BloopletPieceObject*>(f.getObjectMapping(*piece)))
-            box->grow();
+        f.covers_->bloopletGrows(piece);
     }
-    // A ducks block lost a duck: shown by a loaded block, counted either way.
     void onCoverDucksLevelDestroyed(CoverDucksPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("a duck loss reported without its ducks block");
-        if (auto* ducks = dynamic_cast<DucksPieceObject*>(f.getObjectMapping(*piece))) {
-            ducks->destroyDuck();
-            f.raise("duck_collected").submit();
-        }
+        f.covers_->ducksLevelDestroyed(piece);
     }
-    // Ice creams: the door always opens on the main piece; a ball is lost by the reporting
-    // piece, shown by the main piece's object at the reporter's place in the block.
     void onCoverIceCreamDoorDestroyed(CoverIceCreamPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("an ice cream door reported without its ice cream");
-        if (auto* cream = dynamic_cast<IceCreamPieceObject*>(f.getObjectMapping(*piece)))
-            cream->destroyDoor();
+        f.covers_->iceCreamDoorDestroyed(piece);
     }
     void onCoverIceCreamBallDestroyed(CoverIceCreamPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("an ice cream ball reported without its ice cream");
-        CoverIceCreamPiece* main = piece->getPrimaryPiece(f.requireEngine().field());
-        if (auto* cream =
-                main ? dynamic_cast<IceCreamPieceObject*>(f.getObjectMapping(*main)) : nullptr)
-            cream->destroyBall(piece->offsetRow(), piece->offsetColumn());
+        f.covers_->iceCreamBallDestroyed(piece);
     }
-    // Bookshelves (hits go to the main piece): the door, then one book per hit, counted for
-    // the scripts whether shown or not.
     void onCoverBookshelfDoorDestroyed(CoverBookshelfPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("a bookshelf door reported without its bookshelf");
-        if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f.getObjectMapping(*piece)))
-            shelf->destroyDoor();
+        f.covers_->bookshelfDoorDestroyed(piece);
     }
     void onCoverBookshelfLevelDestroyed(CoverBookshelfPiece* piece) {
-        if (!piece)
-            throw kestrel::Error("a book loss reported without its bookshelf");
-        if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f.getObjectMapping(*piece))) {
-            shelf->destroyBook();
-            f.raise("book_collected").submit();
-        }
+        f.covers_->bookshelfLevelDestroyed(piece);
     }
     void onCoverJewelRecolor(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
-        if (!piece)
-            throw kestrel::Error("a jewel box recolour reported without its jewel box");
-        if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f.getObjectMapping(*piece)))
-            box->recolor(newColor ? newColor->visualColor : nullptr);
+        f.covers_->jewelBoxRecolored(piece, newColor);
     }
     void onRoadTileRepaired(RoadTile* road) {
         f.covers_->roadTileRepaired(road);
@@ -601,14 +505,12 @@ struct GameField::Reports : ReportDefaults {
     void onPadlockCovered(EnginePadlock* padlock, bool value) {
         f.padlocks.onPadlockCovered(padlock, value);
     }
+    // Drills (cover/CoverReports).
     void onDrillActivates(CoverDrillCore* core) {
-        if (auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr)
-            drill->activate();
-        f.raise("drill_collected").submit();
+        f.covers_->drillActivates(core);
     }
     void onDrillRegistrationChanged(CoverDrillCore* core, bool registered) {
-        if (auto* drill = core ? dynamic_cast<DrillObject*>(f.getObjectMapping(*core)) : nullptr)
-            drill->updateRegistration(registered);
+        f.covers_->drillRegistrationChanged(core, registered);
     }
 
     // Explosions, arrows, singularities, super-chip effects, activation and liquid bubbles
@@ -623,14 +525,10 @@ struct GameField::Reports : ReportDefaults {
         f.explosions_->superchipOmniSpawnsExplosion(cell);
     }
     void onSuperchipTintSpawnsSingularity(EngineCell* cell, SingularityTrigger* singularity) {
-        if (!cell || !singularity)
-            return;
-        f.explosions_->spawnSingularity(
-            f.getCellMapping(*cell), *singularity, true,
-            singularity->activationColor ? singularity->activationColor->visualColor : nullptr);
+        f.explosions_->superchipTintSpawnsSingularity(cell, singularity);
     }
     void onSuperchipLineExplodes(BonusElement*) {
-        f.play_sound("line_use");
+        f.explosions_->superchipLineExplodes();
     }
     void onChipSpawnsArrow(Chip*, EngineCell*, ArrowTrigger* arrow) {
         f.lineArrows_->spawnArrow(arrow);
@@ -639,9 +537,7 @@ struct GameField::Reports : ReportDefaults {
         f.lineArrows_->spawnArrow(arrow);
     }
     void onArrowPropagateBegin(ArrowTrigger*, EngineCell* cell) {
-        f.eventContext.begin(EventContext::ARROW);
-        if (CellObject* object = cell ? f.getCellMapping(*cell) : nullptr)
-            object->runFX("ArrowHitsCell");
+        f.lineArrows_->arrowPropagates(cell);
     }
     void onArrowPropagateEnd() {
         f.eventContext.end();
@@ -653,17 +549,7 @@ struct GameField::Reports : ReportDefaults {
         f.lineArrows_->despawnArrow(arrow);
     }
     void onChipSpawnsSingularity(Chip* chip, EngineCell* cell, SingularityTrigger* singularity) {
-        if (!singularity)
-            return;
-        FieldObject* source = chip ? f.getObjectMapping(*chip) : nullptr;
-        if (!source && cell)
-            source = f.getCellMapping(*cell);
-        const bool tint = singularity->type == SingularityTrigger::TYPE_TINT;
-        const EngineColor* color =
-            tint ? singularity->activationColor
-                 : f.requireEngine().getFirstColorFromMask(singularity->colorMask);
-        f.explosions_->spawnSingularity(source, *singularity, tint,
-                                        color ? color->visualColor : nullptr);
+        f.explosions_->chipSpawnsSingularity(chip, cell, singularity);
     }
     void onSignularityActsOnChipBegin(SingularityTrigger* singularity,
                                       SingularityActionInstance* action, Chip* chip) {
@@ -754,25 +640,19 @@ struct GameField::Reports : ReportDefaults {
         f.pickups_->taskScoreEnds(task);
     }
     void onTaskTargetChanged(GoalTask* task) {
-        if (task && f.taskObserver_)
-            f.taskObserver_->onTaskTargetChanged(*task);
+        f.pickups_->taskTargetChanged(task);
     }
     void onTaskCompletableChanged(GoalTask* task) {
-        if (task && f.taskObserver_)
-            f.taskObserver_->onTaskCompletableChanged(*task);
+        f.pickups_->taskCompletableChanged(task);
     }
     void onTaskAdded(GoalTask* task) {
-        if (task && f.taskObserver_)
-            f.taskObserver_->onTaskAdded(*task);
-        f.aquariumManager.onTaskChanged();
+        f.pickups_->taskAdded(task);
     }
     void onTaskRemoved(GoalTask* task) {
-        if (task && f.taskObserver_)
-            f.taskObserver_->onTaskRemoved(*task);
-        f.aquariumManager.onTaskChanged();
+        f.pickups_->taskRemoved(task);
     }
     void onBeginFossilExtraction(Fossil*) {
-        f.eventContext.begin(EventContext::FOSSIL_EXTRACT);
+        f.fossils_->fossilExtractionBegins();
     }
     void onFossilCollected(Fossil* fossil) {
         if (fossil)
@@ -789,24 +669,16 @@ struct GameField::Reports : ReportDefaults {
             f.turns_->characterEats(*character, *food, consumeTime);
     }
     void onApplyChipHitBegin(Chip* chip, HitQueue*) {
-        if (ChipObject* object = chip ? f.getObjectMapping(*chip) : nullptr)
-            object->onApplyHitBegin();
+        f.destruction_->applyHitBegins(chip);
     }
     void onApplyChipHitEnd(Chip* chip, HitQueue*) {
-        if (ChipObject* object = chip ? f.getObjectMapping(*chip) : nullptr)
-            object->onApplyHitEnd();
+        f.destruction_->applyHitEnds(chip);
     }
     void onChipFoodLevelDestroy(FoodChip* food) {
-        auto* object =
-            food
-                ? dynamic_cast<FoodChipObject*>(f.getObjectMapping(static_cast<const Chip&>(*food)))
-                : nullptr;
-        if (object)
-            object->animateLevelDestroyed(*food);
+        f.turns_->foodLevelDestroyed(food);
     }
     void onExplosionHitsCell(EngineCell* cell, const ExplosionPattern*) {
-        if (CellObject* object = cell ? f.getCellMapping(*cell) : nullptr)
-            object->runFX("ExplosionHitsCell");
+        f.explosions_->explosionHitsCell(cell);
     }
     void onDecorAdded(Decor* decor) {
         if (decor)
@@ -818,188 +690,34 @@ struct GameField::Reports : ReportDefaults {
             f.decorSet.remove(*decor);
         f.decorSet.updateTraps();
     }
-    // Sausage chains. A hit marks the sides it came from on the link nearest to its origin
-    // (not for missiles, nor for hits the dog passed on) and shakes the chain towards its
-    // centre, each link once per engine tick however many hits the tick brings.
+    // Sausage chains and magnets on tracks (cover/SnakeReports).
     void onCoverSausageHit(CoverSausage*, const std::vector<CoverSausage*>& chain,
                            HitSource* hitSource) {
-        if (hitSource && hitSource->origin &&
-            (hitSource->flags & HitSource::FLAG_DISTRIBUTED) == 0 &&
-            hitSource->sourceId != HitSource::ID_MISSILE)
-            if (CoverSausage* nearest = ClosestHitPiece(chain, *hitSource->origin)) {
-                int32_t rowStep = 0;
-                int32_t columnStep = 0;
-                HitSteps(*hitSource->origin, *nearest->cell, rowStep, columnStep);
-                if (rowStep != 0 && !HasHitPieceInDirection(chain, *nearest, rowStep, 0))
-                    createSausageHit(*nearest, rowStep, 0);
-                if (columnStep != 0 && !HasHitPieceInDirection(chain, *nearest, 0, columnStep))
-                    createSausageHit(*nearest, 0, columnStep);
-            }
-        const double cellSize = f.constants.CellSize;
-        double cx = 0;
-        double cy = 0;
-        int32_t placed = 0;
-        for (const CoverSausage* link : chain)
-            if (link && link->cell) {
-                cx += link->cell->column * cellSize;
-                cy += link->cell->row * cellSize;
-                ++placed;
-            }
-        if (placed == 0)
-            return;
-        cx /= placed;
-        cy /= placed;
-        const double strength = 6.0 / static_cast<double>(chain.size());
-        const int32_t now = f.requireEngine().timestamp();
-        for (CoverSausage* link : chain) {
-            DogSausageObject* object = link && link->cell ? sausageObject(*link) : nullptr;
-            if (!object || object->shakenAt == now)
-                continue;
-            object->shakenAt = now;
-            object->runFXWithTwoPos(link->side && link->side->direction == &Direction::Horizontal
-                                        ? "SausageShakesHorizontal2"
-                                        : "SausageShakesVertical2",
-                                    cx - link->cell->column * cellSize,
-                                    cy - link->cell->row * cellSize, strength, 0);
-        }
+        f.snakes_->sausageHit(chain, hitSource);
     }
-    // The dog eats the chain's first link: every link's object moves one cell towards the dog
-    // (and on to the engine link it now shows), sliding in from or out of the shown area where
-    // the chain crosses its edge, while the first one goes into the dog's mouth.
     void onCoverDogEatsSausageChain(CoverDog* dog, const std::vector<CoverSausage*>& chain,
                                     bool isFirst, int32_t feedTime) {
-        if (!dog || !dog->cell)
-            throw kestrel::Error("a dog's meal reported without its dog");
-        for (const CoverSausage* link : chain)
-            if (!link || !link->cell || !link->side)
-                throw kestrel::Error("a dog's meal reported with a sausage out of its cell");
-        const double t = feedTime / 10000.0;
-        const double cellSize = f.constants.CellSize;
-        f.raise("sausage_collected").submit();
-        DogSausageObject* eaten = nullptr;
-        DogSausageObject* first = nullptr;
-        for (size_t k = 0; k < chain.size(); ++k) {
-            CoverSausage& link = *chain[k];
-            EngineCell& from = *link.cell;
-            EngineCell& to = k == 0 ? *dog->cell : *chain[k - 1]->cell;
-            const bool toShown = f.isCellVisible(to);
-            DogSausageObject* object = sausageObject(link);
-            if (!object && toShown) {
-                object = dynamic_cast<DogSausageObject*>(f.addCoverLoadRequest(from, link));
-                if (object)
-                    object->beginSlicing(to.row, to.column, Side::Opposite(*link.side));
-            }
-            if (object && f.isCellVisible(from) && from.currentChip)
-                if (ChipObject* chip = f.getObjectMapping(*from.currentChip))
-                    chip->removeCover(*object);
-            if (object && toShown)
-                applyCoverOntoCell(to, *object);
-            // The objects keep their load requests: each stays counted for the cell it shows.
-            if (k == 0)
-                eaten = object;
-            else if (object)
-                f.mapping_.enter(static_cast<const Cover*>(chain[k - 1]), *object);
-            else
-                f.mapping_.remove(static_cast<const Cover*>(chain[k - 1]));
-            if (!first)
-                first = object;
-            if (!object || (k == 0 && toShown))
-                continue;
-            kestrel::FXWrap* shift = object->runFXWithTwoPosAndNumber(
-                "SausageShift", to.column * cellSize, to.row * cellSize, 0, 0, t);
-            object->updateTile(to.row, to.column);
-            if (toShown)
-                continue;
-            object->beginSlicing(from.row, from.column, *link.side);
-            object->setDeadFX(shift);
-            object->onEngineDropsRef();
-            if (k >= 1)
-                f.mapping_.remove(static_cast<const Cover*>(chain[k - 1]));
-        }
-        if (!chain.empty())
-            f.mapping_.remove(static_cast<const Cover*>(chain.back()));
-        if (eaten && f.isCellVisible(*dog->cell)) {
-            if (chain.size() > 1) {
-                if (DogSausageObject* next = sausageObject(*chain.front()))
-                    next->setEndState(DogSausageObject::FrontEnd, DogSausageObject::EndConnector);
-                eaten->setEndState(DogSausageObject::BackEnd, DogSausageObject::EndSmooth);
-            } else {
-                eaten->setEndState(DogSausageObject::BackEnd, DogSausageObject::EndDangling);
-            }
-            eaten->consume(dog->cell->column * cellSize, dog->cell->row * cellSize, t);
-        }
-        if (first && !chain.empty())
-            applyCoverOntoCell(*chain.back()->cell, *first);
-        if (auto* object =
-                dynamic_cast<DogObject*>(f.getObjectMapping(static_cast<const Cover&>(*dog))))
-            object->openMouth(isFirst);
+        f.snakes_->dogEatsSausageChain(dog, chain, isFirst, feedTime);
     }
-    DogSausageObject* sausageObject(const CoverSausage& link) const {
-        return dynamic_cast<DogSausageObject*>(f.getObjectMapping(static_cast<const Cover&>(link)));
-    }
-    // The cell's current chip, if shown, takes the object as its cover.
-    void applyCoverOntoCell(EngineCell& cell, CellLayerObject& object) {
-        if (cell.currentChip)
-            if (ChipObject* chip = f.getObjectMapping(*cell.currentChip))
-                chip->applyCover(object);
-    }
-    // A marker turned towards the hit's side, snapped once to the link's place.
-    void createSausageHit(const CoverSausage& link, int32_t rowStep, int32_t columnStep) {
-        DogSausageObject* object = sausageObject(link);
-        if (!object)
-            return;
-        EffectObject* marker = f.createEffect(f.resources.snake_hit);
-        marker->viewTransform()->angle.setBase(HitMarkerAngle(rowStep, columnStep));
-        marker->attachToObject(*object, EffectObject::SNAP_TO_CONTAINER);
-    }
-    // Magnets on tracks: each call only where both cells and the object are shown.
     void onMagnetMoves(CoverMagnet* magnet, EngineCell* oldCell, EngineCell* targetCell,
                        const Side* newSide, CoverTrack* track) {
-        CellObject* from = oldCell ? f.getCellMapping(*oldCell) : nullptr;
-        CellObject* to = targetCell ? f.getCellMapping(*targetCell) : nullptr;
-        if (!from || !to || !newSide)
-            return;
-        if (auto* object = magnet ? dynamic_cast<MagnetObject*>(
-                                        f.getObjectMapping(static_cast<const Cover&>(*magnet)))
-                                  : nullptr)
-            object->move(*from, *to, *newSide);
-        if (auto* object = track ? dynamic_cast<TrackObject*>(
-                                       f.getObjectMapping(static_cast<const Cover&>(*track)))
-                                 : nullptr)
-            object->consumed(*from, *to, *newSide);
+        f.snakes_->magnetMoves(magnet, oldCell, targetCell, newSide, track);
     }
     void onMagnetsCollect(CoverMagnet* magnet1, CoverMagnet* magnet2) {
-        CellObject* cell1 = magnet1 && magnet1->cell ? f.getCellMapping(*magnet1->cell) : nullptr;
-        CellObject* cell2 = magnet2 && magnet2->cell ? f.getCellMapping(*magnet2->cell) : nullptr;
-        if (!cell1 || !cell2)
-            return;
-        const auto magnetObject = [this](CoverMagnet* magnet) {
-            return dynamic_cast<MagnetObject*>(
-                f.getObjectMapping(static_cast<const Cover&>(*magnet)));
-        };
-        if (MagnetObject* object = magnetObject(magnet1))
-            object->collect(*cell1, *cell2);
-        if (MagnetObject* object = magnetObject(magnet2))
-            object->collect(*cell2, *cell1);
+        f.snakes_->magnetsCollect(magnet1, magnet2);
     }
     void onMagnetBumps(CoverMagnet* magnet, EngineCell* targetCell) {
-        CellObject* from = magnet && magnet->cell ? f.getCellMapping(*magnet->cell) : nullptr;
-        CellObject* to = targetCell ? f.getCellMapping(*targetCell) : nullptr;
-        if (!from || !to)
-            return;
-        if (auto* object =
-                dynamic_cast<MagnetObject*>(f.getObjectMapping(static_cast<const Cover&>(*magnet))))
-            object->bump(*from, *to);
+        f.snakes_->magnetBumps(magnet, targetCell);
     }
     void onMagnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
         f.snakes_->magnetTakesHit(magnet, hitSource);
     }
+    // The level script's speech, highlights and hint arrow (speech/GuidanceReports).
     void onSpeech(const SpeechType* type, SpeechInfo* info) {
         f.guidance_->levelSpeech(type, info);
     }
     void onSpeechClear() {
-        if (f.interactive_)
-            f.speech.clearAll();
+        f.guidance_->speechCleared();
     }
     void onHighlight(bool active, FieldRegion* region) {
         f.guidance_->levelHighlight(active, region);
@@ -1007,98 +725,35 @@ struct GameField::Reports : ReportDefaults {
     void onShowHintArrow(EngineZone* zone, double angle) {
         f.guidance_->showHintArrow(zone, angle);
     }
-
-    // Nests and cats baskets: their objects react, nothing happens without one.
+    // Nests and cats baskets (nest/NestReports).
     void onCoverCatsBusketCatsDestroyedBegin(CoverCatsBusket* cover,
                                              const std::vector<int32_t>& hitCats) {
-        if (auto* basket = BasketOf(cover))
-            basket->destroyCatsAtIndices(*cover, hitCats);
+        f.nests_->catsDestroyedBegin(cover, hitCats);
     }
     void onCoverCatsBusketCatDestroyedVisit(CoverCatsBusket* cover, int32_t position) {
-        if (auto* basket = BasketOf(cover)) {
-            f.raise("cat_collected").submit();
-            basket->destroyCatVisit(*cover, position);
-        }
+        f.nests_->catDestroyedVisit(cover, position);
     }
     void onCoverCatsBusketCatsDestroyedEnd(CoverCatsBusket* cover, const std::vector<int32_t>&) {
-        if (auto* basket = BasketOf(cover))
-            basket->removeDetachedCats();
+        f.nests_->catsDestroyedEnd(cover);
     }
     void onCoverCatsBusketShake(CoverCatsBusket* cover) {
-        if (auto* basket = BasketOf(cover))
-            basket->shake_cats();
+        f.nests_->basketShakes(cover);
     }
     void onCoverNestLevelDestroyed(CoverNestPiece* piece) {
-        if (auto* nest = NestOf(piece)) {
-            nest->hitNest();
-            nest->wakeUpBird(piece->piece);
-        }
+        f.nests_->nestLevelDestroyed(piece);
     }
     void onCoverNestLevelRestored(CoverNestPiece* piece) {
-        if (auto* nest = NestOf(piece))
-            nest->sleepBird(piece->piece);
+        f.nests_->nestLevelRestored(piece);
     }
-    CatsBusketObject* BasketOf(CoverCatsBusket* cover) const {
-        return cover ? dynamic_cast<CatsBusketObject*>(f.getObjectMapping(*cover)) : nullptr;
-    }
-    // The object of the nest's first half.
-    NestPieceObject* NestOf(CoverNestPiece* piece) const {
-        if (!piece)
-            return nullptr;
-        CoverNestPiece* main = piece->getMainPiece(f.requireEngine().field());
-        return main ? dynamic_cast<NestPieceObject*>(f.getObjectMapping(*main)) : nullptr;
-    }
-
-    // Gardens: a flower shows whether its goal pickup flew (counted either way); a collected
-    // group goes from the outside in, each garden after the engine's sequence of delays.
+    // Gardens (cover/CoverReports).
     void onCoverGardenFlowerCollected(CoverGarden* garden) {
-        if (!garden)
-            throw kestrel::Error("a garden flower reported without its garden");
-        if (auto* tiled = dynamic_cast<TiledObject*>(f.getObjectMapping(*garden))) {
-            tiled->runFX(tiled->pickedUp ? "CoverGardenFlowerCollected"
-                                         : "CoverGardenFlowerDestroyed");
-            tiled->update_level(0);
-        }
-        f.raise("gardenflower_collected").submit();
+        f.covers_->gardenFlowerCollected(garden);
     }
     void onCoverGardenShake(CoverGarden* garden) {
-        if (CellLayerObject* object = garden ? f.getObjectMapping(*garden) : nullptr)
-            object->runFX("CoverGardenShake");
+        f.covers_->gardenShakes(garden);
     }
     void onGardenCollected(const std::vector<CoverGarden*>& gardens) {
-        std::vector<CoverGarden*> sorted;
-        double rows = 0;
-        double columns = 0;
-        for (CoverGarden* garden : gardens) {
-            if (!garden || !garden->cell)
-                throw kestrel::Error(
-                    "a collected garden group reported with a garden off the board");
-            rows += garden->cell->row;
-            columns += garden->cell->column;
-            sorted.push_back(garden);
-        }
-        if (sorted.empty())
-            return;
-        const double centreRow = rows / static_cast<double>(sorted.size());
-        const double centreColumn = columns / static_cast<double>(sorted.size());
-        const auto distance = [&](const CoverGarden* garden) {
-            const double dr = garden->cell->row - centreRow;
-            const double dc = garden->cell->column - centreColumn;
-            return dr * dr + dc * dc;
-        };
-        // Equal distances keep the random order of the shuffle (the sort is stable below 30).
-        kestrel::VectorUtils::Shuffle(sorted);
-        kestrel::VectorSort::Sort(sorted, [&](const CoverGarden* a, const CoverGarden* b) {
-            return kestrel::VectorSort::NumericDescending(distance(a), distance(b));
-        });
-        const EngineConstants& k = f.requireEngine().constants();
-        int32_t delay = 0;
-        for (size_t i = 0; i < sorted.size(); ++i) {
-            if (CellLayerObject* object = f.getObjectMapping(*sorted[i]))
-                object->setDeadFX(object->runFXWithNumber("CoverGardenDestroy",
-                                                          delay / GameField::TicksPerSecond));
-            delay += k.GardenDestroySeq.getSample(static_cast<int32_t>(i) + 1);
-        }
+        f.covers_->gardensCollected(gardens);
     }
 
     // Snakes and aquariums (cover/SnakeReports).
@@ -1123,7 +778,6 @@ struct GameField::Reports : ReportDefaults {
     void onAquariumHitEnd(CoverBound* cover) {
         f.snakes_->aquariumHitEnd(cover);
     }
-
     void onMissileLaunched(MissileTrigger* trigger) {
         f.explosions_->missileLaunched(trigger);
     }

@@ -33,6 +33,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/FieldCellLookup.h"
+#include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -315,6 +316,25 @@ void DestructionReports::magicBoxReplacesChip(Chip& oldChip) {
     } end{f_.eventContext};
     chipDestroyed(&oldChip, &ChipDestroyReason::MagicBoxReplace);
     f_.removeChipEntity(oldChip);
+}
+
+void DestructionReports::chipDecays(Chip* chip) {
+    if (!chip)
+        return;
+    f_.removeChipEntity(*chip);
+    for (const EngineCell* cell : {chip->sourceCell, chip->targetCell})
+        if (cell)
+            f_.updateCell(*cell);
+}
+
+void DestructionReports::applyHitBegins(Chip* chip) {
+    if (ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr)
+        object->onApplyHitBegin();
+}
+
+void DestructionReports::applyHitEnds(Chip* chip) {
+    if (ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr)
+        object->onApplyHitEnd();
 }
 
 }  // namespace match3

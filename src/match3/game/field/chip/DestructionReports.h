@@ -44,6 +44,12 @@ public:
     bool morphRecoloring = false;
     static constexpr double VolcanoDestroyDelay = 0.8;
 
+    // The decayed chip goes back to the engine's pool, and a chip made next may have its
+    // address: its mapping must go now, or that chip would take this one's object.
+    void chipDecays(Chip* chip);
+    void applyHitBegins(Chip* chip);
+    void applyHitEnds(Chip* chip);
+
 private:
     void attachLightnings(ChipObject& object);
     void attachAltLightnings(ChipObject& object);

@@ -30,6 +30,7 @@
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/cell/FieldCellLookup.h"
+#include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -339,6 +340,14 @@ void TurnReports::characterEats(CharacterChip& character, FoodChip& food, int32_
     if (eater)
         particle->runFXWithObjectAndNumber(
             first ? "CharacterConsumeFoodlvl0" : "CharacterConsumeFood", *eater, t);
+}
+
+void TurnReports::foodLevelDestroyed(FoodChip* food) {
+    auto* object =
+        food ? dynamic_cast<FoodChipObject*>(f_.getObjectMapping(static_cast<const Chip&>(*food)))
+             : nullptr;
+    if (object)
+        object->animateLevelDestroyed(*food);
 }
 
 }  // namespace match3

@@ -51,6 +51,8 @@ public:
     static constexpr const char* SwapInUnloadedArea = "swap in unloaded area";
     static constexpr const char* FallingInvisibleSubchip = "falling invisible subchip";
 
+    void foodLevelDestroyed(FoodChip* food);
+
 private:
     // The effect "SwapSplash" riding on the first cell's object, turned to point at the second.
     void showSwapSplash(FieldObject& from, FieldObject& to);

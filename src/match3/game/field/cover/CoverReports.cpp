@@ -9,6 +9,9 @@
 #include <string>
 
 #include "error/Error.h"
+#include "match3/engine/EngineColor.h"
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/EngineBorder.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverBank.h"
@@ -54,15 +57,19 @@
 #include "match3/game/field/tile/TiledObject.h"
 #include "match3/game/field/tile/blooplet/BloopletPieceObject.h"
 #include "match3/game/field/tile/bookshelf/BookshelfPieceObject.h"
+#include "match3/game/field/tile/boomberry/BoomberryPieceObject.h"
 #include "match3/game/field/tile/bush/BushObject.h"
 #include "match3/game/field/tile/cage/CagePieceObject.h"
 #include "match3/game/field/tile/chest/BankObject.h"
 #include "match3/game/field/tile/coloredstone/ColoredStoneObject.h"
+#include "match3/game/field/tile/drill/DrillObject.h"
 #include "match3/game/field/tile/duck/DucksPieceObject.h"
 #include "match3/game/field/tile/icecream/IceCreamPieceObject.h"
 #include "match3/game/field/tile/jewel/CoverJewelBoxObjectBase.h"
 #include "match3/game/field/tile/magicbox/MagicBoxObject.h"
 #include "match3/game/field/view/SortLayer.h"
+#include "utils/VectorSort.h"
+#include "utils/VectorUtils.h"
 
 namespace match3 {
 
@@ -505,6 +512,159 @@ void CoverReports::roadTileRepairStarted(RoadTile* road, TileEngineGold* gold) {
     projectile->runFXWithTwoPos("RoadRepairProjectile", golden->x(), golden->y(), object->x(),
                                 object->y());
     object->runFXWithObject("GoldTileUsedForRoadRepair", *object);
+}
+
+void CoverReports::jewelLevelDestroyed(CoverJewelBoxPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("a jewel loss reported without its jewel box");
+    if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f_.getObjectMapping(*piece))) {
+        box->destroyJewel();
+        f_.raise("jewel_collected").submit();
+    }
+}
+
+void CoverReports::boomberryLevelDestroyed(CoverBoomberryPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("a berry activation reported without its boomberry block");
+    if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.getObjectMapping(*piece))) {
+        block->activateNext();
+        f_.raise("boomberry_collected").submit();
+    }
+}
+
+void CoverReports::boomberryLastBerryActivated(CoverBoomberryPiece* piece) {
+    if (piece)
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.getObjectMapping(*piece)))
+            block->charge();
+}
+
+void CoverReports::boomberryBeginsExploding(CoverBoomberryPiece* piece) {
+    if (piece)
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.getObjectMapping(*piece)))
+            block->explode();
+}
+
+void CoverReports::bloopletLevelDestroyed(CoverBloopletPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("a blooplet loss reported without its box");
+    if (auto* box = dynamic_cast<BloopletPieceObject*>(f_.getObjectMapping(*piece)))
+        box->destroyLevel();
+}
+
+void CoverReports::bloopletGrows(CoverBloopletPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("a blooplet growth reported without its box");
+    if (auto* box = dynamic_cast<BloopletPieceObject*>(f_.getObjectMapping(*piece)))
+        box->grow();
+}
+
+void CoverReports::ducksLevelDestroyed(CoverDucksPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("a duck loss reported without its ducks block");
+    if (auto* ducks = dynamic_cast<DucksPieceObject*>(f_.getObjectMapping(*piece))) {
+        ducks->destroyDuck();
+        f_.raise("duck_collected").submit();
+    }
+}
+
+void CoverReports::iceCreamDoorDestroyed(CoverIceCreamPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("an ice cream door reported without its ice cream");
+    if (auto* cream = dynamic_cast<IceCreamPieceObject*>(f_.getObjectMapping(*piece)))
+        cream->destroyDoor();
+}
+
+void CoverReports::iceCreamBallDestroyed(CoverIceCreamPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("an ice cream ball reported without its ice cream");
+    CoverIceCreamPiece* main = piece->getPrimaryPiece(f_.requireEngine().field());
+    if (auto* cream =
+            main ? dynamic_cast<IceCreamPieceObject*>(f_.getObjectMapping(*main)) : nullptr)
+        cream->destroyBall(piece->offsetRow(), piece->offsetColumn());
+}
+
+void CoverReports::bookshelfDoorDestroyed(CoverBookshelfPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("a bookshelf door reported without its bookshelf");
+    if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f_.getObjectMapping(*piece)))
+        shelf->destroyDoor();
+}
+
+void CoverReports::bookshelfLevelDestroyed(CoverBookshelfPiece* piece) {
+    if (!piece)
+        throw kestrel::Error("a book loss reported without its bookshelf");
+    if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f_.getObjectMapping(*piece))) {
+        shelf->destroyBook();
+        f_.raise("book_collected").submit();
+    }
+}
+
+void CoverReports::jewelBoxRecolored(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
+    if (!piece)
+        throw kestrel::Error("a jewel box recolour reported without its jewel box");
+    if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f_.getObjectMapping(*piece)))
+        box->recolor(newColor ? newColor->visualColor : nullptr);
+}
+
+void CoverReports::drillActivates(CoverDrillCore* core) {
+    if (auto* drill = core ? dynamic_cast<DrillObject*>(f_.getObjectMapping(*core)) : nullptr)
+        drill->activate();
+    f_.raise("drill_collected").submit();
+}
+
+void CoverReports::drillRegistrationChanged(CoverDrillCore* core, bool registered) {
+    if (auto* drill = core ? dynamic_cast<DrillObject*>(f_.getObjectMapping(*core)) : nullptr)
+        drill->updateRegistration(registered);
+}
+
+void CoverReports::gardenFlowerCollected(CoverGarden* garden) {
+    if (!garden)
+        throw kestrel::Error("a garden flower reported without its garden");
+    if (auto* tiled = dynamic_cast<TiledObject*>(f_.getObjectMapping(*garden))) {
+        tiled->runFX(tiled->pickedUp ? "CoverGardenFlowerCollected" : "CoverGardenFlowerDestroyed");
+        tiled->update_level(0);
+    }
+    f_.raise("gardenflower_collected").submit();
+}
+
+void CoverReports::gardenShakes(CoverGarden* garden) {
+    if (CellLayerObject* object = garden ? f_.getObjectMapping(*garden) : nullptr)
+        object->runFX("CoverGardenShake");
+}
+
+void CoverReports::gardensCollected(const std::vector<CoverGarden*>& gardens) {
+    std::vector<CoverGarden*> sorted;
+    double rows = 0;
+    double columns = 0;
+    for (CoverGarden* garden : gardens) {
+        if (!garden || !garden->cell)
+            throw kestrel::Error("a collected garden group reported with a garden off the board");
+        rows += garden->cell->row;
+        columns += garden->cell->column;
+        sorted.push_back(garden);
+    }
+    if (sorted.empty())
+        return;
+    const double centreRow = rows / static_cast<double>(sorted.size());
+    const double centreColumn = columns / static_cast<double>(sorted.size());
+    const auto distance = [&](const CoverGarden* garden) {
+        const double dr = garden->cell->row - centreRow;
+        const double dc = garden->cell->column - centreColumn;
+        return dr * dr + dc * dc;
+    };
+    // Equal distances keep the random order of the shuffle (the sort is stable below 30).
+    kestrel::VectorUtils::Shuffle(sorted);
+    kestrel::VectorSort::Sort(sorted, [&](const CoverGarden* a, const CoverGarden* b) {
+        return kestrel::VectorSort::NumericDescending(distance(a), distance(b));
+    });
+    const EngineConstants& k = f_.requireEngine().constants();
+    int32_t delay = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (CellLayerObject* object = f_.getObjectMapping(*sorted[i]))
+            object->setDeadFX(
+                object->runFXWithNumber("CoverGardenDestroy", delay / GameField::TicksPerSecond));
+        delay += k.GardenDestroySeq.getSample(static_cast<int32_t>(i) + 1);
+    }
 }
 
 }  // namespace match3

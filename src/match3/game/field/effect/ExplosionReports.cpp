@@ -582,4 +582,36 @@ void ExplosionReports::missileHitBegins(MissileTrigger* trigger, EngineCell* cel
     missile->onEngineDropsRef();
 }
 
+void ExplosionReports::superchipTintSpawnsSingularity(EngineCell* cell,
+                                                      SingularityTrigger* singularity) {
+    if (!cell || !singularity)
+        return;
+    spawnSingularity(
+        f_.getCellMapping(*cell), *singularity, true,
+        singularity->activationColor ? singularity->activationColor->visualColor : nullptr);
+}
+
+void ExplosionReports::superchipLineExplodes() {
+    f_.play_sound("line_use");
+}
+
+void ExplosionReports::chipSpawnsSingularity(Chip* chip, EngineCell* cell,
+                                             SingularityTrigger* singularity) {
+    if (!singularity)
+        return;
+    FieldObject* source = chip ? f_.getObjectMapping(*chip) : nullptr;
+    if (!source && cell)
+        source = f_.getCellMapping(*cell);
+    const bool tint = singularity->type == SingularityTrigger::TYPE_TINT;
+    const EngineColor* color =
+        tint ? singularity->activationColor
+             : f_.requireEngine().getFirstColorFromMask(singularity->colorMask);
+    spawnSingularity(source, *singularity, tint, color ? color->visualColor : nullptr);
+}
+
+void ExplosionReports::explosionHitsCell(EngineCell* cell) {
+    if (CellObject* object = cell ? f_.getCellMapping(*cell) : nullptr)
+        object->runFX("ExplosionHitsCell");
+}
+
 }  // namespace match3

@@ -38,7 +38,8 @@ class SingularityTrigger;
 
 class ExplosionReports {
 public:
-    // The field's mapping of pieces to objects, its effects, tunables and quest events.
+    // The field's mapping of pieces to objects, its effects, sounds, tunables, the engine's
+    // colours and quest events.
     explicit ExplosionReports(GameField& field) : altBonusEffect(field), f_(field) {}
     ExplosionReports(const ExplosionReports&) = delete;
     ExplosionReports& operator=(const ExplosionReports&) = delete;
@@ -90,6 +91,11 @@ public:
 
     // The visuals of the alternate bonus set's explosions.
     AltBonusEffect altBonusEffect;
+
+    void superchipTintSpawnsSingularity(EngineCell* cell, SingularityTrigger* singularity);
+    void superchipLineExplodes();
+    void chipSpawnsSingularity(Chip* chip, EngineCell* cell, SingularityTrigger* singularity);
+    void explosionHitsCell(EngineCell* cell);
 
 private:
     void bombExplosion(Chip& chip);

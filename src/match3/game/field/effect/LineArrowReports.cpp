@@ -5,7 +5,9 @@
 #include "match3/game/field/effect/LineArrowReports.h"
 
 #include "match3/engine/trigger/ArrowTrigger.h"
+#include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/LineArrow.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -61,6 +63,12 @@ void LineArrowReports::disarmArrow(const ArrowTrigger* arrow) {
     if (auto* object = dynamic_cast<LineArrow*>(f_.getTriggerMapping(arrow)))
         if (EffectObject* effect = object->effect())
             effect->runFX("ArrowDisarm");
+}
+
+void LineArrowReports::arrowPropagates(EngineCell* cell) {
+    f_.eventContext.begin(EventContext::ARROW);
+    if (CellObject* object = cell ? f_.getCellMapping(*cell) : nullptr)
+        object->runFX("ArrowHitsCell");
 }
 
 }  // namespace match3

@@ -14,13 +14,14 @@ class DisplayTemplate;
 namespace match3 {
 
 class ArrowTrigger;
+class EngineCell;
 class GameField;
 class GameFieldResources;
 class LineArrow;
 
 class LineArrowReports {
 public:
-    // The field's trigger mapping, its effects and resources.
+    // The field's trigger and cell mappings, its causes, effects and resources.
     explicit LineArrowReports(GameField& field) : f_(field) {}
     LineArrowReports(const LineArrowReports&) = delete;
     LineArrowReports& operator=(const LineArrowReports&) = delete;
@@ -33,6 +34,8 @@ public:
     void despawnArrow(const ArrowTrigger* arrow);
     // The trigger's arrow flow effect, while it has one, runs "ArrowDisarm".
     void disarmArrow(const ArrowTrigger* arrow);
+
+    void arrowPropagates(EngineCell* cell);
 
 private:
     static const std::shared_ptr<const kestrel::DisplayTemplate>& FlowEffect(

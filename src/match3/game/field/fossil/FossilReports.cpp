@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match3/engine/field/fossils/Fossil.h"
+#include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/level/fossil/FossilType.h"
@@ -21,6 +22,10 @@ void FossilReports::fossilExtractionEnds(Fossil& fossil) {
     f_.eventContext.end();
     f_.updateFossilArea(&fossil);
     f_.removeFossilEntity(fossil);
+}
+
+void FossilReports::fossilExtractionBegins() {
+    f_.eventContext.begin(EventContext::FOSSIL_EXTRACT);
 }
 
 }  // namespace match3

@@ -22,6 +22,8 @@ public:
     // the mapping.
     void fossilExtractionEnds(Fossil& fossil);
 
+    void fossilExtractionBegins();
+
 private:
     GameField& f_;
 };

@@ -39,6 +39,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipViewKinds.h"

@@ -753,4 +753,26 @@ void PickupReports::taskScoreEnds(GoalTask* task) {
     f_.aquariumManager.onTaskChanged();
 }
 
+void PickupReports::taskTargetChanged(GoalTask* task) {
+    if (task && f_.taskObserver())
+        f_.taskObserver()->onTaskTargetChanged(*task);
+}
+
+void PickupReports::taskCompletableChanged(GoalTask* task) {
+    if (task && f_.taskObserver())
+        f_.taskObserver()->onTaskCompletableChanged(*task);
+}
+
+void PickupReports::taskAdded(GoalTask* task) {
+    if (task && f_.taskObserver())
+        f_.taskObserver()->onTaskAdded(*task);
+    f_.aquariumManager.onTaskChanged();
+}
+
+void PickupReports::taskRemoved(GoalTask* task) {
+    if (task && f_.taskObserver())
+        f_.taskObserver()->onTaskRemoved(*task);
+    f_.aquariumManager.onTaskChanged();
+}
+
 }  // namespace match3

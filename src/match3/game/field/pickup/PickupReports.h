@@ -1,7 +1,8 @@
 #pragma once
 // The score reports of the field's engine: every score the engine counts is shown as a pickup
 // request to a controller (the match screen's score bars, a padlock or a drill), built by the
-// kind of the scored piece, then the observer hears the new score. Owns the score state of the
+// kind of the scored piece, then the observer hears the new score; the tasks' other changes go
+// to the screen's task observer and the aquariums. Owns the score state of the
 // presenter: the screen's controller, the default that lands at once, the goal being scored
 // and the instance the last request answered.
 
@@ -22,7 +23,7 @@ class PadlockTask;
 
 class PickupReports {
 public:
-    // The field's lookups of objects, its observer and its quest events.
+    // The field's lookups of objects, its observer, task observer, aquariums and quest events.
     explicit PickupReports(GameField& field) : f_(field) {}
     PickupReports(const PickupReports&) = delete;
     PickupReports& operator=(const PickupReports&) = delete;
@@ -66,6 +67,11 @@ public:
     // The goal whose count the engine is scoring, between its score's begin and end reports:
     // the pickups made meanwhile count for it.
     const GoalTask* scoringTask = nullptr;
+
+    void taskTargetChanged(GoalTask* task);
+    void taskCompletableChanged(GoalTask* task);
+    void taskAdded(GoalTask* task);
+    void taskRemoved(GoalTask* task);
 
 private:
     struct Builder;

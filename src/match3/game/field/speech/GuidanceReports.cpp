@@ -83,4 +83,9 @@ void GuidanceReports::showHintArrow(const EngineZone* zone, double angle) {
     hintArrow = object;
 }
 
+void GuidanceReports::speechCleared() {
+    if (f_.isInteractive())
+        f_.speech.clearAll();
+}
+
 }  // namespace match3

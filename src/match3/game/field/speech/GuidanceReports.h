@@ -17,7 +17,7 @@ class SpriteFieldObject;
 
 class GuidanceReports {
 public:
-    // The field's speech, overlay, view and effects.
+    // The field's speech, overlay, view, effects and whether it is the player's.
     explicit GuidanceReports(GameField& field) : f_(field) {}
     GuidanceReports(const GuidanceReports&) = delete;
     GuidanceReports& operator=(const GuidanceReports&) = delete;
@@ -32,6 +32,8 @@ public:
     // The hint arrow on the board, or null; forgotten by the field's reset, which removes it
     // with every other object.
     SpriteFieldObject* hintArrow = nullptr;
+
+    void speechCleared();
 
 private:
     GameField& f_;

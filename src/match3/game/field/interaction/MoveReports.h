@@ -1,0 +1,97 @@
+#pragma once
+// The player's moves and boosters on their way to the engine and back: the swap, use and
+// booster tries with the feedback of a refusal, replay commands (each sequence checked whole
+// first), the echo of every move the engine takes (held while the field submits one of its
+// own, recorded once the engine has answered), the reactions to applied boosters and
+// pre-level boosts, the booster highlight, the tutorial value of a swap and a character's
+// bump. Owns the held echo, the swap and tutorial evaluations, the booster highlight and
+// whether the current pre-level boost has changed a chip.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match3/engine/field/FieldRegion.h"
+#include "match3/engine/move/InteractEvaluation.h"
+
+namespace kestrel {
+class DisplayObject;
+}  // namespace kestrel
+
+namespace match3 {
+
+class BoosterMove;
+class CharacterChip;
+class Chip;
+class ChipObject;
+class EngineCell;
+class EngineMove;
+class GameField;
+class InteractMoveSwap;
+class PrelevelBoost;
+class ReplayCommand;
+
+class MoveReports {
+public:
+    // The field's engine and whether it takes a move now (submitMove, applyBooster), the
+    // mapping of chips and cells, effects, tunables, clock, causes, record, hinter, observer,
+    // overlay, the callback table and the player's idle time.
+    explicit MoveReports(GameField& field) : f_(field) {}
+    MoveReports(const MoveReports&) = delete;
+    MoveReports& operator=(const MoveReports&) = delete;
+
+    // The player's actions (GameField's of the same names).
+    bool trySwap(EngineCell& from, EngineCell& to);
+    bool tryUse(EngineCell& cell);
+    bool tryBoosterHammer(int32_t row, int32_t column);
+    bool tryBoosterCross(int32_t row, int32_t column);
+    bool tryBoosterMallet(int32_t row, int32_t column);
+    bool tryBoosterFrogLine(int32_t row, int32_t column);
+    bool tryBoosterWand(int32_t row, int32_t column);
+    bool tryBoosterShuffle();
+    bool tryBoosterHand(EngineCell& source, EngineCell& target);
+    bool tryBooster(BoosterMove& booster);
+    void onBoosterSelected(const std::string& booster);
+    std::optional<std::string> evaluateSwapTutorialValue(const InteractMoveSwap& swap);
+    bool submitCommand(const ReplayCommand& command);
+
+    // The field submits a move of its own: the engine's echo of it is held from here...
+    void holdEcho();
+    // ...until the engine has answered: the echo held (null for none), its tick in
+    // heldEchoTimestamp.
+    const EngineMove* releaseEcho();
+    int32_t heldEchoTimestamp() const { return heldEchoTimestamp_; }
+
+    // The engine's reports of moves, boosters and pre-level boosts.
+    void moveSubmitted(EngineMove& move);
+    void boosterApplied(BoosterMove& booster);
+    void prelevelBoosterActivateBegins() { prelevelBoosterFired_ = false; }
+    void prelevelBoosterChangesChip(const PrelevelBoost& boost, Chip* chip, Chip* newChip);
+    void prelevelBoosterActivateEnd(const PrelevelBoost& boost);
+    void characterBumps(CharacterChip& character, EngineCell& cell);
+    // The current pre-level boost has changed a chip.
+    bool prelevelBoosterFired() const { return prelevelBoosterFired_; }
+
+private:
+    // The level's unsuccessful-swap actions, while the field waits for a move.
+    void unsuccessfulSwap();
+    // The old chip's object leaves and the new chip's arrives, once the shot boost has landed.
+    void showPrelevelMorph(ChipObject* leaving, Chip* newChip);
+    // The position of a cell's object, else of the cell on the board.
+    void cellPosition(const EngineCell& cell, double& x, double& y) const;
+
+    GameField& f_;
+    bool holdingEcho_ = false;
+    const EngineMove* heldEcho_ = nullptr;
+    int32_t heldEchoTimestamp_ = 0;
+    // The evaluations of swaps and of tutorial values, kept apart from the engine's own.
+    InteractEvaluation swapEvaluation_;
+    InteractEvaluation tutorialEvaluation_;
+    // The booster highlight: the playable cells and the booster's button.
+    FieldRegion boosterRegion_;
+    std::vector<kestrel::DisplayObject*> boosterObjects_;
+    bool prelevelBoosterFired_ = false;
+};
+
+}  // namespace match3
