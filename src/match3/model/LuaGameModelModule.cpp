@@ -317,12 +317,6 @@ constexpr const char* UnbuiltFunctions[] = {
     "GetDefaultProfile",
     "GetLastSessionUnexpectedExit",
     "ResetSession",
-    // The friends.
-    "HasFriendsAndPartners",
-    "HasInviteFriends",
-    "InviteFriends",
-    "RequestFriendsUpdate",
-    "ResolveFriendsProfiles",
     // The avatars.
     "PreloadAvatar",
     "GetAvatarGroup",
@@ -482,6 +476,7 @@ int LuaGameModelModule::load(LuaState& lua) {
                  })));
     addMatchFunctions(table);
     addDailyFunctions(table);
+    addFriendsFunctions(table);
     lua.pushTable(table);
     return 1;
 }

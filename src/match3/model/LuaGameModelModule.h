@@ -15,8 +15,9 @@
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
 // description of a match and expected rating (LuaGameModelMatch.cpp); the daily challenge
-// functions act on the current account's daily queues (LuaGameModelDaily.cpp). The other
-// functions of accounts, logins, saves, sessions, match-making, friends, avatars and ads come
+// functions act on the current account's daily queues (LuaGameModelDaily.cpp); the friends
+// functions reach the game model's friends manager (LuaGameModelFriends.cpp). The other
+// functions of accounts, logins, saves, sessions, match-making, avatars and ads come
 // with later steps: each is refused by name until then.
 
 #include <functional>
@@ -97,6 +98,8 @@ private:
     void addMatchFunctions(kestrel::Record& table) const;
     // The daily challenge functions (LuaGameModelDaily.cpp).
     void addDailyFunctions(kestrel::Record& table) const;
+    // The friends functions (LuaGameModelFriends.cpp).
+    void addFriendsFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;
