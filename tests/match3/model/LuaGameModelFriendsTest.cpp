@@ -20,6 +20,7 @@
 #include "match3/service/HostSession.h"
 #include "match3/service/HostTarget.h"
 #include "match3/service/auth/AuthService.h"
+#include "match3/service/auth/ILocalAuthStorage.h"
 #include "match3/service/facebook/FacebookAppInfo.h"
 #include "match3/service/facebook/FacebookJSInterface.h"
 #include "match3/service/facebook/FacebookManager.h"
@@ -297,11 +298,12 @@ TEST_F(LuaFriendsTest, TheInvitationIsThePortalsOwnNetworksOrFacebooks) {
         {&HostEmbed::Facebook, R"(true ["fb-8"])"},
     };
     for (const auto& [portal, outcome] : cases) {
-        SCOPED_TRACE(portal->id);
+        const std::string name = portal->id;
+        SCOPED_TRACE(name);
         HostSession::Instance().embedder = portal;
-        run("run('" + portal->id + "', model.InviteFriends)");
-        until([&] { return !result(portal->id).empty(); });
-        EXPECT_EQ(result(portal->id), outcome);
+        run("run('" + name + "', model.InviteFriends)");
+        until([&] { return !result(name).empty(); });
+        EXPECT_EQ(result(name), outcome);
     }
     EXPECT_EQ(page_.argsOf("fb_invite_friends"), std::vector<std::string>{"[[]]"});
     // A host without a Facebook connection refuses the call itself.
