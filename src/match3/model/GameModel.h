@@ -43,8 +43,8 @@ class GameModel : public IGameModel, public IEngineConstantsSource {
 public:
     // lua: the context's main state, not kept alive by the model. localAuth: the local account
     // record storage (null: accounts are not stored). The profile generator and translator,
-    // the single-tab session, the save service over the settings, the networks' friends
-    // sources, the save merge, the account loader, the account flows, the local save storage
+    // the single-tab session, the save service over the settings, the friends manager with
+    // the networks' sources, the save merge, the account loader, the account flows, the local save storage
     // (the page's storage inside a web page, else the local records, isolated per host:
     // UserStoreIsolation), the session handler and the push token sender are made here, in
     // that order.
