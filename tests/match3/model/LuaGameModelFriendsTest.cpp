@@ -30,9 +30,12 @@
 #include "match3/service/ok/OKManager.h"
 #include "match3/service/save/PublicDataSnapshot.h"
 #include "match3/service/user/UserProviderFacebook.h"
+#include "match3/service/user/UserProviderVK.h"
 #include "match3/service/user/UserState.h"
 #include "match3/service/vk/IVKConnection.h"
+#include "match3/service/vk/VKAppInfo.h"
 #include "match3/service/vk/VKManager.h"
+#include "match3/service/vk/VKOwnProfile.h"
 #include "net/HttpTestSupport.h"
 #include "platform/LocalRecords.h"
 #include "serialize/DeterministicJSON.h"
@@ -56,6 +59,7 @@ constexpr const char* kOther = "fedcba9876543210fedcba9876543210fedcba98";
 constexpr const char* kKey = "fixture-private-key";
 constexpr const char* kFbApp = "1111";
 constexpr const char* kMyApp = "7001";
+constexpr const char* kVkApp = "5123456";
 
 constexpr const char* kScripts = R"(
 out = {}
@@ -85,6 +89,22 @@ public:
     void set_listener(IVKListener*) override {}
     PromisePtr request_permission(const std::string&) override { return Promise::Create(); }
 };
+// The VK player "vk-5" of the application, without friends.
+class FriendlessVK : public IVKConnection {
+public:
+    PromisePtr query_profile() override {
+        auto profile = std::make_shared<VKOwnProfile>();
+        profile->user_id = "vk-5";
+        profile->app_id = kVkApp;
+        return Promise::Resolve(Value(profile));
+    }
+    PromisePtr login() override { return Promise::Create(); }
+    PromisePtr invite_friends(const ValueArray&) override { return Promise::Create(); }
+    PromisePtr query_friends() override { return Promise::Resolve(Value(ValueArray{})); }
+    bool logout() override { return true; }
+    void set_listener(IVKListener*) override {}
+    PromisePtr request_permission(const std::string&) override { return Promise::Create(); }
+};
 class RefusingOK : public IOKConnection {
 public:
     PromisePtr login() override { return Promise::Create(); }
@@ -108,7 +128,7 @@ protected:
         fake_ = std::make_unique<testing_support::FakeSaveServer>();
         fake_->auth.addAccount(kUid, kKey);
         authService_.configure(
-            AuthService::Settings::Fixed(fake_->auth.url(), {kFbApp, "", "", kMyApp, ""}));
+            AuthService::Settings::Fixed(fake_->auth.url(), {kFbApp, kVkApp, "", kMyApp, ""}));
         JSApi::SetInstance(std::make_unique<JSApi>(page_));
         FacebookManager::ResetInstance();
         FacebookAppInfo::Initialize(
@@ -140,6 +160,7 @@ protected:
         FacebookManager::ResetInstance();
         FacebookAppInfo::Reset();
         VKManager::ResetForTesting();
+        VKAppInfo::ResetForTesting();
         OKManager::ResetForTesting();
         JSApi::SetInstance(nullptr);
         HostSession::Instance() = HostSession{};
@@ -218,6 +239,35 @@ TEST_F(LuaFriendsTest, EachNetworkAnswersOnceForTheRequestsOfAFrame) {
     EXPECT_EQ(kestrel::JsonText::compact(got), std::string(R"(["fb=","my=)") + kOther + "\"]");
     EXPECT_EQ(page_.argsOf("fb_query_friends").size(), 1u);
     EXPECT_EQ(page_.argsOf("my_query_friends").size(), 1u);
+}
+
+TEST_F(LuaFriendsTest, AVKPlayerWithoutFriendsStillAsksTheServer) {
+    MYConnection::SetInstance(nullptr);
+    FacebookManager::ResetInstance();
+    VKAppInfo::Initialize(Record{{"app-id", kVkApp}});
+    VKManager::InitializeInstance(std::make_shared<FriendlessVK>());
+    model_ = std::make_unique<GameModel>(lua_, authService_, SaveService::Settings{fake_->url()},
+                                         nullptr);
+    ASSERT_EQ(model_->friendsManager().keys(), std::vector<std::string>{"vk"});
+    // An account that is not the VK player: refused, logged, nothing asked.
+    testing_support::LogCapture log;
+    model_->setUser(account(false));
+    run("model.RequestFriendsUpdate()");
+    until([&] { return !log.at("warning").empty(); });
+    EXPECT_EQ(log.at("warning").back().sender, "friends-vk");
+    EXPECT_NE(log.at("warning").back().text.find("vk not connected"), std::string::npos);
+    EXPECT_EQ(calls(), "[]");
+    auto user = account(false);
+    user->info.withProvider(std::make_shared<UserProviderVK>("vk-5", kVkApp));
+    model_->setUser(user);
+    until([&] { return VKManager::Instance()->getCurrentProfile() != nullptr; });
+    fake_->auth.answer("resolve_vk_users", Value(ValueArray{}));
+    run("model.RequestFriendsUpdate()");
+    until([&] { return eval("return #calls") == Value(1); });
+    EXPECT_EQ(calls(), R"(["vk="])");
+    ASSERT_EQ(fake_->auth.count("resolve_vk_users"), 1u);
+    EXPECT_EQ(kestrel::JsonText::compact(Value(fake_->auth.calls().back().args)),
+              R"({"vk_uids":[],"vk_app":"5123456"})");
 }
 
 TEST_F(LuaFriendsTest, ARefusedNetworkIsLoggedAndTheScriptsHearOnlyTheOthers) {
