@@ -39,9 +39,15 @@ void CallScripts(const std::weak_ptr<kestrel::LuaContext>& lua, const char* name
     if (!state || state->disposed())
         return;
     const int top = state->getTop();
-    state->getGlobal(name);
-    push(*state);
-    state->pcall(nargs, 0, name);
+    try {
+        state->getGlobal(name);
+        push(*state);
+        state->pcall(nargs, 0, name);
+    } catch (const std::exception& e) {
+        // A value Lua cannot hold (nesting past its stack, say) reaches nobody.
+        Log.warning("friends", "$(global) not called: $(err)",
+                    Record{{"global", std::string(name)}, {"err", std::string(e.what())}});
+    }
     state->setTop(top);
 }
 
