@@ -44,8 +44,8 @@ public:
     // lua: the context's main state, not kept alive by the model. localAuth: the local account
     // record storage (null: accounts are not stored). The profile generator and translator,
     // the single-tab session, the save service over the settings, the friends manager with
-    // the networks' sources, the save merge, the account loader, the account flows, the local save storage
-    // (the page's storage inside a web page, else the local records, isolated per host:
+    // the networks' sources, the save merge, the account loader, the account flows, the local save
+    // storage (the page's storage inside a web page, else the local records, isolated per host:
     // UserStoreIsolation), the session handler and the push token sender are made here, in
     // that order.
     // matchSources: the context's level provider and file system for the match processor.
