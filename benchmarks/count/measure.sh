@@ -430,6 +430,28 @@ line=$(awk -v r="$at_once" -v s="$stepped" -v same="$same" 'BEGIN { ratio = s / 
            bad ? "OVER" : "ok"
     exit bad }') || test_run_status=1
 echo "$line"
+# The scripts' world time: core.time.GetTimestamp() called from a Lua loop (at most 1,500
+# instructions a call); and the friends' public profiles: a "fetch_public" answer of 50
+# records with 1 KiB of public JSON each read into the scripts' table and pushed into Lua, the
+# making of the answers subtracted (at most 200,000 instructions per profile).
+time_friends_count=${program%/*}/gemvale_friends_time_count
+time_friends_status=0
+base=$(instructions_of "$time_friends_count" timestamp 0)
+full=$(instructions_of "$time_friends_count" timestamp 20000)
+line=$(awk -v b="$base" -v f="$full" -v o="$("$time_friends_count" timestamp 20000)" 'BEGIN {
+    each = (f - b) / 20000
+    printf "%-22s each %10.0f instructions (limit 1500) %s  | %s\n",
+           "lua_get_timestamp", each, each <= 1500 ? "ok" : "OVER", o
+    exit each > 1500 }') || time_friends_status=1
+echo "$line"
+base=$(instructions_of "$time_friends_count" profiles 4 build)
+full=$(instructions_of "$time_friends_count" profiles 4)
+line=$(awk -v b="$base" -v f="$full" -v o="$("$time_friends_count" profiles 4)" 'BEGIN {
+    each = (f - b) / 4 / 50
+    printf "%-22s per profile %10.0f instructions (limit 200000) %s  | %s\n",
+           "friends_profiles_50x1KiB", each, each <= 200000 ? "ok" : "OVER", o
+    exit each > 200000 }') || time_friends_status=1
+echo "$line"
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$purchase_status" -eq 0 ] &&
     [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
@@ -437,4 +459,5 @@ echo "$line"
     [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
     [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] && [ "$metrica_status" -eq 0 ] &&
     [ "$iap_status" -eq 0 ] &&
-    [ "$test_run_status" -eq 0 ] && [ "$matchmaking_status" -eq 0 ]
+    [ "$test_run_status" -eq 0 ] && [ "$matchmaking_status" -eq 0 ] &&
+    [ "$time_friends_status" -eq 0 ]

@@ -1124,6 +1124,24 @@ void dailySeeds() {
         put("daily_answer", "board-" + name, "\1" + JsonText::compact(answer));
 }
 
+// The save service's "fetch_public" answers: none, a profile of each requested uid, a damaged
+// record, records without a uid, and an answer that is no list.
+void friendsSeeds() {
+    const std::string ann = Base64::encode(Zlib::compress(
+        ByteArray::fromString("{\"nickname\":\"text:Ann\",\"note\":null,\"level\":3}"), 6));
+    const std::vector<std::pair<std::string, Value>> answers = {
+        {"empty", ValueArray{}},
+        {"both", ValueArray{Record{{"uid", "u1"}, {"data", ann}, {"extra", 1}},
+                            Record{{"uid", "u2"}, {"data", ann}}}},
+        {"damaged",
+         ValueArray{Record{{"uid", "u1"}, {"data", "*"}}, Record{{"uid", "u2"}, {"data", ann}}}},
+        {"no-uid", ValueArray{Value(5), Record{{"data", ann}}, Record{{"uid", 7}}}},
+        {"not-list", Record{{"uid", "u1"}}},
+    };
+    for (const auto& [name, answer] : answers)
+        put("friends_profiles", name, JsonText::compact(answer));
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr,
@@ -1159,6 +1177,7 @@ int main(int argc, char** argv) {
         luaStateSeeds();
         saveSeeds();
         dailySeeds();
+        friendsSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

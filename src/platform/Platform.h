@@ -1,8 +1,8 @@
 #pragma once
 // What the host platform provides to the framework: a monotonic millisecond clock, one-shot
-// timers that fire between frames, the local date text, and random sources. A host runtime
-// installs its services with Platform::install; until then the process-wide defaults
-// (real clock, real timers pumped by whoever drives frames) are used.
+// timers that fire between frames, the local date text and calendar, and random sources. A host
+// runtime installs its services with Platform::install; until then the process-wide defaults (real
+// clock, real timers pumped by whoever drives frames) are used.
 
 #include <cstdint>
 #include <functional>
@@ -30,11 +30,21 @@ public:
     virtual void clearTimeout(TimerId id) = 0;
 };
 
+struct CalendarDate {
+    int32_t year = 1970;
+    int32_t month = 1;  // 1 to 12
+    int32_t day = 1;    // 1 to 31
+};
+
 class IDateText {
 public:
     virtual ~IDateText() = default;
     // The current local date and time: "Sat Dec 26 04:22:16 GMT+0000 2026".
     virtual std::string now() = 0;
+    // The calendar date of a moment (seconds since 1970 UTC) in the device's time zone.
+    virtual CalendarDate localDate(int64_t epochSeconds) = 0;
+    // UTC minus local time at a moment, in minutes: negative east of Greenwich.
+    virtual int32_t timezoneOffsetMinutes(int64_t epochSeconds) = 0;
 };
 
 class IRandomSource {

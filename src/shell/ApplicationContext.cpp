@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/Platform.h"
+#include "app/WorldTime.h"
 #include "audio/AudioContext.h"
 #include "audio/VFSAudioLoader.h"
 #include "config/UserPrefs.h"
@@ -13,6 +14,7 @@
 #include "lua/modules/LuaDevModule.h"
 #include "lua/modules/LuaLog.h"
 #include "lua/modules/LuaText.h"
+#include "lua/modules/LuaTimeModule.h"
 #include "lua/modules/LuaUtils.h"
 #include "lua/script/LuaScriptMachine.h"
 #include "shell/adaptive/LuaAdaptiveLayout.h"
@@ -61,7 +63,10 @@ std::vector<ModuleRow> ApplicationContext::FrameworkModules() {
         {LuaResourceBundle::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaResourceBundle>(c); }},
         {LuaLog::Name, [](ApplicationContext&) { return std::make_shared<LuaLog>(); }},
-        {"core.time", nullptr},
+        {"core.time",
+         [](ApplicationContext&) {
+             return std::make_shared<LuaTimeModule>(WorldTime::Instance());
+         }},
         {LuaText::Name, [](ApplicationContext&) { return std::make_shared<LuaText>(); }},
         {LuaInputModule::Name,
          [](ApplicationContext& c) { return std::make_shared<LuaInputModule>(c); }},

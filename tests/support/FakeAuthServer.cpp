@@ -1,5 +1,8 @@
 #include "support/FakeAuthServer.h"
 
+#include <chrono>
+#include <cmath>
+
 #include "crypto/SHA1.h"
 #include "data/Base64.h"
 #include "data/JsonText.h"
@@ -88,6 +91,19 @@ void FakeAuthServer::setTokenLifetime(double seconds) {
 void FakeAuthServer::setNow(double seconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     now_ = seconds;
+    systemOffset_.reset();
+}
+
+void FakeAuthServer::followSystemClock(double offsetSeconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    systemOffset_ = offsetSeconds;
+}
+
+double FakeAuthServer::clock() const {
+    if (!systemOffset_)
+        return now_;
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::floor(std::chrono::duration<double>(since).count() + *systemOffset_);
 }
 
 std::string FakeAuthServer::issueToken(const std::string& uid) {
@@ -189,7 +205,7 @@ Value FakeAuthServer::serve(const std::string& method, const Record& args,
                                       : Value(issue(*uid));
     }
     if (method == "get_time")
-        return Record{{"timestamp", now_}};
+        return Record{{"timestamp", clock()}};
     if (method == "login_tempkey") {
         const std::string* tempkey = textArg(args, "tempkey");
         const auto found = tempkey ? tempkeys_.find(*tempkey) : tempkeys_.end();
@@ -287,7 +303,7 @@ std::optional<std::string> FakeAuthServer::tokenUid(const Record& args, const ch
 
 std::string FakeAuthServer::issue(const std::string& uid) {
     const std::string token =
-        FirstSegment(uid, now_ + lifetime_) + ".signature" + std::to_string(++serial_);
+        FirstSegment(uid, clock() + lifetime_) + ".signature" + std::to_string(++serial_);
     issued_[token] = uid;
     return token;
 }

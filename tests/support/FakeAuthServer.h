@@ -48,6 +48,9 @@ public:
     void setTokenLifetime(double seconds);
     // The server's clock, seconds since the epoch ("get_time", token expiry).
     void setNow(double seconds);
+    // From now on the server's clock is the system's calendar clock plus the offset in
+    // seconds (a server whose time differs from the device's), in whole seconds.
+    void followSystemClock(double offsetSeconds);
     // A token text for the uid as this server writes them, issued (accepted from now on).
     std::string issueToken(const std::string& uid);
     // Every token issued so far is refused from now on.
@@ -85,7 +88,11 @@ private:
     std::map<std::string, std::string> tempkeys_;
     std::map<std::string, int> holds_;
     int releases_ = 0;
+    // Under the lock: the server's clock now.
+    double clock() const;
+
     double now_ = 1800000000;
+    std::optional<double> systemOffset_;
     double lifetime_ = 3600;
     int serial_ = 0;
 };

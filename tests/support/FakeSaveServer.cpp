@@ -58,6 +58,11 @@ void FakeSaveServer::putSave(const std::string& uid, const Commit& commit) {
     accounts_[uid].chain.push_back(commit);
 }
 
+void FakeSaveServer::putPublicData(const std::string& uid, const std::string& data) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accounts_[uid].publicData = data;
+}
+
 std::optional<std::string> FakeSaveServer::publicData(const std::string& uid) const {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = accounts_.find(uid);

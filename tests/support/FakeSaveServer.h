@@ -60,6 +60,8 @@ public:
     void putSave(const std::string& uid, const Commit& commit);
     // The account's public data as uploaded (Base64), if any.
     std::optional<std::string> publicData(const std::string& uid) const;
+    // Sets the account's public data (Base64 of the zlib-compressed JSON) as an upload would.
+    void putPublicData(const std::string& uid, const std::string& data);
     // A pending patch of the account: its hash and the JSON object it carries.
     void addPatch(const std::string& uid, const std::string& hash, const kestrel::Value& data);
     size_t patchCount(const std::string& uid) const;

@@ -6,7 +6,8 @@
 // to "/api/echo" (307) and "/api/huge" answers one byte past 16 MiB. Answers allow any origin, so a
 // page of another origin reads them (a text/plain batch needs no preflight). For the fake portal
 // pages: one account is linked to the network friend "11" of Facebook, VK, OK, MY and Y8, so that
-// "resolve_<network>_users" finds it; the page player's account logs in by the pages' Yandex Games
+// "resolve_<network>_users" finds it, and "fetch_public" gives its public data (the nickname
+// "text:Ann"); the page player's account logs in by the pages' Yandex Games
 // and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
 // "/api/iap" is a purchase service whose lookups find nothing on their first try and, from the
 // second on, an unconsumed "gems_1" ("purchase-<order id>" for one order, "purchase-list" for
@@ -18,18 +19,27 @@
 // distributions, no opponents: every search answers null), "/api/replayhost" the fake replay
 // host, which stores every uploaded replay, and "/api/daily" the fake daily challenge service
 // (submits kept, leaderboards by score, replays of the submits).
+// --replay FILE: the match-making service serves that replay. --clock-offset SECONDS: "get_time"
+// answers the system clock plus the offset (a server ahead of or behind the device); without
+// it the server's clock stands still at a fixed moment.
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "data/Base64.h"
+#include "data/JsonText.h"
+#include "data/Zlib.h"
 #include "support/FakeDailyServer.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeMatchMakingServer.h"
@@ -182,6 +192,7 @@ private:
 
 int main(int argc, char** argv) {
     std::string replay;
+    std::optional<double> clockOffset;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--replay" && i + 1 < argc) {
@@ -195,8 +206,22 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "gemvale_fake_game_server: no replay in %s\n", argv[i]);
                 return 2;
             }
+        } else if (arg == "--clock-offset" && i + 1 < argc) {
+            const std::string text = argv[++i];
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(seconds) ||
+                std::fabs(seconds) > 1e9) {
+                std::fprintf(stderr,
+                             "gemvale_fake_game_server: --clock-offset takes seconds, not %s\n",
+                             text.c_str());
+                return 2;
+            }
+            clockOffset = std::trunc(seconds);
         } else {
-            std::fprintf(stderr, "usage: gemvale_fake_game_server [--replay FILE]\n");
+            std::fprintf(
+                stderr,
+                "usage: gemvale_fake_game_server [--replay FILE] [--clock-offset SECONDS]\n");
             return 2;
         }
     }
@@ -217,6 +242,12 @@ int main(int argc, char** argv) {
                                         Record{{"type", "ok"}, {"ok_uid", "11"}},
                                         Record{{"type", "my"}, {"my_uid", "11"}},
                                         Record{{"type", "y8"}, {"y8_uid", "11"}}});
+    services.putPublicData(
+        "portal-friend",
+        kestrel::Base64::encode(kestrel::Zlib::compress(kestrel::ByteArray::fromString(
+            kestrel::JsonText::compact(Record{{"nickname", "text:Ann"}})))));
+    if (clockOffset)
+        services.auth.followSystemClock(*clockOffset);
     services.auth.addAccount("portal-player", "portal-player-key");
     services.auth.addIdentity("login_yandex", "pagesignature", "portal-player");
     services.auth.addIdentity("login_gamepush", "pikabu:tag-1:pageauth", "portal-player");

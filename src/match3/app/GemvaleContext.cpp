@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "app/WindowResizer.h"
+#include "app/WorldTime.h"
 #include "config/DeveloperData.h"
 #include "log/Logger.h"
+#include "lua/modules/LuaTimeModule.h"
 #include "match3/app/modules/LuaGameUtils.h"
 #include "match3/debug/host/LuaGameDebugModule.h"
 #include "match3/game/lua/LuaGameModule.h"
@@ -96,7 +98,10 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
              }},
             {LuaGameResultModule::Name,
              [](kestrel::ApplicationContext&) { return std::make_shared<LuaGameResultModule>(); }},
-            {"core.game.time", nullptr},
+            {"core.game.time",
+             [](kestrel::ApplicationContext&) {
+                 return std::make_shared<kestrel::LuaTimeModule>(kestrel::WorldTime::Instance());
+             }},
             {"core.game.model",
              [](kestrel::ApplicationContext& c) {
                  // Looked up at each use: the context makes both anew at its reset.

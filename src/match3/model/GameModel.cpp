@@ -87,9 +87,9 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
     // 3. The account service (the process's, handed in) and the save service (member).
     made("authService");
     made("saveService");
-    // 4. Slot: the friends manager. The friends sources of the networks, bound to this model.
+    // 4. The friends manager with the sources of the networks, bound to this model.
     bindNetworks();
-    made("friendsSources");
+    made("friendsManager");
     // 5. The save merge, the loader and the flows.
     saveMerge_ = std::make_unique<SaveMerge>(*this, &LuaGameModelModule::ExtractData);
     made("saveMerge");
@@ -136,28 +136,30 @@ void GameModel::made(const char* part) {
 }
 
 void GameModel::bindNetworks() {
+    friendsManager_ = std::make_unique<FriendsManager>(lua_, saveService_);
+    FriendsManager& friends = *friendsManager_;
     if (const FacebookManager* facebook = FacebookManager::Instance();
         facebook && facebook->isAvailable())
-        friendsProviders_.emplace_back("fb", std::make_shared<FacebookFriendsProvider>(
-                                                 [this] { return user_.get(); }, authService_));
+        friends.register_friends_provider("fb", std::make_shared<FacebookFriendsProvider>(
+                                                    [this] { return user_.get(); }, authService_));
     if (VKManager* vk = VKManager::Instance(); vk && vk->isAvailable()) {
-        friendsProviders_.emplace_back("vk",
-                                       std::make_shared<VKFriendsProvider>(*this, authService_));
+        friends.register_friends_provider("vk",
+                                          std::make_shared<VKFriendsProvider>(*this, authService_));
         vk->bind_game_model(this);
     }
     if (OKManager* ok = OKManager::Instance(); ok && ok->isAvailable()) {
-        friendsProviders_.emplace_back("ok",
-                                       std::make_shared<OKFriendsProvider>(*this, authService_));
+        friends.register_friends_provider("ok",
+                                          std::make_shared<OKFriendsProvider>(*this, authService_));
         ok->bind_game_model(this);
     }
     if (Y8Manager* y8 = Y8Manager::Instance(); y8 && y8->isAvailable()) {
-        friendsProviders_.emplace_back(
+        friends.register_friends_provider(
             "y8", std::make_shared<Y8FriendsProvider>([this] { return user_; }, authService_));
         y8->bind_game_model(*this);
     }
     // The MY page's purchase notices reach this model's scripts.
     if (MYConnection* my = MYConnection::Instance()) {
-        friendsProviders_.emplace_back("my", std::make_shared<MYFriendsProvider>(authService_));
+        friends.register_friends_provider("my", std::make_shared<MYFriendsProvider>(authService_));
         my->bind_game_model(this, [this] { return user_; });
     }
 }
@@ -227,6 +229,7 @@ void GameModel::setUser(std::shared_ptr<UserState> user) {
         localSession_->captureSession();
         user_->onRegistered();
     }
+    friendsManager_->onUserReset();
     tokenSender_->onUserUpdated(user_);
     kestrel::Analytics::Instance().resetUser(uid, kestrel::Record{});
 }

@@ -4,8 +4,8 @@
 // and the single-tab session, the save service, the save merge, the account loader and flows,
 // the local save storage, the session tracker's handler and the push token sender. A new one
 // is made with every build of the context, with the replay uploader, the match-making client,
-// the daily challenge client and the match processor. Not built yet, and so missing from
-// their places in the construction: the friends manager and the avatar registry.
+// the daily challenge client, the match processor and the friends manager. Not built yet, and
+// so missing from its place in the construction: the avatar registry.
 
 #include <map>
 #include <memory>
@@ -20,7 +20,7 @@
 #include "match3/model/user/UserProfileGenerator.h"
 #include "match3/model/user/UserProfileTranslator.h"
 #include "match3/service/daily/DailyService.h"
-#include "match3/service/friends/IFriendsProvider.h"
+#include "match3/service/friends/FriendsManager.h"
 #include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/replay/ReplaySubmit.h"
 #include "match3/service/save/SaveService.h"
@@ -33,7 +33,6 @@ class DataRegistry;
 
 namespace match3 {
 
-class IFriendsProvider;
 class FirebaseTokenSender;
 class LocalSession;
 class SaveMerge;
@@ -44,9 +43,9 @@ class GameModel : public IGameModel, public IEngineConstantsSource {
 public:
     // lua: the context's main state, not kept alive by the model. localAuth: the local account
     // record storage (null: accounts are not stored). The profile generator and translator,
-    // the single-tab session, the save service over the settings, the networks' friends
-    // sources, the save merge, the account loader, the account flows, the local save storage
-    // (the page's storage inside a web page, else the local records, isolated per host:
+    // the single-tab session, the save service over the settings, the friends manager with
+    // the networks' sources, the save merge, the account loader, the account flows, the local save
+    // storage (the page's storage inside a web page, else the local records, isolated per host:
     // UserStoreIsolation), the session handler and the push token sender are made here, in
     // that order.
     // matchSources: the context's level provider and file system for the match processor.
@@ -111,15 +110,13 @@ public:
     std::shared_ptr<UserProfile> profileOf(const SocialProfile* profile) override;
     const std::shared_ptr<UserState>& user() const { return user_; }
     UserState* currentUser() override { return user_.get(); }
-    // The networks' friends sources by key, in registration order ("fb", "vk", "ok", "y8",
-    // each while its network's manager is available, then "my" on the MY embed), kept for the
-    // friends manager.
-    using FriendsProviders = std::vector<std::pair<std::string, std::shared_ptr<IFriendsProvider>>>;
-    const FriendsProviders& friendsProviders() const { return friendsProviders_; }
+    // The friends who play, with a source per network in registration order ("fb", "vk",
+    // "ok", "y8", each while its network's manager is available, then "my" on the MY embed).
+    FriendsManager& friendsManager() { return *friendsManager_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
     // The parts in the order they were made, by name: "profileGenerator",
     // "profileTranslator", "replaySubmit", "matchMaking", "dailyService", "localSession",
-    // "matchProcessor", "authService", "saveService", "friendsSources", "saveMerge",
+    // "matchProcessor", "authService", "saveService", "friendsManager", "saveMerge",
     // "userLoader", "userFlow", "localSave", "localAuth", "lua", "sessionHandler", "tokenSender".
     const std::vector<const char*>& constructionOrder() const { return constructionOrder_; }
     // Nicknames drawn from the content's lists and generated opponents.
@@ -144,8 +141,8 @@ public:
 private:
     void made(const char* part);
     void endUser();
-    // Registers the friends sources of the networks whose managers are available and binds
-    // the model to those managers.
+    // Makes the friends manager with a source for each network whose manager is available
+    // and binds the model to those managers.
     void bindNetworks();
     // The session tracker's new sessions reach the scripts' OnSessionReset while the Lua
     // context lives, and only when the scripts define it.
@@ -162,7 +159,7 @@ private:
     std::unique_ptr<LocalSession> localSession_;
     std::unique_ptr<MatchProcessor> matchProcessor_;
     SaveService saveService_;
-    FriendsProviders friendsProviders_;
+    std::unique_ptr<FriendsManager> friendsManager_;
     std::unique_ptr<SaveMerge> saveMerge_;
     std::unique_ptr<UserLoader> userLoader_;
     std::unique_ptr<UserFlow> userFlow_;

@@ -311,12 +311,6 @@ struct ModelTypeRow {
 
 // The module's functions that a later step builds; each is refused by name until then.
 constexpr const char* UnbuiltFunctions[] = {
-    // The friends.
-    "HasFriendsAndPartners",
-    "HasInviteFriends",
-    "InviteFriends",
-    "RequestFriendsUpdate",
-    "ResolveFriendsProfiles",
     // The avatars.
     "PreloadAvatar",
     "GetAvatarGroup",
@@ -452,6 +446,7 @@ int LuaGameModelModule::load(LuaState& lua) {
     addDailyFunctions(table);
     addAdFunctions(table);
     addAccountFunctions(table);
+    addFriendsFunctions(table);
     lua.pushTable(table);
     return 1;
 }

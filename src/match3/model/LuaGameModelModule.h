@@ -15,10 +15,11 @@
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
 // description of a match and expected rating (LuaGameModelMatch.cpp); the daily challenge
-// functions act on the current account's daily queues (LuaGameModelDaily.cpp). The ad functions
+// functions act on the current account's daily queues (LuaGameModelDaily.cpp); the friends
+// functions reach the game model's friends manager (LuaGameModelFriends.cpp). The ad functions
 // and the ad results' methods are in LuaGameModelAds.cpp. The functions of accounts, logins,
-// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The other functions
-// of friends and avatars come with later steps: each is refused by name until then.
+// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The avatar functions
+// come with a later step: each is refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -110,6 +111,8 @@ private:
     void addAdFunctions(kestrel::Record& table) const;
     // The functions of accounts, logins, saves and sessions (LuaGameModelAccounts.cpp).
     void addAccountFunctions(kestrel::Record& table) const;
+    // The friends functions (LuaGameModelFriends.cpp).
+    void addFriendsFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;

@@ -18,6 +18,7 @@
 #include "platform/TimerQueue.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/RecordingGpuContext.h"
+#include "platform/posix/PosixServices.h"
 
 namespace kestrel::platform {
 
@@ -31,7 +32,8 @@ private:
     int64_t now_ = 0;
 };
 
-class FixedDateText : public IDateText {
+// A fixed date text for the log lines; calendar dates and offsets are the local zone's (TZ).
+class FixedDateText : public LocalDateText {
 public:
     explicit FixedDateText(std::string text) : text_(std::move(text)) {}
     std::string now() override { return text_; }

@@ -44,6 +44,27 @@ std::string LocalDateText::format(int64_t epochSeconds) {
     return buf;
 }
 
+namespace {
+
+struct tm LocalTime(int64_t epochSeconds) {
+    time_t t = static_cast<time_t>(epochSeconds);
+    struct tm lt {};
+    localtime_r(&t, &lt);
+    return lt;
+}
+
+}  // namespace
+
+CalendarDate LocalDateText::localDate(int64_t epochSeconds) {
+    const struct tm lt = LocalTime(epochSeconds);
+    return CalendarDate{lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday};
+}
+
+int32_t LocalDateText::timezoneOffsetMinutes(int64_t epochSeconds) {
+    // tm_gmtoff is local minus UTC in seconds; the offset the scripts read counts the other way.
+    return static_cast<int32_t>(-LocalTime(epochSeconds).tm_gmtoff / 60);
+}
+
 std::string LocalDateText::now() {
     return format(static_cast<int64_t>(std::time(nullptr)));
 }

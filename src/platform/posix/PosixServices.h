@@ -24,6 +24,8 @@ private:
 class LocalDateText : public IDateText {
 public:
     std::string now() override;
+    CalendarDate localDate(int64_t epochSeconds) override;
+    int32_t timezoneOffsetMinutes(int64_t epochSeconds) override;
     // The text form of a given epoch second in the local zone (exposed for tests).
     static std::string format(int64_t epochSeconds);
 };

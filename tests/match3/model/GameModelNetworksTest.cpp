@@ -72,9 +72,7 @@ TEST_F(GameModelNetworksTest, AvailableNetworksGetFriendsSourcesAndTheModelUntil
     VKManager::InitializeInstance(std::make_shared<IdleVK>());
     OKManager::InitializeInstance(std::make_shared<IdleOK>());
     auto model = makeModel();
-    ASSERT_EQ(model->friendsProviders().size(), 2u);
-    EXPECT_EQ(model->friendsProviders()[0].first, "vk");
-    EXPECT_EQ(model->friendsProviders()[1].first, "ok");
+    EXPECT_EQ(model->friendsManager().keys(), (std::vector<std::string>{"vk", "ok"}));
     EXPECT_EQ(VKManager::Instance()->boundModel(), model.get());
     EXPECT_EQ(OKManager::Instance()->boundModel(), model.get());
 
@@ -94,9 +92,7 @@ TEST_F(GameModelNetworksTest, TheY8PortalGetsItsFriendsSourceAfterTheOthers) {
     VKManager::InitializeInstance(std::make_shared<IdleVK>());
     Y8Manager::InitializeInstance(&Y8Connection::Instance());
     auto model = makeModel();
-    ASSERT_EQ(model->friendsProviders().size(), 2u);
-    EXPECT_EQ(model->friendsProviders()[0].first, "vk");
-    EXPECT_EQ(model->friendsProviders()[1].first, "y8");
+    EXPECT_EQ(model->friendsManager().keys(), (std::vector<std::string>{"vk", "y8"}));
     model.reset();
     Y8Manager::InitializeInstance(nullptr);
     JSApi::SetInstance(nullptr);
@@ -105,7 +101,7 @@ TEST_F(GameModelNetworksTest, TheY8PortalGetsItsFriendsSourceAfterTheOthers) {
 TEST_F(GameModelNetworksTest, NetworksWithoutAConnectionGetNothing) {
     VKManager::InitializeInstance(nullptr);
     auto model = makeModel();
-    EXPECT_TRUE(model->friendsProviders().empty());
+    EXPECT_TRUE(model->friendsManager().keys().empty());
     EXPECT_EQ(VKManager::Instance()->boundModel(), nullptr);
 }
 

@@ -91,7 +91,7 @@ TEST_F(GameModelTest, ThePartsAreMadeInTheirOrder) {
     EXPECT_EQ(made, (std::vector<std::string>{
                         "profileGenerator", "profileTranslator", "replaySubmit", "matchMaking",
                         "dailyService", "localSession", "matchProcessor", "authService",
-                        "saveService", "friendsSources", "saveMerge", "userLoader", "userFlow",
+                        "saveService", "friendsManager", "saveMerge", "userLoader", "userFlow",
                         "localSave", "localAuth", "lua", "sessionHandler", "tokenSender"}));
 }
 
@@ -294,8 +294,8 @@ TEST_F(GameModelTest, TheMYPagesPurchaseNoticesReachTheScriptsWhileAnAccountIsCu
     model.reset();
     model = std::make_unique<GameModel>(lua, auth, SaveService::Settings{}, nullptr);
     page.callback("my_update_purchases");
-    ASSERT_FALSE(model->friendsProviders().empty());
-    EXPECT_EQ(model->friendsProviders().back().first, "my");
+    ASSERT_FALSE(model->friendsManager().keys().empty());
+    EXPECT_EQ(model->friendsManager().keys().back(), "my");
     model->setUser(account("u1"));
     page.callback("my_update_purchases");
     EXPECT_EQ(luaNumber("notices"), 1);

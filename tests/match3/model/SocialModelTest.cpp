@@ -81,15 +81,14 @@ private:
 TEST_F(SocialModelTest, TheModelRegistersTheFacebookFriendsSourceWhileFacebookIsThere) {
     {
         GameModel without(lua, model.auth, SaveService::Settings{}, nullptr);
-        EXPECT_TRUE(without.friendsProviders().empty());
+        EXPECT_TRUE(without.friendsManager().keys().empty());
     }
     Settings();
     FacebookManager::InitializeInstance(std::make_shared<FacebookJSInterface>(api));
     GameModel with(lua, model.auth, SaveService::Settings{}, nullptr);
-    ASSERT_EQ(with.friendsProviders().size(), 1u);
-    EXPECT_EQ(with.friendsProviders()[0].first, "fb");
+    ASSERT_EQ(with.friendsManager().keys(), std::vector<std::string>{"fb"});
     // The source reads the model's current account: none is not linked.
-    auto o = run(with.friendsProviders()[0].second->query_friend_uids());
+    auto o = run(with.friendsManager().provider("fb")->query_friend_uids());
     EXPECT_EQ(o->value, Value("fb not linked"));
 }
 
