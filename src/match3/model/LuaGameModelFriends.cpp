@@ -56,12 +56,12 @@ std::vector<std::string> FriendUidsArgument(LuaState& lua, int idx) {
     return uids;
 }
 
-const HostEmbed* Portal() {
+const HostEmbed* CurrentPortal() {
     return HostSession::Instance().embedder;
 }
 
 bool OnPortal(std::initializer_list<const HostEmbed*> portals) {
-    const HostEmbed* portal = Portal();
+    const HostEmbed* portal = CurrentPortal();
     for (const HostEmbed* candidate : portals)
         if (portal == candidate)
             return true;
