@@ -23,8 +23,6 @@ public:
 
     // A request over before it returns: not available, then completed.
     static AvatarProviderRequestPtr Unavailable(std::shared_ptr<IAvatarListener> listener);
-    // The reason the network providers give while their fetch is not built.
-    static constexpr const char* NotBuilt = "pictures from the network are not loaded yet";
     // The "ava" warning "Unable to load avatar from $(scheme): $(reason)".
     static void WarnUnableFrom(std::string_view scheme, std::string_view reason);
 

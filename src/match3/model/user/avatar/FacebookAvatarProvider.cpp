@@ -9,8 +9,9 @@ namespace match3 {
 AvatarProviderRequestPtr FacebookAvatarProvider::request(std::shared_ptr<IAvatarListener> listener,
                                                          const AvatarSize&, std::string_view,
                                                          std::string_view reference) {
-    const char* reason =
-        AvatarReferences::IsFacebookUserId(reference) ? AvatarLoader::NotBuilt : "bad user id";
+    const char* reason = AvatarReferences::IsFacebookUserId(reference)
+                             ? "pictures from Facebook are not loaded yet"
+                             : "bad user id";
     kestrel::Log.warning("fbava", "Unable to load avatar from facebook: $(reason)",
                          kestrel::Value(kestrel::Record{{"reason", std::string(reason)}}));
     return AvatarLoader::Unavailable(std::move(listener));

@@ -1,18 +1,33 @@
 #include "match3/model/user/avatar/LinkAvatarProvider.h"
 
-#include "match3/model/user/avatar/AvatarLoader.h"
 #include "match3/model/user/avatar/AvatarReferences.h"
+#include "match3/model/user/avatar/LinkAvatarLoader.h"
+#include "match3/service/jsapi/JSHost.h"
 
 namespace match3 {
 
 AvatarProviderRequestPtr LinkAvatarProvider::request(std::shared_ptr<IAvatarListener> listener,
                                                      const AvatarSize&, std::string_view scheme,
                                                      std::string_view reference) {
-    AvatarLoader::WarnUnableFrom(scheme,
-                                 AvatarReferences::IsLinkAddressAllowed(AddressOf(reference))
-                                     ? AvatarLoader::NotBuilt
-                                     : "address not allowed");
-    return AvatarLoader::Unavailable(std::move(listener));
+    const std::string_view address = AddressOf(reference);
+    if (!AvatarReferences::IsLinkAddressAllowed(address)) {
+        AvatarLoader::WarnUnableFrom(scheme, "address not allowed");
+        return AvatarLoader::Unavailable(std::move(listener));
+    }
+    return Fetch(std::move(listener), scheme, std::string(address));
+}
+
+AvatarProviderRequestPtr LinkAvatarProvider::Fetch(std::shared_ptr<IAvatarListener> listener,
+                                                   std::string_view scheme,
+                                                   const std::string& address) {
+    if (JSHost::Instance()) {
+        AvatarLoader::WarnUnableFrom(scheme,
+                                     "pictures through the hosting page are not loaded yet");
+        return AvatarLoader::Unavailable(std::move(listener));
+    }
+    auto loader = std::make_shared<LinkAvatarLoader>(std::move(listener));
+    loader->start(address);
+    return loader;
 }
 
 std::string LinkAvatarProvider::toGroup(std::string_view scheme, std::string_view) const {

@@ -4,9 +4,8 @@
 // user ids are. The address comes from another player's profile, so only an https address of
 // a public host is fetched (AvatarReferences), at most 8 MiB and 4096 pixels a side.
 //
-// Not built yet: the fetch itself (the page's proxy load on the web, the HTTP image load on
-// the apps). An allowed address is refused with the "ava" warning naming that, and is not
-// available.
+// Not built yet: the web build's fetch through the hosting page (refused there with the "ava"
+// warning naming that).
 
 #include "match3/model/user/avatar/IAvatarProvider.h"
 
@@ -27,6 +26,9 @@ public:
 
     // The address part of a reference.
     static std::string_view AddressOf(std::string_view reference);
+    // Fetches a checked address for the scheme's request (the user-content provider's too).
+    static AvatarProviderRequestPtr Fetch(std::shared_ptr<IAvatarListener> listener,
+                                          std::string_view scheme, const std::string& address);
 
 private:
     bool needUsercontent_;

@@ -3,16 +3,31 @@
 // reference. A reference outside its narrow form (AvatarReferences) is refused within the call
 // with the "bad reference" warning.
 //
-// Not built yet: the fetch itself (the page's proxy load on the web, the HTTP image load on
-// the apps). A well-formed reference is refused with the "ava" warning naming that, and is
-// not available.
+// The fetch is the link provider's (LinkAvatarLoader), with its limits; without an address
+// configured a request is refused with the "ava" warning naming that.
 
 #include "match3/model/user/avatar/IAvatarProvider.h"
+
+namespace kestrel {
+class EnvironmentConfig;
+}
 
 namespace match3 {
 
 class UsercontentAvatarProvider : public IAvatarProvider {
 public:
+    struct Settings {
+        // The game server's base address followed by "/api/usercontent/avatars/".
+        std::string avatarUrl;
+        // AVATAR_URL.
+        static Settings FromEnvironment(const kestrel::EnvironmentConfig& environment);
+    };
+    // What every provider made later starts with; the service clients' start-up sets it.
+    static Settings& Configured();
+
+    explicit UsercontentAvatarProvider(Settings settings = Configured())
+        : settings_(std::move(settings)) {}
+
     AvatarProviderRequestPtr request(std::shared_ptr<IAvatarListener> listener,
                                      const AvatarSize& size, std::string_view scheme,
                                      std::string_view reference) override;
@@ -22,6 +37,9 @@ public:
         return reference1 == reference2;
     }
     bool needUsercontentLink() const override { return false; }
+
+private:
+    Settings settings_;
 };
 
 }  // namespace match3

@@ -13,9 +13,6 @@
 namespace match3 {
 namespace {
 
-using Events = std::vector<std::string>;
-const Events NotAvailable{"not available", "completed"};
-
 kestrel::ByteArray Picture(uint32_t width, uint32_t height) {
     return kestrel::ByteArray(
         testing_support::WritePng(width, height, std::vector<uint8_t>(width * height * 4, 200)));
@@ -34,8 +31,8 @@ TEST_F(BuiltinAvatarProviderTest, EachSizeReadsItsOwnFolder) {
     provider.request(listener, AvatarSize::Small, "gemvale", "p3");
     auto normal = std::make_shared<RecordingAvatarListener>();
     provider.request(normal, AvatarSize::Normal, "gemvale", "p3");
-    EXPECT_EQ(listener->events, (Events{"image 2x3", "completed"}));
-    EXPECT_EQ(normal->events, (Events{"image 5x4", "completed"}));
+    EXPECT_EQ(listener->events, (AvatarEvents{"image 2x3", "completed"}));
+    EXPECT_EQ(normal->events, (AvatarEvents{"image 5x4", "completed"}));
 }
 
 TEST_F(BuiltinAvatarProviderTest, MissingUndecodableAndOtherNamesAreNotAvailable) {

@@ -10,6 +10,10 @@
 
 namespace match3 {
 
+using AvatarEvents = std::vector<std::string>;
+// What a request that ends without a picture reports.
+inline const AvatarEvents NotAvailable{"not available", "completed"};
+
 class RecordingAvatarListener : public IAvatarListener {
 public:
     void onAvatarImageReady(const kestrel::BitmapValuePtr& picture) override {

@@ -1,0 +1,151 @@
+#include "match3/model/user/avatar/LinkAvatarLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "match3/model/user/avatar/AvatarSize.h"
+#include "match3/model/user/avatar/LinkAvatarProvider.h"
+#include "match3/model/user/avatar/RecordingAvatarListener.h"
+#include "match3/model/user/avatar/UsercontentAvatarProvider.h"
+#include "platform/Http.h"
+#include "support/LogCapture.h"
+#include "support/PngWriter.h"
+
+namespace match3 {
+namespace {
+
+// A platform HTTP client whose transfers the test answers by hand.
+class ScriptedHttp : public kestrel::platform::IHttpClient {
+public:
+    ScriptedHttp() { previous_ = kestrel::platform::Http::install(this); }
+    ~ScriptedHttp() override { kestrel::platform::Http::install(previous_); }
+
+    class Transfer : public kestrel::platform::IHttpTransfer {
+    public:
+        Transfer(ScriptedHttp& owner, size_t index) : owner_(owner), index_(index) {}
+        ~Transfer() override { owner_.live[index_] = false; }
+
+    private:
+        ScriptedHttp& owner_;
+        size_t index_;
+    };
+
+    std::unique_ptr<kestrel::platform::IHttpTransfer> start(
+        const kestrel::platform::HttpRequestData& request,
+        kestrel::platform::IHttpEvents& events) override {
+        requests.push_back(request);
+        this->events.push_back(&events);
+        live.push_back(true);
+        return std::make_unique<Transfer>(*this, live.size() - 1);
+    }
+    size_t active() const override {
+        size_t n = 0;
+        for (bool l : live)
+            n += l ? 1 : 0;
+        return n;
+    }
+
+    std::vector<kestrel::platform::HttpRequestData> requests;
+    std::vector<kestrel::platform::IHttpEvents*> events;
+    std::vector<bool> live;
+
+private:
+    kestrel::platform::IHttpClient* previous_ = nullptr;
+};
+
+std::vector<uint8_t> PngBytes(uint32_t width, uint32_t height) {
+    return testing_support::WritePng(width, height, std::vector<uint8_t>(width * height * 4, 90));
+}
+
+class LinkAvatarLoaderTest : public ::testing::Test {
+protected:
+    ScriptedHttp http;
+    LinkAvatarProvider link{false};
+    std::shared_ptr<RecordingAvatarListener> listener = std::make_shared<RecordingAvatarListener>();
+};
+
+TEST_F(LinkAvatarLoaderTest, TheAddressAfterTheFirstColonIsFetchedWithoutRedirects) {
+    link.request(listener, AvatarSize::Normal, "vk", "42:https://pics.example:8443/a:b.png");
+    ASSERT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(http.requests[0].url, "https://pics.example:8443/a:b.png");
+    EXPECT_EQ(http.requests[0].method, "GET");
+    EXPECT_FALSE(http.requests[0].followRedirects);
+    EXPECT_TRUE(listener->events.empty());
+    http.events[0]->onHttpResponse(200, PngBytes(6, 5));
+    EXPECT_EQ(listener->events, (AvatarEvents{"image 6x5", "completed"}));
+    EXPECT_EQ(http.active(), 0u);
+}
+
+TEST_F(LinkAvatarLoaderTest, AReferenceWithoutAColonIsFetchedWhole) {
+    // No colon at all is not an https address, so the only such reference that is fetched is
+    // one whose scheme's colon is the first: its user id is "https".
+    link.request(listener, AvatarSize::Small, "ok", "https://pics.example/p.png");
+    EXPECT_TRUE(http.requests.empty());
+    EXPECT_EQ(listener->events, NotAvailable);
+}
+
+TEST_F(LinkAvatarLoaderTest, FailuresAreNotAvailableWithoutALog) {
+    testing_support::LogCapture log;
+    const struct {
+        const char* what;
+        std::function<void(kestrel::platform::IHttpEvents&)> answer;
+    } cases[] = {
+        {"a redirect", [](auto& e) { e.onHttpResponse(302, {}); }},
+        {"not found", [](auto& e) { e.onHttpResponse(404, PngBytes(1, 1)); }},
+        {"no connection", [](auto& e) { e.onHttpFailure("network", "refused"); }},
+        {"not a picture",
+         [](auto& e) {
+             e.onHttpResponse(200, {'G', 'I', 'F', '8'});
+         }},
+        {"wider than 4096", [](auto& e) { e.onHttpResponse(200, PngBytes(4097, 1)); }},
+        {"announced past 8 MiB", [](auto& e) { e.onHttpProgress(10, (int64_t{8} << 20) + 1); }},
+        {"received past 8 MiB", [](auto& e) { e.onHttpProgress((int64_t{8} << 20) + 1, 0); }},
+        {"a body past 8 MiB",
+         [](auto& e) { e.onHttpResponse(200, std::vector<uint8_t>((size_t{8} << 20) + 1)); }},
+    };
+    for (const auto& c : cases) {
+        auto heard = std::make_shared<RecordingAvatarListener>();
+        link.request(heard, AvatarSize::Normal, "vk", "1:https://pics.example/p.png");
+        c.answer(*http.events.back());
+        EXPECT_EQ(heard->events, NotAvailable) << c.what;
+        EXPECT_FALSE(http.live.back()) << c.what << ": the transfer is over";
+    }
+    // (The transfer's own errors log as they are made; the avatar code adds nothing.)
+    for (const auto& line : log.lines)
+        EXPECT_NE(line.sender, "ava") << line.text;
+    // A side of exactly 4096 is a picture.
+    link.request(listener, AvatarSize::Normal, "vk", "1:https://pics.example/p.png");
+    http.events.back()->onHttpResponse(200, PngBytes(4096, 1));
+    EXPECT_EQ(listener->events, (AvatarEvents{"image 4096x1", "completed"}));
+}
+
+TEST_F(LinkAvatarLoaderTest, ACancelEndsAtOnceAndStopsTheTransfer) {
+    AvatarProviderRequestPtr request =
+        link.request(listener, AvatarSize::Normal, "vk", "1:https://pics.example/p.png");
+    request->cancel();
+    EXPECT_EQ(listener->events, NotAvailable);
+    EXPECT_EQ(http.active(), 0u);
+    request->cancel();
+    EXPECT_EQ(listener->events, NotAvailable);
+}
+
+TEST_F(LinkAvatarLoaderTest, UserContentIsFetchedFromTheAvatarAddress) {
+    UsercontentAvatarProvider usercontent{{"https://game.example/api/usercontent/avatars/"}};
+    usercontent.request(listener, AvatarSize::Normal, "user", "avatars/u1.png");
+    ASSERT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(http.requests[0].url, "https://game.example/api/usercontent/avatars/avatars/u1.png");
+    http.events[0]->onHttpResponse(200, PngBytes(2, 1));
+    EXPECT_EQ(listener->events, (AvatarEvents{"image 2x1", "completed"}));
+
+    testing_support::LogCapture log;
+    auto unconfigured = std::make_shared<RecordingAvatarListener>();
+    UsercontentAvatarProvider(UsercontentAvatarProvider::Settings{})
+        .request(unconfigured, AvatarSize::Normal, "user", "u1");
+    EXPECT_EQ(unconfigured->events, NotAvailable);
+    ASSERT_EQ(log.at("warning").size(), 1u);
+    EXPECT_EQ(log.at("warning")[0].text,
+              "Unable to load avatar from user: no user-content address is configured");
+    EXPECT_EQ(http.requests.size(), 1u);
+}
+
+}  // namespace
+}  // namespace match3
