@@ -4,13 +4,11 @@
 
 namespace match3 {
 
-void LinkAvatarLoader::start(const std::string& address) {
+void LinkAvatarLoader::start(kestrel::HttpRequest request) {
     kestrel::HttpLoadImage::Limits limits;
     limits.maxBytes = static_cast<int64_t>(AvatarReferences::MaxPictureBytes);
     limits.image = AvatarReferences::PictureLimits();
-    load_ = kestrel::HttpLoadImage::Make(
-        std::move(kestrel::HttpRequest::URL(address).withRedirects(false)), shared_from_this(),
-        limits);
+    load_ = kestrel::HttpLoadImage::Make(std::move(request), shared_from_this(), limits);
     load_->load();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Fetches one network picture for the link and user-content providers: on the apps an HTTP
-// image load of at most 8 MiB, decoded at most 4096 pixels a side, with no redirect followed
-// (a public address must not lead to a private one); failures are not available, nothing
-// logged. A cancel stops the transfer.
+// Fetches one network picture for the link, user-content and Facebook providers: on the apps
+// an HTTP image load of at most 8 MiB, decoded at most 4096 pixels a side; failures are not
+// available, nothing logged. A cancel stops the transfer.
 //
 // Not built yet: the web build's fetch through the hosting page; there a request is refused
 // with the provider's warning naming that.
@@ -22,8 +21,8 @@ class LinkAvatarLoader : public AvatarLoader,
 public:
     using AvatarLoader::AvatarLoader;
 
-    // Starts the fetch of the address, which the provider has checked.
-    void start(const std::string& address);
+    // Starts the fetch of the request, whose address the provider has checked.
+    void start(kestrel::HttpRequest request);
     void cancel() override;
 
     void onImageReady(kestrel::platform::DecodedImage image) override;

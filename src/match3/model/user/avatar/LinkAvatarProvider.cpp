@@ -26,7 +26,8 @@ AvatarProviderRequestPtr LinkAvatarProvider::Fetch(std::shared_ptr<IAvatarListen
         return AvatarLoader::Unavailable(std::move(listener));
     }
     auto loader = std::make_shared<LinkAvatarLoader>(std::move(listener));
-    loader->start(address);
+    // No redirect is followed: a public address must not lead to a private one.
+    loader->start(std::move(kestrel::HttpRequest::URL(address).withRedirects(false)));
     return loader;
 }
 

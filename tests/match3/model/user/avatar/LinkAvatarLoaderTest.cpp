@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "app/EnvironmentConfig.h"
 #include "match3/model/user/avatar/AvatarSize.h"
+#include "match3/model/user/avatar/FacebookAvatarProvider.h"
 #include "match3/model/user/avatar/LinkAvatarProvider.h"
 #include "match3/model/user/avatar/RecordingAvatarListener.h"
 #include "match3/model/user/avatar/UsercontentAvatarProvider.h"
 #include "platform/Http.h"
+#include "serialize/JsonParser.h"
 #include "support/LogCapture.h"
 #include "support/PngWriter.h"
 
@@ -145,6 +151,60 @@ TEST_F(LinkAvatarLoaderTest, UserContentIsFetchedFromTheAvatarAddress) {
     EXPECT_EQ(log.at("warning")[0].text,
               "Unable to load avatar from user: no user-content address is configured");
     EXPECT_EQ(http.requests.size(), 1u);
+}
+
+TEST_F(LinkAvatarLoaderTest, FacebookPicturesAreAskedForSquareAtTheStoredSide) {
+    FacebookAvatarProvider facebook{{"https://graph.example"}};
+    auto small = std::make_shared<RecordingAvatarListener>();
+    facebook.request(small, AvatarSize::Small, "fb", "100200");
+    facebook.request(listener, AvatarSize::Normal, "fb", "100200");
+    ASSERT_EQ(http.requests.size(), 2u);
+    EXPECT_EQ(http.requests[0].url,
+              "https://graph.example/v6.0/100200/picture?type=square&width=64&height=64");
+    EXPECT_EQ(http.requests[1].url,
+              "https://graph.example/v6.0/100200/picture?type=square&width=256&height=256");
+    // The Graph API answers with a redirect to the picture.
+    EXPECT_TRUE(http.requests[0].followRedirects);
+    http.events[1]->onHttpResponse(200, PngBytes(256, 256));
+    EXPECT_EQ(listener->events, (AvatarEvents{"image 256x256", "completed"}));
+
+    testing_support::LogCapture log;
+    auto none = std::make_shared<RecordingAvatarListener>();
+    FacebookAvatarProvider(FacebookAvatarProvider::Settings{})
+        .request(none, AvatarSize::Normal, "fb", "1");
+    EXPECT_EQ(none->events, NotAvailable);
+    ASSERT_EQ(log.at("warning").size(), 1u);
+    EXPECT_EQ(log.at("warning")[0].text,
+              "Unable to load avatar from facebook: no Graph API address is configured");
+    EXPECT_EQ(http.requests.size(), 2u);
+}
+
+TEST(AvatarAddressesTest, TheProvidersTakeTheirAddressesFromTheBuildSettings) {
+    std::ifstream in(std::string(GEMVALE_TEST_DATA) + "/env/settings.json");
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    kestrel::Value record = kestrel::JsonParser::parse(json);
+    EXPECT_EQ(FacebookAvatarProvider::Settings::FromEnvironment(
+                  kestrel::EnvironmentConfig::FromSettings(record))
+                  .graphBase,
+              "");
+    const kestrel::EnvironmentConfig local =
+        kestrel::EnvironmentConfig::FromSettings(record, std::string("http://127.0.0.1:8123"));
+    EXPECT_EQ(UsercontentAvatarProvider::Settings::FromEnvironment(local).avatarUrl,
+              "http://127.0.0.1:8123/api/usercontent/avatars/");
+
+    record.asRecord()->set("facebook_graph_base", kestrel::Value("https://graph.example"));
+    EXPECT_EQ(FacebookAvatarProvider::Settings::FromEnvironment(
+                  kestrel::EnvironmentConfig::FromSettings(record))
+                  .graphBase,
+              "https://graph.example");
+    record.asRecord()->set("facebook_graph_base", kestrel::Value("http://graph.example"));
+    try {
+        kestrel::EnvironmentConfig::FromSettings(record);
+        ADD_FAILURE() << "an http Graph API address was accepted";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "environment setting 'facebook_graph_base' must be an https address");
+    }
 }
 
 }  // namespace
