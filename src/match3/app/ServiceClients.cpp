@@ -6,6 +6,7 @@
 #include "match3/model/user/UserProfileTranslator.h"
 #include "match3/model/user/avatar/FacebookAvatarProvider.h"
 #include "match3/model/user/avatar/UsercontentAvatarProvider.h"
+#include "match3/model/user/avatar/UsercontentService.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/daily/DailyService.h"
 #include "match3/service/inapp/InappService.h"
@@ -29,6 +30,8 @@ void ServiceClients::Configure(const kestrel::EnvironmentConfig& environment) {
         FacebookAvatarProvider::Settings::FromEnvironment(environment);
     UsercontentAvatarProvider::Configured() =
         UsercontentAvatarProvider::Settings::FromEnvironment(environment);
+    UsercontentService::Instance().configure(
+        UsercontentService::Settings::FromEnvironment(environment));
     VKSocialService::Instance().configure(VKSocialService::Settings::FromEnvironment(environment));
     PushSettingsService::ConfigureAll(environment);
     DebugServer::Configure(environment);
