@@ -34,18 +34,24 @@ void AvatarLoader::fail() {
 }
 
 kestrel::BitmapValuePtr AvatarLoader::Decode(const uint8_t* bytes, size_t size,
-                                             const kestrel::platform::ImageLimits& limits) {
+                                             const kestrel::platform::ImageLimits& limits,
+                                             std::string* reason) {
     try {
         kestrel::platform::DecodedImage decoded =
             kestrel::platform::ImageDecoder::Decode(bytes, size, limits);
-        if (decoded.width <= 0 || decoded.height <= 0)
+        if (decoded.width <= 0 || decoded.height <= 0) {
+            if (reason)
+                *reason = "not a picture";
             return nullptr;
+        }
         kestrel::Bitmap bitmap;
         bitmap.width = decoded.width;
         bitmap.height = decoded.height;
         bitmap.pixels = std::move(decoded.pixels);
         return std::make_shared<kestrel::BitmapValue>(std::move(bitmap));
-    } catch (const kestrel::platform::ImageDecodeError&) {
+    } catch (const kestrel::platform::ImageDecodeError& e) {
+        if (reason)
+            *reason = e.what();
         return nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "match3/model/user/avatar/IAvatarProvider.h"
@@ -31,9 +32,10 @@ protected:
     void succeed(const kestrel::BitmapValuePtr& image);
     void fail();
     // The picture the bytes decode to within the limits, or null (the decoder's error, or a
-    // result with no pixels: not a picture).
+    // result with no pixels: not a picture), with the reason when one is asked for.
     static kestrel::BitmapValuePtr Decode(const uint8_t* bytes, size_t size,
-                                          const kestrel::platform::ImageLimits& limits);
+                                          const kestrel::platform::ImageLimits& limits,
+                                          std::string* reason = nullptr);
 
 private:
     std::shared_ptr<IAvatarListener> listener_;

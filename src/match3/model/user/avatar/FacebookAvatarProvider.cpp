@@ -38,13 +38,20 @@ AvatarProviderRequestPtr FacebookAvatarProvider::request(std::shared_ptr<IAvatar
         return Refuse(std::move(listener), "bad user id");
     if (settings_.graphBase.empty())
         return Refuse(std::move(listener), "no Graph API address is configured");
-    if (JSHost::Instance())
-        return Refuse(std::move(listener), "pictures through the hosting page are not loaded yet");
     const std::string side = std::to_string(size.side());
-    kestrel::HttpRequest request = kestrel::HttpRequest::URL(settings_.graphBase + "/v6.0/" +
-                                                             std::string(reference) + "/picture");
-    request.withParam("type", "square").withParam("width", side).withParam("height", side);
+    const std::string address = settings_.graphBase + "/v6.0/" + std::string(reference) + "/picture";
     auto loader = std::make_shared<LinkAvatarLoader>(std::move(listener));
+    if (JSHost* host = JSHost::Instance()) {
+        loader->startThroughPage(
+            *host, address + "?type=square&width=" + side + "&height=" + side,
+            [](const kestrel::Value& reason) {
+                kestrel::Log.warning("fbava", "Unable to load avatar from facebook: $(reason)",
+                                     kestrel::Value(kestrel::Record{{"reason", reason}}));
+            });
+        return loader;
+    }
+    kestrel::HttpRequest request = kestrel::HttpRequest::URL(address);
+    request.withParam("type", "square").withParam("width", side).withParam("height", side);
     loader->start(std::move(request));
     return loader;
 }

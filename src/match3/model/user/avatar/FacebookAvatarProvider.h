@@ -4,9 +4,6 @@
 // square at the stored side of the size from the Graph API's "/v6.0/<id>/picture", following
 // its redirect to the picture; fetched by LinkAvatarLoader. Without a Graph API address, or
 // for another id, not available after the "fbava" warning.
-//
-// Not built yet: the web build's fetch through the hosting page (refused there with the
-// "fbava" warning naming that).
 
 #include "match3/model/user/avatar/IAvatarProvider.h"
 

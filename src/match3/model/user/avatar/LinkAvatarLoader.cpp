@@ -1,6 +1,8 @@
 #include "match3/model/user/avatar/LinkAvatarLoader.h"
 
 #include "match3/model/user/avatar/AvatarReferences.h"
+#include "match3/service/jsapi/JSHost.h"
+#include "utils/ByteArray.h"
 
 namespace match3 {
 
@@ -10,6 +12,43 @@ void LinkAvatarLoader::start(kestrel::HttpRequest request) {
     limits.image = AvatarReferences::PictureLimits();
     load_ = kestrel::HttpLoadImage::Make(std::move(request), shared_from_this(), limits);
     load_->load();
+}
+
+void LinkAvatarLoader::startThroughPage(JSHost& host, const std::string& address, Warning warn) {
+    // The page's answer keeps the loader until it comes.
+    std::shared_ptr<LinkAvatarLoader> self = shared_from_this();
+    host.proxyLoad(address)->then(
+        [self, warn](const kestrel::Value& bytes) {
+            self->pageAnswered(bytes, warn);
+            return kestrel::Value();
+        },
+        [self, warn](const kestrel::Value& reason) {
+            if (self->holdsListener()) {
+                warn(reason);
+                self->fail();
+            }
+            return kestrel::Value();
+        });
+}
+
+void LinkAvatarLoader::pageAnswered(const kestrel::Value& bytes, const Warning& warn) {
+    if (!holdsListener())
+        return;
+    const std::shared_ptr<kestrel::ByteArray> data = bytes.asBytes();
+    if (data->length() > AvatarReferences::MaxPictureBytes) {
+        warn(kestrel::Value("too large"));
+        fail();
+        return;
+    }
+    std::string reason;
+    kestrel::BitmapValuePtr image =
+        Decode(data->data(), data->length(), AvatarReferences::PictureLimits(), &reason);
+    if (!image) {
+        warn(kestrel::Value(reason));
+        fail();
+        return;
+    }
+    succeed(image);
 }
 
 void LinkAvatarLoader::cancel() {

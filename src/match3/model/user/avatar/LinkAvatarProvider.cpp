@@ -1,5 +1,6 @@
 #include "match3/model/user/avatar/LinkAvatarProvider.h"
 
+#include "log/Logger.h"
 #include "match3/model/user/avatar/AvatarReferences.h"
 #include "match3/model/user/avatar/LinkAvatarLoader.h"
 #include "match3/service/jsapi/JSHost.h"
@@ -20,12 +21,16 @@ AvatarProviderRequestPtr LinkAvatarProvider::request(std::shared_ptr<IAvatarList
 AvatarProviderRequestPtr LinkAvatarProvider::Fetch(std::shared_ptr<IAvatarListener> listener,
                                                    std::string_view scheme,
                                                    const std::string& address) {
-    if (JSHost::Instance()) {
-        AvatarLoader::WarnUnableFrom(scheme,
-                                     "pictures through the hosting page are not loaded yet");
-        return AvatarLoader::Unavailable(std::move(listener));
-    }
     auto loader = std::make_shared<LinkAvatarLoader>(std::move(listener));
+    if (JSHost* host = JSHost::Instance()) {
+        loader->startThroughPage(
+            *host, address, [scheme = std::string(scheme)](const kestrel::Value& reason) {
+                kestrel::Log.warning(
+                    "ava", "Unable to load avatar from $(scheme): $(reason)",
+                    kestrel::Value(kestrel::Record{{"scheme", scheme}, {"reason", reason}}));
+            });
+        return loader;
+    }
     // No redirect is followed: a public address must not lead to a private one.
     loader->start(std::move(kestrel::HttpRequest::URL(address).withRedirects(false)));
     return loader;

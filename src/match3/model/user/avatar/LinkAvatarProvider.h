@@ -3,9 +3,6 @@
 // reference without a colon is all address). Two references are the same source when their
 // user ids are. The address comes from another player's profile, so only an https address of
 // a public host is fetched (AvatarReferences), at most 8 MiB and 4096 pixels a side.
-//
-// Not built yet: the web build's fetch through the hosting page (refused there with the "ava"
-// warning naming that).
 
 #include "match3/model/user/avatar/IAvatarProvider.h"
 

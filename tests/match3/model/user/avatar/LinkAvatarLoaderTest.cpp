@@ -6,13 +6,16 @@
 #include <iterator>
 
 #include "app/EnvironmentConfig.h"
+#include "data/Base64.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/FacebookAvatarProvider.h"
 #include "match3/model/user/avatar/LinkAvatarProvider.h"
 #include "match3/model/user/avatar/RecordingAvatarListener.h"
 #include "match3/model/user/avatar/UsercontentAvatarProvider.h"
+#include "match3/service/jsapi/JSHost.h"
 #include "platform/Http.h"
 #include "serialize/JsonParser.h"
+#include "support/FakePage.h"
 #include "support/LogCapture.h"
 #include "support/PngWriter.h"
 
@@ -177,6 +180,113 @@ TEST_F(LinkAvatarLoaderTest, FacebookPicturesAreAskedForSquareAtTheStoredSide) {
     EXPECT_EQ(log.at("warning")[0].text,
               "Unable to load avatar from facebook: no Graph API address is configured");
     EXPECT_EQ(http.requests.size(), 2u);
+}
+
+// The same providers in a page: every fetch is the page's "proxy_load".
+class PageAvatarTest : public ::testing::Test {
+public:
+    PageAvatarTest() {
+        kestrel::Promise::ResetForTesting();
+        page.answerLater("proxy_load");
+        JSHost::SetInstance(std::make_unique<JSHost>(api));
+    }
+    ~PageAvatarTest() override {
+        JSHost::SetInstance(nullptr);
+        kestrel::Promise::ResetForTesting();
+    }
+    // Answers the latest proxy_load with the bytes as Base64, or rejects it.
+    void answer(const std::vector<uint8_t>& bytes) {
+        page.settle(page.lastId(), true,
+                    "\"" + kestrel::Base64::encode(kestrel::ByteArray(bytes)) + "\"");
+        kestrel::Promise::ProcessAll();
+    }
+    void refuse(const char* reasonJson) {
+        page.settle(page.lastId(), false, reasonJson);
+        kestrel::Promise::ProcessAll();
+    }
+
+    ScriptedHttp http;
+    testing_support::FakePage page;
+    JSApi api{page};
+    std::shared_ptr<RecordingAvatarListener> listener = std::make_shared<RecordingAvatarListener>();
+};
+
+TEST_F(PageAvatarTest, ThePageFetchesTheAddressesAndItsBytesAreDecoded) {
+    LinkAvatarProvider link;
+    link.request(listener, AvatarSize::Normal, "yandex", "7:https://pics.example/a:b.png");
+    EXPECT_EQ(page.argsOf("proxy_load").back(), "[\"https://pics.example/a:b.png\"]");
+    answer(PngBytes(3, 2));
+    EXPECT_EQ(listener->events, (AvatarEvents{"image 3x2", "completed"}));
+
+    FacebookAvatarProvider facebook{{"https://graph.example"}};
+    auto small = std::make_shared<RecordingAvatarListener>();
+    facebook.request(small, AvatarSize::Small, "fb", "100200");
+    EXPECT_EQ(page.argsOf("proxy_load").back(),
+              "[\"https://graph.example/v6.0/100200/picture?type=square&width=64&height=64\"]");
+    answer(PngBytes(64, 64));
+    EXPECT_EQ(small->events, (AvatarEvents{"image 64x64", "completed"}));
+    EXPECT_TRUE(http.requests.empty());
+}
+
+TEST_F(PageAvatarTest, FailuresThroughThePageWarnWithTheirReason) {
+    LinkAvatarProvider link;
+    FacebookAvatarProvider facebook{{"https://graph.example"}};
+    const struct {
+        IAvatarProvider* provider;
+        const char* scheme;
+        const char* reference;
+        std::function<void(PageAvatarTest&)> outcome;
+        const char* warning;
+    } cases[] = {
+        {&link, "vk", "1:https://pics.example/p.png",
+         [](PageAvatarTest& t) { t.refuse("\"blocked\""); },
+         "Unable to load avatar from vk: blocked"},
+        {&link, "ok", "1:https://pics.example/p.png",
+         [](PageAvatarTest& t) {
+             t.answer({'n', 'o', 'p', 'e'});
+         },
+         "Unable to load avatar from ok: Image decoding failed: the bytes are not a PNG, JPEG or "
+         "WebP "
+         "image"},
+        {&link, "my", "1:https://pics.example/p.png",
+         [](PageAvatarTest& t) { t.answer(PngBytes(1, 4097)); },
+         "Unable to load avatar from my: PNG image of 1x4097 has a side above 4096"},
+        {&link, "y8", "1:https://pics.example/p.png",
+         [](PageAvatarTest& t) { t.answer(std::vector<uint8_t>((size_t{8} << 20) + 1)); },
+         "Unable to load avatar from y8: too large"},
+        {&facebook, "fb", "5", [](PageAvatarTest& t) { t.refuse("\"offline\""); },
+         "Unable to load avatar from facebook: offline"},
+    };
+    for (const auto& c : cases) {
+        testing_support::LogCapture log;
+        auto heard = std::make_shared<RecordingAvatarListener>();
+        c.provider->request(heard, AvatarSize::Normal, c.scheme, c.reference);
+        c.outcome(*this);
+        EXPECT_EQ(heard->events, NotAvailable) << c.warning;
+        std::vector<std::string> warnings;
+        for (const auto& line : log.at("warning"))
+            if (line.sender == "ava" || line.sender == "fbava")
+                warnings.push_back(line.text);
+        ASSERT_EQ(warnings.size(), 1u) << c.warning;
+        EXPECT_EQ(warnings[0], c.warning);
+    }
+}
+
+TEST_F(PageAvatarTest, AnAnswerAfterACancelIsDropped) {
+    LinkAvatarProvider link;
+    testing_support::LogCapture log;
+    AvatarProviderRequestPtr request =
+        link.request(listener, AvatarSize::Normal, "vk", "1:https://pics.example/p.png");
+    request->cancel();
+    request.reset();
+    EXPECT_EQ(listener->events, NotAvailable);
+    answer(PngBytes(2, 2));
+    EXPECT_EQ(listener->events, NotAvailable);
+    auto late = std::make_shared<RecordingAvatarListener>();
+    link.request(late, AvatarSize::Normal, "vk", "1:https://pics.example/p.png")->cancel();
+    refuse("\"late\"");
+    for (const auto& line : log.lines)
+        EXPECT_NE(line.sender, "ava") << line.text;
 }
 
 TEST(AvatarAddressesTest, TheProvidersTakeTheirAddressesFromTheBuildSettings) {
