@@ -88,4 +88,22 @@ TEST_F(HttpLoadImageTest, ACancelReportsOnceAndStopsTheTransfer) {
     EXPECT_EQ(client.active(), 0u);
 }
 
+TEST(HttpLoadImageStartTest, AClientThatCannotStartFailsInsideLoad) {
+    class Refusing : public kestrel::platform::IHttpClient {
+    public:
+        std::unique_ptr<kestrel::platform::IHttpTransfer> start(
+            const kestrel::platform::HttpRequestData&, kestrel::platform::IHttpEvents&) override {
+            throw std::runtime_error("no transfers here");
+        }
+        size_t active() const override { return 0; }
+    } refusing;
+    kestrel::platform::IHttpClient* previous = kestrel::platform::Http::install(&refusing);
+    auto transcript = std::make_shared<ImageTranscript>();
+    // Nobody else holds the loader: it must outlive its own report.
+    HttpLoadImage::Make(HttpRequest::URL("https://pics.example/p.png"), transcript, {})->load();
+    kestrel::platform::Http::install(previous);
+    ASSERT_EQ(transcript->lines.size(), 1u);
+    EXPECT_EQ(transcript->lines[0].rfind("error ", 0), 0u) << transcript->lines[0];
+}
+
 }  // namespace

@@ -45,9 +45,12 @@ void HttpLoadImage::load() {
     if (!listener_ || data_)
         return;
     self_ = shared_from_this();
-    data_ = HttpLoadData::Make(request_, std::make_shared<Forward>(weak_from_this()),
-                               HttpLoadData::Format::Binary);
-    data_->load();
+    // Both stay alive through a load that fails inside load() and reports at once.
+    std::shared_ptr<HttpLoadImage> keep = self_;
+    std::shared_ptr<HttpLoadData> data = HttpLoadData::Make(
+        request_, std::make_shared<Forward>(weak_from_this()), HttpLoadData::Format::Binary);
+    data_ = data;
+    data->load();
 }
 
 void HttpLoadImage::cancel() {

@@ -1,7 +1,7 @@
 #include "match3/model/user/avatar/Avatars.h"
 
-#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "error/Error.h"
 #include "log/Logger.h"
@@ -12,6 +12,7 @@
 #include "match3/model/user/avatar/LinkAvatarProvider.h"
 #include "match3/model/user/avatar/UsercontentAvatarProvider.h"
 #include "platform/Platform.h"
+#include "random/SplitMix32.h"
 
 namespace match3 {
 
@@ -45,12 +46,19 @@ Avatars::Avatars(kestrel::platform::IRandomSource& random) {
                                std::string(names.substr(0, blank)));
         names = blank == std::string_view::npos ? std::string_view() : names.substr(blank + 1);
     }
+    // The draws come from a mixer seeded by the platform's random bytes, not from its uniform
+    // numbers, so that the sequence other parts draw from (scene effects, their golden frames)
+    // is not moved by a new hub.
+    const std::vector<uint8_t> bytes = random.secureBytes(4);
+    uint32_t seed = 0;
+    for (size_t k = 0; k < bytes.size() && k < 4; ++k)
+        seed |= static_cast<uint32_t>(bytes[k]) << (8 * k);
+    kestrel::SplitMix32 mixer(static_cast<int32_t>(seed));
     // Each position swaps with one after it, so every id leaves its place (one cycle).
     const size_t n = selectables_.size();
     for (size_t i = 0; i + 1 < n; ++i) {
-        const auto step = static_cast<size_t>(random.uniform() * static_cast<double>(n - i - 1));
-        // A source that answers 1 (outside its range) still picks a later position.
-        const size_t j = std::min(i + 1 + step, n - 1);
+        const double r = static_cast<uint32_t>(mixer.next()) / 4294967296.0;
+        const auto j = i + 1 + static_cast<size_t>(r * static_cast<double>(n - i - 1));
         std::swap(selectables_[i], selectables_[j]);
     }
 }

@@ -34,7 +34,7 @@ public:
     static constexpr const char* Selectable =
         "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15 p16 p17";
 
-    // Builds the selectable list and shuffles it with the platform's ordinary random numbers.
+    // Builds the selectable list and shuffles it, seeded by the random source's bytes.
     explicit Avatars(kestrel::platform::IRandomSource& random);
     // A registry with the ten providers bound, in this order: "gemvale" (built-in pictures
     // from the file system), "user", "fb", then the links "yandex", "vk", "ok", "my", "y8",

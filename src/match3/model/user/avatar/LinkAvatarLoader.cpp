@@ -10,8 +10,11 @@ void LinkAvatarLoader::start(kestrel::HttpRequest request) {
     kestrel::HttpLoadImage::Limits limits;
     limits.maxBytes = static_cast<int64_t>(AvatarReferences::MaxPictureBytes);
     limits.image = AvatarReferences::PictureLimits();
-    load_ = kestrel::HttpLoadImage::Make(std::move(request), shared_from_this(), limits);
-    load_->load();
+    // A load that fails inside load() reports, and drops load_, at once.
+    std::shared_ptr<kestrel::HttpLoadImage> load =
+        kestrel::HttpLoadImage::Make(std::move(request), shared_from_this(), limits);
+    load_ = load;
+    load->load();
 }
 
 void LinkAvatarLoader::startThroughPage(JSHost& host, const std::string& address, Warning warn) {

@@ -14,20 +14,24 @@
 namespace match3 {
 namespace {
 
-// Uniform numbers in [0, 1) from a seed, reproducible.
+// A random source whose bytes come from a seed; its uniform numbers are not to be drawn.
 class SeededShuffleRandom : public kestrel::platform::IRandomSource {
 public:
-    explicit SeededShuffleRandom(uint64_t seed) : state_(seed * 2654435761u + 1) {}
+    explicit SeededShuffleRandom(uint32_t seed) : seed_(seed) {}
     double uniform() override {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(state_ >> 11) / 9007199254740992.0;
+        ++uniformDraws;
+        return 0.5;
     }
     std::vector<uint8_t> secureBytes(size_t count) override {
-        return std::vector<uint8_t>(count, 7);
+        std::vector<uint8_t> out(count, 0);
+        for (size_t k = 0; k < count && k < 4; ++k)
+            out[k] = static_cast<uint8_t>(seed_ >> (8 * k));
+        return out;
     }
+    int uniformDraws = 0;
 
 private:
-    uint64_t state_;
+    uint32_t seed_;
 };
 
 class AvatarsTest : public ::testing::Test {
@@ -111,7 +115,7 @@ TEST(AvatarsShuffleTest, EverySeedGivesOneCycleOfTheSeventeenIds) {
     for (int i = 1; i <= 17; ++i)
         start.push_back("gemvale:p" + std::to_string(i));
     std::set<std::vector<std::string>> orders;
-    for (uint64_t seed = 0; seed < 1000; ++seed) {
+    for (uint32_t seed = 0; seed < 1000; ++seed) {
         SeededShuffleRandom random(seed);
         Avatars avatars(random);
         const std::vector<std::string>& list = avatars.getSelectableList();
@@ -137,22 +141,10 @@ TEST(AvatarsShuffleTest, EverySeedGivesOneCycleOfTheSeventeenIds) {
     EXPECT_GT(orders.size(), 990u);
 }
 
-TEST(AvatarsShuffleTest, DrawsAtTheEndsOfTheRangeStayACycle) {
-    for (double r : {0.0, 0.999999999999}) {
-        class Fixed : public kestrel::platform::IRandomSource {
-        public:
-            explicit Fixed(double v) : v_(v) {}
-            double uniform() override { return v_; }
-            std::vector<uint8_t> secureBytes(size_t) override { return {}; }
-
-        private:
-            double v_;
-        } random(r);
-        Avatars avatars(random);
-        const auto& list = avatars.getSelectableList();
-        for (size_t i = 0; i < list.size(); ++i)
-            EXPECT_NE(list[i], "gemvale:p" + std::to_string(i + 1)) << r << " at " << i;
-    }
+TEST(AvatarsShuffleTest, TheShuffleLeavesTheUniformNumbersToOthers) {
+    SeededShuffleRandom random(3);
+    Avatars avatars(random);
+    EXPECT_EQ(random.uniformDraws, 0);
 }
 
 TEST_F(AvatarsTest, LoadBitmapOfAnUnknownSchemeWarnsAndIsNotAvailable) {
