@@ -3,6 +3,7 @@
 #include "data/Base64.h"
 #include "data/Zlib.h"
 #include "error/Error.h"
+#include "support/PngWriter.h"
 
 namespace testing_support {
 
@@ -89,8 +90,13 @@ Value FakeUsercontentServer::serve(const std::string& method, const Record& args
         refusal = Code("bad_data");
         return Value(nullptr);
     }
+    const std::vector<uint8_t> png = WritePng(static_cast<uint32_t>(upload.width),
+                                              static_cast<uint32_t>(upload.height), upload.rgba);
     uploads_.push_back(std::move(upload));
-    return Record{{"reference", "avatars/u" + std::to_string(uploads_.size()) + ".png"}};
+    const std::string reference = "avatars/u" + std::to_string(uploads_.size()) + ".png";
+    game_.http.serve(std::string(Path) + "/avatars/" + reference,
+                     std::string(png.begin(), png.end()));
+    return Record{{"reference", reference}};
 }
 
 }  // namespace testing_support

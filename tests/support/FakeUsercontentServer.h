@@ -3,12 +3,10 @@
 // "/api/usercontent" of a fake game server, on the tokens of a fake auth server.
 // "upload_avatar" refuses a token that server did not issue (or revoked) with
 // {"code": "bad_token"}, and `data` that is not Base64 of a zlib stream of width × height × 4
-// bytes with {"code": "bad_data"}; it keeps the pixels and answers {"reference":
-// "avatars/u<n>.png"}, n counting the uploads from 1. Tests script answers, refusals and
-// stalls (ScriptedService). Replies run on the server's threads.
-//
-// Not built yet: the stored pictures as PNG files served under "/api/usercontent/avatars/",
-// and the service in gemvale_fake_game_server.
+// bytes with {"code": "bad_data"}; it keeps the pixels, serves them as a PNG file at
+// AVATAR_URL ("/api/usercontent/avatars/") followed by the reference and answers {"reference":
+// "avatars/u<n>.png"}, n counting the uploads from 1. Tests script answers, refusals and stalls
+// (ScriptedService). Replies run on the server's threads.
 
 #include <string>
 #include <vector>
@@ -38,6 +36,8 @@ public:
     FakeUsercontentServer& operator=(const FakeUsercontentServer&) = delete;
 
     std::string url() const { return game_.url(Path); }
+    // AVATAR_URL of this server: where the references are fetched from.
+    std::string avatarUrl() const { return game_.url(Path) + "/avatars/"; }
     std::vector<Upload> uploads() const;
 
 private:

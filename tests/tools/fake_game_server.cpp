@@ -18,7 +18,8 @@
 // distributions, no opponents: every search answers null), "/api/replayhost" the fake replay
 // host, which stores every uploaded replay, and "/api/daily" the fake daily challenge service
 // (submits kept, leaderboards by score, replays of the submits).
-// "/api/usercontent" is the fake user-content service (avatar uploads kept, references answered).
+// "/api/usercontent" is the fake user-content service (avatar uploads kept and served as PNG
+// files under "/api/usercontent/avatars/", references answered).
 #include <cctype>
 #include <chrono>
 #include <cstdio>

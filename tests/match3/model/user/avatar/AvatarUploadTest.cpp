@@ -4,6 +4,9 @@
 
 #include "../../../service/user/FakeUserModel.h"
 #include "data/JsonText.h"
+#include "match3/model/user/avatar/AvatarSize.h"
+#include "match3/model/user/avatar/RecordingAvatarListener.h"
+#include "match3/model/user/avatar/UsercontentAvatarProvider.h"
 #include "match3/model/user/avatar/UsercontentService.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/user/UserState.h"
@@ -86,6 +89,20 @@ TEST_F(AvatarUploadTest, TheServerGetsStraightRgbaAndAnswersTheReference) {
     const auto second = watch(service_.uploadAvatar(user_->auth(), TwoByOne()));
     ASSERT_TRUE(runUntil([&] { return second->settled; }));
     EXPECT_EQ(second->value, kestrel::Value("avatars/u2.png"));
+}
+
+TEST_F(AvatarUploadTest, AnUploadedPictureLoadsBackUnderItsReference) {
+    if (IsSkipped())
+        return;
+    const auto uploaded = watch(service_.uploadAvatar(user_->auth(), TwoByOne()));
+    ASSERT_TRUE(runUntil([&] { return uploaded->settled; }));
+    ASSERT_TRUE(uploaded->success);
+    UsercontentAvatarProvider provider{{server_->avatarUrl()}};
+    auto listener = std::make_shared<RecordingAvatarListener>();
+    provider.request(listener, AvatarSize::Normal, "user", uploaded->value.asString());
+    ASSERT_TRUE(runUntil([&] { return listener->events.size() == 2; }));
+    EXPECT_EQ(listener->events, (AvatarEvents{"image 2x1", "completed"}));
+    EXPECT_EQ(listener->image->bitmap.pixels, TwoByOne().pixels);
 }
 
 TEST_F(AvatarUploadTest, ATokenRefusedThreeTimesRejectsWithInvalidToken) {
