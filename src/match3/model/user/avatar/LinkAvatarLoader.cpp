@@ -37,6 +37,11 @@ void LinkAvatarLoader::startThroughPage(JSHost& host, const std::string& address
 void LinkAvatarLoader::pageAnswered(const kestrel::Value& bytes, const Warning& warn) {
     if (!holdsListener())
         return;
+    if (!bytes.isBytes()) {
+        warn(kestrel::Value("the page answered no bytes"));
+        fail();
+        return;
+    }
     const std::shared_ptr<kestrel::ByteArray> data = bytes.asBytes();
     if (data->length() > AvatarReferences::MaxPictureBytes) {
         warn(kestrel::Value("too large"));
