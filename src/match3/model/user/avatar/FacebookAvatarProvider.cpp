@@ -39,15 +39,16 @@ AvatarProviderRequestPtr FacebookAvatarProvider::request(std::shared_ptr<IAvatar
     if (settings_.graphBase.empty())
         return Refuse(std::move(listener), "no Graph API address is configured");
     const std::string side = std::to_string(size.side());
-    const std::string address = settings_.graphBase + "/v6.0/" + std::string(reference) + "/picture";
+    const std::string address =
+        settings_.graphBase + "/v6.0/" + std::string(reference) + "/picture";
     auto loader = std::make_shared<LinkAvatarLoader>(std::move(listener));
     if (JSHost* host = JSHost::Instance()) {
-        loader->startThroughPage(
-            *host, address + "?type=square&width=" + side + "&height=" + side,
-            [](const kestrel::Value& reason) {
-                kestrel::Log.warning("fbava", "Unable to load avatar from facebook: $(reason)",
-                                     kestrel::Value(kestrel::Record{{"reason", reason}}));
-            });
+        loader->startThroughPage(*host, address + "?type=square&width=" + side + "&height=" + side,
+                                 [](const kestrel::Value& reason) {
+                                     kestrel::Log.warning(
+                                         "fbava", "Unable to load avatar from facebook: $(reason)",
+                                         kestrel::Value(kestrel::Record{{"reason", reason}}));
+                                 });
         return loader;
     }
     kestrel::HttpRequest request = kestrel::HttpRequest::URL(address);
