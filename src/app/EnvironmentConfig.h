@@ -17,7 +17,9 @@
 // in developer builds), "valdrune_vk_url" and "valdrune_vk_mobile_url" (VALDRUNE_VK_URL,
 // VALDRUNE_VK_MOBILE_URL: the other game's VK pages), "live_texts_base" (LIVE_TEXTS_BASE),
 // "editor_help_base" and "editor_help_key" (EDITOR_HELP_BASE, an https address, and
-// EDITOR_HELP_KEY, letters and digits: where the level editor's help document lives) and
+// EDITOR_HELP_KEY, letters and digits: where the level editor's help document lives),
+// "facebook_graph_base" (FACEBOOK_GRAPH_BASE, an https address: the Graph API the players'
+// Facebook pictures come from; without it none is fetched) and
 // "badwords_xor" (BADWORDS_XOR: the byte the content's bad-word list is scrambled with, 0
 // without it) and "daily_attempt_suffix" (DAILY_ATTEMPT_SUFFIX, only when set: the 18
 // printable ASCII characters that end the text of every daily attempt id; without it no daily

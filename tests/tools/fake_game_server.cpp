@@ -19,6 +19,8 @@
 // distributions, no opponents: every search answers null), "/api/replayhost" the fake replay
 // host, which stores every uploaded replay, and "/api/daily" the fake daily challenge service
 // (submits kept, leaderboards by score, replays of the submits).
+// "/api/usercontent" is the fake user-content service (avatar uploads kept and served as PNG
+// files under "/api/usercontent/avatars/", references answered).
 // --replay FILE: the match-making service serves that replay. --clock-offset SECONDS: "get_time"
 // answers the system clock plus the offset (a server ahead of or behind the device); without
 // it the server's clock stands still at a fixed moment.
@@ -45,6 +47,7 @@
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
+#include "support/FakeUsercontentServer.h"
 
 using testing_support::FakeDailyServer;
 using testing_support::FakeGameServer;
@@ -236,6 +239,7 @@ int main(int argc, char** argv) {
         matchMaking.serveReplay(replay);
     FakeReplayHostServer replays(server);
     FakeDailyServer daily(server, services.auth);
+    testing_support::FakeUsercontentServer usercontent(server, services.auth);
     services.auth.addAccount("portal-friend", "portal-friend-key",
                              ValueArray{Record{{"type", "facebook"}, {"fb_uid", "11"}},
                                         Record{{"type", "vk"}, {"vk_uid", "11"}},

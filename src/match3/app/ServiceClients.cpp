@@ -4,6 +4,9 @@
 #include "match3/app/GemvaleContext.h"
 #include "match3/debug/DebugServer.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/model/user/avatar/FacebookAvatarProvider.h"
+#include "match3/model/user/avatar/UsercontentAvatarProvider.h"
+#include "match3/model/user/avatar/UsercontentService.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/daily/DailyService.h"
 #include "match3/service/inapp/InappService.h"
@@ -23,6 +26,12 @@ void ServiceClients::Configure(const kestrel::EnvironmentConfig& environment) {
     MatchMaking::Configured() = MatchMaking::Settings::FromEnvironment(environment);
     ReplaySubmit::Configured() = ReplaySubmit::Settings::FromEnvironment(environment);
     DailyService::Configured() = DailyService::Settings::FromEnvironment(environment);
+    FacebookAvatarProvider::Configured() =
+        FacebookAvatarProvider::Settings::FromEnvironment(environment);
+    UsercontentAvatarProvider::Configured() =
+        UsercontentAvatarProvider::Settings::FromEnvironment(environment);
+    UsercontentService::Instance().configure(
+        UsercontentService::Settings::FromEnvironment(environment));
     VKSocialService::Instance().configure(VKSocialService::Settings::FromEnvironment(environment));
     PushSettingsService::ConfigureAll(environment);
     DebugServer::Configure(environment);

@@ -6,6 +6,8 @@
 // does so at pre-initialisation, before the first Lua context (and with it the first game model)
 // exists; the portal connections the host session made before hold the process-wide clients by
 // reference and call them with these settings.
+// The avatar providers' addresses (user content, Facebook's Graph API) and the user-content
+// service are set here too.
 
 namespace kestrel {
 class EnvironmentConfig;

@@ -69,8 +69,8 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
       authService_(authService),
       localAuth_(std::move(localAuth)),
       localSession_(std::make_unique<LocalSession>([this] { reportLocalConflict(); })),
-      matchProcessor_(std::make_unique<MatchProcessor>(std::move(matchSources), matchMaking_,
-                                                       profileGenerator_)),
+      matchProcessor_(
+          std::make_unique<MatchProcessor>(matchSources, matchMaking_, profileGenerator_)),
       saveService_(std::move(saveSettings)) {
     // The parts in the order the later ones rely on; the slots of the parts that later steps
     // build keep their places.
@@ -107,7 +107,10 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
     made("localAuth");
     // 7. The Lua context (taken at the start, held weakly).
     made("lua");
-    // 8. Slot: the avatar registry with its providers by scheme.
+    // 8. The avatar registry with its providers by scheme.
+    avatars_ = Avatars::WithProviders(kestrel::platform::Platform::random(),
+                                      std::move(matchSources.fileSystem));
+    made("avatars");
     // 9. The session tracker's handler.
     listenToSessions();
     made("sessionHandler");

@@ -4,8 +4,8 @@
 // and the single-tab session, the save service, the save merge, the account loader and flows,
 // the local save storage, the session tracker's handler and the push token sender. A new one
 // is made with every build of the context, with the replay uploader, the match-making client,
-// the daily challenge client, the match processor and the friends manager. Not built yet, and
-// so missing from its place in the construction: the avatar registry.
+// the daily challenge client, the match processor, the friends manager and the avatar
+// registry.
 
 #include <map>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "match3/model/match/MatchProcessor.h"
 #include "match3/model/user/UserProfileGenerator.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/model/user/avatar/Avatars.h"
 #include "match3/service/daily/DailyService.h"
 #include "match3/service/friends/FriendsManager.h"
 #include "match3/service/matchmaking/MatchMaking.h"
@@ -114,10 +115,14 @@ public:
     // "ok", "y8", each while its network's manager is available, then "my" on the MY embed).
     FriendsManager& friendsManager() { return *friendsManager_; }
     FirebaseTokenSender& tokenSender() { return *tokenSender_; }
+    // The avatar registry, its providers bound; built-in pictures come from the match
+    // sources' file system.
+    Avatars& avatars() { return *avatars_; }
     // The parts in the order they were made, by name: "profileGenerator",
     // "profileTranslator", "replaySubmit", "matchMaking", "dailyService", "localSession",
     // "matchProcessor", "authService", "saveService", "friendsManager", "saveMerge",
-    // "userLoader", "userFlow", "localSave", "localAuth", "lua", "sessionHandler", "tokenSender".
+    // "userLoader", "userFlow", "localSave", "localAuth", "lua", "avatars", "sessionHandler",
+    // "tokenSender".
     const std::vector<const char*>& constructionOrder() const { return constructionOrder_; }
     // Nicknames drawn from the content's lists and generated opponents.
     UserProfileGenerator& profileGenerator() { return profileGenerator_; }
@@ -164,6 +169,7 @@ private:
     std::unique_ptr<UserLoader> userLoader_;
     std::unique_ptr<UserFlow> userFlow_;
     std::unique_ptr<ILocalSaveStorage> localSave_;
+    std::unique_ptr<Avatars> avatars_;
     std::shared_ptr<UserState> user_;
     // Told of every account made current.
     std::unique_ptr<FirebaseTokenSender> tokenSender_;

@@ -88,11 +88,12 @@ private:
 TEST_F(GameModelTest, ThePartsAreMadeInTheirOrder) {
     const std::vector<std::string> made(model->constructionOrder().begin(),
                                         model->constructionOrder().end());
-    EXPECT_EQ(made, (std::vector<std::string>{
-                        "profileGenerator", "profileTranslator", "replaySubmit", "matchMaking",
-                        "dailyService", "localSession", "matchProcessor", "authService",
-                        "saveService", "friendsManager", "saveMerge", "userLoader", "userFlow",
-                        "localSave", "localAuth", "lua", "sessionHandler", "tokenSender"}));
+    EXPECT_EQ(made,
+              (std::vector<std::string>{
+                  "profileGenerator", "profileTranslator", "replaySubmit", "matchMaking",
+                  "dailyService", "localSession", "matchProcessor", "authService", "saveService",
+                  "friendsManager", "saveMerge", "userLoader", "userFlow", "localSave", "localAuth",
+                  "lua", "avatars", "sessionHandler", "tokenSender"}));
 }
 
 TEST_F(GameModelTest, SetUserEndsThePreviousAccountAndStartsTheNext) {
