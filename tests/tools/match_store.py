@@ -43,9 +43,14 @@ import tunables_fixture  # noqa: E402
 ROOT = os.path.dirname(os.path.abspath(__file__))
 LEVEL_ID = "1"
 SCRIPTED_ID = "2"
+DAILY_ID = "3"
 LEVEL_FILE = os.path.join(ROOT, "..", "data", "levels", "play-plain.match3")
 CONSTANTS_FILE = os.path.join(ROOT, "..", "..", "data", "engine_constants.json")
 MOVES = 6
+DAILY_MOVES = 3
+# The 18 printable characters the daily records' attempt ids end with (the store's setting
+# "daily_attempt_suffix"; without it a daily record is refused).
+DAILY_ATTEMPT_SUFFIX = "gemvale-demo-daily"
 SLOTS, C1, C2 = 11, 31, 37
 
 STARTUP = """\
@@ -70,6 +75,8 @@ end
 function GenerateTrainerProfile()
     return {nickname = "trainer:text:Max", avatar = "gemvale:2"}
 end
+-- The rating the account's uploaded replays carry: the demo keeps none.
+model = {mm = {get_rating = function() return 0 end}}
 require("game.match").Start()
 """
 
@@ -170,6 +177,73 @@ function SpendUndo()
     return "undo"
 end
 function OpenBuyUndo() end
+
+-- The player's account, and the count of played matches its save keeps ("played"). The
+-- account is the stored one (LoadUser), or a new one when there is none (CreateUser). A
+-- stored account whose server does not answer is refused by LoadUser ("timeout"): the demo
+-- then takes it with its local save as they are. Without any account it plays on and counts
+-- for this run only.
+local account = {played = 0, data = {}}
+
+-- A failure's reason as a line: a server's error record by its code.
+local function reasonText(reason)
+    if type(reason) == "table" then
+        return tostring(reason.code or reason.message or reason.error)
+    end
+    return tostring(reason)
+end
+
+-- The stored account with its local save, made current: true, true; false and the reason
+-- without one.
+local function localAccount()
+    local found, user = model.LoadLocalUser()
+    if not found or not user then
+        return false, found and "no stored account" or user
+    end
+    local read, snapshot = model.LoadLocalSave(user)
+    if not read then
+        return false, snapshot
+    end
+    model.SetUser(model.UserWithSnapshot(user, snapshot))
+    return true, true
+end
+
+local function loadAccount()
+    local ok, err = model.Initialize()
+    if not ok then
+        print("account: none, the matches count for this run only (" .. reasonText(err) .. ")")
+        return
+    end
+    local how = "loaded"
+    local loaded, some = model.LoadUser()
+    if loaded and not some then
+        how = "created"
+        loaded, some = model.CreateUser()
+    elseif not loaded then
+        local server = reasonText(some)
+        loaded, some = localAccount()
+        how = "loaded from the local save (the server: " .. server .. ")"
+    end
+    if not loaded or not some then
+        print("account: none, the matches count for this run only (" ..
+              (loaded and "no account was made" or reasonText(some)) .. ")")
+        return
+    end
+    account.current = true
+    local has, data = model.GetPlayerData()
+    account.data = has and type(data) == "table" and data or {}
+    account.played = tonumber(account.data.played) or 0
+    print(string.format("account: %s played=%d", how, account.played))
+end
+
+-- One more match played, kept in the account's save with the rest of its data.
+local function countMatch()
+    account.played = account.played + 1
+    if account.current then
+        account.data.played = account.played
+        model.SavePlayer(account.data)
+    end
+end
 
 local function none() end
 
@@ -567,6 +641,7 @@ local function playSingle()
                 result:getTurnsLeft(), tostring(result:isCompleted()),
                 tostring(result:isLevelFinished()), tostring(s.undoTaken), undos,
                 table.concat(s.moves, ","), result:getTimePlayed()))
+            countMatch()
             printReplay("single", s.controller)
             resultPanel({result:isLevelFinished() and "Level complete!" or "Out of moves",
                          string.format("Score %d / %d", result:getScore(),
@@ -651,6 +726,7 @@ local function playVersus()
                 result:getWinner(), result:getMineScore(), result:getTheirScore(),
                 tostring(result:isCompleted()), tostring(result:isShortGame()),
                 result:getTimePlayed()))
+            countMatch()
             printReplay("versus", s.controller)
             local winner = result:getWinner()
             resultPanel({winner == "player" and mineName .. " win!" or
@@ -662,20 +738,160 @@ local function playVersus()
     s.controller:startPlay()
 end
 
+-- The daily challenge: level "%DAILY%" of a few moves, its score sent as the record of
+-- DAILY_CHALLENGE with its replay, then the challenge's top three in the result panel. The
+-- account's daily queues retry for as long as the server cannot be reached, so the demo sends
+-- the record only once the account has a server token (QueryAuthToken waits 10 s for one) and
+-- waits DAILY_WAIT seconds for the record and the leaderboard; short of either it says the
+-- leaderboard is unavailable. It prints "daily: submitted=<whether the record was taken> top=<name:score,...>"
+-- ("top=none" and the reason when there is no leaderboard).
+local DAILY_CHALLENGE, DAILY_TOP, DAILY_WAIT = "daily-demo", 3, 10
+local DAILY_PROFILE = {nickname = "gemvale:default", avatar = "gemvale:1"}
+-- The wait for the daily answers: its seconds left and what runs when they are up.
+local dailyWait
+
+local function advanceDailyWait(dt)
+    if not dailyWait then
+        return
+    end
+    dailyWait.left = dailyWait.left - dt
+    if dailyWait.left <= 0 then
+        local expire = dailyWait.expire
+        dailyWait = nil
+        expire()
+    end
+end
+
+-- A leaderboard row's nickname: its profile is the submitted one, a table or its JSON text.
+local function rowNickname(profile)
+    if type(profile) == "table" then
+        return tostring(profile.nickname or "")
+    end
+    return type(profile) == "string" and profile:match('"nickname":"([^"]*)"') or ""
+end
+
+-- The leaderboard's first rows as the panel's lines and as the printed "name:score" words.
+local function topRows(board)
+    local mine = account.current and model.GetUID()
+    local lines, words = {}, {}
+    for i, row in ipairs(type(board) == "table" and type(board.top) == "table" and board.top or {}) do
+        if i > DAILY_TOP then
+            break
+        end
+        local name = m3.TranslateNickname(rowNickname(row.profile), row.uid == mine)
+        local score = math.floor(tonumber(row.score) or 0)
+        lines[#lines + 1] = string.format("%d. %s %d", i, name, score)
+        words[#words + 1] = string.format("%s:%d", name, score)
+    end
+    return lines, words
+end
+
+-- The record's submit and the leaderboard's update, then the result panel.
+local function sendDaily(score, replay)
+    local settled = false
+    local function settle(submitted, board, why)
+        if settled then
+            return
+        end
+        settled = true
+        dailyWait = nil
+        local lines, words = topRows(board)
+        local top = #words > 0 and table.concat(words, ",") or "none (" .. why .. ")"
+        print(string.format("daily: submitted=%s top=%s", tostring(submitted), top))
+        local panel = {string.format("Daily score %d", score)}
+        if board == nil then
+            panel[2] = "Leaderboard unavailable"
+        end
+        for _, line in ipairs(lines) do
+            panel[#panel + 1] = line
+        end
+        resultPanel(panel)
+    end
+    if not account.current then
+        settle(false, nil, "no account")
+        return
+    end
+    async(function()
+        local online, why = model.QueryAuthToken()
+        if not online then
+            settle(false, nil, "no server token: " .. reasonText(why))
+            return
+        end
+        dailyWait = {left = DAILY_WAIT, expire = function()
+            settle(false, nil, string.format("no answer in %d s", DAILY_WAIT))
+        end}
+        local ok, err = model.SubmitDailyRecord(DAILY_PROFILE, DAILY_CHALLENGE, score, false, replay)
+        if not ok then
+            settle(false, nil, reasonText(err))
+            return
+        end
+        local fine, board = model.UpdateDailyLeaderboard(DAILY_CHALLENGE, nil, DAILY_TOP, true, nil)
+        settle(true, fine and board or nil, fine and "nobody on it" or reasonText(board))
+    end)
+end
+
+local function playDaily()
+    closeScreen()
+    local s = {}
+    s.root, s.backdrop = newRoot()
+    screen = s
+    local side, board = s.root:getRootBlock():pad(16):divide("left-to-right", 1, 2)
+    local column = side:pad(0, 0, 16, 0):flex("top-to-bottom")
+    label(s.root, column:pack({size = 40}), "Daily", 30, "left")
+    s.score = scoreBar(s.root, column:pack({size = 44}):pad(0, 8), "Score", MINE)
+    s.movesText = label(s.root, column:pack({size = 44}), "Moves", 24, "left")
+
+    s.mine = m3.CreateGameFieldWidget("primary", callbacks())
+    s.mine:assignBlock(board)
+    s.root:appendChild(s.mine)
+    controllerFor(s, false)
+    s.controller:attachInfo({
+        mine = s.score.table,
+        set_ahead = none,
+        set_moves_count = function(left)
+            s.movesText:setPlainText(string.format("Moves left: %d", left))
+        end,
+        set_undo_status = none,
+    })
+    s.driver = model.CreateMatch3InteractiveController()
+    s.controller:playMatch(levels.daily, model.GetDefaultEnginePreset(), false, s.driver, nil,
+        model.CreateSingleLevelEnv(SINGLE_GOAL, false, false, nil, 0), nil, nil, nil,
+        function(event, result)
+            if event ~= "finished" then
+                return
+            end
+            countMatch()
+            print(string.format("daily: score=%d turn=%d completed=%s time=%d", result:getScore(),
+                                result:getTurn(), tostring(result:isCompleted()),
+                                result:getTimePlayed()))
+            printReplay("daily", s.controller)
+            sendDaily(result:getScore(), s.controller:encodeMyReplay())
+        end)
+    s.controller:initialize()
+    s.controller:startPlay()
+end
+
 showMenu = function()
     local s = {root = newRoot()}
     screen = s
     local title, rest = s.root:getRootBlock():pad(40):slice("top", 120)
-    label(s.root, title, "Gemvale", 56)
+    local heading, played = title:slice("top", 80)
+    label(s.root, heading, "Gemvale", 56)
+    label(s.root, played, string.format("Played %d", account.played), 24)
     local single, versus = rest:align(320, 180):slice("top", 72, "bottom", 72)
+    -- The third button 24 units under the second, the first two where they always were.
+    local daily = rest:align(320, 372):slice("bottom", 72)
     local first = button(s.root, single, "Single", playSingle)
     local second = button(s.root, versus, "Versus", playVersus)
+    local third = button(s.root, daily, "Daily", playDaily)
     menus = menus + 1
     if menus == 1 then
         tap("Single", first.fire)
     elseif menus == 2 then
         tap("Versus", second.fire)
-    elseif menus == 3 and HEADLESS then
+    elseif menus == 3 then
+        tap("Daily", third.fire)
+    elseif menus == 4 and HEADLESS then
         print("matches: done")
         -- Played out: the headless run ends here rather than at its frame limit.
         input.RequestClose()
@@ -686,7 +902,9 @@ end
 -- their loads run in a coroutine of the host's.
 function match.Start()
     async(function()
-        for _, pick in ipairs({{"single", "%SINGLE%"}, {"versus", "%VERSUS%"}}) do
+        loadAccount()
+        for _, pick in ipairs({{"single", "%SINGLE%"}, {"versus", "%VERSUS%"},
+                               {"daily", "%DAILY%"}}) do
             local name, id = pick[1], pick[2]
             local level = model.Match3LevelByID(id)
             if not level:loadSync() then
@@ -727,6 +945,7 @@ end
 function match.Tick(dt)
     clock = clock + dt
     advanceAd(dt)
+    advanceDailyWait(dt)
     if #taps > 0 and taps[1].at <= clock then
         local next = table.remove(taps, 1)
         print("demo: taps " .. next.name)
@@ -1167,12 +1386,12 @@ end)
 """
 
 
-def level_bytes(script=None):
-    """The level with its move limit cut to MOVES and, when given, the level script as its
+def level_bytes(script=None, moves=MOVES):
+    """The level with its move limit cut to `moves` and, when given, the level script as its
     main chunk."""
     with open(LEVEL_FILE, encoding="utf-8") as f:
         level = json.load(f)
-    level["info"]["limit"] = MOVES
+    level["info"]["limit"] = moves
     if script:
         name = "levels/demo/main"
         level["script"] = {"main": name, "chunks": [{
@@ -1222,7 +1441,8 @@ def files():
     out.update(board_atlas())
     modules = ([("game/controller/app.lua", CONTROLLER),
                 ("game/match.lua",
-                 MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)),
+                 MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)
+                 .replace("%DAILY%", DAILY_ID)),
                 ("game/config/engine.lua", engine_module()),
                 ("fx/effects.lua", effects_module()),
                 ("game/config/gamerender.lua", tunables_fixture.played_module(GUIDANCE))] +
@@ -1238,10 +1458,12 @@ def files():
     out["bundle/field.res"] = packer.compress(
         field.replace(particle_record(), particle_record(once=True))) + packer.flush()
     plain, scripted = level_bytes(), level_bytes(LEVEL_SCRIPT)
+    daily = level_bytes(moves=DAILY_MOVES)
     out["levels/level-manifest"] = manifest([(LEVEL_ID, "9", "main")])
     out["levels/chunks/main"] = chunk([
         (LEVEL_ID, hashlib.sha1(plain).hexdigest(), plain),
-        (SCRIPTED_ID, hashlib.sha1(scripted).hexdigest(), scripted)])
+        (SCRIPTED_ID, hashlib.sha1(scripted).hexdigest(), scripted),
+        (DAILY_ID, hashlib.sha1(daily).hexdigest(), daily)])
     return out
 
 
@@ -1253,6 +1475,7 @@ def main():
     with open(path, encoding="utf-8") as f:
         settings = json.load(f)
     settings["badwords_xor"] = BADWORDS_XOR
+    settings["daily_attempt_suffix"] = DAILY_ATTEMPT_SUFFIX
     with open(path, "w", encoding="utf-8") as f:
         json.dump(settings, f, indent=2)
         f.write("\n")
