@@ -37,6 +37,8 @@ struct MatchRun {
     std::vector<std::string> taps;
     // The offers of moves for an ad and the ads' lines, in order.
     std::vector<std::string> ads;
+    // The account's line at the start and the daily record's outcome.
+    std::vector<std::string> account;
     std::vector<std::string> errors;
     // Each text a speech bubble of the player's field showed, in order, once for each showing.
     std::vector<std::string> speech;
@@ -74,6 +76,7 @@ bool Printed(const testing_support::CapturedLine& line, const std::string& prefi
 }
 
 MatchRun PlayTheStore() {
+    const testsupport::FreshStorage storage;
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
     MatchRun run;
@@ -110,8 +113,10 @@ MatchRun PlayTheStore() {
     kestrel::shelltest::ResetProcessWide();
     for (const auto& line : log.lines) {
         Printed(line, "single:", run.results) || Printed(line, "versus:", run.results) ||
-            Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
-            Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads);
+            Printed(line, "daily: submitted=", run.account) ||
+            Printed(line, "daily:", run.results) || Printed(line, "replay: ", run.replays) ||
+            Printed(line, "demo: taps ", run.taps) || Printed(line, "offer: ", run.ads) ||
+            Printed(line, "ad: ", run.ads) || Printed(line, "account: ", run.account);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
     }
@@ -133,11 +138,12 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     EXPECT_EQ(first.boardFaults, std::vector<std::string>{});
-    ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
-    EXPECT_EQ(first.taps, (std::vector<std::string>{"demo: taps Single", "demo: taps Undo",
-                                                    "demo: taps Watch an ad: +3 moves",
-                                                    "demo: taps No thanks", "demo: taps Menu",
-                                                    "demo: taps Versus", "demo: taps Menu"}));
+    ASSERT_EQ(first.results.size(), 3u) << first.frames << " frames";
+    EXPECT_EQ(first.taps,
+              (std::vector<std::string>{"demo: taps Single", "demo: taps Undo",
+                                        "demo: taps Watch an ad: +3 moves", "demo: taps No thanks",
+                                        "demo: taps Menu", "demo: taps Versus", "demo: taps Menu",
+                                        "demo: taps Daily", "demo: taps Menu"}));
     // Out of moves, the desktop's placeholder ad buys three more; out of moves again, the demo
     // declines.
     EXPECT_EQ(first.ads,
@@ -163,10 +169,24 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     const int mine = std::stoi(versus.at("mine")), theirs = std::stoi(versus.at("theirs"));
     EXPECT_EQ(versus.at("winner"), mine > theirs ? "player" : mine < theirs ? "opponent" : "draw");
     EXPECT_EQ(versus.at("completed"), "true");
+    // The daily level allows three moves.
+    const auto daily = Fields(first.results[2]);
+    EXPECT_EQ(first.results[2].rfind("daily:", 0), 0u) << first.results[2];
+    EXPECT_EQ(daily.at("turn"), "3");
+    EXPECT_EQ(daily.at("completed"), "true");
+    // A new device: the account is made with an empty save. The test's host has no game
+    // server, so the daily record is never sent and the panel has no leaderboard.
+    // (The log writes a printed line's quotes escaped.)
+    EXPECT_EQ(first.account,
+              (std::vector<std::string>{
+                  "account: created played=0",
+                  R"(daily: submitted=false top=none (no server token: the auth service has )"
+                  R"(no server address (call \"login_pkey\")))"}));
     // Each match's replay follows its result.
-    ASSERT_EQ(first.replays.size(), 2u);
+    ASSERT_EQ(first.replays.size(), 3u);
     EXPECT_EQ(first.replays[0].rfind("replay: single ", 0), 0u);
     EXPECT_EQ(first.replays[1].rfind("replay: versus ", 0), 0u);
+    EXPECT_EQ(first.replays[2].rfind("replay: daily ", 0), 0u);
 
     // Only the results are compared: in one process the frame counts differ by a few, as
     // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
@@ -175,6 +195,7 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(second.errors, std::vector<std::string>{});
     EXPECT_EQ(second.results, first.results);
     EXPECT_EQ(second.replays, first.replays);
+    EXPECT_EQ(second.account, first.account);
 }
 
 // In a window the person's click on a menu button starts its match; the test's stage is the

@@ -4,7 +4,8 @@
 // move, the offer of three more moves for an ad and the placeholder ad counting down, the
 // three moves, the declined second offer, the end of a lost game (no "Well done!": its goal
 // was not reached), the result panel; then
-// "Versus" against the bot, the turn lead, the end-of-level bonus and the winner). Frames a set
+// "Versus" against the bot, the turn lead, the end-of-level bonus and the winner; then "Daily"
+// and its result panel, offline without a leaderboard). Frames a set
 // number of frames after the lines the demo prints are compared with golden images
 // (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
 // and prints the same results and replays.
@@ -54,6 +55,8 @@ constexpr Shot Shots[] = {
     // The end-of-level bonus announced.
     {"versus-lead-and-bonus", "demo: swaps", 16, 49},
     {"versus-result", "versus:", 1, 12},
+    // No server: the daily record is not sent, and the panel has no leaderboard.
+    {"daily-result", "daily: submitted=", 1, 12},
 };
 
 // The frame against its golden image, rendered/match-store-<name>. In the browser it is
@@ -97,6 +100,7 @@ protected:
     DemoRun play() {
         DemoRun run;
         {
+            const testsupport::FreshStorage storage;
             kestrel::platform::HeadlessHost host;
             kestrel::platform::IRenderHost* previous =
                 kestrel::platform::IRenderHost::install(&gpu);
@@ -114,8 +118,11 @@ protected:
                 for (; read < log.lines.size(); ++read) {
                     const testing_support::CapturedLine& line = log.lines[read];
                     // The session warns when an earlier test in the process left its
-                    // session open.
-                    if ((line.level == "warning" && line.sender != "session") ||
+                    // session open; the test's host has no game server, so the demo's new
+                    // account is not registered and its cloud saves fail, each with a warning.
+                    const bool offline =
+                        line.text.find("has no server address") != std::string::npos;
+                    if ((line.level == "warning" && line.sender != "session" && !offline) ||
                         line.level == "error")
                         run.problems.push_back(line.sender + ": " + line.text);
                     if (line.sender != "lua-print" || line.text.size() < 2)
