@@ -236,6 +236,18 @@ local function loadAccount()
     print(string.format("account: %s played=%d", how, account.played))
 end
 
+-- What the save tells the scripts: a commit to the cloud needs nothing more; a conflict (with
+-- another tab, or with the cloud) is printed, as the demo merges nothing; a reload reads the
+-- count again.
+function ReportCloudCommit() end
+function ReportLocalConflict() print("account: another tab holds the save") end
+function ReportCloudConflict() print("account: the cloud save conflicts with this one") end
+function ReloadPlayer()
+    local has, data = model.GetPlayerData()
+    account.data = has and type(data) == "table" and data or {}
+    account.played = tonumber(account.data.played) or 0
+end
+
 -- One more match played, kept in the account's save with the rest of its data.
 local function countMatch()
     account.played = account.played + 1
