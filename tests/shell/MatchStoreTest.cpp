@@ -6,24 +6,42 @@
 // player's field and, on every frame, what both boards show once settled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/EnvironmentConfig.h"
 #include "display/scene/SceneContainer.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
 #include "match3/app/GemvaleContext.h"
+#include "match3/debug/DebugServer.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/widget/GameFieldWidget.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/service/auth/AuthService.h"
+#include "match3/service/daily/DailyService.h"
+#include "match3/service/inapp/InappService.h"
+#include "match3/service/matchmaking/MatchMaking.h"
+#include "match3/service/push/PushSettings.h"
+#include "match3/service/replay/ReplaySubmit.h"
+#include "match3/service/save/SaveService.h"
+#include "match3/service/vk/VKSocialService.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/ShellTestSupport.h"
+#include "support/FakeDailyServer.h"
+#include "support/FakeGameServer.h"
+#include "support/FakeReplayHostServer.h"
+#include "support/FakeSaveServer.h"
 #include "support/LogCapture.h"
 #include "support/SettledBoardCheck.h"
 #include "support/StoreLaunch.h"
@@ -39,6 +57,8 @@ struct MatchRun {
     std::vector<std::string> ads;
     // The account's line at the start and the daily record's outcome.
     std::vector<std::string> account;
+    // The replay host's lines on the uploaded replays.
+    std::vector<std::string> uploads;
     std::vector<std::string> errors;
     // Each text a speech bubble of the player's field showed, in order, once for each showing.
     std::vector<std::string> speech;
@@ -75,14 +95,24 @@ bool Printed(const testing_support::CapturedLine& line, const std::string& prefi
     return true;
 }
 
-MatchRun PlayTheStore() {
-    const testsupport::FreshStorage storage;
+// With a server base the game's clients talk to that server, and each frame waits a
+// millisecond of real time for its answers. The run has a storage folder of its own unless it
+// is to keep the caller's.
+MatchRun PlayTheStore(const std::optional<std::string>& server = std::nullopt,
+                      bool keepStorage = false) {
+    std::optional<testsupport::FreshStorage> storage;
+    if (!keepStorage)
+        storage.emplace();
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
     MatchRun run;
     {
-        std::unique_ptr<GameLauncher> launcher =
-            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/match-store", 1280, 720);
+        std::shared_ptr<const kestrel::EnvironmentConfig> environment;
+        if (server)
+            environment = std::make_shared<kestrel::EnvironmentConfig>(
+                GameLauncher::PackageSettings(GEMVALE_TEST_DATA "/match-store", server));
+        std::unique_ptr<GameLauncher> launcher = testsupport::LaunchStore(
+            host, GEMVALE_TEST_DATA "/match-store", 1280, 720, environment);
         const auto done = [&log] {
             for (const auto& line : log.lines)
                 if (line.text == "\"matches: done\"")
@@ -91,6 +121,8 @@ MatchRun PlayTheStore() {
         };
         std::string shown;
         for (; run.frames < 20000 && !done(); ++run.frames) {
+            if (server)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             host.tick(33);
             auto* scenes =
                 dynamic_cast<kestrel::SceneContainer*>(launcher->game().context().sceneContainer());
@@ -119,6 +151,8 @@ MatchRun PlayTheStore() {
             Printed(line, "ad: ", run.ads) || Printed(line, "account: ", run.account);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
+        if (line.sender == "replay-host")
+            run.uploads.push_back(line.text);
     }
     return run;
 }
@@ -196,6 +230,69 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(second.results, first.results);
     EXPECT_EQ(second.replays, first.replays);
     EXPECT_EQ(second.account, first.account);
+}
+
+// The game server's clients are configured process-wide at a launch with an environment, and a
+// launch without one leaves them as they are: after the online runs they are set back to no
+// address, as the other store tests of the process expect.
+struct NoServerAfterwards {
+    ~NoServerAfterwards() {
+        AuthService::Instance().configure(AuthService::Settings{});
+        GemvaleContext::SaveSettings() = SaveService::Settings{};
+        InappService::Instance().configure(InappService::Settings{});
+        MatchMaking::Configured() = MatchMaking::Settings{};
+        ReplaySubmit::Configured() = ReplaySubmit::Settings{};
+        DailyService::Configured() = DailyService::Settings{};
+        VKSocialService::Instance().configure(VKSocialService::Settings{});
+        VKPush::Instance().configure("");
+        OKPush::Instance().configure("");
+        MYPush::Instance().configure("");
+        DebugServer::Instance().configure("");
+        UserProfileTranslator::ScrambleByte() = 0;
+    }
+};
+
+// Against the fake game server the new account registers, the daily record is taken and the
+// leaderboard names the player; each match's replay is uploaded. A restart keeps the account
+// and its count; another device's account sees the first one's record under the default name.
+TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
+    const NoServerAfterwards reset;
+    testing_support::FakeSaveServer services;
+    testing_support::FakeGameServer& server = services.auth.game;
+    testing_support::FakeReplayHostServer replays(server);
+    testing_support::FakeDailyServer daily(server, services.auth);
+    const testsupport::FreshStorage device;
+    const MatchRun first = PlayTheStore(server.base(), true);
+    EXPECT_EQ(first.errors, std::vector<std::string>{});
+    ASSERT_EQ(first.results.size(), 3u) << first.frames << " frames";
+    const std::string score = Fields(first.results[2]).at("score");
+    EXPECT_EQ(first.account, (std::vector<std::string>{"account: created played=0",
+                                                       "daily: submitted=true top=You:" + score}));
+    ASSERT_EQ(first.uploads.size(), 3u);
+    EXPECT_NE(first.uploads[1].find("Replay for level 1 saved"), std::string::npos)
+        << first.uploads[1];
+
+    // The same account's better record would replace its row: an equal one leaves it.
+    const MatchRun restarted = PlayTheStore(server.base(), true);
+    EXPECT_EQ(restarted.errors, std::vector<std::string>{});
+    EXPECT_EQ(restarted.account,
+              (std::vector<std::string>{"account: loaded played=3",
+                                        "daily: submitted=true top=You:" + score}));
+
+    const MatchRun second = PlayTheStore(server.base());
+    EXPECT_EQ(second.errors, std::vector<std::string>{});
+    ASSERT_EQ(second.account.size(), 2u);
+    EXPECT_EQ(second.account[0], "account: created played=0");
+    // The two records tie (the same moves on the same level): the server orders them as it
+    // will.
+    const std::string top = "daily: submitted=true top=";
+    ASSERT_EQ(second.account[1].rfind(top, 0), 0u) << second.account[1];
+    std::vector<std::string> rows;
+    std::istringstream words(second.account[1].substr(top.size()));
+    for (std::string row; std::getline(words, row, ',');)
+        rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Player:" + score, "You:" + score}));
 }
 
 // In a window the person's click on a menu button starts its match; the test's stage is the

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "match3/app/GameLauncher.h"
 #include "platform/LocalRecords.h"
@@ -54,8 +55,10 @@ private:
 #endif
 };
 
-inline std::unique_ptr<GameLauncher> LaunchStore(kestrel::platform::HeadlessHost& host,
-                                                 const std::string& store, int width, int height) {
+// With an environment the game's server clients have their addresses (without, none).
+inline std::unique_ptr<GameLauncher> LaunchStore(
+    kestrel::platform::HeadlessHost& host, const std::string& store, int width, int height,
+    std::shared_ptr<const kestrel::EnvironmentConfig> environment = {}) {
     host.stage().resize(width, height);
     kestrel::HostDescription description;
     description.system = {"Desktop", "Linux 6.1", "1.0", 96};
@@ -64,7 +67,11 @@ inline std::unique_ptr<GameLauncher> LaunchStore(kestrel::platform::HeadlessHost
     description.applicationDirectory = "/opt/gemvale";
     description.stage = &host.stage();
     auto launcher = std::make_unique<GameLauncher>(
-        GameAppSettings{[store] { return GameLauncher::PackageStore(store); }, {}, ""},
+        GameAppSettings{[store] { return GameLauncher::PackageStore(store); },
+                        {},
+                        "",
+                        {},
+                        std::move(environment)},
         description);
     host.setFrameHandler([game = launcher.get()] { game->frameTick(); });
     return launcher;
