@@ -1,7 +1,9 @@
 // The demo a content store plays (tests/data/match-store, written by tests/tools/match_store.py):
 // headless, its scripts play by themselves, from the menu to a single-player match with one
 // undo on a level whose script speaks and three more moves for the placeholder ad, back to the
-// menu, then a versus match against the simple bot, each to its result panel and back. The test
+// menu, then a versus match against the simple bot, then the daily level with its record and
+// leaderboard (offline and against the fake game server), each to its result panel and back,
+// the account's count of played matches kept in its save. The test
 // only ticks the host and reads what the scripts print, the log's errors, the speech bubbles of the
 // player's field and, on every frame, what both boards show once settled.
 #include <gtest/gtest.h>

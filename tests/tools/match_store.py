@@ -12,17 +12,22 @@ The level collection is what the application's level provider reads: the manifes
 "levels/level-manifest" ("LMAN", version 1, the root of a search tree of id ranges, each node
 its left and right links, the offsets of its two bounds and its chunk id) and the chunk
 "levels/chunks/main" ("LCHN", version 1, an open-addressing table of `SLOTS` slots probed by
-two string hashes, then the entries: id, content hash, length and bytes). Both levels are
+two string hashes, then the entries: id, content hash, length and bytes). The levels are
 tests/data/levels/play-plain.match3 with its move limit cut to `MOVES`, so a match stays
-short: "1" as it is, "2" with a level script that speaks and asks for the move hint.
+short: "1" as it is, "2" with a level script that speaks and asks for the move hint; "3", the
+daily level, is cut to `DAILY_MOVES`.
 
-The start script loads the pack and the bundles and hands over to "game.match", the demo: a
-menu with "Single" (level "2", one undo) and "Versus" (level "1" against the simple bot), a
-screen for each match and a result panel leading back to the menu. Out of moves in "Single",
+The start script loads the pack and the bundles and hands over to "game.match", the demo: it
+loads the stored account (or makes one), whose save counts the played matches, then a menu
+with "Played N", "Single" (level "2", one undo), "Versus" (level "1" against the simple bot)
+and "Daily" (level "3", its record submitted and the leaderboard's top three shown), a screen
+for each match and a result panel leading back to the menu. Out of moves in "Single",
 a host with ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
 placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by
-itself and prints each tap, each result ("single: ..." and "versus: ...") with its replay,
-and "matches: done" when both matches are over, then closes the run.
+itself and prints the account ("account: created played=0"), each tap, each result
+("single: ...", "versus: ..." and "daily: ...") with its replay, the daily record's outcome
+("daily: submitted=true top=You:5") and "matches: done" when the three matches are over, then
+closes the run. The settings record gets "badwords_xor" and "daily_attempt_suffix".
 
 Run: python3 tests/tools/match_store.py [output folder]   (default: tests/data/match-store)"""
 
@@ -123,7 +128,8 @@ return app
 """
 
 MATCH = """\
--- The demo: a menu with two buttons, "Single" and "Versus", and a screen for each match. The
+-- The demo: a menu with "Played N" and three buttons, "Single", "Versus" and "Daily", and a
+-- screen for each match. The
 -- single-player screen shows the board, the goal, the score bar, the moves left, the undo and
 -- the booster buttons, and a result panel at the end; the versus screen both boards, both
 -- score bars, the turn lead, the simple bot playing the opponent's board, and the winner.
@@ -133,11 +139,11 @@ MATCH = """\
 -- stage) the demo plays by itself: it taps "Single", swaps, taps the undo once that first turn
 -- has settled, swaps on to the end, takes the offered ad for three more moves, plays them,
 -- declines the next offer ("No thanks"), taps "Menu", then "Versus", plays that match the same way
--- against the bot and taps "Menu" again. Its swaps are the engine's best moves, made through
+-- against the bot and taps "Menu" again, then "Daily", plays it and taps "Menu" a last time. Its swaps are the engine's best moves, made through
 -- the field as a person's swipe is, a short while after the field is ready for one. Each tap
 -- is printed ("demo: taps Single"), as is each swap ("demo: swaps 3,4 with 3,5": row and
--- column of both cells), each result as one line ("single: ..." and
--- "versus: ...") followed by its replay, and "matches: done" once the second result panel is
+-- column of both cells), each result as one line ("single: ...", "versus: ..." and
+-- "daily: ...") followed by its replay, and "matches: done" once the third result panel is
 -- closed.
 local display = require("core.display")
 local input = require("core.input")
