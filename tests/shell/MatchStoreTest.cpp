@@ -2,14 +2,16 @@
 // headless, its scripts play by themselves, from the menu to a single-player match with one
 // undo on a level whose script speaks and three more moves for the placeholder ad, back to the
 // menu, then a versus match against the opponent that match-making finds (without a server the
-// simple bot), each to its result panel and back. The test only ticks the host and reads what
-// the scripts print, the log's errors, the speech bubbles of the player's field and, on every
-// frame, what both boards show once settled. Against the in-process fake game server the
-// opponent is another player's recorded play and the player's match is uploaded; while an HTTP
-// transfer runs the fake clock stands still, so the server's time to answer never shows in the
-// match.
+// simple bot), then the daily level with its record and leaderboard (offline and against the
+// fake game server), each to its result panel and back, the account's count of played matches
+// kept in its save. The test only ticks the host and reads what the scripts print, the log's
+// errors, the speech bubbles of the player's field and, on every frame, what both boards show
+// once settled. Against the in-process fake game server the opponent is another player's
+// recorded play and the player's matches are uploaded; while an HTTP transfer runs the fake
+// clock stands still, so the server's time to answer never shows in the match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -22,22 +24,34 @@
 #include <thread>
 #include <vector>
 
+#include "app/EnvironmentConfig.h"
 #include "display/scene/SceneContainer.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
 #include "match3/app/GameLauncher.h"
 #include "match3/app/GemvaleContext.h"
+#include "match3/debug/DebugServer.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/widget/GameFieldWidget.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/service/auth/AuthService.h"
+#include "match3/service/daily/DailyService.h"
+#include "match3/service/inapp/InappService.h"
+#include "match3/service/matchmaking/MatchMaking.h"
+#include "match3/service/push/PushSettings.h"
+#include "match3/service/replay/ReplaySubmit.h"
+#include "match3/service/save/SaveService.h"
 #include "match3/service/user/UserState.h"
+#include "match3/service/vk/VKSocialService.h"
 #include "platform/Http.h"
 #include "platform/headless/HeadlessHost.h"
 #include "serialize/JsonParser.h"
 #include "shell/ShellTestSupport.h"
+#include "support/FakeDailyServer.h"
+#include "support/FakeGameServer.h"
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
@@ -60,6 +74,10 @@ struct MatchRun {
     std::vector<std::string> taps;
     // The offers of moves for an ad and the ads' lines, in order.
     std::vector<std::string> ads;
+    // The account's line at the start and the daily record's outcome.
+    std::vector<std::string> account;
+    // The replay host's lines on the uploaded replays.
+    std::vector<std::string> uploads;
     std::vector<std::string> errors;
     // Each text a speech bubble of the player's field showed, in order, once for each showing.
     std::vector<std::string> speech;
@@ -96,11 +114,13 @@ bool Printed(const testing_support::CapturedLine& line, const std::string& prefi
     return true;
 }
 
-// How a run reaches a game server: the server's base address (none: no addresses at all), and
-// what the test does once the levels are loaded (an account made current).
+// How a run reaches a game server: the server's base address (none: no addresses at all),
+// what the test does once the levels are loaded (an account made current), and whether the run
+// keeps the caller's storage folder (else it has one of its own, as a new device).
 struct Online {
     std::optional<std::string> server;
     std::function<void(GameLauncher&)> loaded;
+    bool keepStorage = false;
 };
 
 // Runs the host's timers (the HTTP client's pump among them) without a frame while a transfer
@@ -116,6 +136,9 @@ void AwaitTransfers(kestrel::platform::HeadlessHost& host) {
 
 MatchRun PlayTheStore(const Online& online = {}) {
     testsupport::KeptServiceClients kept;
+    std::optional<testsupport::FreshStorage> storage;
+    if (!online.keepStorage)
+        storage.emplace();
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
     MatchRun run;
@@ -166,11 +189,15 @@ MatchRun PlayTheStore(const Online& online = {}) {
     for (const auto& line : log.lines) {
         Printed(line, "versus: opponent=", run.opponents) ||
             Printed(line, "single:", run.results) || Printed(line, "versus:", run.results) ||
-            Printed(line, "rating: ", run.ratings) || Printed(line, "replay: ", run.replays) ||
-            Printed(line, "demo: taps ", run.taps) || Printed(line, "offer: ", run.ads) ||
-            Printed(line, "ad: ", run.ads);
+            Printed(line, "daily: submitted=", run.account) ||
+            Printed(line, "daily:", run.results) || Printed(line, "rating: ", run.ratings) ||
+            Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
+            Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads) ||
+            Printed(line, "account: ", run.account);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
+        if (line.sender == "replay-host")
+            run.uploads.push_back(line.text);
     }
     return run;
 }
@@ -229,11 +256,12 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     EXPECT_EQ(first.boardFaults, std::vector<std::string>{});
-    ASSERT_EQ(first.results.size(), 2u) << first.frames << " frames";
-    EXPECT_EQ(first.taps, (std::vector<std::string>{"demo: taps Single", "demo: taps Undo",
-                                                    "demo: taps Watch an ad: +3 moves",
-                                                    "demo: taps No thanks", "demo: taps Menu",
-                                                    "demo: taps Versus", "demo: taps Menu"}));
+    ASSERT_EQ(first.results.size(), 3u) << first.frames << " frames";
+    EXPECT_EQ(first.taps,
+              (std::vector<std::string>{"demo: taps Single", "demo: taps Undo",
+                                        "demo: taps Watch an ad: +3 moves", "demo: taps No thanks",
+                                        "demo: taps Menu", "demo: taps Versus", "demo: taps Menu",
+                                        "demo: taps Daily", "demo: taps Menu"}));
     // Out of moves, the desktop's placeholder ad buys three more; out of moves again, the demo
     // declines.
     EXPECT_EQ(first.ads,
@@ -259,14 +287,28 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     const int mine = std::stoi(versus.at("mine")), theirs = std::stoi(versus.at("theirs"));
     EXPECT_EQ(versus.at("winner"), mine > theirs ? "player" : mine < theirs ? "opponent" : "draw");
     EXPECT_EQ(versus.at("completed"), "true");
+    // The daily level allows three moves.
+    const auto daily = Fields(first.results[2]);
+    EXPECT_EQ(first.results[2].rfind("daily:", 0), 0u) << first.results[2];
+    EXPECT_EQ(daily.at("turn"), "3");
+    EXPECT_EQ(daily.at("completed"), "true");
+    // A new device: the account is made with an empty save. The test's host has no game
+    // server, so the daily record is never sent and the panel has no leaderboard.
+    // (The log writes a printed line's quotes escaped.)
+    EXPECT_EQ(first.account,
+              (std::vector<std::string>{
+                  "account: created played=0",
+                  R"(daily: submitted=false top=none (no server token: the auth service has )"
+                  R"(no server address (call \"login_pkey\")))"}));
     // Each match's replay follows its result.
-    ASSERT_EQ(first.replays.size(), 2u);
+    ASSERT_EQ(first.replays.size(), 3u);
     EXPECT_EQ(first.replays[0].rfind("replay: single ", 0), 0u);
     EXPECT_EQ(first.replays[1].rfind("replay: versus ", 0), 0u);
     EXPECT_EQ(first.opponents,
               std::vector<std::string>{"versus: opponent=bot stat=bot_offline no_internet=true"});
     // No server: the rating comes from the store's copy of the level's distribution.
     EXPECT_EQ(first.ratings, std::vector<std::string>{GoldenRating(mine)});
+    EXPECT_EQ(first.replays[2].rfind("replay: daily ", 0), 0u);
 
     // Only the results are compared: in one process the frame counts differ by a few, as
     // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
@@ -278,54 +320,122 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(WithoutTime(second.results), WithoutTime(first.results));
     EXPECT_EQ(second.replays, first.replays);
     EXPECT_EQ(second.ratings, first.ratings);
+    EXPECT_EQ(second.account, first.account);
 }
 
-// On the fake game server with an account current: match-making serves another player's
-// recorded play of the level and seed, which the opponent's board plays move by move to the
-// play's score; the player's finished match reaches the replay host under the account; the
-// rating comes from the store's copy of the distribution, as the service has none.
-TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUploaded) {
+// The game server's clients are configured process-wide at a launch with an environment, and a
+// launch without one leaves them as they are: after the online runs they are set back to no
+// address, as the other store tests of the process expect.
+struct NoServerAfterwards {
+    ~NoServerAfterwards() {
+        AuthService::Instance().configure(AuthService::Settings{});
+        GemvaleContext::SaveSettings() = SaveService::Settings{};
+
+        // On the fake game server with an account current: match-making serves another player's
+        // recorded play of the level and seed, which the opponent's board plays move by move to the
+        // play's score; the player's finished match reaches the replay host under the account; the
+        // rating comes from the store's copy of the distribution, as the service has none.
+        TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUploaded) {
+            const NoServerAfterwards reset;
+            testing_support::FakeSaveServer services;
+            testing_support::FakeGameServer& server = services.auth.game;
+            testing_support::FakeMatchMakingServer matchMaking(server);
+            testing_support::FakeReplayHostServer replays(server);
+            const testsupport::StorePlay played = testsupport::StoreReplay(
+                Store, "1", 7, GEMVALE_TEST_DATA "/../../data/engine_constants.json");
+            matchMaking.serveReplay(played.base64);
+            const std::string uid = "0123456789abcdef0123456789abcdef01234567";
+            services.auth.addAccount(uid, "demo-player-key");
+            std::shared_ptr<UserState> user;
+            const MatchRun run = PlayTheStore(
+                Online{server.base(), [&](GameLauncher& launcher) {
+                           GameModel& model = *launcher.game().context().gameModel();
+                           user = UserState::FromSharedObject(
+                               model, kestrel::Record{{"uid", uid},
+                                                      {"pkey", "demo-player-key"},
+                                                      {"token", services.auth.issueToken(uid)}});
+                           model.setUser(user);
+                       }});
+            EXPECT_EQ(run.errors, std::vector<std::string>{});
+            EXPECT_EQ(run.opponents,
+                      std::vector<std::string>{"versus: opponent=replay stat=replay"});
+            ASSERT_EQ(run.results.size(), 3u) << run.frames << " frames";
+            const auto versus = Fields(run.results[1]);
+            EXPECT_EQ(versus.at("completed"), "true");
+            // The play's score, which is not the simple bot's on this level and seed (7).
+            EXPECT_EQ(versus.at("theirs"), std::to_string(played.score));
+            EXPECT_NE(played.score, 7);
+            EXPECT_EQ(run.ratings,
+                      std::vector<std::string>{GoldenRating(std::stoi(versus.at("mine")))});
+            // The versus match's upload: the single-player and daily levels are uploaded too.
+            const std::vector<kestrel::Record> sent = replays.records();
+            std::vector<std::string> levels;
+            for (const kestrel::Record& r : sent) {
+                levels.push_back(r.find("level_id")->asString());
+                EXPECT_EQ(r.find("player")->asString(), uid);
+            }
+            EXPECT_EQ(levels, (std::vector<std::string>{"2", "1", "3"}));
+            if (sent.size() == 3) {
+                EXPECT_EQ(sent[1].find("seed")->asNumber(), 7);
+                EXPECT_EQ(std::to_string(static_cast<int>(sent[1].find("score")->asNumber())),
+                          versus.at("mine"));
+            }
+        }
+
+        InappService::Instance().configure(InappService::Settings{});
+        MatchMaking::Configured() = MatchMaking::Settings{};
+        ReplaySubmit::Configured() = ReplaySubmit::Settings{};
+        DailyService::Configured() = DailyService::Settings{};
+        VKSocialService::Instance().configure(VKSocialService::Settings{});
+        VKPush::Instance().configure("");
+        OKPush::Instance().configure("");
+        MYPush::Instance().configure("");
+        DebugServer::Instance().configure("");
+        UserProfileTranslator::ScrambleByte() = 0;
+    }
+};
+
+// Against the fake game server the new account registers, the daily record is taken and the
+// leaderboard names the player; each match's replay is uploaded. A restart keeps the account
+// and its count; another device's account sees the first one's record under the default name.
+TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
+    const NoServerAfterwards reset;
     testing_support::FakeSaveServer services;
     testing_support::FakeGameServer& server = services.auth.game;
-    testing_support::FakeMatchMakingServer matchMaking(server);
     testing_support::FakeReplayHostServer replays(server);
-    const testsupport::StorePlay played = testsupport::StoreReplay(
-        Store, "1", 7, GEMVALE_TEST_DATA "/../../data/engine_constants.json");
-    matchMaking.serveReplay(played.base64);
-    const std::string uid = "0123456789abcdef0123456789abcdef01234567";
-    services.auth.addAccount(uid, "demo-player-key");
-    std::shared_ptr<UserState> user;
-    const MatchRun run = PlayTheStore(
-        Online{server.base(), [&](GameLauncher& launcher) {
-                   GameModel& model = *launcher.game().context().gameModel();
-                   user = UserState::FromSharedObject(
-                       model, kestrel::Record{{"uid", uid},
-                                              {"pkey", "demo-player-key"},
-                                              {"token", services.auth.issueToken(uid)}});
-                   model.setUser(user);
-               }});
-    EXPECT_EQ(run.errors, std::vector<std::string>{});
-    EXPECT_EQ(run.opponents, std::vector<std::string>{"versus: opponent=replay stat=replay"});
-    ASSERT_EQ(run.results.size(), 2u) << run.frames << " frames";
-    const auto versus = Fields(run.results[1]);
-    EXPECT_EQ(versus.at("completed"), "true");
-    // The play's score, which is not the simple bot's on this level and seed (7).
-    EXPECT_EQ(versus.at("theirs"), std::to_string(played.score));
-    EXPECT_NE(played.score, 7);
-    EXPECT_EQ(run.ratings, std::vector<std::string>{GoldenRating(std::stoi(versus.at("mine")))});
-    // The versus match's upload: the single-player level is uploaded too.
-    const std::vector<kestrel::Record> sent = replays.records();
-    std::vector<std::string> levels;
-    for (const kestrel::Record& r : sent) {
-        levels.push_back(r.find("level_id")->asString());
-        EXPECT_EQ(r.find("player")->asString(), uid);
-    }
-    EXPECT_EQ(levels, (std::vector<std::string>{"2", "1"}));
-    if (sent.size() == 2) {
-        EXPECT_EQ(sent[1].find("seed")->asNumber(), 7);
-        EXPECT_EQ(std::to_string(static_cast<int>(sent[1].find("score")->asNumber())),
-                  versus.at("mine"));
-    }
+    testing_support::FakeDailyServer daily(server, services.auth);
+    const testsupport::FreshStorage device;
+    const MatchRun first = PlayTheStore(Online{server.base(), {}, true});
+    EXPECT_EQ(first.errors, std::vector<std::string>{});
+    ASSERT_EQ(first.results.size(), 3u) << first.frames << " frames";
+    const std::string score = Fields(first.results[2]).at("score");
+    EXPECT_EQ(first.account, (std::vector<std::string>{"account: created played=0",
+                                                       "daily: submitted=true top=You:" + score}));
+    ASSERT_EQ(first.uploads.size(), 3u);
+    EXPECT_NE(first.uploads[1].find("Replay for level 1 saved"), std::string::npos)
+        << first.uploads[1];
+
+    // The same account's better record would replace its row: an equal one leaves it.
+    const MatchRun restarted = PlayTheStore(Online{server.base(), {}, true});
+    EXPECT_EQ(restarted.errors, std::vector<std::string>{});
+    EXPECT_EQ(restarted.account,
+              (std::vector<std::string>{"account: loaded played=3",
+                                        "daily: submitted=true top=You:" + score}));
+
+    const MatchRun second = PlayTheStore(Online{server.base(), {}});
+    EXPECT_EQ(second.errors, std::vector<std::string>{});
+    ASSERT_EQ(second.account.size(), 2u);
+    EXPECT_EQ(second.account[0], "account: created played=0");
+    // The two records tie (the same moves on the same level): the server orders them as it
+    // will.
+    const std::string top = "daily: submitted=true top=";
+    ASSERT_EQ(second.account[1].rfind(top, 0), 0u) << second.account[1];
+    std::vector<std::string> rows;
+    std::istringstream words(second.account[1].substr(top.size()));
+    for (std::string row; std::getline(words, row, ',');)
+        rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Player:" + score, "You:" + score}));
 }
 
 // In a window the person's click on a menu button starts its match; the test's stage is the

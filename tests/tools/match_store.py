@@ -12,20 +12,25 @@ The level collection is what the application's level provider reads: the manifes
 "levels/level-manifest" ("LMAN", version 1, the root of a search tree of id ranges, each node
 its left and right links, the offsets of its two bounds and its chunk id) and the chunk
 "levels/chunks/main" ("LCHN", version 1, an open-addressing table of `SLOTS` slots probed by
-two string hashes, then the entries: id, content hash, length and bytes). Both levels are
+two string hashes, then the entries: id, content hash, length and bytes). The levels are
 tests/data/levels/play-plain.match3 with its move limit cut to `MOVES`, so a match stays
-short: "1" as it is, "2" with a level script that speaks and asks for the move hint.
+short: "1" as it is, "2" with a level script that speaks and asks for the move hint; "3", the
+daily level, is cut to `DAILY_MOVES`.
 
-The start script loads the pack and the bundles and hands over to "game.match", the demo: a
-menu with "Single" (level "2", one undo) and "Versus" (level "1", seed 7: the opponent found
-by the game server's match-making, another player's recorded play or else the simple bot), a
-screen for each match and a result panel leading back to the menu. Out of moves in "Single",
-a host with ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
+The start script loads the pack and the bundles and hands over to "game.match", the demo: it
+loads the stored account (or makes one), whose save counts the played matches, then a menu
+with "Played N", "Single" (level "2", one undo), "Versus" (level "1", seed 7: the opponent found
+by the game server's match-making, another player's recorded play or else the simple bot) and
+"Daily" (level "3", its record submitted and the leaderboard's top three shown), a screen for
+each match and a result panel leading back to the menu. Out of moves in "Single", a host with
+ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
 placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by itself and
-prints each tap, the opponent found ("versus: opponent=..."), each result ("single: ..." and
-"versus: ...") with its replay, the player's expected rating on the versus level ("rating: N")
-and "matches: done" when both matches are over, then closes the run. The start parameter
-demo=versus starts it at the versus match.
+prints the account ("account: created played=0"), each tap, the opponent found ("versus:
+opponent=..."), each result ("single: ...", "versus: ..." and "daily: ...") with its replay,
+the player's expected rating on the versus level ("rating: N"), the daily record's outcome
+("daily: submitted=true top=You:5") and "matches: done" when the three matches are over, then
+closes the run. The start parameter demo=versus starts it at the versus match. The settings
+record gets "badwords_xor" and "daily_attempt_suffix".
 
 The store holds level "1"'s score distribution as the match-making service gives it
 ("matchmaking/<first two digits of its hash>/<the rest>/mminfo", `MMINFO`), `RATING_BUCKET`
@@ -50,6 +55,7 @@ import tunables_fixture  # noqa: E402
 ROOT = os.path.dirname(os.path.abspath(__file__))
 LEVEL_ID = "1"
 SCRIPTED_ID = "2"
+DAILY_ID = "3"
 LEVEL_FILE = os.path.join(ROOT, "..", "data", "levels", "play-plain.match3")
 CONSTANTS_FILE = os.path.join(ROOT, "..", "..", "data", "engine_constants.json")
 MOVES = 6
@@ -59,6 +65,10 @@ RATING_BUCKET = 2
 MMINFO = {"min": 0, "max": 39,
           "data": "".join("%02x" % min(255, int(255 * math.exp(-((k - 14) / 7.0) ** 2)) + 4)
                           for k in range(40))}
+DAILY_MOVES = 3
+# The 18 printable characters the daily records' attempt ids end with (the store's setting
+# "daily_attempt_suffix"; without it a daily record is refused).
+DAILY_ATTEMPT_SUFFIX = "gemvale-demo-daily"
 SLOTS, C1, C2 = 11, 31, 37
 
 STARTUP = """\
@@ -129,7 +139,8 @@ return app
 """
 
 MATCH = """\
--- The demo: a menu with two buttons, "Single" and "Versus", and a screen for each match. The
+-- The demo: a menu with "Played N" and three buttons, "Single", "Versus" and "Daily", and a
+-- screen for each match. The
 -- single-player screen shows the board, the goal, the score bar, the moves left, the undo and
 -- the booster buttons, and a result panel at the end; the versus screen both boards, both
 -- score bars, the turn lead, the simple bot playing the opponent's board, and the winner.
@@ -139,11 +150,11 @@ MATCH = """\
 -- stage) the demo plays by itself: it taps "Single", swaps, taps the undo once that first turn
 -- has settled, swaps on to the end, takes the offered ad for three more moves, plays them,
 -- declines the next offer ("No thanks"), taps "Menu", then "Versus", plays that match the same way
--- against the bot and taps "Menu" again. Its swaps are the engine's best moves, made through
+-- against the bot and taps "Menu" again, then "Daily", plays it and taps "Menu" a last time. Its swaps are the engine's best moves, made through
 -- the field as a person's swipe is, a short while after the field is ready for one. Each tap
 -- is printed ("demo: taps Single"), as is each swap ("demo: swaps 3,4 with 3,5": row and
--- column of both cells), each result as one line ("single: ..." and
--- "versus: ...") followed by its replay, and "matches: done" once the second result panel is
+-- column of both cells), each result as one line ("single: ...", "versus: ..." and
+-- "daily: ...") followed by its replay, and "matches: done" once the third result panel is
 -- closed.
 local display = require("core.display")
 local input = require("core.input")
@@ -185,6 +196,85 @@ function SpendUndo()
     return "undo"
 end
 function OpenBuyUndo() end
+
+-- The player's account, and the count of played matches its save keeps ("played"). The
+-- account is the stored one (LoadUser), or a new one when there is none (CreateUser). A
+-- stored account whose server does not answer is refused by LoadUser ("timeout"): the demo
+-- then takes it with its local save as they are. Without any account it plays on and counts
+-- for this run only.
+local account = {played = 0, data = {}}
+
+-- A failure's reason as a line: a server's error record by its code.
+local function reasonText(reason)
+    if type(reason) == "table" then
+        return tostring(reason.code or reason.message or reason.error)
+    end
+    return tostring(reason)
+end
+
+-- The stored account with its local save, made current: true, true; false and the reason
+-- without one.
+local function localAccount()
+    local found, user = model.LoadLocalUser()
+    if not found or not user then
+        return false, found and "no stored account" or user
+    end
+    local read, snapshot = model.LoadLocalSave(user)
+    if not read then
+        return false, snapshot
+    end
+    model.SetUser(model.UserWithSnapshot(user, snapshot))
+    return true, true
+end
+
+local function loadAccount()
+    local ok, err = model.Initialize()
+    if not ok then
+        print("account: none, the matches count for this run only (" .. reasonText(err) .. ")")
+        return
+    end
+    local how = "loaded"
+    local loaded, some = model.LoadUser()
+    if loaded and not some then
+        how = "created"
+        loaded, some = model.CreateUser()
+    elseif not loaded then
+        local server = reasonText(some)
+        loaded, some = localAccount()
+        how = "loaded from the local save (the server: " .. server .. ")"
+    end
+    if not loaded or not some then
+        print("account: none, the matches count for this run only (" ..
+              (loaded and "no account was made" or reasonText(some)) .. ")")
+        return
+    end
+    account.current = true
+    local has, data = model.GetPlayerData()
+    account.data = has and type(data) == "table" and data or {}
+    account.played = tonumber(account.data.played) or 0
+    print(string.format("account: %s played=%d", how, account.played))
+end
+
+-- What the save tells the scripts: a commit to the cloud needs nothing more; a conflict (with
+-- another tab, or with the cloud) is printed, as the demo merges nothing; a reload reads the
+-- count again.
+function ReportCloudCommit() end
+function ReportLocalConflict() print("account: another tab holds the save") end
+function ReportCloudConflict() print("account: the cloud save conflicts with this one") end
+function ReloadPlayer()
+    local has, data = model.GetPlayerData()
+    account.data = has and type(data) == "table" and data or {}
+    account.played = tonumber(account.data.played) or 0
+end
+
+-- One more match played, kept in the account's save with the rest of its data.
+local function countMatch()
+    account.played = account.played + 1
+    if account.current then
+        account.data.played = account.played
+        model.SavePlayer(account.data)
+    end
+end
 
 local function none() end
 
@@ -582,6 +672,7 @@ local function playSingle()
                 result:getTurnsLeft(), tostring(result:isCompleted()),
                 tostring(result:isLevelFinished()), tostring(s.undoTaken), undos,
                 table.concat(s.moves, ","), result:getTimePlayed()))
+            countMatch()
             printReplay("single", s.controller)
             resultPanel({result:isLevelFinished() and "Level complete!" or "Out of moves",
                          string.format("Score %d / %d", result:getScore(),
@@ -722,6 +813,7 @@ playVersus = function(found)
                 result:getWinner(), result:getMineScore(), result:getTheirScore(),
                 tostring(result:isCompleted()), tostring(result:isShortGame()),
                 result:getTimePlayed()))
+            countMatch()
             printReplay("versus", s.controller)
             printRating(found.mm, result:getMineScore())
             local winner = result:getWinner()
@@ -734,14 +826,152 @@ playVersus = function(found)
     s.controller:startPlay()
 end
 
+-- The daily challenge: level "%DAILY%" of a few moves, its score sent as the record of
+-- DAILY_CHALLENGE with its replay, then the challenge's top three in the result panel. The
+-- account's daily queues retry for as long as the server cannot be reached, so the demo sends
+-- the record only once the account has a server token (QueryAuthToken waits 10 s for one) and
+-- waits DAILY_WAIT seconds for the record and the leaderboard; short of either it says the
+-- leaderboard is unavailable. It prints "daily: submitted=<whether the record was taken> top=<name:score,...>"
+-- ("top=none" and the reason when there is no leaderboard).
+local DAILY_CHALLENGE, DAILY_TOP, DAILY_WAIT = "daily-demo", 3, 10
+local DAILY_PROFILE = {nickname = "gemvale:default", avatar = "gemvale:1"}
+-- The wait for the daily answers: its seconds left and what runs when they are up.
+local dailyWait
+
+local function advanceDailyWait(dt)
+    if not dailyWait then
+        return
+    end
+    dailyWait.left = dailyWait.left - dt
+    if dailyWait.left <= 0 then
+        local expire = dailyWait.expire
+        dailyWait = nil
+        expire()
+    end
+end
+
+-- A leaderboard row's nickname: its profile is the submitted one, a table or its JSON text.
+local function rowNickname(profile)
+    if type(profile) == "table" then
+        return tostring(profile.nickname or "")
+    end
+    return type(profile) == "string" and profile:match('"nickname":"([^"]*)"') or ""
+end
+
+-- The leaderboard's first rows as the panel's lines and as the printed "name:score" words.
+local function topRows(board)
+    local mine = account.current and model.GetUID()
+    local lines, words = {}, {}
+    for i, row in ipairs(type(board) == "table" and type(board.top) == "table" and board.top or {}) do
+        if i > DAILY_TOP then
+            break
+        end
+        local name = m3.TranslateNickname(rowNickname(row.profile), row.uid == mine)
+        local score = math.floor(tonumber(row.score) or 0)
+        lines[#lines + 1] = string.format("%d. %s %d", i, name, score)
+        words[#words + 1] = string.format("%s:%d", name, score)
+    end
+    return lines, words
+end
+
+-- The record's submit and the leaderboard's update, then the result panel.
+local function sendDaily(score, replay)
+    local settled = false
+    local function settle(submitted, board, why)
+        if settled then
+            return
+        end
+        settled = true
+        dailyWait = nil
+        local lines, words = topRows(board)
+        local top = #words > 0 and table.concat(words, ",") or "none (" .. why .. ")"
+        print(string.format("daily: submitted=%s top=%s", tostring(submitted), top))
+        local panel = {string.format("Daily score %d", score)}
+        if board == nil then
+            panel[2] = "Leaderboard unavailable"
+        end
+        for _, line in ipairs(lines) do
+            panel[#panel + 1] = line
+        end
+        resultPanel(panel)
+    end
+    if not account.current then
+        settle(false, nil, "no account")
+        return
+    end
+    async(function()
+        local online, why = model.QueryAuthToken()
+        if not online then
+            settle(false, nil, "no server token: " .. reasonText(why))
+            return
+        end
+        dailyWait = {left = DAILY_WAIT, expire = function()
+            settle(false, nil, string.format("no answer in %d s", DAILY_WAIT))
+        end}
+        local ok, err = model.SubmitDailyRecord(DAILY_PROFILE, DAILY_CHALLENGE, score, false, replay)
+        if not ok then
+            settle(false, nil, reasonText(err))
+            return
+        end
+        local fine, board = model.UpdateDailyLeaderboard(DAILY_CHALLENGE, nil, DAILY_TOP, true, nil)
+        settle(true, fine and board or nil, fine and "nobody on it" or reasonText(board))
+    end)
+end
+
+local function playDaily()
+    closeScreen()
+    local s = {}
+    s.root, s.backdrop = newRoot()
+    screen = s
+    local side, board = s.root:getRootBlock():pad(16):divide("left-to-right", 1, 2)
+    local column = side:pad(0, 0, 16, 0):flex("top-to-bottom")
+    label(s.root, column:pack({size = 40}), "Daily", 30, "left")
+    s.score = scoreBar(s.root, column:pack({size = 44}):pad(0, 8), "Score", MINE)
+    s.movesText = label(s.root, column:pack({size = 44}), "Moves", 24, "left")
+
+    s.mine = m3.CreateGameFieldWidget("primary", callbacks())
+    s.mine:assignBlock(board)
+    s.root:appendChild(s.mine)
+    controllerFor(s, false)
+    s.controller:attachInfo({
+        mine = s.score.table,
+        set_ahead = none,
+        set_moves_count = function(left)
+            s.movesText:setPlainText(string.format("Moves left: %d", left))
+        end,
+        set_undo_status = none,
+    })
+    s.driver = model.CreateMatch3InteractiveController()
+    s.controller:playMatch(levels.daily, model.GetDefaultEnginePreset(), false, s.driver, nil,
+        model.CreateSingleLevelEnv(SINGLE_GOAL, false, false, nil, 0), nil, nil, nil,
+        function(event, result)
+            if event ~= "finished" then
+                return
+            end
+            countMatch()
+            print(string.format("daily: score=%d turn=%d completed=%s time=%d", result:getScore(),
+                                result:getTurn(), tostring(result:isCompleted()),
+                                result:getTimePlayed()))
+            printReplay("daily", s.controller)
+            sendDaily(result:getScore(), s.controller:encodeMyReplay())
+        end)
+    s.controller:initialize()
+    s.controller:startPlay()
+end
+
 showMenu = function()
     local s = {root = newRoot()}
     screen = s
     local title, rest = s.root:getRootBlock():pad(40):slice("top", 120)
-    label(s.root, title, "Gemvale", 56)
+    local heading, played = title:slice("top", 80)
+    label(s.root, heading, "Gemvale", 56)
+    label(s.root, played, string.format("Played %d", account.played), 24)
     local single, versus = rest:align(320, 180):slice("top", 72, "bottom", 72)
+    -- The third button 24 units under the second, the first two where they always were.
+    local daily = rest:align(320, 372):slice("bottom", 72)
     local first = button(s.root, single, "Single", playSingle)
     local second = button(s.root, versus, "Versus", startVersus)
+    local third = button(s.root, daily, "Daily", playDaily)
     menus = menus + 1
     if START == "versus" then
         -- Started at "Versus" the menu first shows after that match: played out.
@@ -753,7 +983,9 @@ showMenu = function()
         tap("Single", first.fire)
     elseif menus == 2 then
         tap("Versus", second.fire)
-    elseif menus == 3 and HEADLESS then
+    elseif menus == 3 then
+        tap("Daily", third.fire)
+    elseif menus == 4 and HEADLESS then
         print("matches: done")
         -- Played out: the headless run ends here rather than at its frame limit.
         input.RequestClose()
@@ -764,13 +996,11 @@ end
 -- their loads run in a coroutine of the host's.
 function match.Start()
     async(function()
-        -- The game model reads its nickname lists; match-making's opponents are generated
-        -- by the scripts' profile functions from then on.
-        local ready, err = model.Initialize()
-        if not ready then
-            error("the game model did not start: " .. tostring(err))
-        end
-        for _, pick in ipairs({{"single", "%SINGLE%"}, {"versus", "%VERSUS%"}}) do
+        -- The game model reads its nickname lists (match-making's opponents are generated by
+        -- the scripts' profile functions from then on), then the account is loaded or made.
+        loadAccount()
+        for _, pick in ipairs({{"single", "%SINGLE%"}, {"versus", "%VERSUS%"},
+                               {"daily", "%DAILY%"}}) do
             local name, id = pick[1], pick[2]
             local level = model.Match3LevelByID(id)
             if not level:loadSync() then
@@ -815,6 +1045,7 @@ end
 function match.Tick(dt)
     clock = clock + dt
     advanceAd(dt)
+    advanceDailyWait(dt)
     if #taps > 0 and taps[1].at <= clock then
         local next = table.remove(taps, 1)
         print("demo: taps " .. next.name)
@@ -1255,12 +1486,12 @@ end)
 """
 
 
-def level_bytes(script=None):
-    """The level with its move limit cut to MOVES and, when given, the level script as its
+def level_bytes(script=None, moves=MOVES):
+    """The level with its move limit cut to `moves` and, when given, the level script as its
     main chunk."""
     with open(LEVEL_FILE, encoding="utf-8") as f:
         level = json.load(f)
-    level["info"]["limit"] = MOVES
+    level["info"]["limit"] = moves
     if script:
         name = "levels/demo/main"
         level["script"] = {"main": name, "chunks": [{
@@ -1317,7 +1548,8 @@ def files():
     modules = ([("game/controller/app.lua", CONTROLLER),
                 ("game/match.lua",
                  MATCH.replace("%SINGLE%", SCRIPTED_ID).replace("%VERSUS%", LEVEL_ID)
-                 .replace("%RATING_BUCKET%", str(RATING_BUCKET))),
+                 .replace("%RATING_BUCKET%", str(RATING_BUCKET))
+                 .replace("%DAILY%", DAILY_ID)),
                 ("game/config/engine.lua", engine_module()),
                 ("fx/effects.lua", effects_module()),
                 ("game/config/gamerender.lua", tunables_fixture.played_module(GUIDANCE))] +
@@ -1334,10 +1566,12 @@ def files():
         field.replace(particle_record(), particle_record(once=True))) + packer.flush()
     plain, scripted = level_bytes(), level_bytes(LEVEL_SCRIPT)
     out.update(mminfo_file(hashlib.sha1(plain).hexdigest()))
+    daily = level_bytes(moves=DAILY_MOVES)
     out["levels/level-manifest"] = manifest([(LEVEL_ID, "9", "main")])
     out["levels/chunks/main"] = chunk([
         (LEVEL_ID, hashlib.sha1(plain).hexdigest(), plain),
-        (SCRIPTED_ID, hashlib.sha1(scripted).hexdigest(), scripted)])
+        (SCRIPTED_ID, hashlib.sha1(scripted).hexdigest(), scripted),
+        (DAILY_ID, hashlib.sha1(daily).hexdigest(), daily)])
     return out
 
 
@@ -1349,6 +1583,7 @@ def main():
     with open(path, encoding="utf-8") as f:
         settings = json.load(f)
     settings["badwords_xor"] = BADWORDS_XOR
+    settings["daily_attempt_suffix"] = DAILY_ATTEMPT_SUFFIX
     with open(path, "w", encoding="utf-8") as f:
         json.dump(settings, f, indent=2)
         f.write("\n")

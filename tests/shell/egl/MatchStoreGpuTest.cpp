@@ -4,7 +4,8 @@
 // move, the offer of three more moves for an ad and the placeholder ad counting down, the
 // three moves, the declined second offer, the end of a lost game (no "Well done!": its goal
 // was not reached), the result panel; then
-// "Versus" against the bot, the turn lead, the end-of-level bonus and the winner). Frames a set
+// "Versus" against the bot, the turn lead, the end-of-level bonus and the winner; then "Daily"
+// and its result panel, offline without a leaderboard). Frames a set
 // number of frames after the lines the demo prints are compared with golden images
 // (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
 // and prints the same results and replays. Natively one more run, started at "Versus" (the start
@@ -73,6 +74,8 @@ constexpr Shot Shots[] = {
     // The end-of-level bonus announced.
     {"versus-lead-and-bonus", "demo: swaps", 16, 49},
     {"versus-result", "versus: winner", 1, 12},
+    // No server: the daily record is not sent, and the panel has no leaderboard.
+    {"daily-result", "daily: submitted=", 1, 12},
 };
 
 // The frame against its golden image, rendered/match-store-<name>. In the browser it is
@@ -138,6 +141,7 @@ protected:
         DemoRun run;
         testsupport::KeptServiceClients kept;
         {
+            const testsupport::FreshStorage storage;
             kestrel::platform::HeadlessHost host;
             kestrel::platform::IRenderHost* previous =
                 kestrel::platform::IRenderHost::install(&gpu);
@@ -165,11 +169,14 @@ protected:
                 for (; read < log.lines.size(); ++read) {
                     const testing_support::CapturedLine& line = log.lines[read];
                     // The session warns when an earlier test in the process left its
-                    // session open; without a server the versus search warns of its fallback.
+                    // session open; without a server the versus search warns of its fallback,
+                    // and the demo's new account is not registered and its cloud saves fail,
+                    // each with a warning.
                     const bool expected =
                         line.sender == "session" ||
                         (line.sender == "MatchMaking" &&
-                         line.text.rfind("MatchMaking server request failed", 0) == 0);
+                         line.text.rfind("MatchMaking server request failed", 0) == 0) ||
+                        line.text.find("has no server address") != std::string::npos;
                     if ((line.level == "warning" && !expected) || line.level == "error")
                         run.problems.push_back(line.sender + ": " + line.text);
                     if (line.sender != "lua-print" || line.text.size() < 2)

@@ -114,9 +114,21 @@ void CloudSaver::runAttempt(const Attempt& attempt) {
                 CloudSaver* self = alive(weak);
                 if (!self || self->disposed())
                     return Value();
-                // Only the token query fails short of a cancellation: a failed commit.
+                // Only the token query fails short of a cancellation: a failed commit. A
+                // retry ends no sooner than its delay, so that a token query failing at once
+                // (no server address) is not asked again and again within one frame.
+                const bool retry = self->retryIndex_ > 0;
                 self->countFailure(reason);
-                self->endAttempt(attempt);
+                if (!retry) {
+                    self->endAttempt(attempt);
+                    return Value();
+                }
+                const auto end = [weak, attempt](const Value&) {
+                    if (CloudSaver* saver = alive(weak))
+                        saver->endAttempt(attempt);
+                    return Value();
+                };
+                attempt->delayTimer.getPromise()->then(end, end);
                 return Value();
             });
 }
