@@ -320,7 +320,11 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(WithoutTime(second.results), WithoutTime(first.results));
     EXPECT_EQ(second.replays, first.replays);
     EXPECT_EQ(second.ratings, first.ratings);
-    EXPECT_EQ(second.account, first.account);
+    // The closed port gives no token within the demo's 10 s.
+    EXPECT_EQ(second.account,
+              (std::vector<std::string>{"account: created played=0",
+                                        "daily: submitted=false top=none (no server token: "
+                                        "timeout)"}));
 }
 
 // The game server's clients are configured process-wide at a launch with an environment, and a
@@ -330,58 +334,6 @@ struct NoServerAfterwards {
     ~NoServerAfterwards() {
         AuthService::Instance().configure(AuthService::Settings{});
         GemvaleContext::SaveSettings() = SaveService::Settings{};
-
-        // On the fake game server with an account current: match-making serves another player's
-        // recorded play of the level and seed, which the opponent's board plays move by move to the
-        // play's score; the player's finished match reaches the replay host under the account; the
-        // rating comes from the store's copy of the distribution, as the service has none.
-        TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUploaded) {
-            const NoServerAfterwards reset;
-            testing_support::FakeSaveServer services;
-            testing_support::FakeGameServer& server = services.auth.game;
-            testing_support::FakeMatchMakingServer matchMaking(server);
-            testing_support::FakeReplayHostServer replays(server);
-            const testsupport::StorePlay played = testsupport::StoreReplay(
-                Store, "1", 7, GEMVALE_TEST_DATA "/../../data/engine_constants.json");
-            matchMaking.serveReplay(played.base64);
-            const std::string uid = "0123456789abcdef0123456789abcdef01234567";
-            services.auth.addAccount(uid, "demo-player-key");
-            std::shared_ptr<UserState> user;
-            const MatchRun run = PlayTheStore(
-                Online{server.base(), [&](GameLauncher& launcher) {
-                           GameModel& model = *launcher.game().context().gameModel();
-                           user = UserState::FromSharedObject(
-                               model, kestrel::Record{{"uid", uid},
-                                                      {"pkey", "demo-player-key"},
-                                                      {"token", services.auth.issueToken(uid)}});
-                           model.setUser(user);
-                       }});
-            EXPECT_EQ(run.errors, std::vector<std::string>{});
-            EXPECT_EQ(run.opponents,
-                      std::vector<std::string>{"versus: opponent=replay stat=replay"});
-            ASSERT_EQ(run.results.size(), 3u) << run.frames << " frames";
-            const auto versus = Fields(run.results[1]);
-            EXPECT_EQ(versus.at("completed"), "true");
-            // The play's score, which is not the simple bot's on this level and seed (7).
-            EXPECT_EQ(versus.at("theirs"), std::to_string(played.score));
-            EXPECT_NE(played.score, 7);
-            EXPECT_EQ(run.ratings,
-                      std::vector<std::string>{GoldenRating(std::stoi(versus.at("mine")))});
-            // The versus match's upload: the single-player and daily levels are uploaded too.
-            const std::vector<kestrel::Record> sent = replays.records();
-            std::vector<std::string> levels;
-            for (const kestrel::Record& r : sent) {
-                levels.push_back(r.find("level_id")->asString());
-                EXPECT_EQ(r.find("player")->asString(), uid);
-            }
-            EXPECT_EQ(levels, (std::vector<std::string>{"2", "1", "3"}));
-            if (sent.size() == 3) {
-                EXPECT_EQ(sent[1].find("seed")->asNumber(), 7);
-                EXPECT_EQ(std::to_string(static_cast<int>(sent[1].find("score")->asNumber())),
-                          versus.at("mine"));
-            }
-        }
-
         InappService::Instance().configure(InappService::Settings{});
         MatchMaking::Configured() = MatchMaking::Settings{};
         ReplaySubmit::Configured() = ReplaySubmit::Settings{};
@@ -394,6 +346,56 @@ struct NoServerAfterwards {
         UserProfileTranslator::ScrambleByte() = 0;
     }
 };
+
+// On the fake game server with an account current: match-making serves another player's
+// recorded play of the level and seed, which the opponent's board plays move by move to the
+// play's score; the player's finished match reaches the replay host under the account; the
+// rating comes from the store's copy of the distribution, as the service has none.
+TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUploaded) {
+    const NoServerAfterwards reset;
+    testing_support::FakeSaveServer services;
+    testing_support::FakeGameServer& server = services.auth.game;
+    testing_support::FakeMatchMakingServer matchMaking(server);
+    testing_support::FakeReplayHostServer replays(server);
+    testing_support::FakeDailyServer daily(server, services.auth);
+    const testsupport::StorePlay played = testsupport::StoreReplay(
+        Store, "1", 7, GEMVALE_TEST_DATA "/../../data/engine_constants.json");
+    matchMaking.serveReplay(played.base64);
+    const std::string uid = "0123456789abcdef0123456789abcdef01234567";
+    services.auth.addAccount(uid, "demo-player-key");
+    std::shared_ptr<UserState> user;
+    const MatchRun run = PlayTheStore(
+        Online{server.base(), [&](GameLauncher& launcher) {
+                   GameModel& model = *launcher.game().context().gameModel();
+                   user = UserState::FromSharedObject(
+                       model, kestrel::Record{{"uid", uid},
+                                              {"pkey", "demo-player-key"},
+                                              {"token", services.auth.issueToken(uid)}});
+                   model.setUser(user);
+               }});
+    EXPECT_EQ(run.errors, std::vector<std::string>{});
+    EXPECT_EQ(run.opponents, std::vector<std::string>{"versus: opponent=replay stat=replay"});
+    ASSERT_EQ(run.results.size(), 3u) << run.frames << " frames";
+    const auto versus = Fields(run.results[1]);
+    EXPECT_EQ(versus.at("completed"), "true");
+    // The play's score, which is not the simple bot's on this level and seed (7).
+    EXPECT_EQ(versus.at("theirs"), std::to_string(played.score));
+    EXPECT_NE(played.score, 7);
+    EXPECT_EQ(run.ratings, std::vector<std::string>{GoldenRating(std::stoi(versus.at("mine")))});
+    // The versus match's upload: the single-player and daily levels are uploaded too.
+    const std::vector<kestrel::Record> sent = replays.records();
+    std::vector<std::string> levels;
+    for (const kestrel::Record& r : sent) {
+        levels.push_back(r.find("level_id")->asString());
+        EXPECT_EQ(r.find("player")->asString(), uid);
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"2", "1", "3"}));
+    if (sent.size() == 3) {
+        EXPECT_EQ(sent[1].find("seed")->asNumber(), 7);
+        EXPECT_EQ(std::to_string(static_cast<int>(sent[1].find("score")->asNumber())),
+                  versus.at("mine"));
+    }
+}
 
 // Against the fake game server the new account registers, the daily record is taken and the
 // leaderboard names the player; each match's replay is uploaded. A restart keeps the account
