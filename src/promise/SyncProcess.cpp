@@ -34,6 +34,11 @@ SyncProcess::SyncProcess(std::function<PromisePtr()> processor)
     state_->processor = std::move(processor);
 }
 
+SyncProcess::~SyncProcess() {
+    state_->outstanding.reset();
+    state_->pending.reset();
+}
+
 PromisePtr SyncProcess::request() {
     if (state_->pending)
         return state_->pending;

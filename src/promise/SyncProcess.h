@@ -14,6 +14,12 @@ namespace kestrel {
 class SyncProcess {
 public:
     explicit SyncProcess(std::function<PromisePtr()> processor);
+    // A run that never settles would keep a waiting request, and so the state it waits in,
+    // for good (the run holds the request's callback, which holds the state, which holds the
+    // run): the process lets go of its runs when it goes.
+    ~SyncProcess();
+    SyncProcess(const SyncProcess&) = delete;
+    SyncProcess& operator=(const SyncProcess&) = delete;
 
     PromisePtr request();
 

@@ -77,34 +77,16 @@ TEST_F(ApplicationContextTest, ThePreloadTableAnswersBeforeTheScriptRegistry) {
     EXPECT_EQ(Eval(*context.mainLua(), "return require('game.x')"), Value(2));
 }
 
-TEST_F(ApplicationContextTest, EveryBuiltModuleLoadsAsATable) {
+TEST_F(ApplicationContextTest, EveryModuleLoadsAsATable) {
     for (const auto& rows :
          {ApplicationContext::FrameworkModules(), match3::GemvaleContext::GameModules()}) {
         for (const ModuleRow& row : rows) {
-            if (!row.make)
-                continue;
+            ASSERT_NE(context.module(row.name), nullptr) << row.name;
             EXPECT_EQ(Eval(*context.mainLua(), "return type(require('" + row.name + "'))"),
                       Value("table"))
                 << row.name;
         }
     }
-}
-
-TEST_F(ApplicationContextTest, EveryModuleNotBuiltYetIsRefusedByName) {
-    size_t unbuilt = 0;
-    for (const auto& rows :
-         {ApplicationContext::FrameworkModules(), match3::GemvaleContext::GameModules()}) {
-        for (const ModuleRow& row : rows) {
-            ASSERT_NE(context.module(row.name), nullptr) << row.name;
-            if (row.make)
-                continue;
-            ++unbuilt;
-            EXPECT_NE(requireError(row.name).find("module '" + row.name + "' is not built yet"),
-                      std::string::npos)
-                << row.name;
-        }
-    }
-    EXPECT_GT(unbuilt, 0u);
 }
 
 TEST_F(ApplicationContextTest, AReloadKeepsTheProcessWideObjectsAndMakesTheOthersAnew) {

@@ -47,6 +47,8 @@ void HttpLoadData::onHttpProgress(int64_t loaded, int64_t total) {
 void HttpLoadData::onHttpResponse(int32_t status, std::vector<uint8_t> body) {
     if (completed_)
         return;
+    // A listener may let go of this load from its callbacks: it lives until the end here.
+    auto keep = self_;
     if (status < 200 || status > 299) {
         auto params = std::make_shared<Record>(Record{{"status", status}, {"url", url_}});
         fail("io_error",
@@ -56,7 +58,6 @@ void HttpLoadData::onHttpResponse(int32_t status, std::vector<uint8_t> body) {
         return;
     }
     completed_ = true;
-    auto keep = self_;
     if (format_ == Format::Binary)
         listener_->onDataReady(std::make_shared<ByteArray>(std::move(body)));
     else
@@ -68,6 +69,7 @@ void HttpLoadData::onHttpResponse(int32_t status, std::vector<uint8_t> body) {
 void HttpLoadData::onHttpFailure(const std::string& kind, const std::string& text) {
     if (completed_)
         return;
+    auto keep = self_;
     auto params = std::make_shared<Record>(Record{{"kind", kind}, {"reason", text}, {"url", url_}});
     fail("io_error",
          Value::error(KestrelError("io_error", "$(reason) ($(kind)) for $(url)", params)), "error");

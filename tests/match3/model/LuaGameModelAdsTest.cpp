@@ -14,6 +14,7 @@
 
 #include "../service/app/FakeAndroidSupport.h"
 #include "ModelModulePreload.h"
+#include "analytics/Analytics.h"
 #include "ane/TessaroANE.h"
 #include "ane/utils/ExtensionBase.h"
 #include "app/EnvironmentConfig.h"
@@ -287,8 +288,10 @@ protected:
     ~AndroidAdsModuleTest() override {
         lua->disposeContext();
         model.reset();
-        // A desktop start takes the Yandex sink out of the analytics fan-out again.
+        // A desktop start takes the Yandex sink out of the analytics fan-out again; the fan-out
+        // itself goes too, while the session tracker its sinks listen to still exists.
         embed({"Desktop", "Linux 6.1", "1.0", 96});
+        kestrel::Analytics::Install(nullptr);
         kestrel::TessaroANE::Instance().resetForTesting();
         kestrel::platform::NativeExtension::install(nullptr);
         AndroidSupport::SetInstanceForTesting(nullptr);

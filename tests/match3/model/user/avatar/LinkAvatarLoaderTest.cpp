@@ -170,6 +170,8 @@ TEST_F(LinkAvatarLoaderTest, FacebookPicturesAreAskedForSquareAtTheStoredSide) {
     EXPECT_TRUE(http.requests[0].followRedirects);
     http.events[1]->onHttpResponse(200, PngBytes(256, 256));
     EXPECT_EQ(listener->events, (AvatarEvents{"image 256x256", "completed"}));
+    http.events[0]->onHttpResponse(200, PngBytes(64, 64));
+    EXPECT_EQ(small->events, (AvatarEvents{"image 64x64", "completed"}));
 
     testing_support::LogCapture log;
     auto none = std::make_shared<RecordingAvatarListener>();
