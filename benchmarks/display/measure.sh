@@ -4,7 +4,11 @@
 # of 500 over nested blocks for a resize (bound 3,000) and a still frame (bound 250), and per
 # scroller update (bound 200; symbols bound at load, so first calls' lookups do not count),
 # and 1,000 widgets laid out from Lua against the same in C++ in one run (ratio bound 3), and
-# per draw one glowing shoutout title of 1280 x 288 pixels (printed, no bound):
+# per draw one glowing shoutout title of 1280 x 288 pixels (printed, no bound), and the
+# editor canvas's still frame of a 20 x 20 level of chips and covers against the same
+# pictures as SpriteInstances in one list (bound 1.3), its scroll by one column of a
+# 20-column view against a full redraw (bound 1/6), and the heap allocations of a still
+# frame and of a warm scroll (bound 0):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -87,3 +91,28 @@ glow_draw() {
 }
 
 glow_draw
+
+allocations_of() {  # benchmark row: heap allocations of its counted frames
+    "$program" --benchmark_filter="^$1\$" 2>/dev/null | grep -o 'allocations=[^ ]*' | cut -d= -f2
+}
+
+canvas() {
+    local still tree scroll full row
+    row() { echo "BM_Canvas$1/iterations:$iterations"; }
+    still=$(per_iteration '*CountedCanvasStillFrame*' "$(row StillFrame)")
+    tree=$(per_iteration '*CountedCanvasTreeFrame*' "$(row TreeFrame)")
+    scroll=$(per_iteration '*CountedCanvasScroll*' "$(row Scroll)")
+    full=$(per_iteration '*CountedCanvasFullRedraw*' "$(row FullRedraw)")
+    awk -v s=$still -v t=$tree -v c=$scroll -v f=$full \
+        -v sa="$(allocations_of "$(row StillFrame)")" -v ca="$(allocations_of "$(row Scroll)")" 'BEGIN {
+        printf "%-16s %6d  %12d instructions, as pictures %d: x%.2f (bound 1.3)\n",
+            "canvas frame", 400, s, t, s / t
+        printf "%-16s %6d  %12d instructions, full redraw %d: x%.3f (bound 0.167)\n",
+            "canvas scroll", 20, c, f, c / f
+        printf "%-16s %6s  %12d instructions of views past the still frame, full %d: x%.3f\n",
+            "canvas scroll", "", c - s, f - s, (c - s) / (f - s)
+        printf "%-16s %6s  %12s allocations in a still frame, %s in a warm scroll (bound 0)\n",
+            "canvas heap", "", sa, ca }'
+}
+
+canvas

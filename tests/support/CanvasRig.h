@@ -5,6 +5,8 @@
 // collection (bundle/field.res with its tag "GameField", bundle/editor.res with "Editor"), the
 // canvas resources on that collection, and one canvas field of the stage's size under a plain
 // owner. Frames are the field validated and drawn over an opaque black clear, read back.
+// Gpu::Recording keeps the headless host's recording GPU context in place of EGL, for
+// counting a frame's work (nothing is drawn then, so draw() is not for it).
 //
 // Make one (a store that does not load raises std::runtime_error naming what failed), reload
 // the field with a level, then draw. The field goes before the context; the asynchronous
@@ -37,9 +39,12 @@ class CanvasRig {
 public:
     static constexpr const char* StoreFolder = GEMVALE_TEST_DATA "/editor-store";
 
-    CanvasRig(int32_t width, int32_t height, std::string folder = StoreFolder)
-        : context_(std::move(folder)) {
-        previousRender_ = kestrel::platform::IRenderHost::install(&egl_);
+    enum class Gpu { Egl, Recording };
+
+    CanvasRig(int32_t width, int32_t height, std::string folder = StoreFolder, Gpu gpu = Gpu::Egl)
+        : gpu_(gpu), context_(std::move(folder)) {
+        if (gpu_ == Gpu::Egl)
+            previousRender_ = kestrel::platform::IRenderHost::install(&egl_);
         host_.stage().resize(width, height);
         context_.initialize(&context_.createSceneContainer(host_.stage(), 0, true));
         tick();
@@ -62,7 +67,8 @@ public:
         // The stamps hold textures of the context's render device: they go before it.
         resources = match3::CanvasResources();
         context_.reset();
-        kestrel::platform::IRenderHost::install(previousRender_);
+        if (gpu_ == Gpu::Egl)
+            kestrel::platform::IRenderHost::install(previousRender_);
         kestrel::Async::Instance().resetForTesting();
     }
     CanvasRig(const CanvasRig&) = delete;
@@ -86,6 +92,7 @@ public:
     }
 
     kestrel::ApplicationContext& context() { return context_; }
+    kestrel::platform::HeadlessHost& host() { return host_; }
 
     PlainCanvasOwner owner;
     match3::CanvasResources resources;
@@ -136,6 +143,7 @@ private:
                                      ")");
     }
 
+    Gpu gpu_;
     kestrel::platform::HeadlessHost host_;
     kestrel::platform::EglRenderHost egl_;
     kestrel::platform::IRenderHost* previousRender_ = nullptr;

@@ -928,6 +928,16 @@ def piece_symbols():
     return sorted(names)
 
 
+def cover_symbols():
+    """Every symbol name the cover views ask for, sorted."""
+    names = set()
+    for line in cover_lines():
+        words = line.split()
+        if words[0] == "node" and words[2] not in ("plain", "text"):
+            names.add(words[2])
+    return sorted(names)
+
+
 def piece_lines():
     yield "# chips: kind colour fishy level parameter symbol child"
     for kind, color, fishy, level, param in chip_cases():

@@ -14,14 +14,20 @@ number in the symbol order, so a golden image shows which picture is drawn where
 Beside them it holds every symbol the chip, subchip, tile and mutator views ask for
 (canvas_golden.py's piece_symbols()) that the board's store (field_store.py) lacks: the
 "Editor." pictures of colourless chips, ice, jam, belts and mutators, and the few "GameField."
-names the board never loads. These are drawn from their names as the board store draws its
+names the board never loads; and, after the structure views' stamps (so that the pictures
+before them keep their place in the atlas), every symbol the cover views ask for
+(canvas_golden.py's cover_symbols()) that neither the board's store nor the pieces hold. These are drawn from their names as the board store draws its
 areas' pictures (field_store.drawn_picture: a colour from the name's hash, a mark in the
 top-left corner so that turns and mirrors show, the numbers of the name as rows of dots).
 
 Sizes: pictures drawn inside a chip or tile view (at the board-to-canvas scale) are authored
 for the board's 114-pixel cell, the rest for the canvas's 50-pixel cell; the road arm covers
 the left half of its cell, the gravity arrow is a small mark across its border, the frog
-tongue hangs below its chip.
+tongue hangs below its chip. The cover pictures are in the cover view's frame of 114 pixels
+per cell: the plates of the two-by-two pieces fill their four cells and the jewel box its
+nine, the nest its two; the parts drawn on a plate are small marks placed so that each shows
+(a duck, a bloop or a snake stripe by its number or kind, the masks, box tops and cone fronts
+as bands along the plate's edge).
 
 A module, not a program: the store script imports it.
 Run: python3 tests/tools/editor_canvas_bundle.py   (prints the symbol names and file sizes)"""
@@ -78,6 +84,71 @@ def piece_pictures():
     return [n for n in editor if n not in PICTURES], game
 
 
+def cover_pictures():
+    """The full names of the cover views' symbols that neither the board store nor the pieces
+    hold, sorted."""
+    board = {name for name, _ in field_store.board_symbols()}
+    editor, game = piece_pictures()
+    held = set(["Editor." + n for n in PICTURES + editor + STRUCTURE_PICTURES] + game)
+    return [n for n in canvas_golden.cover_symbols() if n not in held
+            and not (n.startswith("GameField.") and n[len("GameField."):] in board)]
+
+
+# The plates of the two-by-two pieces, drawn at the centre of their four cells.
+TWO_BY_TWO = ("Editor.CoverBookshelf", "GameField.CoverBush_", "GameField.CoverDucks",
+              "GameField.CoverCage_base", "GameField.BoomberryPlate",
+              "GameField.CoverJewelSmall_Box", "GameField.CoverBlooplet_box",
+              "GameField.IceCream_base")
+
+
+def number_in(name):
+    return int(name.rsplit("_", 1)[1])
+
+
+def cover_rect(name):
+    """The rectangle of a cover view's picture (full name) in the 114-pixel cell frame."""
+    square = lambda h: (-h, -h, h, h)  # noqa: E731
+    if name.startswith(TWO_BY_TWO) and not name.startswith("GameField.CoverJewelSmall_BoxTop"):
+        return square(110)
+    if name == "GameField.CoverJewel_Box":
+        return square(165)
+    if name == "GameField.CoverNest":
+        return (-50, -110, 50, 110)
+    if name.startswith("GameField.CoverDuck_"):
+        n = number_in(name) - 1
+        x, y = -100 + (n % 4) * 50, -40 + (n // 4) * 50
+        return (x, y, x + 40, y + 40)
+    if name.startswith("GameField.CoverBlooplet_bloop_"):
+        x = -100 + (number_in(name) - 1) * 50
+        return (x, -30, x + 40, 20)
+    bands = {"GameField.CoverBlooplet_mask_back": (-110, 40, 110, 60),
+             "GameField.CoverBlooplet_mask_front": (-110, 70, 110, 110),
+             "GameField.IceCream_front": (-110, 60, 110, 110),
+             "GameField.CoverJewelSmall_BoxTop": (-110, -110, 110, -60),
+             "GameField.CoverCage_panda": square(60),
+             "GameField.DrillBit_1": (-30, -57, 30, 57),
+             "GameField.Basket": (-57, -40, 57, 40)}
+    if name in bands:
+        return bands[name]
+    if name.startswith("GameField.CoverCage_"):
+        return (-110, -110, 110, -80)
+    if name.startswith("GameField.CoverSnake_stripe_"):
+        # Drawn at half size: the tail-or-middle stripe in the upper half, the piece's own in
+        # the lower.
+        upper = name.endswith(("_final", "_middle"))
+        return (-114, -100, 114, -40) if upper else (-114, 40, 114, 100)
+    if name.startswith(("GameField.Boomberry", "GameField.CoverJewelSmall_")):
+        return square(15)
+    if name.startswith(("GameField.CoverJewel_", "GameField.IceCream_ball_",
+                        "Editor.IceCream_ball_")):
+        return square(20 if "Jewel" in name else 28)
+    if name.endswith("_Cat") or name in ("Editor.Mini_Gray_cat",):
+        return square(20)
+    if name.startswith("GameField.ChipBird_") or name == "Editor.Shadow":
+        return square(40)
+    return square(57)
+
+
 def sprite_rect(name):
     """The rectangle of an "Editor." picture (short name) or a "GameField." one (full name)."""
     if name.startswith("GameField."):
@@ -127,14 +198,14 @@ def piece_names():
     pictures."""
     editor, game = piece_pictures()
     return (PICTURES + ["ModifiedView." + child for child in MODIFIED_CHILDREN] + editor + game
-            + STRUCTURE_PICTURES)
+            + STRUCTURE_PICTURES + cover_pictures())
 
 
 def symbols():
     editor, game = piece_pictures()
     return (["Editor." + name for name in PICTURES] + ["Editor.ModifiedView", "Editor.ZoneLabel"]
             + [name for name, _, _ in TEXT_FORMATS] + ["Editor." + name for name in editor]
-            + game + ["Editor." + name for name in STRUCTURE_PICTURES])
+            + game + ["Editor." + name for name in STRUCTURE_PICTURES] + cover_pictures())
 
 
 # The two cell stamps are pale, the light one lighter, so that what stands on the cells shows.
@@ -164,7 +235,7 @@ def digit_pixel(count, drawn):
 def drawn_pictures(names):
     """The views' pictures by tile index, drawn from their names."""
     editor, game = piece_pictures()
-    drawn = set(editor + game)
+    drawn = set(editor + game + cover_pictures())
     return {i: field_store.drawn_picture(name) for i, name in enumerate(names) if name in drawn}
 
 
@@ -173,10 +244,15 @@ def files():
     atlas = b.atlas("editor")
     names = piece_names()
     editor, game = piece_pictures()
+    covers = set(cover_pictures())
     sprites = {}
     for name in names:
-        rect = (MARKER_RECTS[name.split(".")[1]] if name.startswith("ModifiedView.")
-                else sprite_rect(name))
+        if name.startswith("ModifiedView."):
+            rect = MARKER_RECTS[name.split(".")[1]]
+        elif name in covers:
+            rect = cover_rect(name)
+        else:
+            rect = sprite_rect(name)
         sprites[name] = b.sprite(rect, rect, atlas, name)
     for name in PICTURES + editor:
         b.symbol("Editor." + name, sprites[name])
@@ -194,6 +270,8 @@ def files():
         b.symbol(name, formats[name])
     for name in STRUCTURE_PICTURES:
         b.symbol("Editor." + name, sprites[name])
+    for name in cover_pictures():
+        b.symbol(name, sprites[name])
     b.symbol("Editor", b.group([atlas]))
     pieces = [(name, (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H,
                (i % COLUMNS + 1) * PIECE_W, (i // COLUMNS + 1) * PIECE_H)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CanvasGoldenCovers.h"
 #include "CanvasGoldenLines.h"
 #include "PlainCanvasOwner.h"
 
@@ -88,127 +89,8 @@ private:
     std::string name_;
 };
 
-using Values = std::map<std::string, std::string>;
-
-using testing_support::GoldenColor;
-
-const match3::Side& sideNamed(const std::string& id) {
-    const match3::Side* side = match3::Side::Find(id);
-    if (!side)
-        throw std::runtime_error("no side " + id);
-    return *side;
-}
-
-// The colours of a comma list, "-" for none.
-std::vector<const Color*> colorList(const std::string& text) {
-    std::vector<const Color*> out;
-    std::istringstream in(text);
-    std::string word;
-    while (std::getline(in, word, ','))
-        out.push_back(word == "-" ? nullptr : &GoldenColor(word));
-    return out;
-}
-
-// The cover a golden case names, through the level model's own factories.
-CoverTemplate* makeCover(const std::string& kind, const Values& v) {
-    const auto num = [&v](const char* key) { return std::stoi(v.at(key)); };
-    const auto has = [&v](const char* key) { return v.count(key) != 0; };
-    using Levelled = const match3::CoverTypeBlocker& (*)(int32_t);
-    static const std::map<std::string, Levelled> levelled{
-        {"bounds", CoverRegistry::Bound},
-        {"frozen", CoverRegistry::Frozen},
-        {"honey", CoverRegistry::Honey},
-        {"honeybee", CoverRegistry::HoneyBee},
-        {"leaf", CoverRegistry::Leaf},
-        {"stone", CoverRegistry::Stone},
-        {"statue", CoverRegistry::Statue},
-        {"fizzpurple", CoverRegistry::FizzPurple},
-        {"fizzblue", CoverRegistry::FizzBlue},
-        {"redButterfly", CoverRegistry::RedButterfly},
-        {"violetButterfly", CoverRegistry::VioletButterfly},
-        {"hotlava", CoverRegistry::HotLava}};
-    if (auto found = levelled.find(kind); found != levelled.end())
-        return CoverTemplate::Make(found->second(num("level")));
-    static const std::map<std::string, std::function<const match3::CoverType&()>> fixed{
-        {"chocolate", []() -> const match3::CoverType& { return CoverRegistry::Chocolate(0); }},
-        {"gum", []() -> const match3::CoverType& { return CoverRegistry::Gum(); }},
-        {"volcano", []() -> const match3::CoverType& { return CoverRegistry::Volcano(0); }},
-        {"hotvolcano", []() -> const match3::CoverType& { return CoverRegistry::HotVolcano(0); }},
-        {"energy_cube_reciever",
-         []() -> const match3::CoverType& { return CoverRegistry::RecieverEnergycube(); }},
-        {"jam_reciever", []() -> const match3::CoverType& { return CoverRegistry::RecieverJam(); }},
-        {"dog", []() -> const match3::CoverType& { return CoverRegistry::Dog(); }},
-        {"chest", []() -> const match3::CoverType& { return CoverRegistry::Chest(); }}};
-    if (auto found = fixed.find(kind); found != fixed.end())
-        return CoverTemplate::Make(found->second());
-    if (kind == "coloredstone")
-        return CoverTemplate::Make(
-            CoverRegistry::ColoredStone(GoldenColor(v.at("color")), num("level")));
-    if (kind == "garden")
-        return CoverTemplate::Make(CoverRegistry::Garden(num("color"), num("flower") != 0));
-    if (kind == "sausage")
-        return CoverTemplate::Make(CoverRegistry::Sausage(sideNamed(v.at("side"))));
-    if (kind == "magnet")
-        return CoverTemplate::Make(match3::CoverTypeMagnet::Get(sideNamed(v.at("side"))));
-    if (kind == "bookshelf")
-        return CoverTemplate::Make(
-            match3::CoverTypeBookshelf::Get(num("level"), num("closed") != 0));
-    if (kind == "bush")
-        return CoverTemplate::Make(match3::CoverTypeBush::Get(num("level")));
-    if (kind == "ducks")
-        return CoverTemplate::Make(match3::CoverTypeDucks::Get(num("level")));
-    if (kind == "cage")
-        return CoverTemplate::Make(match3::CoverTypeCage::Get(num("level")));
-    if (kind == "blooplet")
-        return CoverTemplate::Make(match3::CoverTypeBlooplet::Get(num("level")));
-    if (kind == "aquarium")
-        return CoverTemplate::Make(
-            CoverRegistry::Aquarium(),
-            has("data") ? match3::CoverDataAquarium::Make(num("data")) : nullptr);
-    if (kind == "bank")
-        return CoverTemplate::Make(
-            CoverRegistry::Bank(),
-            has("data") ? match3::CoverDataBank::Make(num("data")) : nullptr);
-    if (kind == "magicbox")
-        return CoverTemplate::Make(
-            CoverRegistry::MagicBox(),
-            has("data") ? match3::CoverDataMagicBox::Make(num("data")) : nullptr);
-    if (kind == "snake")
-        return CoverTemplate::Make(
-            CoverRegistry::Snake(num("type"), num("mirror") != 0, num("flip") != 0,
-                                 *match3::Direction::Find(v.at("dir")), num("stripes")));
-    if (kind == "track")
-        return CoverTemplate::Make(
-            match3::CoverTypeTrack::Get(sideNamed(v.at("from")), sideNamed(v.at("to"))));
-    if (kind == "drill")
-        return CoverTemplate::Make(
-            match3::CoverTypeDrill::Get(sideNamed(v.at("side")), GoldenColor(v.at("color"))),
-            has("count") ? match3::CoverDataDrill::Make(num("count"), num("priority")) : nullptr);
-    if (kind == "nest")
-        return CoverTemplate::Make(
-            match3::CoverTypeNest::Get(*match3::Direction::Find(v.at("dir")), num("mask")));
-    if (kind == "catsbusket")
-        return CoverTemplate::Make(
-            CoverRegistry::CatsBusket(),
-            has("cats") ? match3::CoverDataCatsBusket::Make(colorList(v.at("cats"))) : nullptr);
-    if (kind == "boomberry")
-        return CoverTemplate::Make(match3::CoverTypeBoomberry::Get(num("active")));
-    if (kind == "jewel")
-        return CoverTemplate::Make(CoverRegistry::Jewel(GoldenColor(v.at("color")), num("count")));
-    if (kind == "jewelsmall")
-        return CoverTemplate::Make(
-            CoverRegistry::JewelSmall(GoldenColor(v.at("color")), num("count")));
-    if (kind == "icecream") {
-        match3::CoverDataIceCream* data = nullptr;
-        if (has("balls")) {
-            const auto balls = colorList(v.at("balls"));
-            data = match3::CoverDataIceCream::Make(
-                {balls.at(0), balls.at(1), balls.at(2), balls.at(3)});
-        }
-        return CoverTemplate::Make(match3::CoverTypeIceCream::Get(), data);
-    }
-    throw std::runtime_error("no cover kind " + kind);
-}
+using testing_support::makeCover;
+using Values = testing_support::CoverValues;
 
 struct GoldenNode {
     int depth = 0;

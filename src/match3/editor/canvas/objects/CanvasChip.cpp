@@ -1,5 +1,8 @@
 #include "match3/editor/canvas/objects/CanvasChip.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "display/text/Text.h"
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
@@ -135,14 +138,23 @@ std::string CanvasChip::ChildSymbolName(const ChipType& type) {
     return "";
 }
 
+// The symbol name of a kind, built once: kinds live as long as the program, and a view made
+// again (as each scroll makes the views coming into sight) then allocates nothing for it.
+static const std::string& CanvasChipKindSymbol(const ChipType& type) {
+    static auto* names = new std::unordered_map<const ChipType*, std::string>();
+    auto found = names->find(&type);
+    if (found == names->end())
+        found = names->emplace(&type, CanvasChip::SymbolName(type)).first;
+    return found->second;
+}
+
 kestrel::DisplayRef<CanvasChip> CanvasChip::Make(CanvasField& field, ChipTemplate& shown) {
     kestrel::DisplayRef<CanvasChip> object = Cache().take();
     object->chip = &shown;
     object->initializeObject(field);
     object->transform().setUniformScale(EditorConstants::ChipsScale);
-    const std::string name = shown.type() ? SymbolName(*shown.type()) : "";
-    if (!name.empty())
-        object->view = object->createSymbol(name);
+    if (shown.type() && !CanvasChipKindSymbol(*shown.type()).empty())
+        object->view = object->createSymbol(CanvasChipKindSymbol(*shown.type()));
     if (object->view) {
         object->appendChild(object->view.get());
         const std::string child = ChildSymbolName(*shown.type());

@@ -106,10 +106,15 @@ int32_t blockerLevel(const CoverTemplate& cover) {
     return kindOf<CoverTypeBlocker>(cover).level();
 }
 
-// One symbol named prefix + (level + 1) + suffix.
+// One symbol named prefix + (level + 1) + suffix, the name built once per kind (kinds live as
+// long as the program), so that a view made again allocates nothing for it.
 template <const char* Prefix, const char* Suffix>
 DisplayObjectRef levelled(const ViewMaker& make, const CoverTemplate& cover) {
-    return make.symbol(Prefix + levelName(blockerLevel(cover)) + Suffix);
+    static auto* names = new std::unordered_map<const CoverType*, std::string>();
+    auto found = names->find(cover.type);
+    if (found == names->end())
+        found = names->emplace(cover.type, Prefix + levelName(blockerLevel(cover)) + Suffix).first;
+    return make.symbol(found->second);
 }
 
 template <const char* Name>

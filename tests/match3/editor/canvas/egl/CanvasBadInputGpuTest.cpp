@@ -3,16 +3,22 @@
 // and border values and colour weights up to 2^31 - 1 and below 0, cells at the coordinate
 // limit), each drawn at zoom 1, 0.2, 2 and 10^-5 (the whole coordinate range in sight),
 // scrolled to its corners and beyond the limit: no crash, and the frames stay inside the
-// limit.
+// limit. Then the cover records with counts and levels at the limits of a 32-bit integer,
+// drawn with the drill priorities hidden and shown: every number is shown in full.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "display/text/Text.h"
+#include "match3/editor/canvas/objects/CanvasCell.h"
+#include "match3/editor/canvas/objects/CanvasCellSet.h"
+#include "match3/editor/canvas/objects/CanvasCover.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
 #include "match3/level/BorderSet.h"
@@ -23,12 +29,20 @@
 #include "match3/level/CellType.h"
 #include "match3/level/Color.h"
 #include "match3/level/CornerSet.h"
+#include "match3/level/CoverRegistry.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"
 #include "match3/level/chip/ChipDataContainer.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipSnail.h"
 #include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/cover/CoverDataAquarium.h"
+#include "match3/level/cover/CoverDataBank.h"
+#include "match3/level/cover/CoverDataDrill.h"
+#include "match3/level/cover/CoverDataMagicBox.h"
+#include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTemplateSet.h"
+#include "match3/level/cover/CoverTypeDrill.h"
 #include "match3/play/PlayFiles.h"
 #include "support/CanvasRig.h"
 #include "support/LogCapture.h"
@@ -106,6 +120,77 @@ TEST(CanvasBadInputGpuTest, HurtfulLevelsDrawWithoutAFault) {
     rig.field->reload(nullptr, false);
     rig.draw();
     // Nothing is reported as an error; warnings name what is not shown or missing.
+    for (const auto& line : log.lines)
+        EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
+}
+
+// The texts below a display object, depth first.
+void ShownTexts(kestrel::DisplayObject& parent, std::multiset<std::string>& out) {
+    for (kestrel::DisplayObject* child = parent.firstChild(); child; child = child->nextSibling()) {
+        if (auto* text = dynamic_cast<kestrel::Text*>(child))
+            out.insert(text->lastText().value_or(""));
+        ShownTexts(*child, out);
+    }
+}
+
+TEST(CanvasBadInputGpuTest, CoverRecordsAtTheIntegerLimitsShowTheirNumbersInFull) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    testing_support::LogCapture log;
+    CanvasRig rig(400, 300);
+    Level level;
+    // A row per value: drills facing the four sides (count and priority the value), then an
+    // aquarium, a bank and a magic box holding it; a free cell between pieces for the bits.
+    const int32_t values[] = {INT32_MAX, INT32_MIN, -1};
+    for (int32_t row = 0; row < 3; ++row) {
+        const int32_t value = values[row];
+        const auto at = [&](int32_t column) -> Cell& {
+            Cell& cell = level.field.cells.getCell(row * 3 + 1, column);
+            cell.type = &CellType::Normal;
+            return cell;
+        };
+        int32_t column = 1;
+        for (const Side* side : {&Side::Top, &Side::Right, &Side::Bottom, &Side::Left}) {
+            at(column).covers.put(CoverTemplate::Make(CoverTypeDrill::Get(*side, Color::Red),
+                                                      CoverDataDrill::Make(value, value)));
+            column += 2;
+        }
+        at(column++).covers.put(
+            CoverTemplate::Make(CoverRegistry::Aquarium(), CoverDataAquarium::Make(value)));
+        at(column++).covers.put(
+            CoverTemplate::Make(CoverRegistry::Bank(), CoverDataBank::Make(value)));
+        at(column).covers.put(
+            CoverTemplate::Make(CoverRegistry::MagicBox(), CoverDataMagicBox::Make(value)));
+    }
+    rig.field->reload(&level, false);
+    for (bool priorities : {false, true}) {
+        rig.field->setShowDrillPriority(priorities);
+        for (double zoom : {1.0, 0.2, 2.0, 1e-5}) {
+            rig.field->setZoom(zoom);
+            rig.field->setScrollCenterXY(400, 225);
+            rig.draw();
+        }
+        rig.field->setZoom(0.5);
+        rig.field->setScrollCenterXY(400, 225);
+        rig.draw();
+        // Four drills and three level covers a row; with the priorities shown a drill shows
+        // its value twice.
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t column = 1; column <= 11; ++column) {
+                const CanvasCell* view = rig.field->cells().findCell(row * 3 + 1, column);
+                if (column <= 8 && column % 2 == 0) {
+                    EXPECT_EQ(view, nullptr);
+                    continue;
+                }
+                ASSERT_NE(view, nullptr) << row << "," << column;
+                ASSERT_TRUE(view->cover) << row << "," << column;
+                std::multiset<std::string> texts;
+                ShownTexts(*view->cover, texts);
+                const std::vector<std::string> wanted(column < 8 && priorities ? 2 : 1,
+                                                      std::to_string(values[row]));
+                EXPECT_EQ(texts, std::multiset<std::string>(wanted.begin(), wanted.end()))
+                    << row << "," << column << (priorities ? " with priorities" : "");
+            }
+    }
     for (const auto& line : log.lines)
         EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
 }

@@ -3,21 +3,25 @@
 // types, directions and colour weights across negative rows; every chip kind and colour; every
 // tile with the sixteen road masks built and broken and the sixteen belts; one level under the
 // layer views of six tools; the field zoomed out and in; a wave over the level with the level
-// shown and hidden. Compared with tests/data/render/rendered/canvas-*.png;
-// GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them before committing).
+// shown and hidden; every cover kind and level of the golden values' cases. Compared with
+// tests/data/render/rendered/canvas-*.png; GEMVALE_WRITE_GOLDEN=1 writes them anew (look at them
+// before committing).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "display/support/GoldenImage.h"
+#include "match3/editor/canvas/CanvasGoldenCovers.h"
 #include "match3/editor/canvas/CanvasGoldenLines.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
 #include "match3/editor/canvas/objects/CanvasChip.h"
+#include "match3/editor/canvas/objects/CanvasCover.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
 #include "match3/level/BorderSet.h"
 #include "match3/level/Cell.h"
@@ -54,6 +58,7 @@
 #include "match3/level/chip/ChipWafer.h"
 #include "match3/level/chip/ChipWaterFish.h"
 #include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTemplateSet.h"
 #include "match3/level/subchip/SubchipRegistry.h"
 #include "match3/level/subchip/SubchipTemplate.h"
 #include "match3/level/tile/TileBelt.h"
@@ -329,6 +334,124 @@ TEST_F(CanvasGpuTest, AWaveOverTheLevelWithTheLevelShownAndHidden) {
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-wave-level"));
     rig.field->setShowLevel(false);
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(rig.draw(), "rendered/canvas-wave-alone"));
+    EXPECT_EQ(problems(log), std::vector<std::string>{});
+}
+
+// The cover cases of the golden values ("cover" lines), laid out in slots of a level: a slot
+// per case, in rows of a given number of slots, the case's set in the slot's anchor cell.
+class CoverLayout {
+public:
+    // Slots of slotRows by slotColumns cells with the anchor at (anchorRow, anchorColumn) in
+    // its slot, perRow slots a row.
+    CoverLayout(int32_t slotRows, int32_t slotColumns, int32_t anchorRow, int32_t anchorColumn,
+                int32_t perRow)
+        : slotRows(slotRows),
+          slotColumns(slotColumns),
+          anchorRow(anchorRow),
+          anchorColumn(anchorColumn),
+          perRow(perRow) {}
+
+    const int32_t slotRows, slotColumns, anchorRow, anchorColumn, perRow;
+    int32_t firstRow = 0;  // the layout's first cell row in the level
+    int32_t slots = 0;     // placed so far
+    std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> placed;  // label, anchor
+
+    // Puts the case's covers (the set's head first) into the next slot's anchor cell.
+    void place(Level& level, const std::vector<std::string>& words) {
+        const int32_t row = firstRow + slots / perRow * slotRows + anchorRow;
+        const int32_t column = slots % perRow * slotColumns + anchorColumn;
+        ++slots;
+        for (int32_t r = row - anchorRow; r < row - anchorRow + slotRows; ++r)
+            for (int32_t c = column - anchorColumn; c < column - anchorColumn + slotColumns; ++c)
+                level.field.cells.getCell(r, c).type = &CellType::Normal;
+        match3::Cell& cell = level.field.cells.getCell(row, column);
+        // The set's head goes in last, so that it ends at the head of the cell's set.
+        std::vector<std::pair<std::string, testing_support::CoverValues>> covers;
+        for (size_t i = 2; i < words.size(); ++i) {
+            const size_t equals = words[i].find('=');
+            if (equals != std::string::npos)
+                covers.back().second[words[i].substr(0, equals)] = words[i].substr(equals + 1);
+            else if (words[i] != "+")
+                covers.push_back({words[i], {}});
+        }
+        for (auto it = covers.rbegin(); it != covers.rend(); ++it)
+            cell.covers.put(testing_support::makeCover(it->first, it->second));
+        placed.push_back({words[0], {row, column}});
+    }
+    int32_t rows() const { return (slots + perRow - 1) / perRow * slotRows; }
+};
+
+// Every cover case of the golden values on one frame: the single-cell kinds in rows of 16,
+// the snakes in rows of their eight turns, mirrors and flips, the two-by-two pieces and nests
+// in three-by-three slots and the jewel boxes in four-by-four ones (zoomed out to half, so
+// the room around each shows), the drills in three-by-three slots with the priority hidden,
+// then shown. Each case's cell shows a view for each cover that draws one.
+TEST_F(CanvasGpuTest, EveryCoverKindAndLevelStandsInItsCell) {
+    testing_support::LogCapture log;
+    const auto cases = testing_support::canvasGoldenLines("cover");
+    ASSERT_GE(cases.size(), 250u);
+    const std::set<std::string> plates{"bookshelf",  "bush",     "ducks",    "cage", "boomberry",
+                                       "jewelsmall", "blooplet", "icecream", "nest"};
+    Level cells, snakes, pieces, drills;
+    CoverLayout single{1, 1, 0, 0, 16}, snake{1, 1, 0, 0, 8}, plate{3, 3, 0, 0, 8},
+        jewel{4, 4, 1, 1, 6}, drill{3, 3, 1, 1, 5};
+    std::set<std::string> drillCases;
+    for (const auto& words : cases) {
+        const std::string& kind = words[2];
+        if (kind == "snake")
+            snake.place(snakes, words);
+        else if (plates.count(kind))
+            plate.place(pieces, words);
+        else if (kind != "jewel" && kind != "drill")
+            single.place(cells, words);
+    }
+    jewel.firstRow = plate.rows();
+    for (const auto& words : cases) {
+        if (words[2] == "jewel")
+            jewel.place(pieces, words);
+        // The drills once each: the golden values list them with the priority hidden and shown.
+        if (words[2] == "drill" &&
+            drillCases.insert(std::accumulate(words.begin() + 2, words.end(), std::string()))
+                .second)
+            drill.place(drills, words);
+    }
+    struct Image {
+        Level* level;
+        const CoverLayout* layout;
+        int32_t width, height;
+        double zoom;
+        const char* name;
+    };
+    for (const Image& image :
+         {Image{&cells, &single, 800, single.rows() * 50, 1, "canvas-covers"},
+          Image{&snakes, &snake, 400, snake.rows() * 50, 1, "canvas-covers-snakes"},
+          Image{&pieces, &plate, 600, (plate.rows() + jewel.rows()) * 25, 0.5,
+                "canvas-covers-pieces"},
+          Image{&drills, &drill, 750, 150, 1, "canvas-covers-drills"}}) {
+        CanvasRig rig(image.width, image.height);
+        rig.field->reload(image.level, false);
+        rig.field->setZoom(image.zoom);
+        rig.field->setScrollCenterXY(image.width / 2 / image.zoom, image.height / 2 / image.zoom);
+        const kestrel::Bitmap frame = rig.draw();
+        for (const CoverLayout* layout : std::vector<const CoverLayout*>{
+                 image.layout, image.layout == &plate ? &jewel : nullptr})
+            for (size_t i = 0; layout && i < layout->placed.size(); ++i) {
+                const auto& [label, at] = layout->placed[i];
+                const CanvasCell* view = rig.field->cells().findCell(at.first, at.second);
+                ASSERT_NE(view, nullptr) << label;
+                // Only a basket without its record draws nothing.
+                EXPECT_EQ(view->cover && !view->cover->views.empty(), label != "catsbusket-nodata")
+                    << label;
+            }
+        EXPECT_TRUE(
+            kestrel::testsupport::MatchesGolden(frame, std::string("rendered/") + image.name))
+            << image.name;
+        if (image.layout == &drill) {
+            rig.field->setShowDrillPriority(true);
+            EXPECT_TRUE(kestrel::testsupport::MatchesGolden(
+                rig.draw(), "rendered/canvas-covers-drills-priority"));
+        }
+    }
     EXPECT_EQ(problems(log), std::vector<std::string>{});
 }
 
