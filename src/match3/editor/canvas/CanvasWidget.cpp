@@ -43,10 +43,12 @@ CanvasWidget::CanvasWidget(Context& editorContext, kestrel::ApplicationContext* 
     contentContainer_->appendChild(field_.get());
     structurePrimitives_ = std::make_unique<CanvasStructurePrimitives>(*field_, *this);
     cellPrimitives_ = std::make_unique<CanvasCellPrimitives>(*field_, *this, *structurePrimitives_);
+    interaction_ = std::make_unique<CanvasFieldInteraction>(*field_, context);
 }
 
 CanvasWidget::~CanvasWidget() {
     listenerEntry_.reset();
+    interaction_.reset();
     cellPrimitives_.reset();
     structurePrimitives_.reset();
     // The field's views hold the resources' stamps: the field goes before them.
@@ -136,6 +138,7 @@ void CanvasWidget::onLevelReload(Level&, bool fromPreviousState) {
     const int32_t remembered = selectedWavePosition_;
     structurePrimitives_->selectZone(nullptr);
     field_->reload(context.currentLevel(), fromPreviousState);
+    interaction_->reset();
     Wave* wave = nullptr;
     if (fromPreviousState && field_->level && remembered >= 0) {
         const std::vector<Wave*>& waves = field_->level->getWaves();

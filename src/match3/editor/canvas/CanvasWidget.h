@@ -9,8 +9,8 @@
 // listeners weakly; the widget's entry lives exactly as long as the widget). Until the first
 // reload the field has no level: the selection operations then do nothing.
 //
-// Not yet here: the tool table (the tools are selected on the field directly) and the Lua
-// surface that makes a widget from the scripts.
+// Not yet here: the tool table (tools are handed to selectTool by whoever owns them) and the
+// Lua surface that makes a widget from the scripts.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@
 
 #include "adaptive/ui/Widget.h"
 #include "match3/editor/canvas/CanvasField.h"
+#include "match3/editor/canvas/CanvasFieldInteraction.h"
 #include "match3/editor/canvas/CanvasResources.h"
 #include "match3/editor/canvas/ICanvasFieldOwner.h"
 #include "match3/editor/canvas/ICanvasFieldReports.h"
@@ -33,6 +34,7 @@ class DisplayCollection;
 namespace match3 {
 
 class Context;
+class Tool;
 
 class CanvasWidget : public kestrel::Widget,
                      public ICanvasFieldOwner,
@@ -52,6 +54,12 @@ public:
     // The primitives the tools edit through.
     CanvasCellPrimitives& cellPrimitives() { return *cellPrimitives_; }
     CanvasStructurePrimitives& structurePrimitives() { return *structurePrimitives_; }
+
+    // The current tool (null: none); a touch in progress with the previous one ends as
+    // interrupted. Selecting the current tool again deselects and re-selects it.
+    void selectTool(Tool* tool) { interaction_->setTool(tool); }
+    Tool* getSelectedTool() const { return interaction_->getTool(); }
+    CanvasFieldInteraction& interaction() { return *interaction_; }
 
     void selectWave(Wave* wave);
     Wave* getSelectedWave() const { return field_->getSelectedWave(); }
@@ -131,6 +139,7 @@ private:
     kestrel::DisplayRef<CanvasField> field_;
     std::unique_ptr<CanvasStructurePrimitives> structurePrimitives_;
     std::unique_ptr<CanvasCellPrimitives> cellPrimitives_;
+    std::unique_ptr<CanvasFieldInteraction> interaction_;
 };
 
 }  // namespace match3
