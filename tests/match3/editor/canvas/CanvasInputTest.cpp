@@ -26,7 +26,7 @@ using match3::testsupport::TouchScriptError;
 
 namespace {
 
-std::string Num(double v) {
+std::string CanvasInputNum(double v) {
     std::ostringstream out;
     out << v;
     return out.str();
@@ -44,18 +44,18 @@ public:
     void initialize() override { note("select"); }
     void deinitialize() override { note("deselect"); }
     void onTouchBegin(double x, double y) override {
-        note("begin " + Num(x) + " " + Num(y) + " locks " +
+        note("begin " + CanvasInputNum(x) + " " + CanvasInputNum(y) + " locks " +
              std::to_string(widget_.context.autocommitLocks()));
         paint(x, y);
     }
     void onTouchMove(double x, double y) override {
-        note("move " + Num(x) + " " + Num(y));
+        note("move " + CanvasInputNum(x) + " " + CanvasInputNum(y));
         paint(x, y);
     }
     void onTouchEnd(double x, double y, bool interrupted) override {
-        note("end " + Num(x) + " " + Num(y) + (interrupted ? " interrupted" : ""));
+        note("end " + CanvasInputNum(x) + " " + CanvasInputNum(y) + (interrupted ? " interrupted" : ""));
     }
-    void onTouchMovePassive(double x, double y) override { note("hover " + Num(x) + " " + Num(y)); }
+    void onTouchMovePassive(double x, double y) override { note("hover " + CanvasInputNum(x) + " " + CanvasInputNum(y)); }
     void onKeyEvent(kestrel::KeyEvent& key) override {
         note("key " + std::to_string(key.keyCode()) + (key.keyDown() ? " down" : " up"));
     }
@@ -224,7 +224,7 @@ TEST_F(CanvasInputTest, TheWheelZoomsAboutThePointerWithinItsLimits) {
     for (const Case& c : {Case{1, 1, 1.1}, Case{2, 1, 2}, Case{0.25, -1, 0.2}, Case{1, -3, 0.7}}) {
         field().setZoom(c.from);
         const double x = field().viewportToCanvasX(100), y = field().viewportToCanvasY(50);
-        run("0 wheel 100 50 " + std::string(c.delta < 0 ? "-" : "") + Num(std::fabs(c.delta)));
+        run("0 wheel 100 50 " + std::string(c.delta < 0 ? "-" : "") + CanvasInputNum(std::fabs(c.delta)));
         EXPECT_NEAR(field().getZoom(), c.to, 1e-12) << c.from << " " << c.delta;
         EXPECT_NEAR(field().viewportToCanvasX(100), x, 1e-9);
         EXPECT_NEAR(field().viewportToCanvasY(50), y, 1e-9);
