@@ -58,6 +58,20 @@ CanvasWidget::~CanvasWidget() {
     contentContainer_.reset();
 }
 
+void CanvasWidget::dispose() {
+    listenerEntry_.reset();
+    if (interaction_) {
+        interaction_->setTool(nullptr);
+        interaction_.reset();
+    }
+    kestrel::Widget::dispose();
+}
+
+void CanvasWidget::selectTool(Tool* tool) {
+    if (interaction_)
+        interaction_->setTool(tool);
+}
+
 void CanvasWidget::selectWave(Wave* wave) {
     if (field_->level)
         field_->selectWave(wave);
@@ -134,6 +148,9 @@ void CanvasWidget::rememberWavePosition() {
 }
 
 void CanvasWidget::onLevelReload(Level&, bool fromPreviousState) {
+    // A walk of the listeners begun before the widget was disposed may still reach it.
+    if (!interaction_)
+        return;
     // The wave objects are new after a reload: the selection is found again by position.
     const int32_t remembered = selectedWavePosition_;
     structurePrimitives_->selectZone(nullptr);

@@ -5,9 +5,9 @@
 // wave and padlock reported, the editors of generators, colour weights and snail data asked
 // for), and it keeps the field in step with the context's reloads and named changes.
 //
-// It joins the context's listeners when made and leaves them when it goes (the context holds
-// listeners weakly; the widget's entry lives exactly as long as the widget). Until the first
-// reload the field has no level: the selection operations then do nothing.
+// It joins the context's listeners when made and leaves them when disposed or destroyed (the
+// context holds listeners weakly; the widget's entry lives as long as the widget's use). Until the
+// first reload the field has no level: the selection operations then do nothing.
 //
 // Not yet here: the tool table (tools are handed to selectTool by whoever owns them) and the
 // Lua surface that makes a widget from the scripts.
@@ -42,6 +42,9 @@ class CanvasWidget : public kestrel::Widget,
                      public IContextListener {
 public:
     ~CanvasWidget() override;
+    // Leaves the context's listeners and the input (a touch in progress ends as interrupted,
+    // releasing its lock), then disposes the widget.
+    void dispose() override;
 
     Context& context;
     // Null without an application context (a widget without symbols, for tests of the
@@ -57,8 +60,10 @@ public:
 
     // The current tool (null: none); a touch in progress with the previous one ends as
     // interrupted. Selecting the current tool again deselects and re-selects it.
-    void selectTool(Tool* tool) { interaction_->setTool(tool); }
-    Tool* getSelectedTool() const { return interaction_->getTool(); }
+    // Nothing once disposed.
+    void selectTool(Tool* tool);
+    Tool* getSelectedTool() const { return interaction_ ? interaction_->getTool() : nullptr; }
+    // Not to be used once disposed.
     CanvasFieldInteraction& interaction() { return *interaction_; }
 
     void selectWave(Wave* wave);

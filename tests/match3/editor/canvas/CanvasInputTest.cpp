@@ -53,9 +53,12 @@ public:
         paint(x, y);
     }
     void onTouchEnd(double x, double y, bool interrupted) override {
-        note("end " + CanvasInputNum(x) + " " + CanvasInputNum(y) + (interrupted ? " interrupted" : ""));
+        note("end " + CanvasInputNum(x) + " " + CanvasInputNum(y) +
+             (interrupted ? " interrupted" : ""));
     }
-    void onTouchMovePassive(double x, double y) override { note("hover " + CanvasInputNum(x) + " " + CanvasInputNum(y)); }
+    void onTouchMovePassive(double x, double y) override {
+        note("hover " + CanvasInputNum(x) + " " + CanvasInputNum(y));
+    }
     void onKeyEvent(kestrel::KeyEvent& key) override {
         note("key " + std::to_string(key.keyCode()) + (key.keyDown() ? " down" : " up"));
     }
@@ -217,6 +220,22 @@ TEST_F(CanvasInputTest, AToolSwitchedMidTouchEndsItsTouch) {
     EXPECT_EQ(take(), "");
 }
 
+TEST_F(CanvasInputTest, ADisposedWidgetEndsItsTouchAndHearsNoMore) {
+    widget->selectTool(&tool);
+    const int32_t finger = input.beginInput();
+    input.moveTouch(finger, 100, 50);
+    input.beginTouch(finger);
+    input.process();
+    take();
+    widget->dispose();
+    EXPECT_EQ(take(), "A end 125 125 interrupted | A deselect");
+    EXPECT_EQ(context->autocommitLocks(), 0);
+    EXPECT_EQ(widget->getSelectedTool(), nullptr);
+    listener->take();
+    context->loadEmptyLevel(true);
+    EXPECT_EQ(listener->take(), "reload");
+}
+
 TEST_F(CanvasInputTest, TheWheelZoomsAboutThePointerWithinItsLimits) {
     struct Case {
         double from, delta, to;
@@ -224,7 +243,8 @@ TEST_F(CanvasInputTest, TheWheelZoomsAboutThePointerWithinItsLimits) {
     for (const Case& c : {Case{1, 1, 1.1}, Case{2, 1, 2}, Case{0.25, -1, 0.2}, Case{1, -3, 0.7}}) {
         field().setZoom(c.from);
         const double x = field().viewportToCanvasX(100), y = field().viewportToCanvasY(50);
-        run("0 wheel 100 50 " + std::string(c.delta < 0 ? "-" : "") + CanvasInputNum(std::fabs(c.delta)));
+        run("0 wheel 100 50 " + std::string(c.delta < 0 ? "-" : "") +
+            CanvasInputNum(std::fabs(c.delta)));
         EXPECT_NEAR(field().getZoom(), c.to, 1e-12) << c.from << " " << c.delta;
         EXPECT_NEAR(field().viewportToCanvasX(100), x, 1e-9);
         EXPECT_NEAR(field().viewportToCanvasY(50), y, 1e-9);
