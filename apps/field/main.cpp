@@ -131,9 +131,13 @@ constexpr const char* kHelp =
     "  TIME move X Y        it moves there\n"
     "  TIME up X Y          it moves there and is lifted\n"
     "  TIME frame NAME      a picture of the stage here (written with --frames-out)\n"
+    "  TIME key down|up CODE  a key (code 0 to 255) pressed or released, to the scene\n"
+    "  TIME hover X Y       the pointer moves there with the finger up\n"
+    "  TIME wheel X Y DELTA the pointer moves there and the wheel turns by DELTA ('-' allowed)\n"
     "TIME is whole milliseconds of field time (0 to 600000, never going back); an event is\n"
     "dispatched before the first frame step at or after its time. One finger: it goes down,\n"
-    "moves and is lifted before it goes down again. NAME is a plain file name, named once.\n"
+    "moves and is lifted before it goes down again, and does not hover while down. Every key\n"
+    "pressed is released by the end. NAME is a plain file name, named once.\n"
     "\n"
     "The moves, the result and the transcript (but for its onTimestamp lines and the numbers\n"
     "of its EngineMove objects) are those of gemvale_play --replay FILE --transcript F on the\n"
@@ -352,7 +356,7 @@ void RunScript(const Options& options, Game& game, match3::testsupport::CameraKe
     int32_t fieldState = game.harness.field().state();
     for (;;) {
         const bool wasDone = script.done();
-        script.dispatchDue(game.clock(), game.input(), frame);
+        script.dispatchDue(game.clock(), game.input(), frame, &game.harness.scene().scene());
         if (!wasDone)
             lastDispatch = game.frames;
         if (script.done() && game.frames > lastDispatch && game.settled())

@@ -81,12 +81,12 @@ while IFS='|' read -r script message; do
         fail "script '$script': exit status $rc: $(cat "$tmp/err"), expected $message"
     [ ! -e "$tmp/bad-replay.txt" ] && [ ! -s "$tmp/out" ] || fail "script '$script': something was written"
 done <<'TABLE'
-100 tap 10 10|1: unknown event 'tap' (down, move, up or frame)
+100 tap 10 10|1: unknown event 'tap' (down, move, up, frame, key, hover or wheel)
 # a comment\n\n-5 down 1 1|3: the time '-5' is not a whole number of milliseconds from 0 to 600000
 1.5 down 1 1|1: the time '1.5' is not a whole number of milliseconds from 0 to 600000
 600001 frame late|1: the time '600001' is not a whole number of milliseconds from 0 to 600000
 100 down 1 1\n50 up 1 1|2: the time 50 comes before the time 100 of line 1
-0|1: an event is missing after the time (down, move, up or frame)
+0|1: an event is missing after the time (down, move, up, frame, key, hover or wheel)
 0 down 1|1: down takes x and y
 0 down 541 10\n1 up 1 1|1: x '541' is not a number from 0 to 540
 0 down 10 1e3\n1 up 1 1|1: y '1e3' is not a number from 0 to 960

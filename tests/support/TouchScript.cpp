@@ -7,9 +7,12 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <utility>
 
+#include "app/Device.h"
 #include "display/scene/ISceneInput.h"
 #include "match3/play/PlayFiles.h"
+#include "platform/Input.h"
 
 namespace match3::testsupport {
 
@@ -66,6 +69,9 @@ TouchScript TouchScript::Parse(std::string_view text, const std::string& source,
     int64_t lastTime = 0;
     int32_t lastLine = 0;
     std::map<std::string, int32_t> frames;
+    // Key codes held, with the line each went down on.
+    std::map<int32_t, int32_t> keys;
+    script.source_ = source;
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
@@ -99,7 +105,15 @@ TouchScript TouchScript::Parse(std::string_view text, const std::string& source,
             fail("the time " + std::to_string(event.time) + " comes before the time " +
                  std::to_string(lastTime) + " of line " + std::to_string(lastLine));
         if (words.size() < 2)
-            fail("an event is missing after the time (down, move, up or frame)");
+            fail(
+                "an event is missing after the time (down, move, up, frame, key, hover or "
+                "wheel)");
+        const auto position = [&]() {
+            if (!PlainNumber(words[2], event.x) || event.x > width)
+                fail("x '" + words[2] + "' is not a number from 0 to " + Pixels(width));
+            if (!PlainNumber(words[3], event.y) || event.y > height)
+                fail("y '" + words[3] + "' is not a number from 0 to " + Pixels(height));
+        };
         const std::string& kind = words[1];
         if (kind == "frame") {
             if (words.size() != 3)
@@ -114,14 +128,45 @@ TouchScript TouchScript::Parse(std::string_view text, const std::string& source,
             if (!added)
                 fail("the frame '" + event.name + "' is named again (first on line " +
                      std::to_string(first->second) + ")");
+        } else if (kind == "key") {
+            event.kind = Kind::Key;
+            double code = 0;
+            if (words.size() != 4 || (words[2] != "down" && words[2] != "up"))
+                fail("key takes down or up and a key code");
+            if (!PlainNumber(words[3], code) || code != std::floor(code) || code > 255)
+                fail("the key code '" + words[3] + "' is not a whole number from 0 to 255");
+            event.code = static_cast<int32_t>(code);
+            event.keyDown = words[2] == "down";
+            const auto held = keys.find(event.code);
+            if (!event.keyDown && held == keys.end())
+                fail("the key " + words[3] + " is released while up");
+            if (event.keyDown)
+                keys.emplace(event.code, number);
+            else
+                keys.erase(held);
+        } else if (kind == "hover") {
+            event.kind = Kind::Hover;
+            if (words.size() != 4)
+                fail("hover takes x and y");
+            position();
+            if (downLine != 0)
+                fail("hover while the finger is down (since line " + std::to_string(downLine) +
+                     ")");
+        } else if (kind == "wheel") {
+            event.kind = Kind::Wheel;
+            if (words.size() != 5)
+                fail("wheel takes x, y and a delta");
+            position();
+            const bool negative = !words[4].empty() && words[4][0] == '-';
+            if (!PlainNumber(negative ? words[4].substr(1) : words[4], event.delta))
+                fail("the wheel delta '" + words[4] + "' is not a plain number");
+            if (negative)
+                event.delta = -event.delta;
         } else if (kind == "down" || kind == "move" || kind == "up") {
             event.kind = kind == "down" ? Kind::Down : kind == "move" ? Kind::Move : Kind::Up;
             if (words.size() != 4)
                 fail(kind + " takes x and y");
-            if (!PlainNumber(words[2], event.x) || event.x > width)
-                fail("x '" + words[2] + "' is not a number from 0 to " + Pixels(width));
-            if (!PlainNumber(words[3], event.y) || event.y > height)
-                fail("y '" + words[3] + "' is not a number from 0 to " + Pixels(height));
+            position();
             if (event.kind == Kind::Down) {
                 if (downLine != 0)
                     fail("the finger is down already (since line " + std::to_string(downLine) +
@@ -134,7 +179,7 @@ TouchScript TouchScript::Parse(std::string_view text, const std::string& source,
                     downLine = 0;
             }
         } else {
-            fail("unknown event '" + kind + "' (down, move, up or frame)");
+            fail("unknown event '" + kind + "' (down, move, up, frame, key, hover or wheel)");
         }
         lastTime = event.time;
         lastLine = number;
@@ -143,6 +188,10 @@ TouchScript TouchScript::Parse(std::string_view text, const std::string& source,
     if (downLine != 0)
         throw TouchScriptError(source + ":" + std::to_string(downLine) +
                                ": the finger going down here is never lifted");
+    if (!keys.empty())
+        throw TouchScriptError(source + ":" + std::to_string(keys.begin()->second) + ": the key " +
+                               std::to_string(keys.begin()->first) +
+                               " going down here is never released");
     return script;
 }
 
@@ -163,12 +212,56 @@ TouchScript TouchScript::ReadFile(const std::string& path, double width, double 
 }
 
 void TouchScript::dispatchDue(int64_t now, kestrel::ISceneInput& input,
-                              const std::function<void(const std::string&)>& frame) {
+                              const std::function<void(const std::string&)>& frame,
+                              kestrel::Scene* scene) {
     while (next_ < events_.size() && events_[next_].time <= now) {
         const Event& event = events_[next_++];
         switch (event.kind) {
+            case Kind::Key: {
+                if (!scene)
+                    throw TouchScriptError(source_ + ":" + std::to_string(event.line) +
+                                           ": a key needs a scene");
+                namespace keys = kestrel::platform::keys;
+                bool* modifier = event.code == keys::Shift     ? &shift_
+                                 : event.code == keys::Control ? &control_
+                                 : event.code == keys::Alt     ? &alt_
+                                 : event.code == keys::Command ? &command_
+                                                               : nullptr;
+                if (modifier)
+                    *modifier = event.keyDown;
+                kestrel::GlobalKeyState& state = kestrel::GlobalKeyState::Instance();
+                if (event.keyDown)
+                    state.keyDown(event.code);
+                else
+                    state.keyUp(event.code);
+                kestrel::platform::KeyEvent key;
+                key.keyCode = event.code;
+                key.down = event.keyDown;
+                key.ctrlKey = control_;
+                key.controlKey = control_;
+                key.commandKey = command_;
+                key.shiftKey = shift_;
+                key.altKey = alt_;
+                input.dispatchKey(*scene, key);
+                continue;
+            }
+            case Kind::Hover:
+                if (pointer_ < 0)
+                    pointer_ = input.beginInput();
+                input.moveTouch(pointer_, event.x, event.y);
+                break;
+            case Kind::Wheel: {
+                const int32_t id = finger_ >= 0    ? finger_
+                                   : pointer_ >= 0 ? pointer_
+                                                   : (pointer_ = input.beginInput());
+                input.moveTouch(id, event.x, event.y);
+                input.process();
+                input.wheel(id, event.delta);
+                continue;
+            }
             case Kind::Down:
-                finger_ = input.beginInput();
+                // The hovering pointer presses, as a mouse does.
+                finger_ = pointer_ >= 0 ? std::exchange(pointer_, -1) : input.beginInput();
                 input.moveTouch(finger_, event.x, event.y);
                 input.beginTouch(finger_);
                 break;

@@ -171,6 +171,12 @@ public:
     void reloadZone(Zone& zone);
     void reloadPadlock(Padlock& padlock);
     void reloadGenerator(Generator& generator);
+    // The zone's (padlock's) view disposed; a selected one is deselected (the padlock without
+    // a report: it has left the level).
+    void removeZone(Zone& zone);
+    void removePadlock(Padlock& padlock);
+    // Scrolls the zone's centre to the middle of the view and raises its view over the others.
+    void gotoZone(Zone& zone);
     // Shows the field's liquid at the position, or drops the view where there is none.
     void reloadLiquid(int32_t row, int32_t column);
 

@@ -17,6 +17,7 @@
 #include "match3/level/PortalSet.h"
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
+#include "match3/level/Zone.h"
 #include "match3/level/fossil/FossilSet.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/generator/GeneratorSet.h"
@@ -118,6 +119,37 @@ void CanvasField::reloadPadlock(Padlock& padlock) {
     }
     view = CanvasPadlock::Make(*this, padlock);
     applyPadlockVisibility(*view);
+}
+
+void CanvasField::removeZone(Zone& zone) {
+    if (selectedZone_ == &zone)
+        selectZone(nullptr);
+    const auto it = zones_.find(&zone);
+    if (it == zones_.end())
+        return;
+    it->second->dispose();
+    zones_.erase(it);
+}
+
+void CanvasField::removePadlock(Padlock& padlock) {
+    if (selectedPadlock_ == &padlock)
+        selectedPadlock_ = nullptr;
+    const auto it = padlocks_.find(&padlock);
+    if (it == padlocks_.end())
+        return;
+    it->second->dispose();
+    padlocks_.erase(it);
+}
+
+void CanvasField::gotoZone(Zone& zone) {
+    setScrollCenterXY((static_cast<double>(zone.minColumn) + zone.maxColumn + 1) * 25,
+                      (static_cast<double>(zone.minRow) + zone.maxRow + 1) * 25);
+    reloadZone(zone);
+    CanvasZone& view = *findZone(zone);
+    kestrel::DisplayObject* parent = view.parent();
+    kestrel::DisplayRef<CanvasZone> keep(&view);
+    view.removeFromParent();
+    parent->appendChild(&view);
 }
 
 void CanvasField::reloadGenerator(Generator& generator) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the canvas field's editing primitives report to the canvas widget, one call per change.
-// The widget (still to come) implements it beside ICanvasFieldOwner: it prunes wave cells and
+// The canvas widget implements it beside ICanvasFieldOwner: it prunes wave cells and
 // wave borders left with nothing worth saving, marks the document edited, sends
 // "generator.add" and "generator.remove", passes the editing requests on to the context and
 // has the field reload the views of what changed. A report may remove the wave cell or wave
