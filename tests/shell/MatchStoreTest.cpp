@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "app/EnvironmentConfig.h"
+#include "app/Platform.h"
+#include "config/DeveloperData.h"
 #include "display/scene/SceneContainer.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
@@ -37,6 +39,7 @@
 #include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/service/HostSession.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/daily/DailyService.h"
 #include "match3/service/inapp/InappService.h"
@@ -59,6 +62,7 @@
 #include "support/SettledBoardCheck.h"
 #include "support/StoreLaunch.h"
 #include "support/StoreReplay.h"
+#include "support/YandexShopPage.h"
 
 namespace match3 {
 namespace {
@@ -76,6 +80,8 @@ struct MatchRun {
     std::vector<std::string> ads;
     // The account's line at the start and the daily record's outcome.
     std::vector<std::string> account;
+    // The shop's lines ("shop: ...").
+    std::vector<std::string> shop;
     // The replay host's lines on the uploaded replays.
     std::vector<std::string> uploads;
     std::vector<std::string> errors;
@@ -193,7 +199,7 @@ MatchRun PlayTheStore(const Online& online = {}) {
             Printed(line, "daily:", run.results) || Printed(line, "rating: ", run.ratings) ||
             Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
             Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads) ||
-            Printed(line, "account: ", run.account);
+            Printed(line, "account: ", run.account) || Printed(line, "shop: ", run.shop);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
         if (line.sender == "replay-host")
@@ -258,10 +264,12 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(first.boardFaults, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 3u) << first.frames << " frames";
     EXPECT_EQ(first.taps,
-              (std::vector<std::string>{"demo: taps Single", "demo: taps Undo",
-                                        "demo: taps Watch an ad: +3 moves", "demo: taps No thanks",
-                                        "demo: taps Menu", "demo: taps Versus", "demo: taps Menu",
-                                        "demo: taps Daily", "demo: taps Menu"}));
+              (std::vector<std::string>{
+                  "demo: taps Single", "demo: taps Undo", "demo: taps Watch an ad: +3 moves",
+                  "demo: taps No thanks", "demo: taps Menu", "demo: taps Versus", "demo: taps Menu",
+                  "demo: taps Daily", "demo: taps Menu", "demo: taps Shop", "demo: taps Menu"}));
+    // The desktop sells nothing: the shop says so and the demo goes back.
+    EXPECT_EQ(first.shop, std::vector<std::string>{"shop: not available"});
     // Out of moves, the desktop's placeholder ad buys three more; out of moves again, the demo
     // declines.
     EXPECT_EQ(first.ads,
@@ -320,6 +328,7 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(WithoutTime(second.results), WithoutTime(first.results));
     EXPECT_EQ(second.replays, first.replays);
     EXPECT_EQ(second.ratings, first.ratings);
+    EXPECT_EQ(second.shop, first.shop);
     // The closed port gives no token within the demo's 10 s.
     EXPECT_EQ(second.account,
               (std::vector<std::string>{"account: created played=0",
@@ -443,6 +452,47 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
 // In a window the person's click on a menu button starts its match; the test's stage is the
 // headless host's, so the demo would tap "Single" itself half a second after the menu shows:
 // the click comes first and the demo's own tap, whose button is gone, never fires.
+// On a Yandex Games page, started at the shop: the page's two products are listed, the demo buys
+// the first, is credited its gems once and consumes the purchase, which leaves the page's open
+// purchases empty.
+TEST(MatchStoreTest, OnAYandexPageTheShopBuysTheFirstProductAndConsumesIt) {
+    const testsupport::FreshStorage storage;
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    testsupport::YandexShopPage yandex;
+    std::vector<std::string> shop, taps, errors;
+    {
+        std::unique_ptr<GameLauncher> launcher = testsupport::LaunchStore(
+            host, Store, 1280, 720, {}, kestrel::Record{{"embed", "yandex"}, {"demo", "shop"}},
+            &yandex.page);
+        const auto done = [&log] {
+            return std::any_of(log.lines.begin(), log.lines.end(),
+                               [](const auto& line) { return line.text == "\"matches: done\""; });
+        };
+        for (int frame = 0; frame < 3000 && !done(); ++frame) {
+            yandex.settleDue();
+            host.tick(33);
+        }
+        for (const auto& line : log.lines) {
+            Printed(line, "shop: ", shop) || Printed(line, "demo: taps ", taps);
+            if (line.level == "error")
+                errors.push_back(line.sender + ": " + line.text);
+        }
+    }
+    HostSession::Embed({}, {kestrel::Platform::Detect({"Desktop", "Linux 6.1", "1.0", 96}),
+                            nullptr,
+                            kestrel::DeveloperData::Instance(),
+                            {}});
+    kestrel::shelltest::ResetProcessWide();
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(taps, (std::vector<std::string>{"demo: taps Buy", "demo: taps Menu"}));
+    EXPECT_EQ(shop, std::vector<std::string>{"shop: bought gems_1 pending=false gems=100"});
+    EXPECT_EQ(yandex.page.argsOf("ya_purchase"), std::vector<std::string>{R"(["gems_1"])"});
+    EXPECT_EQ(yandex.page.argsOf("ya_consume_purchase"),
+              std::vector<std::string>{R"(["yandex-token-1"])"});
+    EXPECT_EQ(yandex.open(), std::vector<std::string>{});
+}
+
 TEST(MatchStoreTest, AClickOnSingleStartsTheSinglePlayerMatch) {
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
