@@ -3,12 +3,13 @@
 // undo on a level whose script speaks and three more moves for the placeholder ad, back to the
 // menu, then a versus match against the opponent that match-making finds (without a server the
 // simple bot), then the daily level with its record and leaderboard (offline and against the
-// fake game server), each to its result panel and back, the account's count of played matches
-// kept in its save. The test only ticks the host and reads what the scripts print, the log's
-// errors, the speech bubbles of the player's field and, on every frame, what both boards show
-// once settled. Against the in-process fake game server the opponent is another player's
-// recorded play and the player's matches are uploaded; while an HTTP transfer runs the fake
-// clock stands still, so the server's time to answer never shows in the match.
+// fake game server), each to its result panel and back, then the shop (on the desktop "not
+// available"; on a scripted Yandex Games page a purchase bought, credited and consumed), the
+// account's count of played matches kept in its save. The test only ticks the host and reads what
+// the scripts print, the log's errors, the speech bubbles of the player's field and, on every
+// frame, what both boards show once settled. Against the in-process fake game server the opponent
+// is another player's recorded play and the player's matches are uploaded; while an HTTP transfer
+// runs the fake clock stands still, so the server's time to answer never shows in the match.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -462,9 +463,9 @@ TEST(MatchStoreTest, OnAYandexPageTheShopBuysTheFirstProductAndConsumesIt) {
     testsupport::YandexShopPage yandex;
     std::vector<std::string> shop, taps, errors;
     {
-        std::unique_ptr<GameLauncher> launcher = testsupport::LaunchStore(
-            host, Store, 1280, 720, {}, kestrel::Record{{"embed", "yandex"}, {"demo", "shop"}},
-            &yandex.page);
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, Store, 1280, 720, {},
+                                     testsupport::YandexShopPage::Parameters("shop"), &yandex.page);
         const auto done = [&log] {
             return std::any_of(log.lines.begin(), log.lines.end(),
                                [](const auto& line) { return line.text == "\"matches: done\""; });

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/Value.h"
 #include "support/FakePage.h"
 
 namespace match3::testsupport {
@@ -20,6 +21,7 @@ class YandexShopPage {
 public:
     YandexShopPage() {
         page.answer("portal_network", "\"yandex\"");
+        page.answer("set_locale", "null");
         later("ya_get_player", [](const std::string&) {
             return std::string(R"({"unique_id":"ya-777001","name":"Yana","signature":"s"})");
         });
@@ -41,6 +43,13 @@ public:
             std::erase_if(open_, [&](const auto& p) { return p.first == token; });
             return std::string("true");
         });
+    }
+
+    // The page parameters of the game on this page, with the start parameter "demo".
+    static kestrel::Record Parameters(const std::string& demo) {
+        return kestrel::Record{{"embed", "yandex"},
+                               {"yandex_app", kestrel::Record{{"app-id", "ya-gemvale"}}},
+                               {"demo", demo}};
     }
 
     // Settles the answers asked for so far.
