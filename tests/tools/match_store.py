@@ -1044,9 +1044,12 @@ local function shopRows(s, rows, products)
         label(s.root, name, worth and string.format("%s  (%d gems)", product:getID(), worth) or
               product:getID(), 24, "left")
         label(s.root, price, product:getPriceString(), 24)
+        -- One purchase at a time: a second press while the store answers would pay twice.
         local b = button(s.root, buy, "Buy", function()
+            s.buying = true
             s.statusText:setPlainText("Buying " .. product:getID() .. "...")
             iap.Purchase(product, function(ok, purchase)
+                s.buying = false
                 if ok then
                     settlePurchase(purchase)
                     print(string.format("shop: bought %s pending=%s gems=%d",
@@ -1062,7 +1065,7 @@ local function shopRows(s, rows, products)
                     tap("Menu", s.back.fire)
                 end
             end)
-        end)
+        end, function() return not s.buying end)
         if i == 1 then
             tap("Buy", b.fire)
         end
