@@ -43,6 +43,7 @@
 #include "match3/service/HostSession.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/daily/DailyService.h"
+#include "match3/service/inapp/Inapp.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/push/PushSettings.h"
@@ -492,6 +493,87 @@ TEST(MatchStoreTest, OnAYandexPageTheShopBuysTheFirstProductAndConsumesIt) {
     EXPECT_EQ(yandex.page.argsOf("ya_consume_purchase"),
               std::vector<std::string>{R"(["yandex-token-1"])"});
     EXPECT_EQ(yandex.open(), std::vector<std::string>{});
+}
+
+// A store whose payment stays pending at first: two gem packs; a purchase answers pending, and
+// the test reports it later through the module's callback, as a store does once it is paid.
+class PendingStore final : public Inapp {
+public:
+    bool isAvailable() override { return true; }
+    kestrel::PromisePtr queryProducts(const std::vector<std::string>&) override {
+        kestrel::ValueArray products;
+        for (const char* id : {"gems_pack_1", "gems_pack_2"})
+            products.emplace_back(std::make_shared<InappProduct>(id));
+        return kestrel::Promise::Resolve(kestrel::Value(products));
+    }
+    kestrel::PromisePtr fetchPurchases() override {
+        return kestrel::Promise::Resolve(kestrel::Value(kestrel::ValueArray{}));
+    }
+    kestrel::PromisePtr consumePurchase(const InappPurchase::Ptr& purchase) override {
+        consumed.push_back(purchase->id);
+        return kestrel::Promise::Resolve(kestrel::Value(true));
+    }
+    kestrel::PromisePtr purchase(const InappProduct::Ptr& product) override {
+        auto bought = std::make_shared<InappPurchase>("order-1", product->id);
+        bought->setPending(true);
+        return kestrel::Promise::Resolve(kestrel::Value(bought));
+    }
+    void installCallback(std::shared_ptr<InappCallback> installed) override {
+        callback = std::move(installed);
+    }
+    std::string getRequiredNetwork() override { return ""; }
+    std::string getPriceModel() override { return "other"; }
+
+    std::shared_ptr<InappCallback> callback;
+    std::vector<std::string> consumed;
+};
+
+// A pending purchase is shown, not credited nor consumed; reported paid it is credited and
+// consumed, and the same purchase reported again is not credited twice.
+TEST(MatchStoreTest, APendingPurchaseIsCreditedOnceWhenItsPaymentArrives) {
+    const testsupport::FreshStorage storage;
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    auto store = std::make_shared<PendingStore>();
+    const std::shared_ptr<Inapp> saved = HostSession::Instance().inapp;
+    std::vector<std::string> shop;
+    {
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, Store, 1280, 720, {}, kestrel::Record{{"demo", "shop"}});
+        size_t from = 0;
+        const auto printed = [&log, &from](const std::string& text) {
+            return std::any_of(log.lines.begin() + static_cast<std::ptrdiff_t>(from),
+                               log.lines.end(),
+                               [&](const auto& line) { return line.text == "\"" + text + "\""; });
+        };
+        for (int frame = 0; frame < 300 && !printed("match: levels loaded"); ++frame)
+            host.tick(33);
+        // The launch chose the desktop's provider; the scripts' module takes this one when the
+        // reload makes it, and the demo starts again.
+        HostSession::Instance().inapp = store;
+        launcher->game().reload();
+        from = log.lines.size();
+        for (int frame = 0; frame < 3000 && !printed("matches: done"); ++frame) {
+            host.tick(33);
+            if (store->callback && printed("shop: bought gems_pack_1 pending=true gems=0") &&
+                !printed("shop: reported gems_pack_1 pending=false gems=100")) {
+                EXPECT_EQ(store->consumed, std::vector<std::string>{});
+                auto paid = std::make_shared<InappPurchase>("order-1", "gems_pack_1");
+                store->callback->onPurchase(paid);
+                store->callback->onPurchase(paid);
+            }
+        }
+        for (size_t at = from; at < log.lines.size(); ++at)
+            Printed(log.lines[at], "shop: ", shop);
+    }
+    HostSession::Instance().inapp = saved;
+    kestrel::shelltest::ResetProcessWide();
+    EXPECT_EQ(shop,
+              (std::vector<std::string>{"shop: bought gems_pack_1 pending=true gems=0",
+                                        "shop: reported gems_pack_1 pending=false gems=100",
+                                        "shop: reported gems_pack_1 pending=false gems=100"}));
+    // The flag stays as the store sets it, so the second report consumes again.
+    EXPECT_EQ(store->consumed, (std::vector<std::string>{"order-1", "order-1"}));
 }
 
 TEST(MatchStoreTest, AClickOnSingleStartsTheSinglePlayerMatch) {
