@@ -6,9 +6,7 @@
 // the page's promise protocol and is settled at the next settleDue(), as the portal answers a
 // moment after the call.
 
-#include <map>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 

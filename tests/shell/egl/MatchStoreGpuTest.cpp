@@ -271,7 +271,7 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheOpponentsBoardPlaysTheServedReplay) {
                                 .base64);
     constexpr Shot Replaying[] = {{"versus-replay", "versus: opponent", 1, 150}};
     const DemoRun run =
-        play(Replaying, DemoSetup{server.base(), kestrel::Record{{"demo", "versus"}}});
+        play(Replaying, DemoSetup{server.base(), kestrel::Record{{"demo", "versus"}}, nullptr});
     // The store's settings send the analytics events to an address that does not resolve
     // here: their sends fail, which is all they do.
     std::vector<std::string> problems;
