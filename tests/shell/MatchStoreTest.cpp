@@ -250,6 +250,7 @@ std::vector<std::string> WithoutTime(std::vector<std::string> results) {
     return results;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // A loopback address where nobody listens: the port of a server that has stopped.
 std::string ClosedServer() {
     auto server = std::make_unique<testing_support::LoopbackHttpServer>();
@@ -257,6 +258,7 @@ std::string ClosedServer() {
     server.reset();
     return base;
 }
+#endif
 
 // Without a server's address, and again against a closed port, the search falls back at once to
 // the offline match: the simple bot on the level's one seed, the same match both times.
@@ -305,11 +307,21 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     // A new device: the account is made with an empty save. The test's host has no game
     // server, so the daily record is never sent and the panel has no leaderboard.
     // (The log writes a printed line's quotes escaped.)
+#if defined(__EMSCRIPTEN__)
+    // The web build is a page without a page bridge here: the page's save slots cannot be
+    // read, so the demo goes on without an account.
+    EXPECT_EQ(first.account,
+              (std::vector<std::string>{
+                  "account: none, the matches count for this run only (cannot read the page's "
+                  "save slot 1: no page bridge for load_local_save)",
+                  "daily: submitted=false top=none (no account)"}));
+#else
     EXPECT_EQ(first.account,
               (std::vector<std::string>{
                   "account: created played=0",
                   R"(daily: submitted=false top=none (no server token: the auth service has )"
                   R"(no server address (call \"login_pkey\")))"}));
+#endif
     // Each match's replay follows its result.
     ASSERT_EQ(first.replays.size(), 3u);
     EXPECT_EQ(first.replays[0].rfind("replay: single ", 0), 0u);
@@ -323,7 +335,12 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     // Only the results are compared: in one process the frame counts differ by a few, as
     // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
     // on the process's random source, which the first run has moved on.
+#if defined(__EMSCRIPTEN__)
+    // No sockets in the web build's tests: the second run has no server either.
+    const MatchRun second = PlayTheStore();
+#else
     const MatchRun second = PlayTheStore(Online{ClosedServer(), {}});
+#endif
     EXPECT_EQ(second.errors, std::vector<std::string>{});
     EXPECT_EQ(second.opponents, first.opponents);
     // The failed connection is seen a frame later than the missing address.
@@ -331,11 +348,15 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(second.replays, first.replays);
     EXPECT_EQ(second.ratings, first.ratings);
     EXPECT_EQ(second.shop, first.shop);
+#if defined(__EMSCRIPTEN__)
+    EXPECT_EQ(second.account, first.account);
+#else
     // The closed port gives no token within the demo's 10 s.
     EXPECT_EQ(second.account,
               (std::vector<std::string>{"account: created played=0",
                                         "daily: submitted=false top=none (no server token: "
                                         "timeout)"}));
+#endif
 }
 
 // The game server's clients are configured process-wide at a launch with an environment, and a
@@ -363,6 +384,9 @@ struct NoServerAfterwards {
 // play's score; the player's finished match reaches the replay host under the account; the
 // rating comes from the store's copy of the distribution, as the service has none.
 TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUploaded) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "no HTTP transport in the web build";
+#endif
     const NoServerAfterwards reset;
     testing_support::FakeSaveServer services;
     testing_support::FakeGameServer& server = services.auth.game;
@@ -412,6 +436,9 @@ TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUplo
 // leaderboard names the player; each match's replay is uploaded. A restart keeps the account
 // and its count; another device's account sees the first one's record under the default name.
 TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "no HTTP transport in the web build";
+#endif
     const NoServerAfterwards reset;
     testing_support::FakeSaveServer services;
     testing_support::FakeGameServer& server = services.auth.game;

@@ -195,7 +195,9 @@ protected:
                         line.sender == "session" ||
                         (line.sender == "MatchMaking" &&
                          line.text.rfind("MatchMaking server request failed", 0) == 0) ||
-                        line.text.find("has no server address") != std::string::npos;
+                        line.text.find("has no server address") != std::string::npos ||
+                        // The page has no page bridge here, so its save slots are not read.
+                        line.text.find("no page bridge for load_local_save") != std::string::npos;
                     if ((line.level == "warning" && !expected) || line.level == "error")
                         run.problems.push_back(line.sender + ": " + line.text);
                     if (line.sender != "lua-print" || line.text.size() < 2)
