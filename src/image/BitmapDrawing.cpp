@@ -37,6 +37,65 @@ inline uint32_t channel(uint32_t packed, int i) {
     return (packed >> (8 * i)) & 0xFF;
 }
 
+inline int64_t clampTo(int64_t v, int32_t size) {
+    return v < 0 ? 0 : (v >= size ? size - 1 : v);
+}
+
+// The length of [from, from + 1] inside [low, high].
+inline double overlap(double from, double low, double high) {
+    return std::max(0.0, std::min(from + 1, high) - std::max(from, low));
+}
+
+// Source-over of one filtered, premultiplied value scaled by coverage (0..256).
+inline void blend(uint8_t* out, const uint32_t (&v)[4], uint32_t coverage) {
+    uint32_t c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = (v[i] * coverage + 128) >> 8;
+    const uint32_t keep = 255 - c[3];
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<uint8_t>(std::min<uint32_t>(255, c[i] + div255(out[i] * keep)));
+}
+
+// Scale and move only: the source's edge pixels are repeated under the filter, and each target
+// pixel takes the share of its area that the drawn rectangle covers, so an enlarged picture
+// keeps its colour up to its edges and a band edge falls within one pixel.
+void drawAxisAligned(Bitmap& target, const Bitmap& source, const Matrix2D& matrix,
+                     const Matrix2D& inverse, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const double left = std::min(matrix.tx, matrix.tx + matrix.a * source.width);
+    const double right = std::max(matrix.tx, matrix.tx + matrix.a * source.width);
+    const double top = std::min(matrix.ty, matrix.ty + matrix.d * source.height);
+    const double bottom = std::max(matrix.ty, matrix.ty + matrix.d * source.height);
+    constexpr double One = 65536.0;
+    for (int32_t y = y0; y < y1; ++y) {
+        const double coverY = overlap(y, top, bottom);
+        if (coverY <= 0)
+            continue;
+        const int64_t sy = std::llround((inverse.d * (y + 0.5) + inverse.ty - 0.5) * One);
+        const int64_t iy = sy >> 16;
+        const auto wy = static_cast<uint32_t>(((sy & 0xFFFF) + 128) >> 8);
+        const int64_t row0 = clampTo(iy, source.height), row1 = clampTo(iy + 1, source.height);
+        uint8_t* out = target.pixels.data() + (static_cast<size_t>(y) * target.width + x0) * 4;
+        for (int32_t x = x0; x < x1; ++x, out += 4) {
+            const double cover = overlap(x, left, right) * coverY;
+            if (cover <= 0)
+                continue;
+            const int64_t sx = std::llround((inverse.a * (x + 0.5) + inverse.tx - 0.5) * One);
+            const int64_t ix = sx >> 16;
+            const auto wx = static_cast<uint32_t>(((sx & 0xFFFF) + 128) >> 8);
+            const int64_t col0 = clampTo(ix, source.width), col1 = clampTo(ix + 1, source.width);
+            const uint32_t p00 = fetch(source, col0, row0), p10 = fetch(source, col1, row0);
+            const uint32_t p01 = fetch(source, col0, row1), p11 = fetch(source, col1, row1);
+            uint32_t v[4];
+            for (int i = 0; i < 4; ++i) {
+                const uint32_t upper = channel(p00, i) * (256 - wx) + channel(p10, i) * wx;
+                const uint32_t lower = channel(p01, i) * (256 - wx) + channel(p11, i) * wx;
+                v[i] = (upper * (256 - wy) + lower * wy + 32768) >> 16;
+            }
+            blend(out, v, static_cast<uint32_t>(std::lround(cover * 256)));
+        }
+    }
+}
+
 }  // namespace
 
 Bitmap makeFilledBitmap(int32_t width, int32_t height, uint32_t argb) {
@@ -91,6 +150,11 @@ void drawBitmap(Bitmap& target, const Bitmap& source, const Matrix2D& matrix) {
     const int32_t x1 = static_cast<int32_t>(std::min(double(target.width), std::ceil(maxX) + 1));
     const int32_t y1 = static_cast<int32_t>(std::min(double(target.height), std::ceil(maxY) + 1));
 
+    if (matrix.b == 0 && matrix.c == 0) {
+        drawAxisAligned(target, source, matrix, inverse, x0, y0, x1, y1);
+        return;
+    }
+
     constexpr double One = 65536.0;
     const auto stepX = static_cast<int64_t>(std::llround(inverse.a * One));
     const auto stepY = static_cast<int64_t>(std::llround(inverse.c * One));
@@ -119,11 +183,7 @@ void drawBitmap(Bitmap& target, const Bitmap& source, const Matrix2D& matrix) {
                 const uint32_t bottom = channel(p01, i) * (256 - wx) + channel(p11, i) * wx;
                 v[i] = (top * (256 - wy) + bottom * wy + 32768) >> 16;
             }
-            const uint32_t keep = 255 - v[3];
-            for (int i = 0; i < 4; ++i) {
-                out[i] =
-                    static_cast<uint8_t>(std::min<uint32_t>(255, v[i] + div255(out[i] * keep)));
-            }
+            blend(out, v, 256);
         }
     }
 }

@@ -3,8 +3,11 @@
 // another through an affine matrix, a channel replaced from another picture, a pixel read.
 //
 // The draw filters bilinearly: each target pixel's centre is mapped back into the source and
-// the four nearest source pixels are blended by the distances to their centres, with the
-// points outside the source transparent, so the drawn picture's edges are anti-aliased. Weights
+// the four nearest source pixels are blended by the distances to their centres. For a scale
+// and move (the avatars' draws) the source's edge pixels repeat under the filter and each
+// target pixel is weighted by the share of its area the drawn rectangle covers; with a
+// rotation or skew the points outside the source count as transparent instead, which softens
+// the edges by up to half a source pixel. Either way the edges are anti-aliased. Weights
 // are 8-bit fixed point, so an identity or whole-pixel move copies exactly and a draw at
 // scale ½ averages each 2 × 2 block (rounded). Bilinear is sharp enough down to scale ½;
 // callers shrinking further halve first.
