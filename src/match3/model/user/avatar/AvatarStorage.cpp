@@ -43,10 +43,13 @@ AvatarImage* AvatarStorage::query(std::string_view id, bool load) {
     }
     // Refused before anything is evicted.
     AvatarImage::CheckId(id);
+    // A copy first: the id may belong to the very entry evicted now (an entry drawing the
+    // default avatar through its own handle).
+    std::string key(id);
     if (count_ >= std::max(maxCount_, maxPerFrame_) && last_)
         discard(last_);
-    AvatarImage* image = AvatarImage::Make(*this, avatars_, id, size_);
-    avatarMap_.emplace(std::string(id), image);
+    AvatarImage* image = AvatarImage::Make(*this, avatars_, key, size_);
+    avatarMap_.emplace(std::move(key), image);
     ++count_;
     linkAtHead(image);
     return image;

@@ -239,6 +239,18 @@ TEST_F(AvatarStorageTest, AMissingDefaultAvatarHasNothingToDrawAndDoesNotFallBac
     EXPECT_EQ(defaults->requests.size(), 1u);
 }
 
+TEST_F(AvatarStorageTest, AnEntryEvictedByItsOwnDefaultAvatarLeavesTheDefaultEntryWhole) {
+    // With room for one entry, drawing a missing avatar loads the default one in its place.
+    AvatarStorage tiny(device, avatars, AvatarSize::Normal, 1);
+    AvatarImage* missing = tiny.query(idOf(7), true);
+    provider->last("a7")->fail();
+    EXPECT_EQ(missing->getTexture(), 0);
+    EXPECT_EQ(tiny.count(), 1);
+    EXPECT_EQ(tiny.query(idOf(7), false), nullptr);
+    ASSERT_NE(tiny.query(Avatars::Default, false), nullptr);
+    EXPECT_EQ(tiny.query(Avatars::Default, false)->id(), Avatars::Default);
+}
+
 TEST_F(AvatarStorageTest, APictureArrivingAfterItsEntryWentReachesNoOne) {
     provider->ignoreCancels = true;
     storage->query(idOf(1), true);
