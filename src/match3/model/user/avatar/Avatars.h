@@ -3,9 +3,10 @@
 // list of the selectable built-in ids, and the answers the scripts ask about ids (group, same
 // source, built-in, needs a link). One belongs to each game-model hub.
 //
-// Not built yet: the storages of the two sizes with their handles (request, createObject),
-// the slicer, the avatar spinners' resources, and the apps' file cache; until they are, every
-// load goes straight to the scheme's provider.
+// It holds the slicer its storages cut pictures with. Not built yet: the storages of the two
+// sizes owned here with their handles (request, createObject; the storages exist and are made
+// by their owner with the render device), the avatar spinners' resources, and the apps' file
+// cache; until they are, every load goes straight to the scheme's provider.
 
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match3/model/user/avatar/AvatarSlicer.h"
 #include "match3/model/user/avatar/IAvatarProvider.h"
 #include "promise/Promise.h"
 
@@ -66,9 +68,13 @@ public:
     // Whether an avatar of the id's scheme needs a link in the user-content service.
     bool doesNeedLink(std::string_view id);
 
+    // Cuts pictures for the storages; its masks are kept for the registry's life.
+    AvatarSlicer& slicer() { return slicer_; }
+
 private:
     std::map<std::string, std::unique_ptr<IAvatarProvider>, std::less<>> providers_;
     std::vector<std::string> selectables_;
+    AvatarSlicer slicer_;
 };
 
 }  // namespace match3
