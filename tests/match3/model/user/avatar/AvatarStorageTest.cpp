@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "async/Async.h"
+#include "count/CountingAllocator.h"
 #include "error/KestrelError.h"
 #include "image/BitmapDrawing.h"
-#include "match3/model/user/avatar/AllocationCount.h"
 #include "match3/model/user/avatar/AvatarImage.h"
 #include "match3/model/user/avatar/AvatarListener.h"
 #include "match3/model/user/avatar/AvatarRequest.h"
@@ -294,10 +294,10 @@ TEST_F(AvatarStorageTest, AResidentQueryAllocatesNothing) {
     const std::string id = idOf(3);
     storage->query(id, true);
     endFrame();
-    const size_t before = counting::AllocationCount();
+    const long long before = gemvale_bench::AllocationCount();
     for (int i = 0; i < 100; ++i)
         storage->query(id, true)->getTexture();
-    const size_t after = counting::AllocationCount();
+    const long long after = gemvale_bench::AllocationCount();
     EXPECT_EQ(after, before);
 }
 
