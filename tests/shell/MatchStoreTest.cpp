@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/EnvironmentConfig.h"
+#include "app/WorldTime.h"
 #include "display/scene/SceneContainer.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
@@ -55,6 +56,7 @@
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
+#include "support/FixedCalendar.h"
 #include "support/LogCapture.h"
 #include "support/SettledBoardCheck.h"
 #include "support/StoreLaunch.h"
@@ -64,6 +66,9 @@ namespace match3 {
 namespace {
 
 const std::string Store = GEMVALE_TEST_DATA "/match-store";
+
+// The device's clock in the daily tests: 2026-01-01 22:00:00 UTC, two hours before the next day.
+constexpr int64_t DeviceMoment = 1767304800;
 
 struct MatchRun {
     // "versus: opponent=...", as the versus match's search printed it.
@@ -76,6 +81,8 @@ struct MatchRun {
     std::vector<std::string> ads;
     // The account's line at the start and the daily record's outcome.
     std::vector<std::string> account;
+    // "daily: challenge=...", the day's challenge the demo played.
+    std::vector<std::string> challenges;
     // The replay host's lines on the uploaded replays.
     std::vector<std::string> uploads;
     std::vector<std::string> errors;
@@ -190,6 +197,7 @@ MatchRun PlayTheStore(const Online& online = {}) {
         Printed(line, "versus: opponent=", run.opponents) ||
             Printed(line, "single:", run.results) || Printed(line, "versus:", run.results) ||
             Printed(line, "daily: submitted=", run.account) ||
+            Printed(line, "daily: challenge=", run.challenges) ||
             Printed(line, "daily:", run.results) || Printed(line, "rating: ", run.ratings) ||
             Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
             Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads) ||
@@ -253,6 +261,7 @@ std::string ClosedServer() {
 // Without a server's address, and again against a closed port, the search falls back at once to
 // the offline match: the simple bot on the level's one seed, the same match both times.
 TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
+    const kestrel::testsupport::FixedCalendar device(DeviceMoment);
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     EXPECT_EQ(first.boardFaults, std::vector<std::string>{});
@@ -309,6 +318,8 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     // No server: the rating comes from the store's copy of the level's distribution.
     EXPECT_EQ(first.ratings, std::vector<std::string>{GoldenRating(mine)});
     EXPECT_EQ(first.replays[2].rfind("replay: daily ", 0), 0u);
+    // No server to correct the clock: the day is the device's.
+    EXPECT_EQ(first.challenges, std::vector<std::string>{"daily: challenge=daily-20260101"});
 
     // Only the results are compared: in one process the frame counts differ by a few, as
     // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
@@ -320,6 +331,7 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(WithoutTime(second.results), WithoutTime(first.results));
     EXPECT_EQ(second.replays, first.replays);
     EXPECT_EQ(second.ratings, first.ratings);
+    EXPECT_EQ(second.challenges, first.challenges);
     // The closed port gives no token within the demo's 10 s.
     EXPECT_EQ(second.account,
               (std::vector<std::string>{"account: created played=0",
@@ -344,6 +356,8 @@ struct NoServerAfterwards {
         MYPush::Instance().configure("");
         DebugServer::Instance().configure("");
         UserProfileTranslator::ScrambleByte() = 0;
+        // The demo's corrections set the process-wide clock's offset to the server's.
+        kestrel::WorldTime::Instance().reset();
     }
 };
 
@@ -398,12 +412,16 @@ TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUplo
 }
 
 // Against the fake game server the new account registers, the daily record is taken and the
-// leaderboard names the player; each match's replay is uploaded. A restart keeps the account
-// and its count; another device's account sees the first one's record under the default name.
+// leaderboard names the player; each match's replay is uploaded. The server's clock is three
+// hours ahead of the device's, past midnight: the corrected clock names the server's day. A
+// restart keeps the account and its count; another device's account sees the first one's record
+// under the default name.
 TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
     const NoServerAfterwards reset;
+    const kestrel::testsupport::FixedCalendar clock(DeviceMoment);
     testing_support::FakeSaveServer services;
     testing_support::FakeGameServer& server = services.auth.game;
+    services.auth.setNow(static_cast<double>(DeviceMoment + 10800));
     testing_support::FakeReplayHostServer replays(server);
     testing_support::FakeDailyServer daily(server, services.auth);
     const testsupport::FreshStorage device;
@@ -413,6 +431,7 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
     const std::string score = Fields(first.results[2]).at("score");
     EXPECT_EQ(first.account, (std::vector<std::string>{"account: created played=0",
                                                        "daily: submitted=true top=You:" + score}));
+    EXPECT_EQ(first.challenges, std::vector<std::string>{"daily: challenge=daily-20260102"});
     ASSERT_EQ(first.uploads.size(), 3u);
     EXPECT_NE(first.uploads[1].find("Replay for level 1 saved"), std::string::npos)
         << first.uploads[1];
