@@ -547,5 +547,55 @@ TEST(MatchStoreTest, TheHubReadsTheStoresNamesAndFiltersOtherPlayers) {
     UserProfileTranslator::ScrambleByte() = 0;
 }
 
+// The menu's friends line, from the answers the game model hands the demo's globals: the
+// networks' lists are joined (each uid once) and resolved together; the resolved profiles name
+// the friends who play by their nicknames, those the server does not know (false) are left out.
+// Off a portal the menu asks for nothing: here the answers are handed in by the test.
+TEST(MatchStoreTest, TheFriendsLineNamesTheResolvedFriends) {
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    {
+        std::unique_ptr<GameLauncher> launcher = testsupport::LaunchStore(host, Store, 1280, 720);
+        const auto printed = [&log](const std::string& prefix) {
+            std::vector<std::string> lines;
+            for (const auto& line : log.lines)
+                if (line.sender == "lua-print" && line.text.rfind("\"" + prefix, 0) == 0)
+                    lines.push_back(line.text.substr(1, line.text.size() - 2));
+            return lines;
+        };
+        for (int i = 0; i < 300 && printed("match: levels loaded").empty(); ++i)
+            host.tick(16);
+        EXPECT_EQ(printed("friends:"), std::vector<std::string>{});
+        kestrel::LuaContext& lua = *launcher->game().context().mainLua();
+        // No server: the resolution of both networks' friends gives false for each.
+        kestrel::luatest::Eval(lua,
+                               "OnFriendsListUpdated('vk', {'12', '11'}) "
+                               "OnFriendsListUpdated('fb', {'11'})");
+        for (int i = 0; i < 10; ++i)
+            host.tick(16);
+        std::vector<std::string> resolving;
+        for (const auto& line : log.lines)
+            if (line.sender == "friends" && line.text.rfind("resolving", 0) == 0)
+                resolving.push_back(line.text);
+        EXPECT_EQ(resolving, (std::vector<std::string>{
+                                 R"(resolving the following friends uids: ["11","12"])",
+                                 R"(resolving the following friends uids: ["11","12"])"}));
+        kestrel::luatest::Eval(
+            lua,
+            "OnFriendsProfilesResolved({['12'] = {uid = '12', data = {nickname = 'text:Bo'}}, "
+            "['11'] = {uid = '11', data = {nickname = 'text:Ann'}}, ['13'] = false})");
+        EXPECT_EQ(
+            printed("friends:"),
+            (std::vector<std::string>{"friends: Friends playing: 0", "friends: Friends playing: 0",
+                                      "friends: Friends playing: 2 (Ann, Bo)"}));
+        std::vector<std::string> errors;
+        for (const auto& line : log.lines)
+            if (line.level == "error")
+                errors.push_back(line.sender + ": " + line.text);
+        EXPECT_EQ(errors, std::vector<std::string>{});
+    }
+    kestrel::shelltest::ResetProcessWide();
+}
+
 }  // namespace
 }  // namespace match3
