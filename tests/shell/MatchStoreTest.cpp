@@ -552,6 +552,8 @@ TEST(MatchStoreTest, TheHubReadsTheStoresNamesAndFiltersOtherPlayers) {
 // the friends who play by their nicknames, those the server does not know (false) are left out.
 // Off a portal the menu asks for nothing: here the answers are handed in by the test.
 TEST(MatchStoreTest, TheFriendsLineNamesTheResolvedFriends) {
+    testsupport::KeptServiceClients kept;
+    const testsupport::FreshStorage storage;
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
     {

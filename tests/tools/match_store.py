@@ -24,15 +24,15 @@ by the game server's match-making, another player's recorded play or else the si
 "Daily" (level "3" as the challenge "daily-" and the game's date after a correction of the
 clock against the server's, its record submitted and the leaderboard's top three shown), a
 screen for each match and a result panel leading back to the menu; on a portal page the menu
-also lists the friends who play ("Friends playing: N (names)"). Out of moves in "Single", a host with
-ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
+also lists the friends who play ("Friends playing: N (names)"). Out of moves in "Single", a
+host with ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
 placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by itself and
 prints the account ("account: created played=0"), each tap, the opponent found ("versus:
 opponent=..."), each result ("single: ...", "versus: ..." and "daily: ...") with its replay,
 the player's expected rating on the versus level ("rating: N"), the day's challenge
-("daily: challenge=daily-YYYYMMDD"), the friends' line ("friends: ..."), the daily record's outcome
-("daily: submitted=true top=You:5") and "matches: done" when the three matches are over, then
-closes the run. The start parameter demo=versus starts it at the versus match. The settings
+("daily: challenge=daily-YYYYMMDD"), the friends' line ("friends: ..."), the daily record's
+outcome ("daily: submitted=true top=You:5") and "matches: done" when the three matches are
+over, then closes the run. The start parameter demo=versus starts it at the versus match. The settings
 record gets "badwords_xor" and "daily_attempt_suffix".
 
 The store holds level "1"'s score distribution as the match-making service gives it
@@ -830,10 +830,10 @@ playVersus = function(found)
 end
 
 -- The daily challenge: level "%DAILY%" of a few moves, its score sent as the record of the
--- day's challenge (dailyChallenge) with its replay, then the challenge's top three in the result panel. The
--- account's daily queues retry for as long as the server cannot be reached, so the demo sends
--- the record only once the account has a server token (QueryAuthToken waits 10 s for one) and
--- waits DAILY_WAIT seconds for the record and the leaderboard; short of either it says the
+-- day's challenge (dailyChallenge) with its replay, then the challenge's top three in the
+-- result panel. The account's daily queues retry for as long as the server cannot be reached,
+-- so the demo sends the record only once the account has a server token (QueryAuthToken waits
+-- 10 s for one) and waits DAILY_WAIT seconds for the record and the leaderboard; short of either it says the
 -- leaderboard is unavailable. It prints "daily: submitted=<whether the record was taken> top=<name:score,...>"
 -- ("top=none" and the reason when there is no leaderboard).
 local DAILY_TOP, DAILY_WAIT = 3, 10
@@ -1034,7 +1034,8 @@ local function showFriends(s)
         return
     end
     local line = s.root:getRootBlock():pad(24):slice("bottom", 32)
-    friends.shown = {screen = s, label = label(s.root, line, friends.line or "Friends playing: ...", 24)}
+    local text = friends.line or "Friends playing: ..."
+    friends.shown = {screen = s, label = label(s.root, line, text, 24)}
     model.RequestFriendsUpdate()
 end
 
