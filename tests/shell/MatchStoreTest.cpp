@@ -3,12 +3,13 @@
 // undo on a level whose script speaks and three more moves for the placeholder ad, back to the
 // menu, then a versus match against the opponent that match-making finds (without a server the
 // simple bot), then the daily level with its record and leaderboard (offline and against the
-// fake game server), each to its result panel and back, the account's count of played matches
-// kept in its save. The test only ticks the host and reads what the scripts print, the log's
-// errors, the speech bubbles of the player's field and, on every frame, what both boards show
-// once settled. Against the in-process fake game server the opponent is another player's
-// recorded play and the player's matches are uploaded; while an HTTP transfer runs the fake
-// clock stands still, so the server's time to answer never shows in the match.
+// fake game server), each to its result panel and back, then the shop (on the desktop "not
+// available"; on a scripted Yandex Games page a purchase bought, credited and consumed), the
+// account's count of played matches kept in its save. The test only ticks the host and reads what
+// the scripts print, the log's errors, the speech bubbles of the player's field and, on every
+// frame, what both boards show once settled. Against the in-process fake game server the opponent
+// is another player's recorded play and the player's matches are uploaded; while an HTTP transfer
+// runs the fake clock stands still, so the server's time to answer never shows in the match.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,9 @@
 #include <vector>
 
 #include "app/EnvironmentConfig.h"
+#include "app/Platform.h"
 #include "app/WorldTime.h"
+#include "config/DeveloperData.h"
 #include "display/scene/SceneContainer.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
@@ -38,8 +41,10 @@
 #include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/service/HostSession.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/daily/DailyService.h"
+#include "match3/service/inapp/Inapp.h"
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/matchmaking/MatchMaking.h"
 #include "match3/service/push/PushSettings.h"
@@ -61,14 +66,16 @@
 #include "support/SettledBoardCheck.h"
 #include "support/StoreLaunch.h"
 #include "support/StoreReplay.h"
+#include "support/YandexShopPage.h"
 
 namespace match3 {
 namespace {
 
 const std::string Store = GEMVALE_TEST_DATA "/match-store";
 
-// The device's clock in the daily tests: 2026-01-01 22:00:00 UTC, two hours before the next day.
-constexpr int64_t DeviceMoment = 1767304800;
+// The device's clock in the daily tests: 2026-01-01 12:00:00 UTC, that day in every zone a
+// browser (whose zone is not TZ) may have; natively, 22:00:00 UTC, two hours before the next day.
+constexpr int64_t DeviceNoon = 1767268800, DeviceEvening = 1767304800;
 
 struct MatchRun {
     // "versus: opponent=...", as the versus match's search printed it.
@@ -83,6 +90,8 @@ struct MatchRun {
     std::vector<std::string> account;
     // "daily: challenge=...", the day's challenge the demo played.
     std::vector<std::string> challenges;
+    // The shop's lines ("shop: ...").
+    std::vector<std::string> shop;
     // The replay host's lines on the uploaded replays.
     std::vector<std::string> uploads;
     std::vector<std::string> errors;
@@ -201,7 +210,7 @@ MatchRun PlayTheStore(const Online& online = {}) {
             Printed(line, "daily:", run.results) || Printed(line, "rating: ", run.ratings) ||
             Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
             Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads) ||
-            Printed(line, "account: ", run.account);
+            Printed(line, "account: ", run.account) || Printed(line, "shop: ", run.shop);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
         if (line.sender == "replay-host")
@@ -250,6 +259,7 @@ std::vector<std::string> WithoutTime(std::vector<std::string> results) {
     return results;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // A loopback address where nobody listens: the port of a server that has stopped.
 std::string ClosedServer() {
     auto server = std::make_unique<testing_support::LoopbackHttpServer>();
@@ -257,20 +267,23 @@ std::string ClosedServer() {
     server.reset();
     return base;
 }
+#endif
 
 // Without a server's address, and again against a closed port, the search falls back at once to
 // the offline match: the simple bot on the level's one seed, the same match both times.
 TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
-    const kestrel::testsupport::FixedCalendar device(DeviceMoment);
+    const kestrel::testsupport::FixedCalendar device(DeviceNoon);
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     EXPECT_EQ(first.boardFaults, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 3u) << first.frames << " frames";
     EXPECT_EQ(first.taps,
-              (std::vector<std::string>{"demo: taps Single", "demo: taps Undo",
-                                        "demo: taps Watch an ad: +3 moves", "demo: taps No thanks",
-                                        "demo: taps Menu", "demo: taps Versus", "demo: taps Menu",
-                                        "demo: taps Daily", "demo: taps Menu"}));
+              (std::vector<std::string>{
+                  "demo: taps Single", "demo: taps Undo", "demo: taps Watch an ad: +3 moves",
+                  "demo: taps No thanks", "demo: taps Menu", "demo: taps Versus", "demo: taps Menu",
+                  "demo: taps Daily", "demo: taps Menu", "demo: taps Shop", "demo: taps Menu"}));
+    // The desktop sells nothing: the shop says so and the demo goes back.
+    EXPECT_EQ(first.shop, std::vector<std::string>{"shop: not available"});
     // Out of moves, the desktop's placeholder ad buys three more; out of moves again, the demo
     // declines.
     EXPECT_EQ(first.ads,
@@ -304,11 +317,21 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     // A new device: the account is made with an empty save. The test's host has no game
     // server, so the daily record is never sent and the panel has no leaderboard.
     // (The log writes a printed line's quotes escaped.)
+#if defined(__EMSCRIPTEN__)
+    // The web build is a page without a page bridge here: the page's save slots cannot be
+    // read, so the demo goes on without an account.
+    EXPECT_EQ(first.account,
+              (std::vector<std::string>{
+                  "account: none, the matches count for this run only (cannot read the page's "
+                  "save slot 1: no page bridge for load_local_save)",
+                  "daily: submitted=false top=none (no account)"}));
+#else
     EXPECT_EQ(first.account,
               (std::vector<std::string>{
                   "account: created played=0",
                   R"(daily: submitted=false top=none (no server token: the auth service has )"
                   R"(no server address (call \"login_pkey\")))"}));
+#endif
     // Each match's replay follows its result.
     ASSERT_EQ(first.replays.size(), 3u);
     EXPECT_EQ(first.replays[0].rfind("replay: single ", 0), 0u);
@@ -324,7 +347,12 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     // Only the results are compared: in one process the frame counts differ by a few, as
     // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
     // on the process's random source, which the first run has moved on.
+#if defined(__EMSCRIPTEN__)
+    // No sockets in the web build's tests: the second run has no server either.
+    const MatchRun second = PlayTheStore();
+#else
     const MatchRun second = PlayTheStore(Online{ClosedServer(), {}});
+#endif
     EXPECT_EQ(second.errors, std::vector<std::string>{});
     EXPECT_EQ(second.opponents, first.opponents);
     // The failed connection is seen a frame later than the missing address.
@@ -332,11 +360,16 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(second.replays, first.replays);
     EXPECT_EQ(second.ratings, first.ratings);
     EXPECT_EQ(second.challenges, first.challenges);
+    EXPECT_EQ(second.shop, first.shop);
+#if defined(__EMSCRIPTEN__)
+    EXPECT_EQ(second.account, first.account);
+#else
     // The closed port gives no token within the demo's 10 s.
     EXPECT_EQ(second.account,
               (std::vector<std::string>{"account: created played=0",
                                         "daily: submitted=false top=none (no server token: "
                                         "timeout)"}));
+#endif
 }
 
 // The game server's clients are configured process-wide at a launch with an environment, and a
@@ -366,6 +399,9 @@ struct NoServerAfterwards {
 // play's score; the player's finished match reaches the replay host under the account; the
 // rating comes from the store's copy of the distribution, as the service has none.
 TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUploaded) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "no HTTP transport in the web build";
+#endif
     const NoServerAfterwards reset;
     testing_support::FakeSaveServer services;
     testing_support::FakeGameServer& server = services.auth.game;
@@ -417,11 +453,14 @@ TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUplo
 // restart keeps the account and its count; another device's account sees the first one's record
 // under the default name.
 TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "no HTTP transport in the web build";
+#endif
     const NoServerAfterwards reset;
-    const kestrel::testsupport::FixedCalendar clock(DeviceMoment);
+    const kestrel::testsupport::FixedCalendar clock(DeviceEvening);
     testing_support::FakeSaveServer services;
     testing_support::FakeGameServer& server = services.auth.game;
-    services.auth.setNow(static_cast<double>(DeviceMoment + 10800));
+    services.auth.setNow(static_cast<double>(DeviceEvening + 10800));
     testing_support::FakeReplayHostServer replays(server);
     testing_support::FakeDailyServer daily(server, services.auth);
     const testsupport::FreshStorage device;
@@ -462,6 +501,128 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
 // In a window the person's click on a menu button starts its match; the test's stage is the
 // headless host's, so the demo would tap "Single" itself half a second after the menu shows:
 // the click comes first and the demo's own tap, whose button is gone, never fires.
+// On a Yandex Games page, started at the shop: the page's two products are listed, the demo buys
+// the first, is credited its gems once and consumes the purchase, which leaves the page's open
+// purchases empty.
+TEST(MatchStoreTest, OnAYandexPageTheShopBuysTheFirstProductAndConsumesIt) {
+    const testsupport::FreshStorage storage;
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    testsupport::YandexShopPage yandex;
+    std::vector<std::string> shop, taps, errors;
+    {
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, Store, 1280, 720, {},
+                                     testsupport::YandexShopPage::Parameters("shop"), &yandex.page);
+        const auto done = [&log] {
+            return std::any_of(log.lines.begin(), log.lines.end(),
+                               [](const auto& line) { return line.text == "\"matches: done\""; });
+        };
+        for (int frame = 0; frame < 3000 && !done(); ++frame) {
+            yandex.settleDue();
+            host.tick(33);
+        }
+        for (const auto& line : log.lines) {
+            Printed(line, "shop: ", shop) || Printed(line, "demo: taps ", taps);
+            if (line.level == "error")
+                errors.push_back(line.sender + ": " + line.text);
+        }
+    }
+    HostSession::Embed({}, {kestrel::Platform::Detect({"Desktop", "Linux 6.1", "1.0", 96}),
+                            nullptr,
+                            kestrel::DeveloperData::Instance(),
+                            {}});
+    kestrel::shelltest::ResetProcessWide();
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(taps, (std::vector<std::string>{"demo: taps Buy", "demo: taps Menu"}));
+    EXPECT_EQ(shop, std::vector<std::string>{"shop: bought gems_1 pending=false gems=100"});
+    EXPECT_EQ(yandex.page.argsOf("ya_purchase"), std::vector<std::string>{R"(["gems_1"])"});
+    EXPECT_EQ(yandex.page.argsOf("ya_consume_purchase"),
+              std::vector<std::string>{R"(["yandex-token-1"])"});
+    EXPECT_EQ(yandex.open(), std::vector<std::string>{});
+}
+
+// A store whose payment stays pending at first: two gem packs; a purchase answers pending, and
+// the test reports it later through the module's callback, as a store does once it is paid.
+class PendingStore final : public Inapp {
+public:
+    bool isAvailable() override { return true; }
+    kestrel::PromisePtr queryProducts(const std::vector<std::string>&) override {
+        kestrel::ValueArray products;
+        for (const char* id : {"gems_pack_1", "gems_pack_2"})
+            products.emplace_back(std::make_shared<InappProduct>(id));
+        return kestrel::Promise::Resolve(kestrel::Value(products));
+    }
+    kestrel::PromisePtr fetchPurchases() override {
+        return kestrel::Promise::Resolve(kestrel::Value(kestrel::ValueArray{}));
+    }
+    kestrel::PromisePtr consumePurchase(const InappPurchase::Ptr& purchase) override {
+        consumed.push_back(purchase->id);
+        return kestrel::Promise::Resolve(kestrel::Value(true));
+    }
+    kestrel::PromisePtr purchase(const InappProduct::Ptr& product) override {
+        auto bought = std::make_shared<InappPurchase>("order-1", product->id);
+        bought->setPending(true);
+        return kestrel::Promise::Resolve(kestrel::Value(bought));
+    }
+    void installCallback(std::shared_ptr<InappCallback> installed) override {
+        callback = std::move(installed);
+    }
+    std::string getRequiredNetwork() override { return ""; }
+    std::string getPriceModel() override { return "other"; }
+
+    std::shared_ptr<InappCallback> callback;
+    std::vector<std::string> consumed;
+};
+
+// A pending purchase is shown, not credited nor consumed; reported paid it is credited and
+// consumed, and the same purchase reported again is not credited twice.
+TEST(MatchStoreTest, APendingPurchaseIsCreditedOnceWhenItsPaymentArrives) {
+    const testsupport::FreshStorage storage;
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    auto store = std::make_shared<PendingStore>();
+    const std::shared_ptr<Inapp> saved = HostSession::Instance().inapp;
+    std::vector<std::string> shop;
+    {
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, Store, 1280, 720, {}, kestrel::Record{{"demo", "shop"}});
+        size_t from = 0;
+        const auto printed = [&log, &from](const std::string& text) {
+            return std::any_of(log.lines.begin() + static_cast<std::ptrdiff_t>(from),
+                               log.lines.end(),
+                               [&](const auto& line) { return line.text == "\"" + text + "\""; });
+        };
+        for (int frame = 0; frame < 300 && !printed("match: levels loaded"); ++frame)
+            host.tick(33);
+        // The launch chose the desktop's provider; the scripts' module takes this one when the
+        // reload makes it, and the demo starts again.
+        HostSession::Instance().inapp = store;
+        launcher->game().reload();
+        from = log.lines.size();
+        for (int frame = 0; frame < 3000 && !printed("matches: done"); ++frame) {
+            host.tick(33);
+            if (store->callback && printed("shop: bought gems_pack_1 pending=true gems=0") &&
+                !printed("shop: reported gems_pack_1 pending=false gems=100")) {
+                EXPECT_EQ(store->consumed, std::vector<std::string>{});
+                auto paid = std::make_shared<InappPurchase>("order-1", "gems_pack_1");
+                store->callback->onPurchase(paid);
+                store->callback->onPurchase(paid);
+            }
+        }
+        for (size_t at = from; at < log.lines.size(); ++at)
+            Printed(log.lines[at], "shop: ", shop);
+    }
+    HostSession::Instance().inapp = saved;
+    kestrel::shelltest::ResetProcessWide();
+    EXPECT_EQ(shop,
+              (std::vector<std::string>{"shop: bought gems_pack_1 pending=true gems=0",
+                                        "shop: reported gems_pack_1 pending=false gems=100",
+                                        "shop: reported gems_pack_1 pending=false gems=100"}));
+    // The flag stays as the store sets it, so the second report consumes again.
+    EXPECT_EQ(store->consumed, (std::vector<std::string>{"order-1", "order-1"}));
+}
+
 TEST(MatchStoreTest, AClickOnSingleStartsTheSinglePlayerMatch) {
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;

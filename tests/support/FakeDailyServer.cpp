@@ -52,28 +52,12 @@ LoopbackHttpServer::Response FakeDailyServer::reply(const FakeGameServer::Batch&
         --failedBatches_;
         return {503, "unavailable", {}};
     }
-    ValueArray entries;
-    for (const Record& request : batch.requests) {
-        const Value* id = request.find("id");
-        const Value* method = request.find("method");
-        const Value* args = request.find("args");
-        if (batch.api != Api || !method || !method->isString() || !args || !args->isRecord()) {
-            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), Code("bad_request")));
-            continue;
-        }
-        const std::string& name = method->asString();
-        calls_.push_back({name, *args->asRecord()});
-        released_.wait(lock, [&] { return ending_ || !stalls_.count(name); });
-        if (ending_)
-            return {503, "ending", {}};
-        std::optional<Value> refusal;
-        Value result(nullptr);
-        if (!takeScripted(name, result, refusal))
-            result = serve(name, *args->asRecord(), refusal);
-        entries.push_back(refusal ? FakeGameServer::Refusal(id ? *id : Value(), *refusal)
-                                  : FakeGameServer::Result(id ? *id : Value(), result));
-    }
-    return FakeGameServer::Answer(batch, std::move(entries));
+    return answerCalls(
+        batch, lock,
+        [this](const std::string& method, const Record& args, std::optional<Value>& refusal) {
+            return serve(method, args, refusal);
+        },
+        Api);
 }
 
 Value FakeDailyServer::serve(const std::string& method, const Record& args,

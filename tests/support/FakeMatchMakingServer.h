@@ -33,6 +33,8 @@ public:
 
 private:
     LoopbackHttpServer::Response reply(const FakeGameServer::Batch& batch);
+    // Under the lock: the answer of a call without a scripted one.
+    kestrel::Value serve(const std::string& method, const kestrel::Record& args) const;
 
     FakeGameServer& game_;
     std::map<std::string, kestrel::Value> distributions_;

@@ -4,7 +4,6 @@ namespace testing_support {
 
 using kestrel::Record;
 using kestrel::Value;
-using kestrel::ValueArray;
 
 FakeReplayHostServer::FakeReplayHostServer(FakeGameServer& game) : game_(game) {
     game_.service(Path, [this](const FakeGameServer::Batch& batch) { return reply(batch); });
@@ -36,34 +35,21 @@ LoopbackHttpServer::Response FakeReplayHostServer::reply(const FakeGameServer::B
         --failedBatches_;
         return {503, "unavailable", {}};
     }
-    ValueArray entries;
-    for (const Record& request : batch.requests) {
-        const Value* id = request.find("id");
-        const Value* method = request.find("method");
-        const Value* args = request.find("args");
-        if (!method || !method->isString() || !args || !args->isRecord()) {
-            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), Code("bad_request")));
-            continue;
-        }
-        const std::string& name = method->asString();
-        calls_.push_back({name, *args->asRecord()});
-        released_.wait(lock, [&] { return ending_ || !stalls_.count(name); });
-        if (ending_)
-            return {503, "ending", {}};
-        if (unanswered_ > 0) {
+    return answerCalls(
+        batch, lock,
+        [this](const std::string& method, const Record& args, std::optional<Value>&) {
+            if (method != "replay")
+                return Value(nullptr);
+            records_.push_back(args);
+            return Value("r" + std::to_string(records_.size()));
+        },
+        "",
+        [this] {
+            if (unanswered_ == 0)
+                return false;
             --unanswered_;
-            continue;
-        }
-        std::optional<Value> refusal;
-        Value result(nullptr);
-        if (!takeScripted(name, result, refusal) && name == "replay") {
-            records_.push_back(*args->asRecord());
-            result = "r" + std::to_string(records_.size());
-        }
-        entries.push_back(refusal ? FakeGameServer::Refusal(id ? *id : Value(), *refusal)
-                                  : FakeGameServer::Result(id ? *id : Value(), result));
-    }
-    return FakeGameServer::Answer(batch, std::move(entries));
+            return true;
+        });
 }
 
 }  // namespace testing_support

@@ -88,27 +88,11 @@ void FakeSaveServer::release(const std::string& method) {
 
 LoopbackHttpServer::Response FakeSaveServer::reply(const FakeGameServer::Batch& batch) {
     std::unique_lock<std::mutex> lock(mutex_);
-    ValueArray entries;
-    for (const Record& request : batch.requests) {
-        const Value* id = request.find("id");
-        const std::string* method = textArg(request, "method");
-        const Value* args = request.find("args");
-        if (!method || !args || !args->isRecord()) {
-            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), Code("bad_request")));
-            continue;
-        }
-        calls_.push_back({*method, *args->asRecord()});
-        released_.wait(lock, [&] { return ending_ || !stalls_.count(*method); });
-        if (ending_)
-            return {503, "ending", {}};
-        std::optional<Value> refusal;
-        Value result;
-        if (!takeScripted(*method, result, refusal))
-            result = serve(*method, *args->asRecord(), refusal);
-        entries.push_back(refusal ? FakeGameServer::Refusal(id ? *id : Value(), *refusal)
-                                  : FakeGameServer::Result(id ? *id : Value(), result));
-    }
-    return FakeGameServer::Answer(batch, std::move(entries));
+    return answerCalls(
+        batch, lock,
+        [this](const std::string& method, const Record& args, std::optional<Value>& refusal) {
+            return serve(method, args, refusal);
+        });
 }
 
 Value FakeSaveServer::serve(const std::string& method, const Record& args,

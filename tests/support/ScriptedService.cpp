@@ -4,6 +4,7 @@ namespace testing_support {
 
 using kestrel::Record;
 using kestrel::Value;
+using kestrel::ValueArray;
 
 Value ScriptedService::Code(const char* text) {
     return Record{{"code", text}};
@@ -66,6 +67,38 @@ bool ScriptedService::takeScripted(const std::string& method, Value& result,
 void ScriptedService::end() {
     ending_ = true;
     released_.notify_all();
+}
+
+LoopbackHttpServer::Response ScriptedService::answerCalls(const FakeGameServer::Batch& batch,
+                                                          std::unique_lock<std::mutex>& lock,
+                                                          const Serve& serve,
+                                                          const std::string& api,
+                                                          const std::function<bool()>& drop) {
+    ValueArray entries;
+    for (const Record& request : batch.requests) {
+        const Value* id = request.find("id");
+        const Value* method = request.find("method");
+        const Value* args = request.find("args");
+        if ((!api.empty() && batch.api != api) || !method || !method->isString() || !args ||
+            !args->isRecord()) {
+            entries.push_back(FakeGameServer::Refusal(id ? *id : Value(), Code("bad_request")));
+            continue;
+        }
+        const std::string& name = method->asString();
+        calls_.push_back({name, *args->asRecord()});
+        released_.wait(lock, [&] { return ending_ || !stalls_.count(name); });
+        if (ending_)
+            return {503, "ending", {}};
+        if (drop && drop())
+            continue;
+        std::optional<Value> refusal;
+        Value result(nullptr);
+        if (!takeScripted(name, result, refusal))
+            result = serve(name, *args->asRecord(), refusal);
+        entries.push_back(refusal ? FakeGameServer::Refusal(id ? *id : Value(), *refusal)
+                                  : FakeGameServer::Result(id ? *id : Value(), result));
+    }
+    return FakeGameServer::Answer(batch, std::move(entries));
 }
 
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "data/Value.h"
 #include "support/FakeGameServer.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace testing_support {
 
@@ -47,6 +49,19 @@ protected:
                       std::optional<kestrel::Value>& refusal);
     // Under the lock: ends the service, waking whatever waits.
     void end();
+
+    // What answers a call that has no scripted answer left: its result, or a refusal it sets.
+    using Serve =
+        std::function<kestrel::Value(const std::string& method, const kestrel::Record& args,
+                                     std::optional<kestrel::Value>& refusal)>;
+    // Under the lock: the batch's calls in order. A request that is no call, or any request of
+    // a batch of another api than `api` (when one is named), is refused "bad_request"; each
+    // call is kept and waits while its method stalls; a call `drop` says so of gets no answer
+    // at all; else its scripted answer or serve's. The service ending meanwhile answers 503.
+    LoopbackHttpServer::Response answerCalls(const FakeGameServer::Batch& batch,
+                                             std::unique_lock<std::mutex>& lock, const Serve& serve,
+                                             const std::string& api = "",
+                                             const std::function<bool()>& drop = {});
 
     mutable std::mutex mutex_;
     std::condition_variable released_;

@@ -60,22 +60,24 @@ private:
 #endif
 };
 
-// With an environment the game's server clients have their addresses (without, none).
+// With an environment the game's server clients have their addresses (without, none). With a
+// page the game runs as on a web page that hosts it (the parameters name its "embed").
 inline std::unique_ptr<GameLauncher> LaunchStore(
     kestrel::platform::HeadlessHost& host, const std::string& store, int width, int height,
     std::shared_ptr<const kestrel::EnvironmentConfig> environment = {},
-    kestrel::Record parameters = {}) {
+    kestrel::Record parameters = {}, kestrel::platform::PageBridge* page = nullptr) {
     host.stage().resize(width, height);
     kestrel::HostDescription description;
-    description.system = {"Desktop", "Linux 6.1", "1.0", 96};
+    description.system = {page ? "PlugIn" : "Desktop", "Linux 6.1", "1.0", 96};
+    description.web = page != nullptr;
     description.screenWidth = width;
     description.screenHeight = height;
     description.applicationDirectory = "/opt/gemvale";
     description.stage = &host.stage();
-    auto launcher = std::make_unique<GameLauncher>(
-        GameAppSettings{[store] { return GameLauncher::PackageStore(store); },
-                        std::move(parameters), "", "", std::move(environment)},
-        description);
+    GameAppSettings settings{[store] { return GameLauncher::PackageStore(store); },
+                             std::move(parameters), "", "", std::move(environment)};
+    settings.page = page;
+    auto launcher = std::make_unique<GameLauncher>(std::move(settings), description);
     host.setFrameHandler([game = launcher.get()] { game->frameTick(); });
     return launcher;
 }

@@ -22,17 +22,21 @@ loads the stored account (or makes one), whose save counts the played matches, t
 with "Played N", "Single" (level "2", one undo), "Versus" (level "1", seed 7: the opponent found
 by the game server's match-making, another player's recorded play or else the simple bot) and
 "Daily" (level "3" as the challenge "daily-" and the game's date after a correction of the
-clock against the server's, its record submitted and the leaderboard's top three shown), a
-screen for each match and a result panel leading back to the menu; on a portal page the menu
-also lists the friends who play ("Friends playing: N (names)"). Out of moves in "Single", a
-host with ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
+clock against the server's, its record submitted and the leaderboard's top three shown) and
+"Shop" (the host's products through "core.game.iap", their prices, "Buy" buttons and the
+account's "Gems: N"; "Purchases are not available here" on a host that sells nothing), a screen
+for each match and a result panel leading back to the menu; on a portal page the menu also
+lists the friends who play ("Friends playing: N (names)"). Out of moves in "Single", a host with
+ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
 placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by itself and
 prints the account ("account: created played=0"), each tap, the opponent found ("versus:
 opponent=..."), each result ("single: ...", "versus: ..." and "daily: ...") with its replay,
-the player's expected rating on the versus level ("rating: N"), the day's challenge
-("daily: challenge=daily-YYYYMMDD"), the friends' line ("friends: ..."), the daily record's
-outcome ("daily: submitted=true top=You:5") and "matches: done" when the three matches are
-over, then closes the run. The start parameter demo=versus starts it at the versus match. The settings
+the player's expected rating on the versus level ("rating: N"), the day's challenge ("daily:
+challenge=daily-YYYYMMDD"), the friends' line ("friends: ..."), the daily record's outcome
+("daily: submitted=true top=You:5"), the shop's outcome (it buys the first product: "shop:
+bought <id> pending=<flag> gems=<n>", or "shop: not available") and "matches: done" when the
+three matches and the shop are over, then closes the run. The start parameter demo=versus
+starts it at the versus match, demo=shop at the shop. The settings
 record gets "badwords_xor" and "daily_attempt_suffix".
 
 The store holds level "1"'s score distribution as the match-making service gives it
@@ -142,8 +146,8 @@ return app
 """
 
 MATCH = """\
--- The demo: a menu with "Played N" and three buttons, "Single", "Versus" and "Daily", and a
--- screen for each match. The
+-- The demo: a menu with "Played N" and four buttons, "Single", "Versus", "Daily" and "Shop",
+-- and a screen for each. The
 -- single-player screen shows the board, the goal, the score bar, the moves left, the undo and
 -- the booster buttons, and a result panel at the end; the versus screen both boards, both
 -- score bars, the turn lead, the simple bot playing the opponent's board, and the winner.
@@ -153,12 +157,13 @@ MATCH = """\
 -- stage) the demo plays by itself: it taps "Single", swaps, taps the undo once that first turn
 -- has settled, swaps on to the end, takes the offered ad for three more moves, plays them,
 -- declines the next offer ("No thanks"), taps "Menu", then "Versus", plays that match the same way
--- against the bot and taps "Menu" again, then "Daily", plays it and taps "Menu" a last time. Its swaps are the engine's best moves, made through
+-- against the bot and taps "Menu" again, then "Daily", plays it and taps "Menu", then "Shop",
+-- buys the first product (where the host sells any) and taps "Menu" a last time. Its swaps are the engine's best moves, made through
 -- the field as a person's swipe is, a short while after the field is ready for one. Each tap
 -- is printed ("demo: taps Single"), as is each swap ("demo: swaps 3,4 with 3,5": row and
 -- column of both cells), each result as one line ("single: ...", "versus: ..." and
--- "daily: ...") followed by its replay, and "matches: done" once the third result panel is
--- closed.
+-- "daily: ...") followed by its replay, the shop's "shop: ..." line, and "matches: done" once
+-- the shop is closed.
 local display = require("core.display")
 local input = require("core.input")
 local layout = require("core.adaptive.layout")
@@ -169,7 +174,8 @@ local m3 = require("core.game.match3")
 local match = {}
 
 local HEADLESS = input.IsHeadless()
--- The start parameter "demo": "versus" starts at the versus match, without the menu.
+-- The start parameter "demo": "versus" starts at the versus match, "shop" at the shop, without
+-- the menu.
 local START = require("core.game.utils").GetPageParameter("demo")
 -- How long the demo thinks before each of its own swaps and taps; the opponent's bot takes
 -- 1.5 s a move.
@@ -1039,6 +1045,152 @@ local function showFriends(s)
     model.RequestFriendsUpdate()
 end
 
+-- The shop: the host's products with their price texts and a "Buy" button each, the player's
+-- gems ("Gems: N", kept in the account's save) and the state of the last purchase. The
+-- purchases' rules are the scripts': a paid purchase is credited once, by its id, whether its
+-- news comes from the Buy button's answer or from OnPurchase, then consumed; a pending one
+-- shows "Payment pending" and is credited when it arrives paid. A purchase already consumed
+-- was credited when it was consumed (a store reports such purchases again at its activations).
+local iap = require("core.game.iap")
+-- Each gem pack ("gems_N", "gems_pack_N") gives N times GEMS_PER_PACK gems; SHOP_ROWS
+-- products fit.
+local GEMS_PER_PACK, SHOP_ROWS = 100, 5
+-- The ids of the purchases credited in this run.
+local credited = {}
+
+local function gems()
+    return math.floor(tonumber(account.data.gems) or 0)
+end
+
+local function packGems(productId)
+    local pack = tonumber(tostring(productId):match("^gems_.-(%d+)$"))
+    return pack and pack * GEMS_PER_PACK
+end
+
+-- The shop's texts, when it shows.
+local function refreshShop(status)
+    if not screen or not screen.shop then
+        return
+    end
+    screen.gemsText:setPlainText(string.format("Gems: %d", gems()))
+    if status then
+        screen.statusText:setPlainText(status)
+    end
+end
+
+-- A purchase the store reports: its state shown, a paid one credited once and consumed.
+local function settlePurchase(purchase)
+    if purchase:isPending() then
+        refreshShop("Payment pending")
+        return
+    end
+    local id, productId = purchase:getID(), purchase:getProductID()
+    local status = ""
+    if not credited[id] and not purchase:isConsumed() then
+        credited[id] = true
+        local worth = packGems(productId)
+        if worth then
+            account.data.gems = gems() + worth
+            if account.current then
+                model.SavePlayer(account.data)
+            end
+            status = string.format("%s: +%d gems", productId, worth)
+        else
+            print("shop: " .. tostring(productId) .. " is no gem pack, nothing credited")
+        end
+    end
+    if not purchase:isConsumed() then
+        purchase:consume()
+    end
+    refreshShop(status)
+end
+
+-- Purchases the store learns of by itself (a pending one paid, one made elsewhere).
+function OnPurchase(purchase)
+    settlePurchase(purchase)
+    print(string.format("shop: reported %s pending=%s gems=%d", purchase:getProductID(),
+                        tostring(purchase:isPending()), gems()))
+end
+
+local function shopRows(s, rows, products)
+    for i, product in ipairs(products) do
+        if i > SHOP_ROWS then
+            break
+        end
+        local row = rows:pack({size = 56}):pad(0, 4)
+        local buy, rest = row:slice("right", 140)
+        local price, name = rest:slice("right", 200)
+        local worth = packGems(product:getID())
+        label(s.root, name, worth and string.format("%s  (%d gems)", product:getID(), worth) or
+              product:getID(), 24, "left")
+        label(s.root, price, product:getPriceString(), 24)
+        -- One purchase at a time: a second press while the store answers would pay twice.
+        local b = button(s.root, buy, "Buy", function()
+            s.buying = true
+            s.statusText:setPlainText("Buying " .. product:getID() .. "...")
+            iap.Purchase(product, function(ok, purchase)
+                s.buying = false
+                if ok then
+                    settlePurchase(purchase)
+                    print(string.format("shop: bought %s pending=%s gems=%d",
+                                        purchase:getProductID(), tostring(purchase:isPending()),
+                                        gems()))
+                else
+                    print("shop: purchase failed (" .. reasonText(purchase) .. ")")
+                    if screen == s then
+                        s.statusText:setPlainText("Purchase failed")
+                    end
+                end
+                if screen == s then
+                    tap("Menu", s.back.fire)
+                end
+            end)
+        end, function() return not s.buying end)
+        if i == 1 then
+            tap("Buy", b.fire)
+        end
+    end
+end
+
+local function showShop()
+    closeScreen()
+    local s = {shop = true}
+    s.root = newRoot()
+    screen = s
+    local head, rest = s.root:getRootBlock():pad(40):slice("top", 64)
+    local title, count = head:divide("left-to-right", 1, 1)
+    label(s.root, title, "Shop", 40, "left")
+    s.gemsText = label(s.root, count, string.format("Gems: %d", gems()), 28, "right")
+    local foot, middle = rest:slice("bottom", 64)
+    local status, list = middle:slice("bottom", 44)
+    s.statusText = label(s.root, status, "", 24)
+    s.back = button(s.root, foot:align(200, 56), "Menu", function()
+        closeScreen()
+        showMenu()
+    end)
+    local rows = list:pad(0, 8):flex("top-to-bottom")
+    if not iap.IsAvailable() then
+        label(s.root, rows:pack({weight = 1}), "Purchases are not available here", 28)
+        print("shop: not available")
+        tap("Menu", s.back.fire)
+        return
+    end
+    s.statusText:setPlainText("Loading the products...")
+    iap.QueryProducts(nil, function(ok, products)
+        if screen ~= s then
+            return
+        end
+        if not ok or #products == 0 then
+            s.statusText:setPlainText("No products")
+            print("shop: no products")
+            tap("Menu", s.back.fire)
+            return
+        end
+        s.statusText:setPlainText("")
+        shopRows(s, rows, products)
+    end)
+end
+
 showMenu = function()
     local s = {root = newRoot()}
     screen = s
@@ -1053,9 +1205,12 @@ showMenu = function()
     local second = button(s.root, versus, "Versus", startVersus)
     local third = button(s.root, daily, "Daily", playDaily)
     showFriends(s)
+    -- The shop in the top right corner, clear of the matches' buttons.
+    local corner = s.root:getRootBlock():pad(24):slice("top", 56):slice("right", 160)
+    local fourth = button(s.root, corner, "Shop", showShop)
     menus = menus + 1
-    if START == "versus" then
-        -- Started at "Versus" the menu first shows after that match: played out.
+    if START == "versus" or START == "shop" then
+        -- Started at "Versus" (or the shop) the menu first shows after it: played out.
         if HEADLESS then
             print("matches: done")
             input.RequestClose()
@@ -1066,7 +1221,9 @@ showMenu = function()
         tap("Versus", second.fire)
     elseif menus == 3 then
         tap("Daily", third.fire)
-    elseif menus == 4 and HEADLESS then
+    elseif menus == 4 then
+        tap("Shop", fourth.fire)
+    elseif menus == 5 and HEADLESS then
         print("matches: done")
         -- Played out: the headless run ends here rather than at its frame limit.
         input.RequestClose()
@@ -1093,6 +1250,8 @@ function match.Start()
         print("match: levels loaded")
         if START == "versus" then
             startVersus()
+        elseif START == "shop" then
+            showShop()
         else
             showMenu()
         end

@@ -5,13 +5,15 @@
 // three moves, the declined second offer, the end of a lost game (no "Well done!": its goal
 // was not reached), the result panel; then
 // "Versus" against the bot, the turn lead, the end-of-level bonus and the winner; then "Daily"
-// and its result panel, offline without a leaderboard, its title the device's date: the
-// device's clock stands at a set moment in UTC). Frames a set
+// and its result panel, offline without a leaderboard, its title the device's date (the
+// device's clock stands at a set moment in UTC); then the shop, which the desktop has not).
+// Frames a set
 // number of frames after the lines the demo prints are compared with golden images
 // (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
 // and prints the same results and replays. Natively one more run, started at "Versus" (the start
 // parameter demo=versus) against the in-process fake game server, shows the opponent's board
-// playing the served replay.
+// playing the served replay, and one started at the shop (demo=shop) on a scripted Yandex Games
+// page shows a purchase credited.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,11 +37,15 @@
 #include "support/FixedCalendar.h"
 #include "support/SettledBoardCheck.h"
 #if !defined(__EMSCRIPTEN__)
+#include "app/Platform.h"
+#include "config/DeveloperData.h"
+#include "match3/service/HostSession.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
 #include "support/StoreReplay.h"
+#include "support/YandexShopPage.h"
 #endif
 
 namespace match3 {
@@ -104,10 +110,13 @@ constexpr Shot Shots[] = {
 }
 
 // What a run reaches: no server (none), or the fake game server's base address; the start
-// parameters.
+// parameters; the web page that hosts it (none: the desktop).
 struct DemoSetup {
     std::optional<std::string> server;
     kestrel::Record parameters;
+#if !defined(__EMSCRIPTEN__)
+    testsupport::YandexShopPage* page = nullptr;
+#endif
 };
 
 // The secondary (the opponent's) field among the node's subtree, or none.
@@ -158,14 +167,23 @@ protected:
             if (setup.server)
                 environment = std::make_shared<kestrel::EnvironmentConfig>(
                     GameLauncher::PackageSettings(store, setup.server));
-            std::unique_ptr<GameLauncher> launcher =
-                testsupport::LaunchStore(host, store, 960, 540, environment, setup.parameters);
+#if !defined(__EMSCRIPTEN__)
+            kestrel::platform::PageBridge* page = setup.page ? &setup.page->page : nullptr;
+#else
+            kestrel::platform::PageBridge* page = nullptr;
+#endif
+            std::unique_ptr<GameLauncher> launcher = testsupport::LaunchStore(
+                host, store, 960, 540, environment, setup.parameters, page);
             std::map<int, std::vector<std::string>> due;
             std::map<std::string, int> seen;
             size_t read = 0;
             bool done = false;
             for (; run.frameCount < 3000 && !done; ++run.frameCount) {
                 gpu.deliverDue();
+#if !defined(__EMSCRIPTEN__)
+                if (setup.page)
+                    setup.page->settleDue();
+#endif
                 // The fake clock stands still while the server answers.
                 while (kestrel::platform::Http::current().active() > 0) {
                     std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -182,7 +200,9 @@ protected:
                         line.sender == "session" ||
                         (line.sender == "MatchMaking" &&
                          line.text.rfind("MatchMaking server request failed", 0) == 0) ||
-                        line.text.find("has no server address") != std::string::npos;
+                        line.text.find("has no server address") != std::string::npos ||
+                        // The page has no page bridge here, so its save slots are not read.
+                        line.text.find("no page bridge for load_local_save") != std::string::npos;
                     if ((line.level == "warning" && !expected) || line.level == "error")
                         run.problems.push_back(line.sender + ": " + line.text);
                     if (line.sender != "lua-print" || line.text.size() < 2)
@@ -258,7 +278,7 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheOpponentsBoardPlaysTheServedReplay) {
                                 .base64);
     constexpr Shot Replaying[] = {{"versus-replay", "versus: opponent", 1, 150}};
     const DemoRun run =
-        play(Replaying, DemoSetup{server.base(), kestrel::Record{{"demo", "versus"}}});
+        play(Replaying, DemoSetup{server.base(), kestrel::Record{{"demo", "versus"}}, nullptr});
     // The store's settings send the analytics events to an address that does not resolve
     // here: their sends fail, which is all they do.
     std::vector<std::string> problems;
@@ -276,6 +296,27 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheOpponentsBoardPlaysTheServedReplay) {
     EXPECT_TRUE(run.opponentSettled.at("versus-replay"));
     EXPECT_EQ(run.opponentFaults.at("versus-replay"), std::vector<std::string>{});
     EXPECT_TRUE(MatchesStoreGolden(frame->second, "versus-replay"));
+}
+
+// Started at the shop on a Yandex Games page: the page's two products with their prices, the
+// first bought, its gems counted and the purchase consumed.
+TEST_F(MatchStoreGpuTest, OnAYandexPageTheShopShowsThePurchaseCredited) {
+    testsupport::YandexShopPage yandex;
+    constexpr Shot Bought[] = {{"shop", "shop: bought", 1, 10}};
+    const DemoRun run =
+        play(Bought, DemoSetup{{}, testsupport::YandexShopPage::Parameters("shop"), &yandex});
+    match3::HostSession::Embed({}, {kestrel::Platform::Detect({"Desktop", "Linux 6.1", "1.0", 96}),
+                                    nullptr,
+                                    kestrel::DeveloperData::Instance(),
+                                    {}});
+    EXPECT_EQ(run.problems, std::vector<std::string>{});
+    EXPECT_EQ(std::count(run.printed.begin(), run.printed.end(),
+                         "shop: bought gems_1 pending=false gems=100"),
+              1);
+    EXPECT_EQ(yandex.open(), std::vector<std::string>{});
+    const auto frame = run.frames.find("shop");
+    ASSERT_NE(frame, run.frames.end());
+    EXPECT_TRUE(MatchesStoreGolden(frame->second, "shop"));
 }
 #endif
 

@@ -295,6 +295,9 @@ TEST_F(LuaIAPTest, ConsumingOnTheDebugProviderMarksThePurchase) {
 class LuaIAPAndroidTest : public LuaIAPTest {
 protected:
     void SetUp() override {
+#if defined(__EMSCRIPTEN__)
+        GTEST_SKIP() << "no HTTP transport in the web build";
+#endif
         using kestrel::platform::ScriptedNativeExtension;
         using Answer = ScriptedNativeExtension::Answer;
         ScriptedNativeExtension::Script script;

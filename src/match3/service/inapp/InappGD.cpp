@@ -4,7 +4,7 @@
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/inapp/PurchaseLookup.h"
 #include "match3/service/jsapi/JSApi.h"
-#include "match3/service/jsapi/PageAnswer.h"
+#include "match3/service/jsapi/PageAnswerFields.h"
 
 namespace match3 {
 
@@ -26,20 +26,20 @@ ProviderFactory::Made InappGD::Make(const ProviderFactory::Arguments&) {
 Value InappGD::ReadProducts(const Value& answer) {
     const std::string call = "gd_query_products";
     if (!answer.isArray())
-        throw PageAnswer::Fault(call, "the answer is " + answer.typeName() + ", not a list");
+        throw PageAnswerFields::Fault(call, "the answer is " + answer.typeName() + ", not a list");
     ValueArray products;
     products.reserve(answer.asArray()->size());
     for (const Value& entry : *answer.asArray()) {
         const std::string where = "[" + std::to_string(products.size()) + "] ";
         if (!entry.isRecord())
-            throw PageAnswer::Fault(call, where + "is " + entry.typeName() + ", not an object");
+            throw PageAnswerFields::Fault(call, where + "is " + entry.typeName() + ", not an object");
         const Record& record = *entry.asRecord();
         auto product =
-            std::make_shared<InappProduct>(PageAnswer::RequiredText(call, record, "id", where));
-        product->withPrice(PageAnswer::OptionalNumber(record, "pay_amount"),
-                           PageAnswer::OptionalText(record, "currencyAmount"),
-                           PageAnswer::OptionalText(record, "currencyCode"),
-                           PageAnswer::OptionalText(record, "price_string"));
+            std::make_shared<InappProduct>(PageAnswerFields::RequiredText(call, record, "id", where));
+        product->withPrice(PageAnswerFields::OptionalNumber(record, "pay_amount"),
+                           PageAnswerFields::OptionalText(record, "currencyAmount"),
+                           PageAnswerFields::OptionalText(record, "currencyCode"),
+                           PageAnswerFields::OptionalText(record, "price_string"));
         products.emplace_back(product);
     }
     return Value(std::move(products));
@@ -47,10 +47,10 @@ Value InappGD::ReadProducts(const Value& answer) {
 
 std::string InappGD::ReadAuth(const Value& answer) {
     const std::string call = "gd_query_auth";
-    const Record& record = PageAnswer::Object(call, answer);
-    const std::string user = PageAnswer::RequiredText(call, record, "user_id");
-    const std::string session = PageAnswer::RequiredText(call, record, "session_id");
-    return user + "$" + session + "$" + PageAnswer::RequiredText(call, record, "session_key");
+    const Record& record = PageAnswerFields::Object(call, answer);
+    const std::string user = PageAnswerFields::RequiredText(call, record, "user_id");
+    const std::string session = PageAnswerFields::RequiredText(call, record, "session_id");
+    return user + "$" + session + "$" + PageAnswerFields::RequiredText(call, record, "session_key");
 }
 
 PromisePtr InappGD::queryProducts(const std::vector<std::string>&) {

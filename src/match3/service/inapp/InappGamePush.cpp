@@ -1,7 +1,7 @@
 #include "match3/service/inapp/InappGamePush.h"
 
 #include "match3/service/jsapi/JSApi.h"
-#include "match3/service/jsapi/PageAnswer.h"
+#include "match3/service/jsapi/PageAnswerFields.h"
 
 namespace match3 {
 
@@ -25,10 +25,10 @@ Value InappGamePush::ReadProducts(const Value& answer) {
     for (const Record* record : Entries(call, answer)) {
         const std::string where = "[" + std::to_string(products.size()) + "] ";
         auto product = std::make_shared<InappProduct>(
-            PageAnswer::RequiredText(call, *record, "productID", where));
-        product->withPrice(0, PageAnswer::OptionalText(*record, "price"),
-                           PageAnswer::OptionalText(*record, "priceCurrencyCode"),
-                           PageAnswer::OptionalText(*record, "priceString"));
+            PageAnswerFields::RequiredText(call, *record, "productID", where));
+        product->withPrice(0, PageAnswerFields::OptionalText(*record, "price"),
+                           PageAnswerFields::OptionalText(*record, "priceCurrencyCode"),
+                           PageAnswerFields::OptionalText(*record, "priceString"));
         products.emplace_back(product);
     }
     return Value(std::move(products));

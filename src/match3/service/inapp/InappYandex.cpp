@@ -1,7 +1,7 @@
 #include "match3/service/inapp/InappYandex.h"
 
 #include "match3/service/jsapi/JSApi.h"
-#include "match3/service/jsapi/PageAnswer.h"
+#include "match3/service/jsapi/PageAnswerFields.h"
 
 namespace match3 {
 
@@ -24,9 +24,9 @@ Value InappYandex::ReadProducts(const Value& answer) {
     for (const Record* record : Entries(call, answer)) {
         const std::string where = "[" + std::to_string(products.size()) + "] ";
         auto product = std::make_shared<InappProduct>(
-            PageAnswer::RequiredText(call, *record, "productID", where));
-        const std::string price = PageAnswer::OptionalText(*record, "price");
-        product->withPrice(0, price, PageAnswer::OptionalText(*record, "priceCurrencyCode"), price);
+            PageAnswerFields::RequiredText(call, *record, "productID", where));
+        const std::string price = PageAnswerFields::OptionalText(*record, "price");
+        product->withPrice(0, price, PageAnswerFields::OptionalText(*record, "priceCurrencyCode"), price);
         products.emplace_back(product);
     }
     return Value(std::move(products));

@@ -5,7 +5,7 @@
 #include "log/Logger.h"
 #include "match3/service/inapp/PurchaseLookup.h"
 #include "match3/service/jsapi/JSApi.h"
-#include "match3/service/jsapi/PageAnswer.h"
+#include "match3/service/jsapi/PageAnswerFields.h"
 
 namespace match3 {
 
@@ -24,12 +24,12 @@ std::string PortalStoreInapp::TokenTag(const std::string& token) {
 
 std::vector<const Record*> PortalStoreInapp::Entries(const std::string& call, const Value& answer) {
     if (!answer.isArray())
-        throw PageAnswer::Fault(call, "the answer is " + answer.typeName() + ", not a list");
+        throw PageAnswerFields::Fault(call, "the answer is " + answer.typeName() + ", not a list");
     std::vector<const Record*> entries;
     entries.reserve(answer.asArray()->size());
     for (const Value& entry : *answer.asArray()) {
         if (!entry.isRecord())
-            throw PageAnswer::Fault(call, "[" + std::to_string(entries.size()) + "] is " +
+            throw PageAnswerFields::Fault(call, "[" + std::to_string(entries.size()) + "] is " +
                                               entry.typeName() + ", not an object");
         entries.push_back(entry.asRecord().get());
     }
@@ -41,8 +41,8 @@ namespace {
 InappPurchase::Ptr PortalPurchaseOf(const std::string& call, const Record& record,
                                     const std::string& where) {
     return std::make_shared<InappPurchase>(
-        PageAnswer::RequiredText(call, record, "purchaseToken", where),
-        PageAnswer::RequiredText(call, record, "productID", where));
+        PageAnswerFields::RequiredText(call, record, "purchaseToken", where),
+        PageAnswerFields::RequiredText(call, record, "productID", where));
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ Value PortalStoreInapp::ReadPurchases(const std::string& call, const Value& answ
 }
 
 Value PortalStoreInapp::ReadPurchase(const std::string& call, const Value& answer) {
-    return Value(PortalPurchaseOf(call, PageAnswer::Object(call, answer), ""));
+    return Value(PortalPurchaseOf(call, PageAnswerFields::Object(call, answer), ""));
 }
 
 PromisePtr PortalStoreInapp::queryCatalogue(Value (*read)(const Value& answer)) {

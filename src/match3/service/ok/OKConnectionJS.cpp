@@ -7,7 +7,7 @@
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/inapp/PurchaseLookup.h"
 #include "match3/service/jsapi/JSApi.h"
-#include "match3/service/jsapi/PageAnswer.h"
+#include "match3/service/jsapi/PageAnswerFields.h"
 #include "match3/service/ok/OKAppInfo.h"
 #include "match3/service/ok/OKOwnProfile.h"
 #include "match3/service/push/PushSettings.h"
@@ -41,17 +41,17 @@ PromisePtr OKConnectionJS::login() {
 
 std::shared_ptr<OKOwnProfile> OKConnectionJS::ReadProfile(const Value& answer) {
     const std::string call = "ok_query_profile";
-    const Record& record = PageAnswer::Object(call, answer);
+    const Record& record = PageAnswerFields::Object(call, answer);
     const OKAppInfo* app = OKAppInfo::Instance();
     if (!app)
-        throw PageAnswer::Fault(call, "the OK application settings are not initialised");
+        throw PageAnswerFields::Fault(call, "the OK application settings are not initialised");
     auto profile = std::make_shared<OKOwnProfile>();
-    profile->user_id = PageAnswer::RequiredText(call, record, "user_id");
-    const std::string session = PageAnswer::RequiredText(call, record, "session_key");
-    const std::string signature = PageAnswer::RequiredText(call, record, "auth_sig");
+    profile->user_id = PageAnswerFields::RequiredText(call, record, "user_id");
+    const std::string session = PageAnswerFields::RequiredText(call, record, "session_key");
+    const std::string signature = PageAnswerFields::RequiredText(call, record, "auth_sig");
     profile->auth_token = app->app_id + "$" + profile->user_id + "$" + session + "$" + signature;
-    profile->name = PageAnswer::OptionalText(record, "name");
-    profile->photo = PageAnswer::OptionalText(record, "photo");
+    profile->name = PageAnswerFields::OptionalText(record, "name");
+    profile->photo = PageAnswerFields::OptionalText(record, "photo");
     return profile;
 }
 
@@ -90,7 +90,7 @@ PromisePtr OKConnectionJS::invite_friends(const ValueArray&) {
 PromisePtr OKConnectionJS::query_friends() {
     return page_.invokeAsync("ok_query_friends")->then([](const Value& answer) {
         if (!answer.isArray())
-            throw PageAnswer::Fault("ok_query_friends",
+            throw PageAnswerFields::Fault("ok_query_friends",
                                     "the answer is " + answer.typeName() + ", not a list");
         return answer;
     });
@@ -122,21 +122,21 @@ void OKConnectionJS::sharePost(const std::string& postId) {
 Value OKConnectionJS::ReadProducts(const Value& answer) {
     const std::string call = "ok_query_products";
     if (!answer.isArray())
-        throw PageAnswer::Fault(call, "the answer is " + answer.typeName() + ", not a list");
+        throw PageAnswerFields::Fault(call, "the answer is " + answer.typeName() + ", not a list");
     ValueArray products;
     products.reserve(answer.asArray()->size());
     size_t index = 0;
     for (const Value& entry : *answer.asArray()) {
         const std::string where = "[" + std::to_string(index++) + "] ";
         if (!entry.isRecord())
-            throw PageAnswer::Fault(call, where + "is " + entry.typeName() + ", not an object");
+            throw PageAnswerFields::Fault(call, where + "is " + entry.typeName() + ", not an object");
         const Record& record = *entry.asRecord();
         auto product =
-            std::make_shared<InappProduct>(PageAnswer::RequiredText(call, record, "id", where));
-        product->withPrice(PageAnswer::OptionalNumber(record, "pay_amount"),
-                           PageAnswer::OptionalNumber(record, "price_oks"), "ОК",
-                           PageAnswer::OptionalText(record, "price_string"));
-        if (std::string offer = PageAnswer::OptionalText(record, "offer_id"); !offer.empty())
+            std::make_shared<InappProduct>(PageAnswerFields::RequiredText(call, record, "id", where));
+        product->withPrice(PageAnswerFields::OptionalNumber(record, "pay_amount"),
+                           PageAnswerFields::OptionalNumber(record, "price_oks"), "ОК",
+                           PageAnswerFields::OptionalText(record, "price_string"));
+        if (std::string offer = PageAnswerFields::OptionalText(record, "offer_id"); !offer.empty())
             product->withOfferID(std::move(offer));
         products.emplace_back(product);
     }

@@ -102,17 +102,23 @@ void CloudSaver::runAttempt(const Attempt& attempt) {
         unexpected(attempt, caught());
         return;
     }
-    // The token and the delay at the same time; the commit when both are there.
+    // The token and the delay at the same time; the commit when both are there. The attempt's
+    // own delay holds these callbacks, so they hold the attempt weakly: the saver keeps its
+    // current attempt, and an attempt no one keeps has ended.
+    const std::weak_ptr<SaveAttempt> weakAttempt = attempt;
     Promise::All({Value(token), Value(attempt->delayTimer.getPromise())})
         ->then(
-            [weak, attempt](const Value& both) {
-                if (CloudSaver* self = alive(weak))
+            [weak, weakAttempt](const Value& both) {
+                CloudSaver* self = alive(weak);
+                const Attempt attempt = weakAttempt.lock();
+                if (self && attempt)
                     self->commit(attempt, both.asArray()->at(0).objectAs<AuthToken>());
                 return Value();
             },
-            [weak, attempt](const Value& reason) {
+            [weak, weakAttempt](const Value& reason) {
                 CloudSaver* self = alive(weak);
-                if (!self || self->disposed())
+                const Attempt attempt = weakAttempt.lock();
+                if (!self || !attempt || self->disposed())
                     return Value();
                 // Only the token query fails short of a cancellation: a failed commit. A
                 // retry ends no sooner than its delay, so that a token query failing at once
@@ -123,9 +129,10 @@ void CloudSaver::runAttempt(const Attempt& attempt) {
                     self->endAttempt(attempt);
                     return Value();
                 }
-                const auto end = [weak, attempt](const Value&) {
-                    if (CloudSaver* saver = alive(weak))
-                        saver->endAttempt(attempt);
+                const auto end = [weak, weakAttempt](const Value&) {
+                    CloudSaver* saver = alive(weak);
+                    if (const Attempt ended = weakAttempt.lock(); saver && ended)
+                        saver->endAttempt(ended);
                     return Value();
                 };
                 attempt->delayTimer.getPromise()->then(end, end);

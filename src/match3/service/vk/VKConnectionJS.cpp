@@ -7,7 +7,7 @@
 #include "match3/service/inapp/InappService.h"
 #include "match3/service/inapp/PurchaseLookup.h"
 #include "match3/service/jsapi/JSApi.h"
-#include "match3/service/jsapi/PageAnswer.h"
+#include "match3/service/jsapi/PageAnswerFields.h"
 #include "match3/service/push/PushSettings.h"
 #include "match3/service/vk/VKAppInfo.h"
 #include "match3/service/vk/VKOwnProfile.h"
@@ -43,14 +43,14 @@ VKConnectionJS::VKConnectionJS(JSApi& page, InappService& purchases, VKSocialSer
 
 std::shared_ptr<VKOwnProfile> VKConnectionJS::ReadProfile(const Value& answer) {
     const std::string call = "vk_query_profile";
-    const Record& record = PageAnswer::Object(call, answer);
+    const Record& record = PageAnswerFields::Object(call, answer);
     auto profile = std::make_shared<VKOwnProfile>();
-    profile->app_id = PageAnswer::RequiredText(call, record, "app_id");
-    profile->user_id = PageAnswer::RequiredText(call, record, "user_id");
-    const std::string key = PageAnswer::RequiredText(call, record, "auth_key");
+    profile->app_id = PageAnswerFields::RequiredText(call, record, "app_id");
+    profile->user_id = PageAnswerFields::RequiredText(call, record, "user_id");
+    const std::string key = PageAnswerFields::RequiredText(call, record, "auth_key");
     profile->auth_token = profile->app_id + "$" + profile->user_id + "$" + key;
-    profile->name = PageAnswer::OptionalText(record, "name");
-    profile->photo = PageAnswer::OptionalText(record, "photo");
+    profile->name = PageAnswerFields::OptionalText(record, "name");
+    profile->photo = PageAnswerFields::OptionalText(record, "photo");
     if (const Value* permissions = record.find("permissions");
         permissions && permissions->isRecord())
         for (const auto& [name, granted] : *permissions->asRecord())
@@ -81,7 +81,7 @@ PromisePtr VKConnectionJS::invite_friends(const ValueArray&) {
 PromisePtr VKConnectionJS::query_friends() {
     return page_.invokeAsync("vk_query_friends")->then([](const Value& answer) {
         if (!answer.isArray())
-            throw PageAnswer::Fault("vk_query_friends",
+            throw PageAnswerFields::Fault("vk_query_friends",
                                     "the answer is " + answer.typeName() + ", not a list");
         return answer;
     });
@@ -94,20 +94,20 @@ PromisePtr VKConnectionJS::request_permission(const std::string& name) {
 Value VKConnectionJS::ReadProducts(const Value& answer) {
     const std::string call = "vk_query_products";
     if (!answer.isArray())
-        throw PageAnswer::Fault(call, "the answer is " + answer.typeName() + ", not a list");
+        throw PageAnswerFields::Fault(call, "the answer is " + answer.typeName() + ", not a list");
     ValueArray products;
     products.reserve(answer.asArray()->size());
     size_t index = 0;
     for (const Value& entry : *answer.asArray()) {
         const std::string where = "[" + std::to_string(index++) + "] ";
         if (!entry.isRecord())
-            throw PageAnswer::Fault(call, where + "is " + entry.typeName() + ", not an object");
+            throw PageAnswerFields::Fault(call, where + "is " + entry.typeName() + ", not an object");
         const Record& record = *entry.asRecord();
         auto product =
-            std::make_shared<InappProduct>(PageAnswer::RequiredText(call, record, "id", where));
-        product->withPrice(PageAnswer::OptionalNumber(record, "pay_amount"),
-                           PageAnswer::OptionalNumber(record, "price_votes"), "голосов",
-                           PageAnswer::OptionalText(record, "price_string"));
+            std::make_shared<InappProduct>(PageAnswerFields::RequiredText(call, record, "id", where));
+        product->withPrice(PageAnswerFields::OptionalNumber(record, "pay_amount"),
+                           PageAnswerFields::OptionalNumber(record, "price_votes"), "голосов",
+                           PageAnswerFields::OptionalText(record, "price_string"));
         products.emplace_back(product);
     }
     return Value(std::move(products));

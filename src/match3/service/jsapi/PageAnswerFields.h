@@ -9,7 +9,7 @@
 
 namespace match3 {
 
-struct PageAnswer {
+struct PageAnswerFields {
     static kestrel::Error Fault(const std::string& call, const std::string& what);
     // The answer as a record; a fault when it is something else.
     static const kestrel::Record& Object(const std::string& call, const kestrel::Value& answer);
