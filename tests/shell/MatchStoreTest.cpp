@@ -27,6 +27,7 @@
 
 #include "app/EnvironmentConfig.h"
 #include "app/Platform.h"
+#include "app/WorldTime.h"
 #include "config/DeveloperData.h"
 #include "display/scene/SceneContainer.h"
 #include "lua/LuaContext.h"
@@ -60,6 +61,7 @@
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
+#include "support/FixedCalendar.h"
 #include "support/LogCapture.h"
 #include "support/SettledBoardCheck.h"
 #include "support/StoreLaunch.h"
@@ -70,6 +72,10 @@ namespace match3 {
 namespace {
 
 const std::string Store = GEMVALE_TEST_DATA "/match-store";
+
+// The device's clock in the daily tests: 2026-01-01 12:00:00 UTC, that day in every zone a
+// browser (whose zone is not TZ) may have; natively, 22:00:00 UTC, two hours before the next day.
+constexpr int64_t DeviceNoon = 1767268800, DeviceEvening = 1767304800;
 
 struct MatchRun {
     // "versus: opponent=...", as the versus match's search printed it.
@@ -82,6 +88,8 @@ struct MatchRun {
     std::vector<std::string> ads;
     // The account's line at the start and the daily record's outcome.
     std::vector<std::string> account;
+    // "daily: challenge=...", the day's challenge the demo played.
+    std::vector<std::string> challenges;
     // The shop's lines ("shop: ...").
     std::vector<std::string> shop;
     // The replay host's lines on the uploaded replays.
@@ -198,6 +206,7 @@ MatchRun PlayTheStore(const Online& online = {}) {
         Printed(line, "versus: opponent=", run.opponents) ||
             Printed(line, "single:", run.results) || Printed(line, "versus:", run.results) ||
             Printed(line, "daily: submitted=", run.account) ||
+            Printed(line, "daily: challenge=", run.challenges) ||
             Printed(line, "daily:", run.results) || Printed(line, "rating: ", run.ratings) ||
             Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
             Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads) ||
@@ -263,6 +272,7 @@ std::string ClosedServer() {
 // Without a server's address, and again against a closed port, the search falls back at once to
 // the offline match: the simple bot on the level's one seed, the same match both times.
 TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
+    const kestrel::testsupport::FixedCalendar device(DeviceNoon);
     const MatchRun first = PlayTheStore();
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     EXPECT_EQ(first.boardFaults, std::vector<std::string>{});
@@ -331,6 +341,8 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     // No server: the rating comes from the store's copy of the level's distribution.
     EXPECT_EQ(first.ratings, std::vector<std::string>{GoldenRating(mine)});
     EXPECT_EQ(first.replays[2].rfind("replay: daily ", 0), 0u);
+    // No server to correct the clock: the day is the device's.
+    EXPECT_EQ(first.challenges, std::vector<std::string>{"daily: challenge=daily-20260101"});
 
     // Only the results are compared: in one process the frame counts differ by a few, as
     // the start-up waits on file reads and the board's views (pickup seeds, chip idles) draw
@@ -347,6 +359,7 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(WithoutTime(second.results), WithoutTime(first.results));
     EXPECT_EQ(second.replays, first.replays);
     EXPECT_EQ(second.ratings, first.ratings);
+    EXPECT_EQ(second.challenges, first.challenges);
     EXPECT_EQ(second.shop, first.shop);
 #if defined(__EMSCRIPTEN__)
     EXPECT_EQ(second.account, first.account);
@@ -376,6 +389,8 @@ struct NoServerAfterwards {
         MYPush::Instance().configure("");
         DebugServer::Instance().configure("");
         UserProfileTranslator::ScrambleByte() = 0;
+        // The demo's corrections set the process-wide clock's offset to the server's.
+        kestrel::WorldTime::Instance().reset();
     }
 };
 
@@ -433,15 +448,19 @@ TEST(MatchStoreTest, OnTheServerTheOpponentPlaysTheServedReplayAndTheMatchIsUplo
 }
 
 // Against the fake game server the new account registers, the daily record is taken and the
-// leaderboard names the player; each match's replay is uploaded. A restart keeps the account
-// and its count; another device's account sees the first one's record under the default name.
+// leaderboard names the player; each match's replay is uploaded. The server's clock is three
+// hours ahead of the device's, past midnight: the corrected clock names the server's day. A
+// restart keeps the account and its count; another device's account sees the first one's record
+// under the default name.
 TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
 #if defined(__EMSCRIPTEN__)
     GTEST_SKIP() << "no HTTP transport in the web build";
 #endif
     const NoServerAfterwards reset;
+    const kestrel::testsupport::FixedCalendar clock(DeviceEvening);
     testing_support::FakeSaveServer services;
     testing_support::FakeGameServer& server = services.auth.game;
+    services.auth.setNow(static_cast<double>(DeviceEvening + 10800));
     testing_support::FakeReplayHostServer replays(server);
     testing_support::FakeDailyServer daily(server, services.auth);
     const testsupport::FreshStorage device;
@@ -451,6 +470,7 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
     const std::string score = Fields(first.results[2]).at("score");
     EXPECT_EQ(first.account, (std::vector<std::string>{"account: created played=0",
                                                        "daily: submitted=true top=You:" + score}));
+    EXPECT_EQ(first.challenges, std::vector<std::string>{"daily: challenge=daily-20260102"});
     ASSERT_EQ(first.uploads.size(), 3u);
     EXPECT_NE(first.uploads[1].find("Replay for level 1 saved"), std::string::npos)
         << first.uploads[1];
@@ -686,6 +706,58 @@ TEST(MatchStoreTest, TheHubReadsTheStoresNamesAndFiltersOtherPlayers) {
     }
     kestrel::shelltest::ResetProcessWide();
     UserProfileTranslator::ScrambleByte() = 0;
+}
+
+// The menu's friends line, from the answers the game model hands the demo's globals: the
+// networks' lists are joined (each uid once) and resolved together; the resolved profiles name
+// the friends who play by their nicknames, those the server does not know (false) are left out.
+// Off a portal the menu asks for nothing: here the answers are handed in by the test.
+TEST(MatchStoreTest, TheFriendsLineNamesTheResolvedFriends) {
+    testsupport::KeptServiceClients kept;
+    const testsupport::FreshStorage storage;
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    {
+        std::unique_ptr<GameLauncher> launcher = testsupport::LaunchStore(host, Store, 1280, 720);
+        const auto printed = [&log](const std::string& prefix) {
+            std::vector<std::string> lines;
+            for (const auto& line : log.lines)
+                if (line.sender == "lua-print" && line.text.rfind("\"" + prefix, 0) == 0)
+                    lines.push_back(line.text.substr(1, line.text.size() - 2));
+            return lines;
+        };
+        for (int i = 0; i < 300 && printed("match: levels loaded").empty(); ++i)
+            host.tick(16);
+        EXPECT_EQ(printed("friends:"), std::vector<std::string>{});
+        kestrel::LuaContext& lua = *launcher->game().context().mainLua();
+        // No server: the resolution of both networks' friends gives false for each.
+        kestrel::luatest::Eval(lua,
+                               "OnFriendsListUpdated('vk', {'12', '11'}) "
+                               "OnFriendsListUpdated('fb', {'11'})");
+        for (int i = 0; i < 10; ++i)
+            host.tick(16);
+        std::vector<std::string> resolving;
+        for (const auto& line : log.lines)
+            if (line.sender == "friends" && line.text.rfind("resolving", 0) == 0)
+                resolving.push_back(line.text);
+        EXPECT_EQ(resolving, (std::vector<std::string>{
+                                 R"(resolving the following friends uids: ["11","12"])",
+                                 R"(resolving the following friends uids: ["11","12"])"}));
+        kestrel::luatest::Eval(
+            lua,
+            "OnFriendsProfilesResolved({['12'] = {uid = '12', data = {nickname = 'text:Bo'}}, "
+            "['11'] = {uid = '11', data = {nickname = 'text:Ann'}}, ['13'] = false})");
+        EXPECT_EQ(
+            printed("friends:"),
+            (std::vector<std::string>{"friends: Friends playing: 0", "friends: Friends playing: 0",
+                                      "friends: Friends playing: 2 (Ann, Bo)"}));
+        std::vector<std::string> errors;
+        for (const auto& line : log.lines)
+            if (line.level == "error")
+                errors.push_back(line.sender + ": " + line.text);
+        EXPECT_EQ(errors, std::vector<std::string>{});
+    }
+    kestrel::shelltest::ResetProcessWide();
 }
 
 }  // namespace

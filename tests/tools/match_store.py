@@ -21,15 +21,18 @@ The start script loads the pack and the bundles and hands over to "game.match", 
 loads the stored account (or makes one), whose save counts the played matches, then a menu
 with "Played N", "Single" (level "2", one undo), "Versus" (level "1", seed 7: the opponent found
 by the game server's match-making, another player's recorded play or else the simple bot) and
-"Daily" (level "3", its record submitted and the leaderboard's top three shown) and "Shop" (the
-host's products through "core.game.iap", their prices, "Buy" buttons and the account's
-"Gems: N"; "Purchases are not available here" on a host that sells nothing), a screen for
-each match and a result panel leading back to the menu. Out of moves in "Single", a host with
+"Daily" (level "3" as the challenge "daily-" and the game's date after a correction of the
+clock against the server's, its record submitted and the leaderboard's top three shown) and
+"Shop" (the host's products through "core.game.iap", their prices, "Buy" buttons and the
+account's "Gems: N"; "Purchases are not available here" on a host that sells nothing), a screen
+for each match and a result panel leading back to the menu; on a portal page the menu also
+lists the friends who play ("Friends playing: N (names)"). Out of moves in "Single", a host with
 ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
 placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by itself and
 prints the account ("account: created played=0"), each tap, the opponent found ("versus:
 opponent=..."), each result ("single: ...", "versus: ..." and "daily: ...") with its replay,
-the player's expected rating on the versus level ("rating: N"), the daily record's outcome
+the player's expected rating on the versus level ("rating: N"), the day's challenge ("daily:
+challenge=daily-YYYYMMDD"), the friends' line ("friends: ..."), the daily record's outcome
 ("daily: submitted=true top=You:5"), the shop's outcome (it buys the first product: "shop:
 bought <id> pending=<flag> gems=<n>", or "shop: not available") and "matches: done" when the
 three matches and the shop are over, then closes the run. The start parameter demo=versus
@@ -832,17 +835,32 @@ playVersus = function(found)
     s.controller:startPlay()
 end
 
--- The daily challenge: level "%DAILY%" of a few moves, its score sent as the record of
--- DAILY_CHALLENGE with its replay, then the challenge's top three in the result panel. The
--- account's daily queues retry for as long as the server cannot be reached, so the demo sends
--- the record only once the account has a server token (QueryAuthToken waits 10 s for one) and
--- waits DAILY_WAIT seconds for the record and the leaderboard; short of either it says the
+-- The daily challenge: level "%DAILY%" of a few moves, its score sent as the record of the
+-- day's challenge (dailyChallenge) with its replay, then the challenge's top three in the
+-- result panel. The account's daily queues retry for as long as the server cannot be reached,
+-- so the demo sends the record only once the account has a server token (QueryAuthToken waits
+-- 10 s for one) and waits DAILY_WAIT seconds for the record and the leaderboard; short of either it says the
 -- leaderboard is unavailable. It prints "daily: submitted=<whether the record was taken> top=<name:score,...>"
 -- ("top=none" and the reason when there is no leaderboard).
-local DAILY_CHALLENGE, DAILY_TOP, DAILY_WAIT = "daily-demo", 3, 10
+local DAILY_TOP, DAILY_WAIT = 3, 10
 local DAILY_PROFILE = {nickname = "gemvale:default", avatar = "gemvale:1"}
 -- The wait for the daily answers: its seconds left and what runs when they are up.
 local dailyWait
+-- The day's challenge, "daily-" and the game's date (YYYYMMDD), and that date as the panel
+-- shows it.
+local dailyChallenge, dailyDate
+
+-- The game's clock is corrected against the server's first (TryCorrectTime waits at most
+-- 10 s), so that a device whose clock is off plays the server's day. Prints
+-- "daily: challenge=daily-YYYYMMDD".
+local function pickDailyChallenge()
+    require("core.game.utils").TryCorrectTime()
+    local time = require("core.game.time")
+    local date = time.GetDateString(time.GetTimestamp())
+    dailyChallenge = "daily-" .. date
+    dailyDate = string.format("%s-%s-%s", date:sub(1, 4), date:sub(5, 6), date:sub(7, 8))
+    print("daily: challenge=" .. dailyChallenge)
+end
 
 local function advanceDailyWait(dt)
     if not dailyWait then
@@ -892,7 +910,7 @@ local function sendDaily(score, replay)
         local lines, words = topRows(board)
         local top = #words > 0 and table.concat(words, ",") or "none (" .. why .. ")"
         print(string.format("daily: submitted=%s top=%s", tostring(submitted), top))
-        local panel = {string.format("Daily score %d", score)}
+        local panel = {string.format("Daily %s: score %d", dailyDate, score)}
         if board == nil then
             panel[2] = "Leaderboard unavailable"
         end
@@ -914,18 +932,17 @@ local function sendDaily(score, replay)
         dailyWait = {left = DAILY_WAIT, expire = function()
             settle(false, nil, string.format("no answer in %d s", DAILY_WAIT))
         end}
-        local ok, err = model.SubmitDailyRecord(DAILY_PROFILE, DAILY_CHALLENGE, score, false, replay)
+        local ok, err = model.SubmitDailyRecord(DAILY_PROFILE, dailyChallenge, score, false, replay)
         if not ok then
             settle(false, nil, reasonText(err))
             return
         end
-        local fine, board = model.UpdateDailyLeaderboard(DAILY_CHALLENGE, nil, DAILY_TOP, true, nil)
+        local fine, board = model.UpdateDailyLeaderboard(dailyChallenge, nil, DAILY_TOP, true, nil)
         settle(true, fine and board or nil, fine and "nobody on it" or reasonText(board))
     end)
 end
 
-local function playDaily()
-    closeScreen()
+local function showDaily()
     local s = {}
     s.root, s.backdrop = newRoot()
     screen = s
@@ -963,6 +980,69 @@ local function playDaily()
         end)
     s.controller:initialize()
     s.controller:startPlay()
+end
+
+local function playDaily()
+    closeScreen()
+    async(function()
+        pickDailyChallenge()
+        showDaily()
+    end)
+end
+
+-- The friends who play, on a portal page (HasFriendsAndPartners; elsewhere the menu has no
+-- such line): each showing of the menu asks the networks for them, each network's answer
+-- (OnFriendsListUpdated) asks for the public profiles of every friend known so far, and the
+-- profiles found (OnFriendsProfilesResolved) give the menu's line "Friends playing: N (names)".
+-- `shown`: the menu screen showing the line, and its label.
+local friends = {uids = {}, line = nil, shown = nil}
+
+function OnFriendsListUpdated(key, uids)
+    friends.uids[key] = uids
+    local all, seen = {}, {}
+    for _, list in pairs(friends.uids) do
+        for _, uid in ipairs(list) do
+            if not seen[uid] then
+                seen[uid] = true
+                all[#all + 1] = uid
+            end
+        end
+    end
+    table.sort(all)
+    model.ResolveFriendsProfiles(all)
+end
+
+function OnFriendsProfilesResolved(profiles)
+    local uids = {}
+    for uid, record in pairs(profiles) do
+        if type(record) == "table" then
+            uids[#uids + 1] = uid
+        end
+    end
+    table.sort(uids)
+    local names = {}
+    for i, uid in ipairs(uids) do
+        local data = profiles[uid].data
+        local nickname = type(data) == "table" and tostring(data.nickname or "") or ""
+        names[i] = m3.TranslateNickname(nickname, false)
+    end
+    friends.line = #names == 0 and "Friends playing: 0" or
+        string.format("Friends playing: %d (%s)", #names, table.concat(names, ", "))
+    print("friends: " .. friends.line)
+    if friends.shown and friends.shown.screen == screen then
+        friends.shown.label:setPlainText(friends.line)
+    end
+end
+
+local function showFriends(s)
+    friends.shown = nil
+    if not model.HasFriendsAndPartners() then
+        return
+    end
+    local line = s.root:getRootBlock():pad(24):slice("bottom", 32)
+    local text = friends.line or "Friends playing: ..."
+    friends.shown = {screen = s, label = label(s.root, line, text, 24)}
+    model.RequestFriendsUpdate()
 end
 
 -- The shop: the host's products with their price texts and a "Buy" button each, the player's
@@ -1124,6 +1204,7 @@ showMenu = function()
     local first = button(s.root, single, "Single", playSingle)
     local second = button(s.root, versus, "Versus", startVersus)
     local third = button(s.root, daily, "Daily", playDaily)
+    showFriends(s)
     -- The shop in the top right corner, clear of the matches' buttons.
     local corner = s.root:getRootBlock():pad(24):slice("top", 56):slice("right", 160)
     local fourth = button(s.root, corner, "Shop", showShop)

@@ -5,8 +5,9 @@
 // three moves, the declined second offer, the end of a lost game (no "Well done!": its goal
 // was not reached), the result panel; then
 // "Versus" against the bot, the turn lead, the end-of-level bonus and the winner; then "Daily"
-// and its result panel, offline without a leaderboard; then the shop, which the desktop has
-// not). Frames a set
+// and its result panel, offline without a leaderboard, its title the device's date (the
+// device's clock stands at a set moment in UTC); then the shop, which the desktop has not).
+// Frames a set
 // number of frames after the lines the demo prints are compared with golden images
 // (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
 // and prints the same results and replays. Natively one more run, started at "Versus" (the start
@@ -33,6 +34,7 @@
 #include "match3/game/widget/GameFieldWidget.h"
 #include "platform/Http.h"
 #include "shell/egl/AppStoreGpuRig.h"
+#include "support/FixedCalendar.h"
 #include "support/SettledBoardCheck.h"
 #if !defined(__EMSCRIPTEN__)
 #include "app/Platform.h"
@@ -81,7 +83,8 @@ constexpr Shot Shots[] = {
     // The end-of-level bonus announced.
     {"versus-lead-and-bonus", "demo: swaps", 16, 49},
     {"versus-result", "versus: winner", 1, 12},
-    // No server: the daily record is not sent, and the panel has no leaderboard.
+    // No server: the daily record is not sent, and the panel has no leaderboard; its title
+    // has the device's date.
     {"daily-result", "daily: submitted=", 1, 12},
 };
 
@@ -152,6 +155,8 @@ protected:
         testsupport::KeptServiceClients kept;
         {
             const testsupport::FreshStorage storage;
+            // 2026-01-01 12:00:00 UTC: the daily panel's date.
+            const kestrel::testsupport::FixedCalendar calendar(1767268800);
             kestrel::platform::HeadlessHost host;
             kestrel::platform::IRenderHost* previous =
                 kestrel::platform::IRenderHost::install(&gpu);
