@@ -1039,7 +1039,8 @@ local function showFriends(s)
     if not model.HasFriendsAndPartners() then
         return
     end
-    local line = s.root:getRootBlock():pad(24):slice("bottom", 32)
+    -- Between the title's lines and the matches' buttons.
+    local line = s.root:getRootBlock():pad(40):slice("top", 180):slice("bottom", 32)
     local text = friends.line or "Friends playing: ..."
     friends.shown = {screen = s, label = label(s.root, line, text, 24)}
     model.RequestFriendsUpdate()

@@ -201,8 +201,11 @@ protected:
                         (line.sender == "MatchMaking" &&
                          line.text.rfind("MatchMaking server request failed", 0) == 0) ||
                         line.text.find("has no server address") != std::string::npos ||
-                        // The page has no page bridge here, so its save slots are not read.
-                        line.text.find("no page bridge for load_local_save") != std::string::npos;
+                        // The page has no page bridge here, so its save slots are not read, and
+                        // its friends sources have no linked network.
+                        line.text.find("no page bridge for load_local_save") != std::string::npos ||
+                        (line.sender.rfind("friends-", 0) == 0 &&
+                         line.text.find("Failed to resolve friensd") != std::string::npos);
                     if ((line.level == "warning" && !expected) || line.level == "error")
                         run.problems.push_back(line.sender + ": " + line.text);
                     if (line.sender != "lua-print" || line.text.size() < 2)
