@@ -1,0 +1,9 @@
+"""The drills section of the painting tools' golden values and fixture levels."""
+
+
+def fixtures():
+    return {}
+
+
+def lines():
+    return []

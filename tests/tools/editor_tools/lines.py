@@ -1,0 +1,9 @@
+"""The lines section of the painting tools' golden values and fixture levels."""
+
+
+def fixtures():
+    return {}
+
+
+def lines():
+    return []

@@ -1,0 +1,9 @@
+"""The pieces section of the painting tools' golden values and fixture levels."""
+
+
+def fixtures():
+    return {}
+
+
+def lines():
+    return []
