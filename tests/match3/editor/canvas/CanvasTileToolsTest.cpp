@@ -331,4 +331,80 @@ TEST_F(CanvasTileToolsTest, TileRoadBeltCellWeightAndLiquidTable) {
     runTable("tiles");
 }
 
+// The scripts may keep an icon longer than the widget keeps its tools.
+TEST_F(CanvasTileToolsTest, IconsKeepTheirLastTextOnceTheirToolIsGone) {
+    for (const std::string id : {"bank", "paint_liquid_2"}) {
+        startCase("tiles-board.match3");
+        selectTool(id);
+        auto* levelled = dynamic_cast<match3::ToolLevelledCover*>(current);
+        auto* liquid = dynamic_cast<match3::ToolLiquid*>(current);
+        auto text = [](const kestrel::DisplayObjectRef& icon) {
+            if (auto* l = dynamic_cast<match3::LevelledCoverIcon*>(icon.get()))
+                return l->text() + (l->tool() ? " linked" : "");
+            auto* q = dynamic_cast<match3::ToolLiquidIcon*>(icon.get());
+            return q->text() + (q->tool() ? " linked" : "");
+        };
+        // A disposed icon leaves the tool's list; the others still follow the level.
+        icons[0]->dispose();
+        pending = "0 key down 55\n1 key up 55\n";
+        flush();
+        EXPECT_EQ(levelled ? levelled->icons.size() : liquid->icons().size(), 1u) << id;
+        EXPECT_EQ(text(icons[0]).find("linked"), std::string::npos) << id;
+        EXPECT_EQ(text(icons[1]), "7 linked") << id;
+        widget->selectTool(nullptr);
+        tools.clear();
+        EXPECT_EQ(text(icons[1]), "7") << id;
+        icons[1]->dispose();
+        icons.clear();
+    }
+}
+
+TEST_F(CanvasTileToolsTest, ABeltDirectionIsOnlyForStraightSides) {
+    EXPECT_EQ(match3::ToolBelt::DirectionOf(&match3::Side::Top), 3);
+    for (const match3::Side* side : {&match3::Side::RightBottom, (const match3::Side*)nullptr}) {
+        try {
+            match3::ToolBelt::DirectionOf(side);
+            ADD_FAILURE() << "no error";
+        } catch (const kestrel::Error& e) {
+            EXPECT_EQ(e.message(), "invalid side for belt");
+        }
+    }
+}
+
+// Points far off the field and every tool before its first selection: nothing changes and
+// nothing breaks.
+TEST_F(CanvasTileToolsTest, StrokesThatFindNothingLeaveTheLevelAlone) {
+    const std::vector<std::string> ids = {"aquarium_finite",  "bank",
+                                          "magicbox",         "ice_1",
+                                          "tile_erazer",      "road",
+                                          "road_broken",      "belt",
+                                          "cell_type_normal", "cell_type_fall_through",
+                                          "cell_erazer",      "cell_type_fall_away",
+                                          "soft_erazer",      "hard_erazer",
+                                          "colors_edit",      "colors_clear",
+                                          "colors_copy",      "colors_paste",
+                                          "paint_liquid_1",   "paint_liquid_6"};
+    const std::vector<std::pair<double, double>> points = {
+        {1e300, -1e300}, {-1e12, 3e12}, {1e15, 25}, {-3e9, -3e9}};
+    startCase("tiles-board.match3");
+    const std::string before = context->exportLevel().toString();
+    for (const std::string& id : ids) {
+        std::unique_ptr<match3::Tool> unselected = TileToolsMake(id);
+        unselected->touching = true;
+        unselected->onTouchBegin(75, 125);
+        unselected->onTouchMove(75, 125);
+        unselected->onTouchEnd(75, 125, false);
+        match3::Tool* tool = selectTool(id);
+        for (const auto& [x, y] : points) {
+            tool->touching = true;
+            tool->onTouchBegin(x, y);
+            tool->onTouchMove(x, y);
+            tool->onTouchMove(y, x);
+            tool->onTouchEnd(x, y, false);
+            tool->touching = false;
+        }
+        EXPECT_EQ(context->exportLevel().toString(), before) << id;
+    }
+}
+
 }  // namespace
