@@ -134,8 +134,20 @@ def paint_cases(out):
     c.steps(0)
 
 
+def wave_cases(out):
+    c = Case(out, "wave-bank", "bank", BOARD)
+    c.wave()
+    c.stroke([(5, 3), (6, 6)])
+    c.wavecell(5, 3, "untyped cover:bank:1")
+    c.wavecell(6, 6, "untyped cover:bank:1")
+    c.cell(5, 3, "normal chip:o")
+    c.cell(6, 6, "none")
+    c.steps(1)
+
+
 def lines():
     out = []
     typing_cases(out)
     paint_cases(out)
+    wave_cases(out)
     return out

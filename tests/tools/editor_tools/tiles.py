@@ -5,6 +5,8 @@ Lines of a case, read by the canvas tool tests in order:
   case NAME TOOL FIXTURE   a fresh level from the fixture, the tool made anew and selected, two
                            live icons made for it where it has them; no colour template
   tool TOOL                another tool of the case selected (made once a case)
+  wave                     a new wave made and selected (its making is not counted in steps)
+  wavecell ROW COLUMN DESC the selected wave's cell ("untyped" without a type of its own)
   t TIME ...               a touch script line (TIME in ms from the case's start)
   cell ROW COLUMN DESC     the level's cell after the lines before (see describe below)
   steps N                  undo steps made since the case began
@@ -83,6 +85,12 @@ class Case:
 
     def tool(self, tool):
         self.out.append("tool %s" % tool)
+
+    def wave(self):
+        self.out.append("wave")
+
+    def wavecell(self, row, column, desc):
+        self.out.append("wavecell %d %d %s" % (row, column, desc))
 
     def cell(self, row, column, desc):
         self.out.append("cell %d %d %s" % (row, column, desc))
@@ -380,9 +388,38 @@ def liquid_cases(out):
     c.steps(1)
 
 
+def wave_cases(out):
+    c = Case(out, "wave-tiles", "ice_1", BOARD)
+    c.wave()
+    c.stroke([(4, 4), (6, 7)])
+    c.wavecell(4, 4, "untyped ice:0")
+    c.wavecell(6, 7, "untyped ice:0")
+    c.cell(4, 4, "normal")
+    c.cell(6, 7, "none")
+    c.steps(1)
+
+    # Cell types and colour weights are the level's own: nothing while a wave is selected.
+    for tool in ("cell_type_normal", "cell_erazer", "hard_erazer", "colors_edit",
+                 "colors_clear", "cell_type_fall_away"):
+        c = Case(out, "wave-" + tool, tool, BOARD)
+        c.wave()
+        c.stroke([(5, 1), (6, 1)])
+        c.cell(5, 1, "blocked")
+        c.cell(6, 1, "normal " + WEIGHTS)
+        c.wavecell(5, 1, "none")
+        c.steps(0)
+
+    c = Case(out, "wave-liquid", "paint_liquid_2", BOARD)
+    c.wave()
+    c.stroke([(4, 4)])
+    c.cell(4, 4, "normal liquid:1:0")
+    c.wavecell(4, 4, "none")
+    c.steps(1)
+
+
 def lines():
     out = []
     for section in (tile_cases, road_cases, belt_cases, cell_cases, weight_cases,
-                    liquid_cases):
+                    liquid_cases, wave_cases):
         section(out)
     return out

@@ -130,6 +130,18 @@ std::string TileToolsDescribeCell(const match3::Level& level, int32_t row, int32
     return out;
 }
 
+// A wave's cell: what it changes, in the words of a level's cell.
+std::string TileToolsDescribeWaveCell(const match3::Cell& cell) {
+    std::string out = cell.type ? std::string(cell.type->id) : "untyped";
+    for (const match3::TileTemplate* t = cell.tiles.top; t; t = t->next)
+        out += " " + TileToolsDescribeTile(*t->type);
+    for (const match3::CoverTemplate* c = cell.covers.top; c; c = c->next)
+        out += " " + TileToolsDescribeCover(*c);
+    if (cell.chip())
+        out += " chip:" + cell.chip()->type()->id();
+    return out;
+}
+
 std::unique_ptr<match3::Tool> TileToolsMake(const std::string& id) {
     using namespace match3;
     if (id == "aquarium_finite")
@@ -285,6 +297,21 @@ protected:
                 std::getline(parts >> std::ws, expected);
                 EXPECT_EQ(TileToolsDescribeCell(*context->currentLevel(), row, column), expected)
                     << name << " at " << row << "," << column;
+            } else if (head == "wave") {
+                context->createWave();
+                widget->selectWave(context->currentLevel()->getWaves().back());
+                ASSERT_NE(widget->getSelectedWave(), nullptr) << name;
+                states = savedStates();
+            } else if (head == "wavecell") {
+                std::istringstream parts(rest);
+                int32_t row = 0;
+                int32_t column = 0;
+                parts >> row >> column;
+                std::string expected;
+                std::getline(parts >> std::ws, expected);
+                const match3::Cell* cell = widget->field().findCurrentWaveCell(row, column);
+                EXPECT_EQ(cell ? TileToolsDescribeWaveCell(*cell) : "none", expected)
+                    << name << " at " << row << "," << column << " in the wave";
             } else if (head == "steps") {
                 EXPECT_EQ(savedStates() - states, std::stoi(rest)) << name;
             } else if (head == "value") {
