@@ -20,6 +20,7 @@
 #include "display/scene/Scene.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "match3/editor/canvas/CanvasWidget.h"
+#include "match3/editor/canvas/objects/CanvasLiquid.h"
 #include "match3/editor/canvas/tool/ToolAquariumCover.h"
 #include "match3/editor/canvas/tool/ToolBankCover.h"
 #include "match3/editor/canvas/tool/ToolBelt.h"
@@ -432,6 +433,26 @@ TEST_F(CanvasTileToolsTest, StrokesThatFindNothingLeaveTheLevelAlone) {
         }
         EXPECT_EQ(context->exportLevel().toString(), before) << id;
     }
+}
+
+TEST_F(CanvasTileToolsTest, ALiquidViewFromAnotherWidgetIsItsNewWidgetsAndPooledOnce) {
+    startCase("tiles-board.match3");
+    ASSERT_NE(widget->field().findLiquid(6, 2), nullptr);
+    // The views go back to the pool, and another widget's field takes them.
+    widget->field().reload(nullptr, false);
+    auto second = kestrel::DisplayObject::Make<match3::CanvasWidget>(*context, nullptr);
+    second->field().reload(context->currentLevel(), false);
+    const match3::CanvasLiquid* view = second->field().findLiquid(6, 2);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->levelText.get());
+    EXPECT_EQ(view->levelText->style(), second->resources.liquidLevelStyle);
+    EXPECT_EQ(view->levelText->getText(), "7");
+    // Disposing the widget reaches the view twice (the display tree, the field's release);
+    // it goes back to the pool once.
+    const size_t pooled = match3::CanvasLiquid::CachedCount();
+    second->dispose();
+    second.reset();
+    EXPECT_EQ(match3::CanvasLiquid::CachedCount(), pooled + 1);
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ kestrel::DisplayRef<CanvasLiquid> CanvasLiquid::Make(CanvasField& field, int32_t
 
 void CanvasLiquid::reload(LiquidCell& shown) {
     liquid = &shown;
+    // A view from the pool may come from another widget's field: its text has that widget's
+    // style and was drawn for that widget's device, so it is made anew.
+    if (levelText && levelText->style() != canvas->resources.liquidLevelStyle) {
+        levelText->dispose();
+        levelText.reset();
+    }
     if (!levelText) {
         levelText =
             kestrel::DisplayObject::Make<kestrel::Text>(canvas->resources.liquidLevelStyle, 50, 50);
@@ -50,6 +56,10 @@ void CanvasLiquid::reload(LiquidCell& shown) {
 }
 
 void CanvasLiquid::dispose() {
+    // A widget's dispose reaches the view through the display tree and then its field's
+    // release; it goes back to the pool once, or a later Make would hand it out twice.
+    if (!canvas)
+        return;
     removeFromParent();
     liquid = nullptr;
     canvas = nullptr;
