@@ -40,6 +40,8 @@
 #include "match3/level/Level.h"
 #include "match3/level/LiquidCell.h"
 #include "match3/level/Side.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/chip/ChipType.h"
