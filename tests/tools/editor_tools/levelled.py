@@ -4,6 +4,7 @@ section (see its docstring)."""
 from editor_tools.tiles import ALT, KEY_A, KEY_X, KEY_Z, SHIFT, Case, digit, level_bytes
 
 BOARD = "levelled-board.match3"
+CRAFTED = "levelled-crafted.match3"
 CHIP = {"chip": {"id": "normal", "color": 0}}
 
 
@@ -21,7 +22,16 @@ def fixtures():
     cells[(3, 1)] = levelled("aquarium", None)
     cells[(3, 2)] = levelled("aquarium", 4)
     cells[(4, 1)] = levelled("magicbox", 3)
-    return {BOARD: level_bytes(cells)}
+    return {BOARD: level_bytes(cells), CRAFTED: level_bytes(crafted_cells())}
+
+
+def crafted_cells():
+    """Covers whose data is another kind's record, or a level below 1."""
+    cells = {(r, c): dict(CHIP) for r in range(2, 4) for c in range(1, 5)}
+    cells[(2, 1)] = {"covers": [{"id": "bank", "data": {"id": "aquarium", "level": 3}}]}
+    cells[(2, 2)] = {"covers": [{"id": "aquarium", "data": {"id": "bank", "level": 9}}]}
+    cells[(2, 3)] = levelled("magicbox", -4)
+    return cells
 
 
 def typing_cases(out):
@@ -145,9 +155,24 @@ def wave_cases(out):
     c.steps(1)
 
 
+def crafted_cases(out):
+    # A record of another kind reads as level 0: never picked, always repainted.
+    for tool, row, column, before, after in (
+            ("bank", 2, 1, "cover:bank:3", "cover:bank:1"),
+            ("aquarium_finite", 2, 2, "cover:aquarium:9", "cover:aquarium:1"),
+            ("magicbox", 2, 3, "cover:magicbox:-4", "cover:magicbox:1")):
+        c = Case(out, "crafted-" + tool, tool, CRAFTED)
+        c.cell(row, column, "normal " + before)
+        c.stroke([(row, column)], hold=[ALT])
+        c.value(1)
+        c.cell(row, column, "normal " + after)
+        c.steps(1)
+
+
 def lines():
     out = []
     typing_cases(out)
     paint_cases(out)
     wave_cases(out)
+    crafted_cases(out)
     return out

@@ -107,6 +107,7 @@ class Case:
 
 PLAIN = {"type": "normal"}
 BOARD = "tiles-board.match3"
+CRAFTED = "tiles-crafted.match3"
 
 
 def ice(level):
@@ -137,7 +138,10 @@ def board_cells():
 
 def fixtures():
     return {BOARD: level_bytes(board_cells(), weights=[[(1, 10), (2, 20)]],
-                               liquid=[(6, 2, 2, 7)])}
+                               liquid=[(6, 2, 2, 7)]),
+            # Liquids of no known type, at the ends of the level's range.
+            CRAFTED: level_bytes({(3, c): {} for c in range(1, 4)},
+                                 liquid=[(3, 1, 9, -5), (3, 2, -1, 2147483647)])}
 
 
 WEIGHTS = "w:0,0,10,20,0,0,0,0"
@@ -417,9 +421,26 @@ def wave_cases(out):
     c.steps(1)
 
 
+def crafted_cases(out):
+    c = Case(out, "crafted-liquids", "paint_liquid_1", CRAFTED)
+    c.stroke([(3, 1)], hold=[ALT])
+    c.value(-5)
+    c.key(KEY_X)
+    c.value(-4)
+    c.stroke([(3, 2)], hold=[ALT])
+    c.value(2147483647)
+    c.key(KEY_X)
+    c.value(2147483647)
+    c.stroke([(3, 1), (3, 3)])
+    c.cell(3, 1, "normal liquid:0:2147483647")
+    c.cell(3, 2, "normal liquid:-1:2147483647")
+    c.cell(3, 3, "normal liquid:0:2147483647")
+    c.steps(1)
+
+
 def lines():
     out = []
     for section in (tile_cases, road_cases, belt_cases, cell_cases, weight_cases,
-                    liquid_cases, wave_cases):
+                    liquid_cases, wave_cases, crafted_cases):
         section(out)
     return out
