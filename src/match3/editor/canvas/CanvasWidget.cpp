@@ -45,7 +45,6 @@ CanvasWidget::CanvasWidget(Context& editorContext, kestrel::ApplicationContext* 
     cellPrimitives_ = std::make_unique<CanvasCellPrimitives>(*field_, *this, *structurePrimitives_);
     field_->cellPrimitives = cellPrimitives_.get();
     interaction_ = std::make_unique<CanvasFieldInteraction>(*field_, context);
-
     field_->structurePrimitives = structurePrimitives_.get();
 }
 
