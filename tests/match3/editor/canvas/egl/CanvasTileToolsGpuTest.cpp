@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../../context/ContextTestRig.h"
 #include "adaptive/ui/FixedBlockAt.h"
@@ -150,6 +151,52 @@ TEST_F(CanvasTileToolsGpuTest, LevelledCoversAndColourWeights) {
         "0 key down 51\n1 key up 51\n10 down 250 150\n20 up 250 150\n"
         "30 frame levelled\n");
     run(weights, "0 down 250 100\n10 up 250 100\n20 frame weights\n");
+}
+
+// The live icons of the levelled cover tools and of the six liquid tools, drawn after their
+// tools are gone: each keeps the text of its tool's last level.
+TEST_F(CanvasTileToolsGpuTest, LiveIconsOutlivingTheirTools) {
+    kestrel::DisplayObjectRef row = kestrel::DisplayObject::Make<kestrel::DisplayObject>();
+    {
+        match3::ToolBankCover bank;
+        match3::ToolAquariumCover aquarium;
+        match3::ToolMagicBoxCover magicBox;
+        std::vector<std::unique_ptr<match3::ToolLiquid>> liquids;
+        std::vector<kestrel::DisplayObjectRef> icons = {bank.createIcon(widget->resources),
+                                                        aquarium.createIcon(widget->resources),
+                                                        magicBox.createIcon(widget->resources)};
+        for (int32_t type = 0; type < 6; ++type) {
+            liquids.push_back(std::make_unique<match3::ToolLiquid>(type));
+            icons.push_back(liquids.back()->getIcon(widget->resources));
+        }
+        load("tiles-board.match3");
+        run(bank, "0 key down 49\n1 key up 49\n2 key down 50\n3 key up 50\n");
+        run(magicBox, "0 key down 88\n1 key up 88\n");
+        for (int32_t type = 0; type < 6; ++type)
+            run(*liquids[static_cast<size_t>(type)], "0 key down " + std::to_string(49 + type) +
+                                                         "\n1 key up " + std::to_string(49 + type) +
+                                                         "\n");
+        run(*liquids[0], "0 key down 90\n1 key up 90\n2 key down 90\n3 key up 90\n");
+        widget->selectTool(nullptr);
+        for (size_t i = 0; i < icons.size(); ++i) {
+            icons[i]->transform().setPosition(60 + 90.0 * static_cast<double>(i % 4),
+                                              60 + 90.0 * static_cast<double>(i / 4));
+            row->appendChild(icons[i].get());
+        }
+    }
+    kestrel::RenderDevice& device = rig->context().render_device();
+    kestrel::Render2D& render = rig->context().container()->renderer();
+    device.begin();
+    ASSERT_TRUE(render.begin());
+    render.setOrtho2D(0, 0, Width, Height);
+    row->prerender(render);
+    row->prerenderDescendants(render);
+    device.clear(0, 0, 0, 1, 1, 0, kestrel::RenderDevice::CLEAR_MASK_ALL);
+    row->render(render);
+    render.end();
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(device.present_for_screenshot(),
+                                                    "rendered/tools-icons"));
+    row->dispose();
 }
 
 }  // namespace
