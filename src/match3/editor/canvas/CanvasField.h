@@ -45,6 +45,7 @@
 namespace match3 {
 
 class Cell;
+class CanvasCellPrimitives;
 class CanvasFossil;
 class CanvasGenerator;
 class CanvasLayer;
@@ -110,6 +111,15 @@ public:
     CanvasBorderSet& borders() { return borders_; }
     CanvasCornerSet& corners() { return corners_; }
 
+    // The editing primitives the tools go through, set by the one that made them beside the
+    // field (the widget); null without them.
+    CanvasCellPrimitives* cellPrimitives = nullptr;
+
+    // The cell a tool edits: the selected wave's cell while a wave is selected, else the
+    // field's cell; null where there is none. Never makes one.
+    Cell* getCellAtIfExist(int32_t row, int32_t column) const {
+        return currentWave ? findCurrentWaveCell(row, column) : getLevelCellAtIfExist(row, column);
+    }
     // The field's cell whatever the selection, or null.
     Cell* getLevelCellAtIfExist(int32_t row, int32_t column) const;
     // The selected wave's cell, null without a selected wave or where it has none.
