@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ToolStrokeRig.h"
+#include "app/Device.h"
 #include "match3/editor/canvas/tool/ToolCoverBlooplet.h"
 #include "match3/editor/canvas/tool/ToolCoverBookshelf.h"
 #include "match3/editor/canvas/tool/ToolCoverBoomberry.h"
@@ -54,6 +57,115 @@ class ToolPieceTest : public tool_testing::ToolStrokeTest {};
 
 TEST_F(ToolPieceTest, StrokesLeaveTheCellsOfTheGoldenTable) {
     runTable("pieces.txt", MakePieceTool);
+}
+
+}  // namespace
+
+namespace {
+
+using match3::CoverTypeBookshelf;
+using match3::CoverTypeDucks;
+using Points = std::vector<std::pair<double, double>>;
+
+struct CraftedCase {
+    const char* name;
+    const char* tool;
+    // Crafts the level; null keeps the plain board.
+    void (*craft)(tool_testing::ToolStrokeTest&);
+    Points points;
+    std::vector<int32_t> keys;
+    // The level is left as it was.
+    bool unchanged;
+};
+
+class ToolPieceCraftedTest : public tool_testing::ToolStrokeTest {
+public:
+    using ToolStrokeTest::craft;
+};
+
+// Far off the field, where the 32-bit cells of the pointer end.
+constexpr double Far = 1e12;
+
+TEST_F(ToolPieceCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWhereNothingIsFound) {
+    const std::vector<CraftedCase> cases{
+        {"shift where there is no piece", "ducks", nullptr, {{325, 225}}, {16}, true},
+        {"shift where there is no bookshelf", "bookshelf", nullptr, {{325, 225}}, {16}, true},
+        {"shift where there is no jewel", "jewel-blue", nullptr, {{325, 225}}, {16}, true},
+        {"a ball with no ice cream", "icecream-red", nullptr, {{325, 225}, {375, 225}}, {}, true},
+        {"a held digit with no bush", "boomberry", nullptr, {{325, 225}}, {50}, true},
+        {"far off the field", "ducks", nullptr, {{Far, -Far}}, {}, true},
+        {"far off the field", "cage", nullptr, {{-Far, Far}}, {}, true},
+        {"far off the field", "jewel-blue", nullptr, {{Far, Far}}, {}, true},
+        {"far off the field", "jewelsmall-red", nullptr, {{-Far, -Far}}, {}, true},
+        {"far off the field", "icecream", nullptr, {{Far, 0}}, {}, true},
+        {"an ice cream without ball data",
+         "icecream",
+         [](tool_testing::ToolStrokeTest& t) {
+             static_cast<ToolPieceCraftedTest&>(t).craft(1, 1, match3::CoverTypeIceCream::Get());
+         },
+         {{75, 75}},
+         {},
+         true},
+        {"an ice cream without ball data",
+         "icecream-red",
+         [](tool_testing::ToolStrokeTest& t) {
+             static_cast<ToolPieceCraftedTest&>(t).craft(1, 1, match3::CoverTypeIceCream::Get());
+         },
+         {{75, 75}, {125, 125}},
+         {},
+         true},
+        {"overlapping ducks",
+         "ducks",
+         [](tool_testing::ToolStrokeTest& t) {
+             auto& self = static_cast<ToolPieceCraftedTest&>(t);
+             self.craft(1, 1, CoverTypeDucks::Get(2));
+             self.craft(2, 2, CoverTypeDucks::Get(2));
+         },
+         {{125, 125}},
+         {},
+         false},
+        {"overlapping bookshelves",
+         "bookshelf",
+         [](tool_testing::ToolStrokeTest& t) {
+             auto& self = static_cast<ToolPieceCraftedTest&>(t);
+             self.craft(1, 1, CoverTypeBookshelf::Get(1, false));
+             self.craft(1, 2, CoverTypeBookshelf::Get(1, false));
+             self.craft(2, 1, CoverTypeBookshelf::Get(1, false));
+         },
+         {{100, 100}},
+         {},
+         false},
+        // Beyond the edit range the found bookshelf cannot be erased: the placement stops.
+        {"a bookshelf beyond the edit range",
+         "bookshelf",
+         [](tool_testing::ToolStrokeTest& t) {
+             static_cast<ToolPieceCraftedTest&>(t).craft(16384, 16384,
+                                                         CoverTypeBookshelf::Get(1, false));
+         },
+         {{16384 * 50 + 50, 16384 * 50 + 50}},
+         {},
+         true},
+        {"a piece at the field's edge", "ducks", nullptr, {{400, 300}}, {}, false},
+        {"a jewel at the field's corner", "jewel-blue", nullptr, {{25, 25}}, {}, false},
+    };
+    for (const CraftedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " with " + c.tool);
+        load("pieces-ducks.match3");
+        if (c.craft)
+            c.craft(*this);
+        use(MakePieceTool(c.tool));
+        const std::string before = dump();
+        kestrel::GlobalKeyState& keys = kestrel::GlobalKeyState::Instance();
+        for (int32_t k : c.keys)
+            keys.keyDown(k);
+        touchDirect(c.points);
+        for (int32_t k : c.keys)
+            keys.keyUp(k);
+        if (c.unchanged)
+            EXPECT_EQ(dump(), before);
+        else
+            EXPECT_NE(dump(), before);
+    }
 }
 
 }  // namespace

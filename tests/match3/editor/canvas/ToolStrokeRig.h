@@ -38,6 +38,7 @@
 #include "match3/level/Level.h"
 #include "match3/level/chip/ChipTemplate.h"
 #include "match3/level/cover/CoverTemplate.h"
+#include "match3/level/cover/CoverTemplateSet.h"
 #include "serialize/IStore.h"
 #include "support/TouchScript.h"
 #include "utils/ByteArray.h"
@@ -156,6 +157,25 @@ protected:
         script.dispatchDue(match3::testsupport::TouchScript::MaxTime, input, {}, scene.get());
     }
     int savedStates() { return context->document().history().savedStates(); }
+    match3::Tool& tool() { return *tool_; }
+    // A touch handed to the selected tool directly, as the canvas input does, at canvas
+    // points the stage cannot reach: the press and a move there, the moves, the release.
+    void touchDirect(const std::vector<std::pair<double, double>>& points) {
+        match3::Tool& t = tool();
+        t.touching = true;
+        t.onTouchBegin(points.front().first, points.front().second);
+        for (const auto& [x, y] : points)
+            t.onTouchMove(x, y);
+        t.onTouchEnd(points.back().first, points.back().second, false);
+        t.touching = false;
+    }
+    // A cover put straight into the level's cell (made when missing), for crafted levels.
+    void craft(int32_t row, int32_t column, const match3::CoverType& kind,
+               match3::CoverData* data = nullptr) {
+        level()
+            .field.cells.getCell(row, column)
+            .covers.put(match3::CoverTemplate::Make(kind, data));
+    }
     std::string dump() {
         std::map<std::pair<int32_t, int32_t>, std::string> lines;
         level().field.cells.visit([&](int32_t row, int32_t column, match3::Cell& cell) {
