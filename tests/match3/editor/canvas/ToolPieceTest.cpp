@@ -83,8 +83,8 @@ public:
     using ToolStrokeTest::craft;
 };
 
-// Far off the field, where the 32-bit cells of the pointer end.
-constexpr double Far = 1e12;
+// PieceFar off the field, where the 32-bit cells of the pointer end.
+constexpr double PieceFar = 1e12;
 
 TEST_F(ToolPieceCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWhereNothingIsFound) {
     const std::vector<CraftedCase> cases{
@@ -93,11 +93,11 @@ TEST_F(ToolPieceCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWhe
         {"shift where there is no jewel", "jewel-blue", nullptr, {{325, 225}}, {16}, true},
         {"a ball with no ice cream", "icecream-red", nullptr, {{325, 225}, {375, 225}}, {}, true},
         {"a held digit with no bush", "boomberry", nullptr, {{325, 225}}, {50}, true},
-        {"far off the field", "ducks", nullptr, {{Far, -Far}}, {}, true},
-        {"far off the field", "cage", nullptr, {{-Far, Far}}, {}, true},
-        {"far off the field", "jewel-blue", nullptr, {{Far, Far}}, {}, true},
-        {"far off the field", "jewelsmall-red", nullptr, {{-Far, -Far}}, {}, true},
-        {"far off the field", "icecream", nullptr, {{Far, 0}}, {}, true},
+        {"far off the field", "ducks", nullptr, {{PieceFar, -PieceFar}}, {}, true},
+        {"far off the field", "cage", nullptr, {{-PieceFar, PieceFar}}, {}, true},
+        {"far off the field", "jewel-blue", nullptr, {{PieceFar, PieceFar}}, {}, true},
+        {"far off the field", "jewelsmall-red", nullptr, {{-PieceFar, -PieceFar}}, {}, true},
+        {"far off the field", "icecream", nullptr, {{PieceFar, 0}}, {}, true},
         {"an ice cream without ball data",
          "icecream",
          [](tool_testing::ToolStrokeTest& t) {
