@@ -179,6 +179,18 @@ def lines():
         b.reset_chip(*at)
     t.stroke(b, script([centre(4, 4)], [SHIFT]), 1)
 
+    # Magnets face the side nearest the pointer, turning as it moves within the cell;
+    # Shift erases the magnets dragged over and leaves other cells alone.
+    b = t.case("magnets", "lines-plain.match3", "magnet", Board())
+    b.remove_chip(1, 1)
+    b.put(1, 1, magnet("left"))
+    b.remove_chip(1, 2)
+    b.put(1, 2, magnet("top"))
+    t.stroke(b, script([(90, 75), (60, 75), (125, 60)]), 1)
+    b.erase(1, 1, LAYERS["magnet"])
+    b.reset_chip(1, 1)
+    t.stroke(b, script([centre(1, 1), centre(1, 3)], [SHIFT]), 1)
+
     # Cats: the red tool replaces a blue cat, leaves a red one, removes one with Shift, and
     # starts a basket without cat data from four empty quarters; cells without a basket are
     # left alone. The plain tool erases a basket (a fresh chip) and refills one with grey cats.

@@ -392,6 +392,15 @@ def lines():
     b.put(2, 6, jewel("blue", 1))
     t.stroke(b, script([centre(2, 6)]), 1)
 
+    # A jewel put on a small jewel's anchor replaces it on the shared layer, although its
+    # lookup never finds the small one.
+    b = t.case("jewel-over-small", "pieces-small-jewel.match3", "jewel-blue", small_jewel_board())
+    for dr in (-1, 0, 1):
+        for dc in (-1, 0, 1):
+            b.remove_chip(2 + dr, 2 + dc)
+    b.put(2, 2, jewel("blue", 9))
+    t.stroke(b, script([centre(2, 2)]), 1)
+
     # Ice cream balls: a colourless ball clicked stays, Ctrl removes it, an empty quarter
     # gets a colourless ball; the red tool dragged over the four quarters makes them red.
     b = t.case("icecream-balls", "pieces-icecream.match3", "icecream", icecream_board())
