@@ -7,6 +7,7 @@
 #include "match3/editor/canvas/tool/ToolLineCells.h"
 #include "match3/editor/canvas/tool/ToolModifyScope.h"
 #include "match3/editor/canvas/tool/ToolPieceCells.h"
+#include "match3/level/Cell.h"
 #include "match3/level/Direction.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "match3/level/cover/CoverTypeSnake.h"
@@ -78,8 +79,15 @@ void ToolCoverSnake::drawLine(CanvasCellPrimitives& edit) {
         const int32_t type = i == 0        ? CoverTypeSnake::TYPE_TAIL
                              : i == line.n ? CoverTypeSnake::TYPE_HEAD
                                            : CoverTypeSnake::TYPE_BODY;
-        edit.modifyChipType(row, column, nullptr);
-        edit.modifyCover(row, column, nullptr);
+        // Only what is there is removed: a removal of nothing would still report the cell,
+        // and every report reloads its view. A report may take a wave cell, so the cell is
+        // looked up again.
+        const Cell* cell = canvas->getCellAtIfExist(row, column);
+        if (cell && cell->chip())
+            edit.modifyChipType(row, column, nullptr);
+        cell = canvas->getCellAtIfExist(row, column);
+        if (cell && cell->covers.hasAny())
+            edit.modifyCover(row, column, nullptr);
         edit.modifyCover(row, column, &CoverTypeSnake::Get(type, mirror, false, direction));
     });
 }

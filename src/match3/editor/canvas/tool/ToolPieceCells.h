@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "match3/editor/canvas/CanvasField.h"
-#include "match3/editor/canvas/primitives/CanvasEditRange.h"
 #include "match3/level/Cell.h"
+#include "match3/level/LevelParser.h"
 #include "match3/level/cover/CoverTemplate.h"
 #include "match3/level/cover/CoverTemplateSet.h"
 
