@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "PrimitivesRig.h"
 #include "ToolStrokeRig.h"
 #include "app/Device.h"
 #include "match3/editor/canvas/tool/ToolCoverBlooplet.h"
@@ -19,6 +20,9 @@
 #include "match3/editor/canvas/tool/ToolCoverJewel.h"
 #include "match3/editor/canvas/tool/ToolCoverJewelSmall.h"
 #include "match3/level/Color.h"
+#include "match3/level/Wave.h"
+#include "match3/level/cover/CoverDataIceCream.h"
+#include "match3/level/cover/CoverLayer.h"
 #include "match3/level/cover/CoverTypeBookshelf.h"
 #include "match3/level/cover/CoverTypeCage.h"
 #include "match3/level/cover/CoverTypeDucks.h"
@@ -166,6 +170,57 @@ TEST_F(ToolPieceCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWhe
         else
             EXPECT_NE(dump(), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A touch handed to a tool selected on the primitives rig's field.
+void TouchOnRig(testing_support::PrimitivesRig& rig, match3::Tool& tool,
+                const std::vector<std::pair<double, double>>& points) {
+    rig.field->cellPrimitives = &rig.cells;
+    tool.select(*rig.field);
+    tool.touching = true;
+    tool.onTouchBegin(points.front().first, points.front().second);
+    for (const auto& [x, y] : points)
+        tool.onTouchMove(x, y);
+    tool.onTouchEnd(points.back().first, points.back().second, false);
+    tool.touching = false;
+    tool.deselect();
+}
+
+// Dragging the red ball tool over the four quarters and back over the first reports the
+// anchor once per ball that changed.
+TEST(ToolPieceReports, TheRedBallDragReportsEachBallThatChanged) {
+    testing_support::PrimitivesRig rig;
+    rig.board({"..", ".."});
+    auto* balls = match3::CoverDataIceCream::Make(
+        {&Color::Colorless, nullptr, &Color::Red, &Color::Colorless});
+    rig.level.field.cells.getCell(0, 0).covers.put(
+        match3::CoverTemplate::Make(match3::CoverTypeIceCream::Get(), balls));
+    match3::ToolCoverIceCreamPiece red(Color::Red);
+    TouchOnRig(rig, red, {{25, 25}, {75, 25}, {75, 75}, {25, 75}, {25, 25}});
+    EXPECT_EQ(rig.reports.take(), (std::vector<std::string>{"cell 0,0", "cell 0,0", "cell 0,0"}));
+    EXPECT_EQ(balls->colors(), (match3::CoverDataIceCream::Colors{&Color::Red, &Color::Red,
+                                                                  &Color::Red, &Color::Red}));
+}
+
+// With a wave selected the pond goes into the wave's cells; the level's stay as they were.
+TEST(ToolPieceReports, AWaveSelectedTakesThePlacedPond) {
+    testing_support::PrimitivesRig rig;
+    rig.board({"...", "...", "..."});
+    match3::Wave* wave = match3::Wave::Create("w");
+    rig.level.appendWave(wave);
+    rig.field->selectWave(wave);
+    match3::ToolCoverDucks ducks;
+    TouchOnRig(rig, ducks, {{50, 50}});
+    const match3::Cell* waveAnchor = wave->cells.findCell(0, 0);
+    ASSERT_NE(waveAnchor, nullptr);
+    const match3::CoverTemplate* pond = waveAnchor->covers.find(match3::CoverLayer::Ducks);
+    ASSERT_NE(pond, nullptr);
+    EXPECT_EQ(pond->type, &CoverTypeDucks::Get(CoverTypeDucks::MaxLevel));
+    EXPECT_FALSE(rig.level.field.cells.findCell(0, 0)->covers.hasAny());
 }
 
 }  // namespace
