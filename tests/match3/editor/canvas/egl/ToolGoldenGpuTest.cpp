@@ -32,6 +32,7 @@
 #include "match3/editor/canvas/tool/ToolCoverSnakeStripes.h"
 #include "match3/editor/canvas/tool/ToolTrack.h"
 #include "support/CanvasRig.h"
+#include "support/LogCapture.h"
 
 namespace match3 {
 namespace {
@@ -85,6 +86,16 @@ protected:
         return rig.draw();
     }
 
+    // The warnings and errors of the run (a symbol the store lacks, for one).
+    std::vector<std::string> problems() const {
+        std::vector<std::string> out;
+        for (const auto& line : log.lines)
+            if (line.level == "warning" || line.level == "error")
+                out.push_back(line.sender + ": " + line.text);
+        return out;
+    }
+
+    testing_support::LogCapture log;
     testing_support::CanvasRig rig{500, 400};
     Level level;
     testing_support::RecordingReports reports;
@@ -124,6 +135,7 @@ TEST_F(ToolGoldenGpuTest, PiecesPlacedAndChangedByTheirTools) {
     ToolCoverDucks ducksLow;
     touch(ducksLow, {{100, 350}}, {49});
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(frame(), "rendered/tools-pieces"));
+    EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
 TEST_F(ToolGoldenGpuTest, LinesDrawnByTheirTools) {
@@ -165,6 +177,7 @@ TEST_F(ToolGoldenGpuTest, LinesDrawnByTheirTools) {
     touch(magnet, {At(6, 7), {390, 320}});
     touch(magnet, {At(7, 8)});
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(frame(), "rendered/tools-lines"));
+    EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
 }  // namespace
