@@ -20,6 +20,7 @@
 #include "match3/level/CoverRegistry.h"
 #include "match3/level/Direction.h"
 #include "match3/level/cover/CoverDataCatsBusket.h"
+#include "match3/level/cover/CoverLayer.h"
 #include "match3/level/cover/CoverTypeCatsBusket.h"
 #include "match3/level/cover/CoverTypeNest.h"
 #include "match3/level/cover/CoverTypeSnake.h"
@@ -191,6 +192,30 @@ TEST_F(ToolLineCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWher
         else
             EXPECT_NE(dump(), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An interrupted snake or dog stroke draws nothing; a track keeps the cells it crossed.
+TEST_F(ToolLineCraftedTest, InterruptedStrokesDrawNothingButTracksKeepTheirCells) {
+    for (const char* name : {"snake", "dog"}) {
+        SCOPED_TRACE(name);
+        load("lines-plain.match3");
+        use(MakeLineTool(name));
+        const std::string before = dump();
+        touchDirect({{75, 75}, {125, 75}, {225, 75}}, true);
+        EXPECT_EQ(dump(), before);
+    }
+    load("lines-plain.match3");
+    use(MakeLineTool("track"));
+    const std::string before = dump();
+    touchDirect({{55, 75}, {125, 75}}, true);
+    EXPECT_NE(dump(), before);
+    const match3::Cell* crossed = level().field.cells.findCell(1, 2);
+    ASSERT_NE(crossed, nullptr);
+    EXPECT_NE(crossed->covers.find(match3::CoverLayer::Track), nullptr);
 }
 
 }  // namespace

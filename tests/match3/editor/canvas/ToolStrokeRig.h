@@ -159,14 +159,16 @@ protected:
     int savedStates() { return context->document().history().savedStates(); }
     match3::Tool& tool() { return *tool_; }
     // A touch handed to the selected tool directly, as the canvas input does, at canvas
-    // points the stage cannot reach: the press and a move there, the moves, the release.
-    void touchDirect(const std::vector<std::pair<double, double>>& points) {
+    // points the stage cannot reach: the press and a move there, the moves, the release
+    // (interrupted: as a cancel or a tool switch ends it).
+    void touchDirect(const std::vector<std::pair<double, double>>& points,
+                     bool interrupted = false) {
         match3::Tool& t = tool();
         t.touching = true;
         t.onTouchBegin(points.front().first, points.front().second);
         for (const auto& [x, y] : points)
             t.onTouchMove(x, y);
-        t.onTouchEnd(points.back().first, points.back().second, false);
+        t.onTouchEnd(points.back().first, points.back().second, interrupted);
         t.touching = false;
     }
     // A cover put straight into the level's cell (made when missing), for crafted levels.
