@@ -45,6 +45,7 @@
 namespace match3 {
 
 class Cell;
+class CanvasCellPrimitives;
 class CanvasFossil;
 class CanvasGenerator;
 class CanvasLayer;
@@ -61,6 +62,7 @@ class Padlock;
 class Portal;
 class Side;
 class Zone;
+class CellSet;
 class CellTag;
 class Level;
 class Wave;
@@ -89,6 +91,8 @@ public:
     // Shows the wave (null: none) over the level, redrawing everything, and tells the owner.
     void selectWave(Wave* wave);
     Wave* getSelectedWave() const { return currentWave; }
+    // The cells a tool iterates: the selected wave's, else the field's; null without a level.
+    CellSet* getActiveCellSet() const;
     // Deselects the selected wave, whichever wave is named.
     void removeWave(Wave* wave);
     void setShowLevel(bool shown);
@@ -110,6 +114,15 @@ public:
     CanvasBorderSet& borders() { return borders_; }
     CanvasCornerSet& corners() { return corners_; }
 
+    // The editing primitives the tools go through, set by the one that made them beside the
+    // field (the widget); null without them.
+    CanvasCellPrimitives* cellPrimitives = nullptr;
+
+    // The cell a tool edits: the selected wave's cell while a wave is selected, else the
+    // field's cell; null where there is none. Never makes one.
+    Cell* getCellAtIfExist(int32_t row, int32_t column) const {
+        return currentWave ? findCurrentWaveCell(row, column) : getLevelCellAtIfExist(row, column);
+    }
     // The field's cell whatever the selection, or null.
     Cell* getLevelCellAtIfExist(int32_t row, int32_t column) const;
     // The selected wave's cell, null without a selected wave or where it has none.
