@@ -109,6 +109,21 @@ inline std::string Click(int32_t row, int32_t column, const std::vector<int32_t>
     return Stroke({{row, column}}, keys);
 }
 
+// A touch down and up at canvas point (x, y), the keys held around it.
+inline std::string ClickAt(double x, double y, const std::vector<int32_t>& keys = {}) {
+    std::ostringstream at;
+    at << x + Offset << " " << y + Offset;
+    std::string script;
+    int time = 0;
+    for (int32_t key : keys)
+        script += std::to_string(time++) + " key down " + std::to_string(key) + "\n";
+    script += std::to_string(time++) + " down " + at.str() + "\n";
+    script += std::to_string(time++) + " up " + at.str() + "\n";
+    for (int32_t key : keys)
+        script += std::to_string(time++) + " key up " + std::to_string(key) + "\n";
+    return script;
+}
+
 // A key pressed and released.
 inline std::string Key(int32_t code) {
     return "0 key down " + std::to_string(code) + "\n1 key up " + std::to_string(code) + "\n";
