@@ -294,6 +294,8 @@ protected:
 
     // Runs each case of the table and compares "cells | steps N" after every stroke with the
     // section's golden line "case stroke"; the class-wide tool state starts anew with each case.
+    // A case's strokes run as one script, a frame after each, so that the pointer stays one
+    // input throughout as a mouse's does.
     void runTable(const std::vector<ToolCase>& table, const std::string& section) {
         const std::map<std::string, std::string> golden = ReadGolden(section);
         ASSERT_FALSE(golden.empty()) << section;
@@ -301,22 +303,53 @@ protected:
             resetClassState();
             load(row.fixture, row.wave);
             std::vector<std::unique_ptr<match3::Tool>> tools = row.tools();
-            for (const ToolStroke& stroke : row.strokes) {
-                match3::Tool* tool = tools.at(stroke.tool).get();
+            std::string script;
+            int64_t base = 0;
+            for (size_t i = 0; i < row.strokes.size(); ++i) {
+                std::istringstream lines(row.strokes[i].script);
+                std::string line;
+                int64_t last = base;
+                while (std::getline(lines, line)) {
+                    std::istringstream words(line);
+                    int64_t time = 0;
+                    words >> time;
+                    std::string rest;
+                    std::getline(words, rest);
+                    last = base + time;
+                    script += std::to_string(last) + rest + "\n";
+                }
+                script += std::to_string(last) + " frame s" + std::to_string(i) + "\n";
+                base = last + 1;
+            }
+            size_t next = 0;
+            int before = 0;
+            const auto start = [&]() {
+                if (next >= row.strokes.size())
+                    return;
+                match3::Tool* tool = tools.at(row.strokes[next].tool).get();
                 if (widget->getSelectedTool() != tool)
                     widget->selectTool(tool);
-                const int before = savedStates();
-                if (!stroke.script.empty())
-                    run(stroke.script);
-                const std::string key = row.name + " " + stroke.name;
-                const std::string got =
-                    cells() + " | steps " + std::to_string(savedStates() - before);
-                auto found = golden.find(key);
-                if (found == golden.end())
-                    ADD_FAILURE() << "no golden line " << key << "; got: " << got;
-                else
-                    EXPECT_EQ(got, found->second) << key;
-            }
+                before = savedStates();
+            };
+            start();
+            match3::testsupport::TouchScript parsed =
+                match3::testsupport::TouchScript::Parse(script, row.name, 400, 300);
+            parsed.dispatchDue(
+                match3::testsupport::TouchScript::MaxTime, input,
+                [&](const std::string&) {
+                    const std::string key = row.name + " " + row.strokes[next].name;
+                    const std::string got =
+                        cells() + " | steps " + std::to_string(savedStates() - before);
+                    auto found = golden.find(key);
+                    if (found == golden.end())
+                        ADD_FAILURE() << "no golden line " << key << "; got: " << got;
+                    else
+                        EXPECT_EQ(got, found->second) << key;
+                    ++next;
+                    start();
+                },
+                scene.get());
+            EXPECT_EQ(next, row.strokes.size()) << row.name;
             widget->selectTool(nullptr);
         }
     }
