@@ -51,10 +51,15 @@ PRIORITY_DRILLS = {(0, 0): (RED, "right", 1, 1), (1, 0): (RED, "right", 1, 2),
 PRIORITY_CELLS, PRIORITY = board(3, 4, PRIORITY_DRILLS, {(0, 1), (1, 1), (2, 1), (1, 3)})
 
 
+# Red chips on four rows of five, for the pictures of painted drills.
+BOARD_CELLS, _ = board(4, 5, {}, set())
+
+
 def fixtures():
     return {
         "drills-plain.match3": level_bytes(PLAIN_CELLS),
         "drills-priority.match3": level_bytes(PRIORITY_CELLS),
+        "drills-board.match3": level_bytes(BOARD_CELLS),
     }
 
 

@@ -81,6 +81,14 @@ private:
     kestrel::platform::Services previous_;
 };
 
+// The tools' class-wide state as a program starts.
+inline void ResetToolState() {
+    match3::ToolChipEgg::ResetForTesting();
+    match3::ToolChipSnail::ResetForTesting();
+    match3::ToolDrillCount::ResetForTesting();
+    match3::ToolIconDrill::ResetForTesting();
+}
+
 inline std::string Point(int32_t row, int32_t column) {
     std::ostringstream out;
     out << column * 50 + 25 + Offset << " " << row * 50 + 25 + Offset;
@@ -353,12 +361,7 @@ protected:
             widget->selectTool(nullptr);
         }
     }
-    static void resetClassState() {
-        match3::ToolChipEgg::ResetForTesting();
-        match3::ToolChipSnail::ResetForTesting();
-        match3::ToolDrillCount::ResetForTesting();
-        match3::ToolIconDrill::ResetForTesting();
-    }
+    static void resetClassState() { ResetToolState(); }
     match3::CanvasField& field() { return widget->field(); }
 
     ManualClock clock;
