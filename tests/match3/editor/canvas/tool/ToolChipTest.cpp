@@ -146,3 +146,37 @@ TEST_F(ToolChipTest, StrokesLeaveTheGoldenCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the requests to edit container data that reach the context's listeners.
+struct SnailDataRequests : editor_testing::ContextTranscript {
+    void onStartEditSnailData(match3::ChipDataContainer& data, int32_t row, int32_t column,
+                              match3::Cell&, int32_t) override {
+        lines.push_back(std::to_string(row) + "," + std::to_string(column) + " " +
+                        data.tag.value_or("none"));
+    }
+};
+
+TEST_F(ToolChipTest, CtrlAsksToEditTheContainerDataOfTheChip) {
+    auto requests = std::make_shared<SnailDataRequests>();
+    context->addListener(requests);
+    load("chips-plain.match3");
+    requests->take();
+    const std::string before = cells();
+    match3::ToolChipEgg egg(0);
+    match3::ToolEggTag tag;
+    widget->selectTool(&egg);
+    // Every move with Ctrl held asks; a chip without container data gives no request.
+    run(Stroke({{1, 0}, {0, 0}, {0, 4}}, {tool_testing::Ctrl}));
+    widget->selectTool(&tag);
+    run(Click(1, 0, {tool_testing::Ctrl}));
+    // The Ctrl-click ended the retagging: a drag begun off an egg retags nothing.
+    run(Key(53));
+    run(Stroke({{0, 0}, {1, 0}}));
+    widget->selectTool(nullptr);
+    EXPECT_EQ(requests->take(), "1,0 x | 0,4 7 | 1,0 x");
+    EXPECT_EQ(cells(), before);
+}
+
+}  // namespace
