@@ -196,7 +196,7 @@ TEST_F(CanvasTileToolsGpuTest, LiveIconsOutlivingTheirTools) {
     row->render(render);
     render.end();
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(device.present_for_screenshot(),
-                                                    "rendered/tools-icons"));
+                                                    "rendered/tools-levelled-icons"));
     row->dispose();
 }
 
