@@ -45,12 +45,14 @@
 namespace match3 {
 
 class Cell;
+class CanvasCellPrimitives;
 class CanvasFossil;
 class CanvasGenerator;
 class CanvasLayer;
 class CanvasLiquid;
 class CanvasPadlock;
 class CanvasPortal;
+class CanvasStructurePrimitives;
 class CanvasZone;
 class CellBorder;
 class CellCorner;
@@ -110,6 +112,15 @@ public:
     CanvasBorderSet& borders() { return borders_; }
     CanvasCornerSet& corners() { return corners_; }
 
+    // The editing primitives the tools go through, set by the one that made them beside the
+    // field (the widget); null without them.
+    CanvasCellPrimitives* cellPrimitives = nullptr;
+
+    // The cell a tool edits: the selected wave's cell while a wave is selected, else the
+    // field's cell; null where there is none. Never makes one.
+    Cell* getCellAtIfExist(int32_t row, int32_t column) const {
+        return currentWave ? findCurrentWaveCell(row, column) : getLevelCellAtIfExist(row, column);
+    }
     // The field's cell whatever the selection, or null.
     Cell* getLevelCellAtIfExist(int32_t row, int32_t column) const;
     // The selected wave's cell, null without a selected wave or where it has none.
@@ -194,6 +205,10 @@ public:
     void setActiveLiquidLevel(int32_t type, int32_t level) { activeLiquidLevels_[type] = level; }
     int32_t getActiveLiquidLevel(int32_t type) const;
 
+    // The structure primitives the tools go through (liquids, colour weights...), set by the
+    // one that made them beside the field; null without them.
+    CanvasStructurePrimitives* structurePrimitives = nullptr;
+
     // The stamps the generator views draw ("Editor.CellGenerator", "Editor.CellGeneratorSeeded"),
     // null without a display collection.
     kestrel::DisplayObjectRef generatorSymbol;
@@ -216,6 +231,10 @@ public:
     void backgroundColorAt(double x, double y, double& red, double& green, double& blue,
                            double& alpha) const;
 
+    // The views go back to their free lists through their sets first: the tree's dispose of
+    // the layers would otherwise hand them back behind the sets, which then gave them back
+    // again.
+    void dispose() override;
     bool hasOwnUpdate() const override { return true; }
     void doOwnUpdate(double dt) override;
     void updateOwnAABB(kestrel::AABB& box) override;

@@ -43,13 +43,18 @@ CanvasWidget::CanvasWidget(Context& editorContext, kestrel::ApplicationContext* 
     contentContainer_->appendChild(field_.get());
     structurePrimitives_ = std::make_unique<CanvasStructurePrimitives>(*field_, *this);
     cellPrimitives_ = std::make_unique<CanvasCellPrimitives>(*field_, *this, *structurePrimitives_);
+    field_->cellPrimitives = cellPrimitives_.get();
     interaction_ = std::make_unique<CanvasFieldInteraction>(*field_, context);
+
+    field_->structurePrimitives = structurePrimitives_.get();
 }
 
 CanvasWidget::~CanvasWidget() {
     listenerEntry_.reset();
     interaction_.reset();
+    field_->cellPrimitives = nullptr;
     cellPrimitives_.reset();
+    field_->structurePrimitives = nullptr;
     structurePrimitives_.reset();
     // The field's views hold the resources' stamps: the field goes before them.
     field_->removeFromParent();
