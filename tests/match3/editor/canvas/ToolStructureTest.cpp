@@ -308,11 +308,15 @@ TEST_F(ToolStructureTest, GeneratorsArePlacedAlongADragCopiedAndPasted) {
          1, "2,0 top | 2,1 top | 3,2 top"},
         {"removed", &remove, Stroke({{3, 2, 't'}}), 1, "2,0 top | 2,1 top"},
     };
+    std::vector<std::string> heard;
     for (const Case& c : cases) {
         EXPECT_EQ(stroke(*c.tool, c.script), c.steps) << c.what;
         EXPECT_EQ(generators(), c.generators) << c.what;
+        heard.push_back(listener->take());
     }
-    EXPECT_NE(listener->take().find("edit generator"), std::string::npos);
+    EXPECT_EQ(heard[1], "edit generator");
+    EXPECT_EQ(heard[2], "generator.add generator | generator.add generator")
+        << "each pasted default generator is reported added, and nothing edited";
 
     // A copied sequence: the generator at (2, 0) gets one, an Alt click copies it (changing
     // nothing), a Shift drag of a new row pastes it onto each generator placed.
