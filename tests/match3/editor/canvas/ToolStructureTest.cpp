@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../context/ContextTestRig.h"
@@ -15,6 +16,7 @@
 #include "display/scene/Scene.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "match3/editor/canvas/CanvasWidget.h"
+#include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/editor/canvas/tool/ToolDiagGravity.h"
 #include "match3/editor/canvas/tool/ToolFossil.h"
 #include "match3/editor/canvas/tool/ToolGeneratorCopyMixin.h"
@@ -37,6 +39,7 @@
 #include "match3/level/CornerSet.h"
 #include "match3/level/IPortalVisitor.h"
 #include "match3/level/Level.h"
+#include "match3/level/LevelWriter.h"
 #include "match3/level/Portal.h"
 #include "match3/level/Side.h"
 #include "match3/level/Zone.h"
@@ -49,6 +52,7 @@
 #include "match3/level/plate/PlateTemplate.h"
 #include "match3/level/plate/PlateType.h"
 #include "support/TouchScript.h"
+#include "utils/ByteArray.h"
 
 using editor_testing::ContextTest;
 using match3::Side;
@@ -421,6 +425,48 @@ TEST_F(ToolStructureTest, TagsAreSetWithTheToolsBitOrClearedFromATaggedStart) {
     EXPECT_EQ(marks(), "00011");
     EXPECT_EQ(stroke(remove, Stroke({{1, 1}, {1, 2}, {1, 3}})), 1) << "a tagged start clears";
     EXPECT_EQ(marks(), "0...1");
+}
+
+// Every tool's drag far off the field and wholly past the coordinate limit, with a zone, a
+// padlock and a tag selected: the level's file stays the same and no undo step is made.
+TEST_F(ToolStructureTest, StrokesPastTheCoordinateLimitLeaveTheLevelAlone) {
+    context->createZone();
+    widget->selectZone(level().zones().back());
+    context->createPadlock(level().field.padlocks);
+    widget->selectPadlock(level().field.padlocks.padlocks.at(0));
+    context->createTag();
+    widget->selectTag(level().tags.getTags().back());
+    match3::ToolGravityDraw draw(match3::ToolGravityDraw::Mode::Draw);
+    match3::ToolGravityDraw add(match3::ToolGravityDraw::Mode::Add);
+    match3::ToolGravityRemove gravityRemove;
+    match3::ToolDiagGravity diagonal(3);
+    match3::ToolPortalAdd portal("normal");
+    match3::ToolPortalRemove portalRemove;
+    match3::ToolGeneratorEdit edit;
+    match3::ToolGeneratorRemove generatorRemove;
+    match3::ToolGeneratorCopyPaste paste(match3::ToolGeneratorCopyPaste::Paste);
+    match3::ToolPlate plate(&match3::PlateRegistry::Solid());
+    match3::ToolFossil fossil(match3::FossilType::All[2], match3::FossilRotation::RotateLeft);
+    match3::ToolPadlockDraw padlock;
+    match3::ToolZone zone;
+    match3::ToolTag tag(true);
+    const std::vector<match3::Tool*> tools{
+        &draw,  &add,   &gravityRemove, &diagonal, &portal, &portalRemove, &edit, &generatorRemove,
+        &paste, &plate, &fossil,        &padlock,  &zone,   &tag};
+    kestrel::ByteArray before, after;
+    match3::LevelWriter::Instance().saveText(level(), before);
+    const double past = (match3::CanvasKeys::MaxCoordinate + 1) * 50.0 + 300;
+    for (auto [x, y, zoom] : {std::tuple{1e12, -1e12, 0.2}, std::tuple{past, past, 1.0},
+                              std::tuple{-past, -past, 1.0}, std::tuple{1e300, 1e300, 0.2}}) {
+        widget->field().setZoom(zoom);
+        widget->field().setScrollCenterXY(x, y);
+        for (size_t i = 0; i < tools.size(); ++i)
+            EXPECT_EQ(
+                stroke(*tools[i], "0 down 0 0\n1 move 100 60\n2 move 449 449\n3 up 449 449\n"), 0)
+                << "tool " << i << " at " << x;
+    }
+    match3::LevelWriter::Instance().saveText(level(), after);
+    EXPECT_EQ(after.toString(), before.toString());
 }
 
 }  // namespace
