@@ -16,7 +16,9 @@
 #include "display/scene/Scene.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "match3/editor/canvas/CanvasWidget.h"
+#include "match3/editor/canvas/objects/CanvasGenerator.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
+#include "match3/editor/canvas/objects/CanvasPortal.h"
 #include "match3/editor/canvas/tool/ToolDiagGravity.h"
 #include "match3/editor/canvas/tool/ToolFossil.h"
 #include "match3/editor/canvas/tool/ToolGeneratorCopyMixin.h"
@@ -275,6 +277,12 @@ TEST_F(ToolStructureTest, PortalsLinkTheSidesUnderATouchsStartAndEnd) {
         int steps;
         const char* portals;
     };
+    const auto shown = [&](int32_t row, int32_t column, const Side& side) {
+        const match3::CanvasPortal* view = widget->field().findPortal(row, column, side);
+        return view ? std::to_string(view->sources.size()) + "/" +
+                          std::to_string(view->targets.size())
+                    : std::string("none");
+    };
     for (const Case& c : std::vector<Case>{
              {"a drag from the right of (1, 1) to the left of (1, 5)", &normal,
               Stroke({{1, 1, 'r'}, {1, 3}, {1, 5, 'l'}}), 1, "normal 1,1 right > 1,5 left"},
@@ -287,6 +295,9 @@ TEST_F(ToolStructureTest, PortalsLinkTheSidesUnderATouchsStartAndEnd) {
         EXPECT_EQ(stroke(*c.tool, c.script), c.steps) << c.what;
         EXPECT_EQ(portals(), c.portals) << c.what;
     }
+    // The views at the ends follow at once: sources / targets.
+    EXPECT_EQ(shown(1, 1, Side::Right), "0/0");
+    EXPECT_EQ(shown(4, 4, Side::Top), "1/1");
 }
 
 TEST_F(ToolStructureTest, GeneratorsArePlacedAlongADragCopiedAndPasted) {
@@ -319,6 +330,9 @@ TEST_F(ToolStructureTest, GeneratorsArePlacedAlongADragCopiedAndPasted) {
         heard.push_back(listener->take());
     }
     EXPECT_EQ(heard[1], "edit generator");
+    // The views follow at once.
+    EXPECT_NE(widget->field().findGenerator(2, 1, Side::Top)->generator, nullptr);
+    EXPECT_EQ(widget->field().findGenerator(3, 2, Side::Top)->generator, nullptr);
     EXPECT_EQ(heard[2], "generator.add generator | generator.add generator")
         << "each pasted default generator is reported added, and nothing edited";
 
@@ -368,9 +382,12 @@ TEST_F(ToolStructureTest, FossilsArePlacedTurnedAndErasedByOneTouchEach) {
     ASSERT_EQ(level().field.fossils.list.size(), 1u);
     EXPECT_EQ(level().field.fossils.list[0]->cellRow, 2);
     EXPECT_EQ(level().field.fossils.list[0]->rotation, &match3::FossilRotation::Base);
+    EXPECT_NE(widget->field().findFossil(*level().field.fossils.list[0]), nullptr);
     EXPECT_EQ(stroke(place, Stroke({{2, 2}})), 1);
     ASSERT_EQ(level().field.fossils.list.size(), 1u);
     EXPECT_EQ(level().field.fossils.list[0]->rotation, &match3::FossilRotation::Rotate180);
+    EXPECT_NE(widget->field().findFossil(*level().field.fossils.list[0]), nullptr)
+        << "the turned fossil is a new template with a view of its own";
     EXPECT_EQ(stroke(erase, Stroke({{2, 2}})), 1);
     EXPECT_TRUE(level().field.fossils.list.empty());
 }
