@@ -193,6 +193,13 @@ public:
     void gotoZone(Zone& zone);
     // Shows the field's liquid at the position, or drops the view where there is none.
     void reloadLiquid(int32_t row, int32_t column);
+    // The portal shown at both its ends (views made where missing) or taken out of them.
+    void showPortal(Portal& portal);
+    void hidePortal(Portal& portal);
+    // The view at the generator's side shows none when it showed this generator.
+    void hideGenerator(const Generator& generator);
+    // One fossil view per fossil of the working set, made anew.
+    void reloadFossils() { rebuildFossilViews(); }
 
     // The selected zone's view is primary and shown whatever showZones says (at 0.4 while
     // zones are hidden), on top of the others.
@@ -234,6 +241,10 @@ public:
     void backgroundColorAt(double x, double y, double& red, double& green, double& blue,
                            double& alpha) const;
 
+    // The views go back to their free lists through their sets first: the tree's dispose of
+    // the layers would otherwise hand them back behind the sets, which then gave them back
+    // again.
+    void dispose() override;
     bool hasOwnUpdate() const override { return true; }
     void doOwnUpdate(double dt) override;
     void updateOwnAABB(kestrel::AABB& box) override;
