@@ -90,7 +90,7 @@ std::string Num(double v) {
 }
 
 // A stroke through the points, keys held around it (codes, pressed before and released after).
-std::string Stroke(const std::vector<At>& points, const std::vector<int>& keys = {}) {
+std::string StrokeThrough(const std::vector<At>& points, const std::vector<int>& keys = {}) {
     std::string out;
     int time = 0;
     for (int key : keys)
@@ -207,34 +207,34 @@ TEST_F(ToolStructureTest, GravityIsDrawnAlongADragAndToggledByAClick) {
     for (const Case& c : std::vector<Case>{
              {"rightwards, drawn",
               &draw,
-              Stroke({{2, 2}, {2, 3}, {2, 4}}),
+              StrokeThrough({{2, 2}, {2, 3}, {2, 4}}),
               1,
               {{{2, 2}, "R"}, {{2, 3}, "R"}, {{2, 4}, "B"}}},
              {"back down, drawn: one direction kept",
               &draw,
-              Stroke({{2, 2}, {3, 2}, {4, 2}}),
+              StrokeThrough({{2, 2}, {3, 2}, {4, 2}}),
               1,
               {{{2, 2}, "B"}, {{3, 2}, "B"}, {{2, 3}, "R"}}},
-             {"added beside", &add, Stroke({{2, 3}, {1, 3}}), 1, {{{2, 3}, "RT"}}},
+             {"added beside", &add, StrokeThrough({{2, 3}, {1, 3}}), 1, {{{2, 3}, "RT"}}},
              {"a diagonal step and a jump draw nothing",
               &draw,
-              Stroke({{5, 5}, {6, 6}, {6, 8}}),
+              StrokeThrough({{5, 5}, {6, 6}, {6, 8}}),
               0,
               {{{5, 5}, "B"}, {{6, 6}, "B"}}},
              {"a click near the bottom takes the automatic gravity away",
               &draw,
-              Stroke({{6, 1, 'b'}}),
+              StrokeThrough({{6, 1, 'b'}}),
               1,
               {{{6, 1}, "-"}}},
-             {"a second click gives it back", &draw, Stroke({{6, 1, 'b'}}), 1, {{{6, 1}, "B"}}},
+             {"a second click gives it back", &draw, StrokeThrough({{6, 1, 'b'}}), 1, {{{6, 1}, "B"}}},
              {"the last row has none to toggle off, so a click adds it",
               &add,
-              Stroke({{8, 0, 'b'}}),
+              StrokeThrough({{8, 0, 'b'}}),
               1,
               {{{8, 0}, "B"}}},
              {"removed over a row",
               &remove,
-              Stroke({{2, 2}, {2, 3}, {2, 4}}),
+              StrokeThrough({{2, 2}, {2, 3}, {2, 4}}),
               1,
               {{{2, 2}, "-"}, {{2, 3}, "-"}, {{2, 4}, "-"}, {{3, 2}, "B"}}},
          }) {
@@ -258,12 +258,12 @@ TEST_F(ToolStructureTest, GravityIsDrawnAlongADragAndToggledByAClick) {
 TEST_F(ToolStructureTest, DiagonalGravityGoesOnTheCornerOfThePointersQuadrant) {
     match3::ToolDiagGravity left(3), automatic(16), blocked(0);
     // The bottom-right quadrant of (1, 1) and the top-left one of (2, 2) name the same corner.
-    EXPECT_EQ(stroke(left, Stroke({{1, 1, 'Q'}})), 1);
+    EXPECT_EQ(stroke(left, StrokeThrough({{1, 1, 'Q'}})), 1);
     EXPECT_EQ(corner(1, 1), 3);
-    EXPECT_EQ(stroke(left, Stroke({{1, 1, 'Q'}})), 0) << "already so";
-    EXPECT_EQ(stroke(blocked, Stroke({{2, 2, 'q'}})), 1);
+    EXPECT_EQ(stroke(left, StrokeThrough({{1, 1, 'Q'}})), 0) << "already so";
+    EXPECT_EQ(stroke(blocked, StrokeThrough({{2, 2, 'q'}})), 1);
     EXPECT_EQ(corner(1, 1), 0);
-    EXPECT_EQ(stroke(automatic, Stroke({{2, 2, 'q'}})), 1);
+    EXPECT_EQ(stroke(automatic, StrokeThrough({{2, 2, 'q'}})), 1);
     EXPECT_EQ(corner(1, 1), -1) << "automatic removes the record";
 }
 
@@ -285,12 +285,12 @@ TEST_F(ToolStructureTest, PortalsLinkTheSidesUnderATouchsStartAndEnd) {
     };
     for (const Case& c : std::vector<Case>{
              {"a drag from the right of (1, 1) to the left of (1, 5)", &normal,
-              Stroke({{1, 1, 'r'}, {1, 3}, {1, 5, 'l'}}), 1, "normal 1,1 right > 1,5 left"},
-             {"the same drag again", &normal, Stroke({{1, 1, 'r'}, {1, 5, 'l'}}), 0,
+              StrokeThrough({{1, 1, 'r'}, {1, 3}, {1, 5, 'l'}}), 1, "normal 1,1 right > 1,5 left"},
+             {"the same drag again", &normal, StrokeThrough({{1, 1, 'r'}, {1, 5, 'l'}}), 0,
               "normal 1,1 right > 1,5 left"},
-             {"a belt click links a side to itself", &belt, Stroke({{4, 4, 't'}}), 1,
+             {"a belt click links a side to itself", &belt, StrokeThrough({{4, 4, 't'}}), 1,
               "normal 1,1 right > 1,5 left | belt 4,4 top > 4,4 top"},
-             {"removed where it ends", &remove, Stroke({{1, 5, 'l'}}), 1, "belt 4,4 top > 4,4 top"},
+             {"removed where it ends", &remove, StrokeThrough({{1, 5, 'l'}}), 1, "belt 4,4 top > 4,4 top"},
          }) {
         EXPECT_EQ(stroke(*c.tool, c.script), c.steps) << c.what;
         EXPECT_EQ(portals(), c.portals) << c.what;
@@ -314,14 +314,14 @@ TEST_F(ToolStructureTest, GeneratorsArePlacedAlongADragCopiedAndPasted) {
     };
     const std::vector<Case> cases{
         {"a drag from an empty top side places along the row, each on its top", &edit,
-         Stroke({{2, 0, 't'}, {2, 1}, {3, 2, 'b'}}), 1, "2,0 top | 2,1 top | 3,2 top"},
+         StrokeThrough({{2, 0, 't'}, {2, 1}, {3, 2, 'b'}}), 1, "2,0 top | 2,1 top | 3,2 top"},
         {"a click on a generator opens its editor and the drag adds nothing", &edit,
-         Stroke({{2, 0, 't'}, {2, 3}}), 0, "2,0 top | 2,1 top | 3,2 top"},
+         StrokeThrough({{2, 0, 't'}, {2, 3}}), 0, "2,0 top | 2,1 top | 3,2 top"},
         {"paste with an empty clipboard places a default generator", &paste,
-         Stroke({{2, 4, 't'}, {2, 5}}), 1, "2,0 top | 2,1 top | 3,2 top | 2,4 top | 2,5 top"},
-        {"Shift erases the sides passed over", &edit, Stroke({{2, 4, 't'}, {2, 5, 't'}}, {Shift}),
+         StrokeThrough({{2, 4, 't'}, {2, 5}}), 1, "2,0 top | 2,1 top | 3,2 top | 2,4 top | 2,5 top"},
+        {"Shift erases the sides passed over", &edit, StrokeThrough({{2, 4, 't'}, {2, 5, 't'}}, {Shift}),
          1, "2,0 top | 2,1 top | 3,2 top"},
-        {"removed", &remove, Stroke({{3, 2, 't'}}), 1, "2,0 top | 2,1 top"},
+        {"removed", &remove, StrokeThrough({{3, 2, 't'}}), 1, "2,0 top | 2,1 top"},
     };
     std::vector<std::string> heard;
     for (const Case& c : cases) {
@@ -339,9 +339,9 @@ TEST_F(ToolStructureTest, GeneratorsArePlacedAlongADragCopiedAndPasted) {
     // A copied sequence: the generator at (2, 0) gets one, an Alt click copies it (changing
     // nothing), a Shift drag of a new row pastes it onto each generator placed.
     widget->structurePrimitives().findLevelGenerator(2, 0, Side::Top)->sequence = "AB";
-    EXPECT_EQ(stroke(edit, Stroke({{2, 0, 't'}}, {Alt})), 0);
+    EXPECT_EQ(stroke(edit, StrokeThrough({{2, 0, 't'}}, {Alt})), 0);
     EXPECT_GT(match3::ToolGeneratorCopyMixin::Instance().copy().length(), 0u);
-    EXPECT_EQ(stroke(edit, Stroke({{3, 0, 'l'}, {3, 1}}, {Shift})), 0)
+    EXPECT_EQ(stroke(edit, StrokeThrough({{3, 0, 'l'}, {3, 1}}, {Shift})), 0)
         << "a Shift start erases: nothing there";
     EXPECT_EQ(stroke(edit,
                      "0 down 5 175\n1 key down 16\n2 move 75 175\n3 up 75 175\n"
@@ -349,11 +349,11 @@ TEST_F(ToolStructureTest, GeneratorsArePlacedAlongADragCopiedAndPasted) {
               1);
     EXPECT_EQ(generators(), "2,0 top seq AB | 2,1 top | 3,0 left | 3,1 left seq AB");
     // The copy tool with Shift pastes, the paste tool with Shift copies.
-    EXPECT_EQ(stroke(copy, Stroke({{2, 1, 't'}, {2, 2}}, {Shift})), 1);
+    EXPECT_EQ(stroke(copy, StrokeThrough({{2, 1, 't'}, {2, 2}}, {Shift})), 1);
     EXPECT_EQ(generators(),
               "2,0 top seq AB | 2,1 top seq AB | 3,0 left | 3,1 left seq AB | 2,2 top seq AB");
-    EXPECT_EQ(stroke(paste, Stroke({{3, 0, 'l'}}, {Shift})), 0);
-    EXPECT_EQ(stroke(paste, Stroke({{2, 6, 't'}})), 1);
+    EXPECT_EQ(stroke(paste, StrokeThrough({{3, 0, 'l'}}, {Shift})), 0);
+    EXPECT_EQ(stroke(paste, StrokeThrough({{2, 6, 't'}})), 1);
     EXPECT_EQ(generators(),
               "2,0 top seq AB | 2,1 top seq AB | 3,0 left | 3,1 left seq AB | "
               "2,2 top seq AB | 2,6 top");
@@ -362,15 +362,15 @@ TEST_F(ToolStructureTest, GeneratorsArePlacedAlongADragCopiedAndPasted) {
 TEST_F(ToolStructureTest, PlatesGoOnTheSideOfTheTouchsStart) {
     match3::ToolPlate blocker(&match3::PlateRegistry::Blocker());
     match3::ToolPlate erase(nullptr);
-    EXPECT_EQ(stroke(blocker, Stroke({{2, 1, 't'}, {2, 2}, {2, 3, 'b'}})), 1);
+    EXPECT_EQ(stroke(blocker, StrokeThrough({{2, 1, 't'}, {2, 2}, {2, 3, 'b'}})), 1);
     for (int32_t column : {1, 2, 3})
         EXPECT_EQ(plate(1, column, Side::Bottom), "blocker") << column;
     EXPECT_EQ(plate(2, 3, Side::Bottom), "-");
-    EXPECT_EQ(stroke(blocker, Stroke({{2, 1, 't'}, {2, 2}}, {Shift})), 1);
+    EXPECT_EQ(stroke(blocker, StrokeThrough({{2, 1, 't'}, {2, 2}}, {Shift})), 1);
     EXPECT_EQ(plate(1, 1, Side::Bottom), "-");
     EXPECT_EQ(plate(1, 2, Side::Bottom), "-");
     EXPECT_EQ(plate(1, 3, Side::Bottom), "blocker");
-    EXPECT_EQ(stroke(erase, Stroke({{2, 3, 't'}})), 1);
+    EXPECT_EQ(stroke(erase, StrokeThrough({{2, 3, 't'}})), 1);
     EXPECT_EQ(plate(1, 3, Side::Bottom), "-");
 }
 
@@ -378,23 +378,23 @@ TEST_F(ToolStructureTest, FossilsArePlacedTurnedAndErasedByOneTouchEach) {
     const match3::FossilType& type = *match3::FossilType::All[0];
     match3::ToolFossil place(&type, match3::FossilRotation::Base);
     match3::ToolFossil erase(nullptr, match3::FossilRotation::Base);
-    EXPECT_EQ(stroke(place, Stroke({{2, 2}, {4, 4}})), 1) << "moves place nothing more";
+    EXPECT_EQ(stroke(place, StrokeThrough({{2, 2}, {4, 4}})), 1) << "moves place nothing more";
     ASSERT_EQ(level().field.fossils.list.size(), 1u);
     EXPECT_EQ(level().field.fossils.list[0]->cellRow, 2);
     EXPECT_EQ(level().field.fossils.list[0]->rotation, &match3::FossilRotation::Base);
     EXPECT_NE(widget->field().findFossil(*level().field.fossils.list[0]), nullptr);
-    EXPECT_EQ(stroke(place, Stroke({{2, 2}})), 1);
+    EXPECT_EQ(stroke(place, StrokeThrough({{2, 2}})), 1);
     ASSERT_EQ(level().field.fossils.list.size(), 1u);
     EXPECT_EQ(level().field.fossils.list[0]->rotation, &match3::FossilRotation::Rotate180);
     EXPECT_NE(widget->field().findFossil(*level().field.fossils.list[0]), nullptr)
         << "the turned fossil is a new template with a view of its own";
-    EXPECT_EQ(stroke(erase, Stroke({{2, 2}})), 1);
+    EXPECT_EQ(stroke(erase, StrokeThrough({{2, 2}})), 1);
     EXPECT_TRUE(level().field.fossils.list.empty());
 }
 
 TEST_F(ToolStructureTest, PadlockCellsAreAddedOrTakenOutByWhereTheDragStarts) {
     match3::ToolPadlockDraw draw;
-    EXPECT_EQ(stroke(draw, Stroke({{1, 1}, {1, 2}})), 0) << "no selected padlock";
+    EXPECT_EQ(stroke(draw, StrokeThrough({{1, 1}, {1, 2}})), 0) << "no selected padlock";
     context->createPadlock(level().field.padlocks);
     match3::Padlock* padlock = level().field.padlocks.padlocks.at(0);
     widget->selectPadlock(padlock);
@@ -406,9 +406,9 @@ TEST_F(ToolStructureTest, PadlockCellsAreAddedOrTakenOutByWhereTheDragStarts) {
                     out += std::to_string(r) + "," + std::to_string(c) + " ";
         return out;
     };
-    EXPECT_EQ(stroke(draw, Stroke({{1, 1}, {1, 2}, {2, 2}})), 1);
+    EXPECT_EQ(stroke(draw, StrokeThrough({{1, 1}, {1, 2}, {2, 2}})), 1);
     EXPECT_EQ(cells(), "1,1 1,2 2,2 ");
-    EXPECT_EQ(stroke(draw, Stroke({{1, 2}, {1, 3}, {2, 2}})), 1) << "a start inside removes";
+    EXPECT_EQ(stroke(draw, StrokeThrough({{1, 2}, {1, 3}, {2, 2}})), 1) << "a start inside removes";
     EXPECT_EQ(cells(), "1,1 ");
 }
 
@@ -417,7 +417,7 @@ TEST_F(ToolStructureTest, TheZoneSpansTheDragsStartAndEnd) {
     context->createZone();
     match3::Zone* selected = level().zones().back();
     widget->selectZone(selected);
-    EXPECT_EQ(stroke(zone, Stroke({{5, 7}, {4, 6}, {2, 3}})), 1);
+    EXPECT_EQ(stroke(zone, StrokeThrough({{5, 7}, {4, 6}, {2, 3}})), 1);
     EXPECT_EQ(selected->minRow, 2);
     EXPECT_EQ(selected->maxRow, 5);
     EXPECT_EQ(selected->minColumn, 3);
@@ -436,11 +436,11 @@ TEST_F(ToolStructureTest, TagsAreSetWithTheToolsBitOrClearedFromATaggedStart) {
         }
         return out;
     };
-    EXPECT_EQ(stroke(remove, Stroke({{1, 0}, {1, 1}, {1, 2}})), 1);
+    EXPECT_EQ(stroke(remove, StrokeThrough({{1, 0}, {1, 1}, {1, 2}})), 1);
     EXPECT_EQ(marks(), "000..");
-    EXPECT_EQ(stroke(add, Stroke({{1, 3}, {1, 4}})), 1);
+    EXPECT_EQ(stroke(add, StrokeThrough({{1, 3}, {1, 4}})), 1);
     EXPECT_EQ(marks(), "00011");
-    EXPECT_EQ(stroke(remove, Stroke({{1, 1}, {1, 2}, {1, 3}})), 1) << "a tagged start clears";
+    EXPECT_EQ(stroke(remove, StrokeThrough({{1, 1}, {1, 2}, {1, 3}})), 1) << "a tagged start clears";
     EXPECT_EQ(marks(), "0...1");
 }
 
