@@ -56,8 +56,9 @@ std::shared_ptr<T> Self(LuaState& lua, const char* type) {
     return self;
 }
 
-void PushHandles(LuaState& lua, const Value& list, const char* type) {
+void PushHandles(LuaState& lua, const Value& list, const char* typeName) {
     const size_t count = list.isArray() ? list.asArray()->size() : 0;
+    const std::string type(typeName);
     lua.createTable(static_cast<int>(count), 0);
     int64_t key = 0;
     for (size_t i = 0; i < count; ++i) {
