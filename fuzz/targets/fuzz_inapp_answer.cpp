@@ -1,13 +1,14 @@
 // The "inapp" context's answer objects and its "purchases_update" events. The first byte
-// picks: 0 the product reader, 1 the purchase reader (both on the rest as JSON text), else the
-// rest is the level of a "purchases_update" event sent to the context with a purchase callback
-// set and again without one. A reader either raises a kestrel::Error or gives one record per
+// picks: 0 the product reader (reading the text the same as its parse), 1 the purchase reader
+// (both on the rest as JSON text), else the rest is the level of a "purchases_update" event
+// sent to the context with a purchase callback set and again without one. A reader either raises a kestrel::Error or gives one record per
 // entry of the answer's list, with the entry's ids, and only for status "ok". An event never
 // raises; it is logged "GOT STATUS purchases_update" first, then reaches the callback exactly
 // once (and nothing more is logged) or is logged once as "Purchase updated with error: ...";
 // without a callback the second line gives the level's length, never the level.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,27 @@ platform::ScriptedNativeExtension& Native() {
     return *native;
 }
 
+// The products read, or the failure's message.
+std::string Outcome(const std::function<Value()>& read) {
+    try {
+        std::string out;
+        for (const Value& item : *read().asArray()) {
+            const auto product = item.objectAs<IInApp::Product>();
+            out += product->id + '\n' + product->currency + '\n' + product->priceString + '\n' +
+                   std::to_string(product->price) + '\n';
+        }
+        return out;
+    } catch (const Error& e) {
+        return "failed " + e.message();
+    }
+}
+
 void CheckRead(const std::string& text, bool products) {
+    // The products read from the text are those read from its parse.
+    if (products && Outcome([&] { return InappExtension::ReadProductsText(text); }) != Outcome([&] {
+                        return InappExtension::ReadProducts(JsonParser::parse(text));
+                    }))
+        fault("the products read from the text differ from those of its parse", text);
     Value answer;
     try {
         answer = JsonParser::parse(text);

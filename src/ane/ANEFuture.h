@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Value.h"
@@ -28,6 +29,14 @@ public:
     // A chained step: a returned Value holding an ANEFuture is followed; another value
     // succeeds; a raised error fails.
     using Step = std::function<Value(bool success, const Value& data)>;
+
+    // How a pending request's answer is read when it succeeds (see ExtensionBase): a JSON
+    // answer from its text, a text answer from its value. A reader that raises fails the
+    // future with the error. Without one, JSON is parsed and the value kept as it is.
+    struct AnswerReader {
+        Value (*json)(std::string_view text) = nullptr;
+        Value (*value)(const Value& answer) = nullptr;
+    };
 
     ANEFuture() = default;
     ANEFuture(const ANEFuture&) = delete;
@@ -47,6 +56,9 @@ public:
     void resolve(bool success, const Value& data);
     ANEFuturePtr then(Step step);
 
+    void readAnswerWith(AnswerReader reader) { reader_ = reader; }
+    const AnswerReader& answerReader() const { return reader_; }
+
     const std::optional<std::string>& request_id() const { return requestId_; }
     bool resolved() const { return resolved_; }
     bool success() const { return success_; }
@@ -61,6 +73,7 @@ private:
     bool resolved_ = false;
     bool success_ = false;
     Value data_;
+    AnswerReader reader_;
     std::vector<Listener> listeners_;
 };
 

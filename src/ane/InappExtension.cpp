@@ -1,7 +1,10 @@
 #include "ane/InappExtension.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "error/Error.h"
 #include "serialize/JsonParser.h"
@@ -58,6 +61,148 @@ std::shared_ptr<IInApp::Purchase> PurchaseOf(const Value& entry, size_t index) {
     return purchase;
 }
 
+// The products of an answer of the common shape read straight from its text, without the
+// parser's generic tree: an object of "status" "ok" and "products", a list of objects of the
+// four fields, each once: "product_id", "currency" and "price_string" texts of printable ASCII
+// without escapes, "price" an integer of at most 15 digits within 32 bits. Any other text
+// (other shapes, fields or values, a repeated key, an answer that fails) gives nothing, for
+// the generic reading, which gives the same records for this shape.
+class ProductsScan {
+public:
+    explicit ProductsScan(std::string_view text) : t_(text) {}
+
+    std::optional<ValueArray> run() {
+        ValueArray products;
+        bool status = false, listed = false;
+        if (!take('{'))
+            return std::nullopt;
+        do {
+            std::string_view key;
+            if (!member(key))
+                return std::nullopt;
+            std::string_view value;
+            if (key == "status" && !status && text(value) && value == "ok")
+                status = true;
+            else if (key == "products" && !listed && list(products))
+                listed = true;
+            else
+                return std::nullopt;
+        } while (take(','));
+        if (!take('}') || !status || !listed)
+            return std::nullopt;
+        skipWhitespace();
+        if (p_ != t_.size())
+            return std::nullopt;
+        return products;
+    }
+
+private:
+    void skipWhitespace() {
+        while (p_ < t_.size() &&
+               (t_[p_] == ' ' || t_[p_] == '\t' || t_[p_] == '\n' || t_[p_] == '\r'))
+            ++p_;
+    }
+
+    bool take(char c) {
+        skipWhitespace();
+        if (p_ >= t_.size() || t_[p_] != c)
+            return false;
+        ++p_;
+        return true;
+    }
+
+    // A key and its colon.
+    bool member(std::string_view& key) { return text(key) && take(':'); }
+
+    bool text(std::string_view& out) {
+        if (!take('"'))
+            return false;
+        const size_t start = p_;
+        for (; p_ < t_.size(); ++p_) {
+            const auto c = static_cast<unsigned char>(t_[p_]);
+            if (c == '"') {
+                out = t_.substr(start, p_++ - start);
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80)
+                return false;
+        }
+        return false;
+    }
+
+    bool price(int32_t& out) {
+        skipWhitespace();
+        const bool negative = p_ < t_.size() && t_[p_] == '-';
+        if (negative)
+            ++p_;
+        const size_t start = p_;
+        int64_t magnitude = 0;
+        while (p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9' && p_ - start < 16)
+            magnitude = magnitude * 10 + (t_[p_++] - '0');
+        const size_t digits = p_ - start;
+        if (digits == 0 || digits > 15 || (digits > 1 && t_[start] == '0'))
+            return false;
+        if (p_ < t_.size() && (t_[p_] == '.' || t_[p_] == 'e' || t_[p_] == 'E'))
+            return false;
+        const int64_t value = negative ? -magnitude : magnitude;
+        if (value < INT32_MIN || value > INT32_MAX)
+            return false;
+        out = static_cast<int32_t>(value);
+        return true;
+    }
+
+    bool list(ValueArray& products) {
+        if (!take('['))
+            return false;
+        if (take(']'))
+            return true;
+        do {
+            if (!product(products))
+                return false;
+        } while (take(','));
+        return take(']');
+    }
+
+    bool product(ValueArray& products) {
+        if (!take('{'))
+            return false;
+        std::string_view id, currency, priceString;
+        int32_t hundredths = 0;
+        bool hasId = false, hasCurrency = false, hasText = false, hasPrice = false;
+        do {
+            std::string_view key;
+            if (!member(key))
+                return false;
+            bool* seen = key == "product_id"     ? &hasId
+                         : key == "currency"     ? &hasCurrency
+                         : key == "price_string" ? &hasText
+                         : key == "price"        ? &hasPrice
+                                                 : nullptr;
+            if (!seen || *seen)
+                return false;
+            *seen = true;
+            const bool read = seen == &hasPrice  ? price(hundredths)
+                              : seen == &hasId   ? text(id)
+                              : seen == &hasText ? text(priceString)
+                                                 : text(currency);
+            if (!read)
+                return false;
+        } while (take(','));
+        if (!take('}') || !hasId || !hasPrice)
+            return false;
+        auto made = std::make_shared<IInApp::Product>();
+        made->id = id;
+        made->currency = currency;
+        made->priceString = priceString;
+        made->price = hundredths;
+        products.emplace_back(std::move(made));
+        return true;
+    }
+
+    std::string_view t_;
+    size_t p_ = 0;
+};
+
 // A failed call keeps its value; an answer is read by the reader.
 ANEFuturePtr Reading(const ANEFuturePtr& call, Value (*read)(const Value&)) {
     return call->then([read](bool success, const Value& data) {
@@ -78,13 +223,25 @@ Value InappExtension::ReadProducts(const Value& answer) {
     for (const Value& entry : list) {
         const size_t index = products.size();
         const Record& record = Entry(entry, "products", index);
+        // One pass over the record's fields (a key's first field counts, as with find).
+        const Value *id = nullptr, *currency = nullptr, *text = nullptr, *price = nullptr;
+        for (const auto& [key, value] : record) {
+            const Value** field = key == "product_id"     ? &id
+                                  : key == "currency"     ? &currency
+                                  : key == "price_string" ? &text
+                                  : key == "price"        ? &price
+                                                          : nullptr;
+            if (field && !*field)
+                *field = &value;
+        }
+        if (!id || !id->isString())
+            throw Invalid("products[" + std::to_string(index) + "] has no text product_id");
         auto product = std::make_shared<Product>();
-        product->id = RequiredText(record, "products", index, "product_id");
-        if (const std::string* currency = TextField(record, "currency"))
-            product->currency = *currency;
-        if (const std::string* text = TextField(record, "price_string"))
-            product->priceString = *text;
-        const Value* price = record.find("price");
+        product->id = id->asString();
+        if (currency && currency->isString())
+            product->currency = currency->asString();
+        if (text && text->isString())
+            product->priceString = text->asString();
         const double hundredths = price && price->isNumber() ? std::trunc(price->asNumber()) : NAN;
         if (!(hundredths >= -2147483648.0 && hundredths <= 2147483647.0))
             throw Invalid("products[" + std::to_string(index) + "] has no 32-bit price");
@@ -92,6 +249,12 @@ Value InappExtension::ReadProducts(const Value& answer) {
         products.emplace_back(std::move(product));
     }
     return Value(std::move(products));
+}
+
+Value InappExtension::ReadProductsText(std::string_view json) {
+    if (std::optional<ValueArray> products = ProductsScan(json).run())
+        return Value(std::move(*products));
+    return ReadProducts(JsonParser::parse(json));
 }
 
 Value InappExtension::ReadPurchases(const Value& answer) {
@@ -142,7 +305,7 @@ ANEFuturePtr InappExtension::queryProducts(const std::vector<std::string>& ids) 
     std::string joined;
     for (size_t i = 0; i < ids.size(); ++i)
         (joined += i ? "," : "") += ids[i];
-    return Reading(invoke_async("queryProducts", {std::move(joined)}), &ReadProducts);
+    return invoke_reading("queryProducts", {std::move(joined)}, {&ReadProductsText, &ReadProducts});
 }
 
 ANEFuturePtr InappExtension::queryPurchases() {

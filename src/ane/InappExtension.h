@@ -10,6 +10,7 @@
 // that is no 32-bit number) fails with "invalid answer: " and the place.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ane/IInApp.h"
@@ -39,6 +40,9 @@ public:
     // The readers of an answer object: a ValueArray of Product or of Purchase; raise
     // kestrel::Error with the failure text.
     static Value ReadProducts(const Value& answer);
+    // ReadProducts of the answer's JSON text, as of its parse; the common shape is read
+    // straight from the text.
+    static Value ReadProductsText(std::string_view json);
     static Value ReadPurchases(const Value& answer);
     // The purchases of a "purchases_update" level; raises like ReadPurchases, and names a level
     // that is no JSON (without quoting it).

@@ -71,8 +71,9 @@ LuaContext::~LuaContext() {
 int LuaContext::registerObject(const std::shared_ptr<Object>& object) {
     if (!object)
         throw Error("cannot register a null object");
-    auto found = handleByObject_.find(object.get());
-    if (found != handleByObject_.end()) {
+    // One lookup for both cases: a new object's place is made here and filled below.
+    const auto [found, added] = handleByObject_.try_emplace(object.get(), 0);
+    if (!added) {
         ++handles_[static_cast<size_t>(found->second)].count;
         return found->second;
     }
@@ -81,11 +82,16 @@ int LuaContext::registerObject(const std::shared_ptr<Object>& object) {
         handle = free_.back();
         free_.pop_back();
     } else {
+        try {
+            handles_.resize(static_cast<size_t>(next_) + 1);
+        } catch (...) {
+            handleByObject_.erase(found);
+            throw;
+        }
         handle = next_++;
-        handles_.resize(static_cast<size_t>(next_));
     }
     handles_[static_cast<size_t>(handle)] = Entry{object, 1, 0};
-    handleByObject_[object.get()] = handle;
+    found->second = handle;
     ++live_;
     if (live_ >= limit_)
         collectAtLimit();

@@ -138,11 +138,13 @@ void LuaState::pushObjectAs(const std::shared_ptr<Object>& object, const std::st
         lua_pushnil(L_);
         return;
     }
-    const std::string name = typeName.empty() ? object->className() : typeName;
-    const LuaType* type = typeName.empty() ? context_->findTypeRecordByClass(name)
-                                           : context_->findTypeRecordByName(name);
+    // The named type is looked up without a copy of its name: handles are pushed by the
+    // thousand.
+    const LuaType* type = typeName.empty() ? context_->findTypeRecordByClass(object->className())
+                                           : context_->findTypeRecordByName(typeName);
     if (!type)
-        throw Error("unregistered type '" + name + "'");
+        throw Error("unregistered type '" + (typeName.empty() ? object->className() : typeName) +
+                    "'");
     CheckStack(L_, 2);
     int metatableRef = type->metatableRef;
     int handle = context_->registerObject(object);

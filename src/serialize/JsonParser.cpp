@@ -1,5 +1,6 @@
 #include "serialize/JsonParser.h"
 
+#include <bit>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +28,12 @@ bool isKey(const std::string& member, std::string_view key) {
     return member.size() == key.size() && (key.empty() || (member[0] == key[0] && member == key));
 }
 
-// Whether any of the eight bytes of w ends a string's plain run: a quote, a backslash, a
-// control character or a byte from 0x80 on. (v - 0x01..) & ~v & 0x80.. is non-zero exactly
-// when a byte of v is zero, and with n instead of 0x01 when a byte is below n (for n <= 0x80).
-bool endsPlainRun(uint64_t w) {
+// The high bits of the bytes of w (loaded little-endian: its first byte lowest) that may end
+// a string's plain run: a quote, a backslash, a control character or a byte from 0x80 on.
+// (v - 0x01..) & ~v & 0x80.. is non-zero exactly when a byte of v is zero, and with n instead
+// of 0x01 when a byte is below n (for n <= 0x80); a borrow can mark a byte after a marked one,
+// never one before it, so the lowest mark is the first byte that ends the run.
+uint64_t plainRunEnds(uint64_t w) {
     constexpr uint64_t ones = 0x0101010101010101;
     constexpr uint64_t highs = 0x8080808080808080;
     const uint64_t quote = w ^ (ones * '"');
@@ -433,13 +436,20 @@ private:
         bool escaped = false;
         for (;;) {
             size_t run = p_;
-            // Eight bytes at a time while none of them ends the run, then byte by byte.
+            // Eight bytes at a time up to the first byte that ends the run, then byte by byte
+            // over the last few bytes of the text.
+            bool found = false;
             for (uint64_t w; run + 8 <= t_.size(); run += 8) {
                 std::memcpy(&w, t_.data() + run, 8);
-                if (endsPlainRun(w))
+                if constexpr (std::endian::native == std::endian::big)
+                    w = __builtin_bswap64(w);
+                if (const uint64_t ends = plainRunEnds(w)) {
+                    run += static_cast<size_t>(std::countr_zero(ends)) / 8;
+                    found = true;
                     break;
+                }
             }
-            while (run < t_.size()) {
+            while (!found && run < t_.size()) {
                 const auto c = static_cast<unsigned char>(t_[run]);
                 if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
                     break;

@@ -98,6 +98,27 @@ TEST_F(InappExtensionTest, AnswersAreReadIntoRecordsOrTheStatedFailure) {
         {"a price beyond 32 bits", 1, 1,
          R"({"status":"ok","products":[{"product_id":"x","price":2147483648}]})",
          "failed invalid answer: products[0] has no 32-bit price"},
+        // The plain shape is read from the text, anything else as parsed: the same records.
+        {"plain fields in any order, with spaces", 1, 1,
+         " { \"products\" : [ {\"price\" : -105 , \"product_id\":\"a\", \"price_string\":\"x y\"},"
+         "{\"currency\":\"EUR\",\"product_id\":\"b\",\"price\":0} ] , \"status\" : \"ok\" }\n",
+         "ok a  -105 x y | b EUR 0 "},
+        {"a repeated field takes its last value", 1, 1,
+         R"({"status":"ok","products":[{"product_id":"a","price":1,"price":2}]})", "ok a  2 "},
+        {"an escaped text", 1, 1,
+         R"({"status":"ok","products":[{"product_id":"a\u0062","price":1}]})", "ok ab  1 "},
+        {"a field not read", 1, 1,
+         R"({"status":"ok","products":[{"product_id":"a","price":1,"sku":7}]})", "ok a  1 "},
+        {"a price of 16 digits", 1, 1,
+         R"({"status":"ok","products":[{"product_id":"a","price":1000000000000000}]})",
+         "failed invalid answer: products[0] has no 32-bit price"},
+        {"a price with an exponent", 1, 1,
+         R"({"status":"ok","products":[{"product_id":"a","price":1e2}]})", "ok a  100 "},
+        {"a leading zero", 1, 1, R"({"status":"ok","products":[{"product_id":"a","price":01}]})",
+         "failed invalid JSON at byte 54: expected ',' or '}'"},
+        {"a text answer", 1, 0, "ok", "failed invalid answer: the answer is String, not an object"},
+        {"text after the object", 1, 1, R"({"status":"ok","products":[]} [])",
+         "failed invalid JSON at byte 30: unexpected text after the value"},
     };
     const std::vector<Case> purchases = {
         {"the purchases of the flow", 1, 1,

@@ -4,7 +4,8 @@
 // The network's page connection runs end to end over the page bridge: its profile reaches the
 // network's manager (on MY, Yandex Games and GamePush, which have none, the connection), the
 // player's friends on the page resolve to accounts through the fake game server's auth
-// service, and a purchase polls the fake purchase service until it finds the order (the
+// service, the invitation of friends opens the page's box (VK, OK, MY and the external page's
+// Facebook), and a purchase polls the fake purchase service until it finds the order (the
 // service finds nothing on the first try). Y8 and the external page have no purchases; Yandex Games
 // and GamePush have neither friends nor purchases, and their profile's signature logs in to the
 // player's account on the auth service instead. Prints a line per failed check and one verdict
@@ -130,6 +131,11 @@ std::string purchaseCheck(const Value& v, const std::string& id, double startedM
     return "";
 }
 
+// The invitation box's answer: the friends invited.
+std::string invitedCheck(const Value& v) {
+    return compact(v) == "[\"11\",\"12\"]" ? "" : "invited " + compact(v);
+}
+
 void setUpVK() {
     VKAppInfo::Initialize(Record{{"app-id", kApp}});
     run->vk = std::make_shared<VKConnectionJS>(*JSApi::Instance(), run->purchases, run->social);
@@ -150,6 +156,13 @@ void setUpVK() {
          [] { return VKFriendsProvider(run->model, run->model.auth).query_friend_uids(); },
          [](const Value& v) -> std::string {
              return compact(v) == "{\"11\":\"portal-friend\"}" ? "" : "friends " + compact(v);
+         }},
+        {"invite", [] { return run->vk->invite_friends({}); },
+         [](const Value& v) -> std::string {
+             const int shown = EM_ASM_INT({ return window.invitationsShown; });
+             return v.isBool() && v.asBool() && shown == 1
+                        ? ""
+                        : "invited " + compact(v) + ", " + std::to_string(shown) + " boxes shown";
          }},
         {"purchase", [] { return run->vk->purchase(std::make_shared<InappProduct>("gems_1")); },
          [](const Value& v) { return purchaseCheck(v, "purchase-order-1", run->startedMs); }},
@@ -177,6 +190,7 @@ void setUpOK() {
          [](const Value& v) -> std::string {
              return compact(v) == "{\"11\":\"portal-friend\"}" ? "" : "friends " + compact(v);
          }},
+        {"invite", [] { return run->ok->invite_friends({}); }, invitedCheck},
         {"purchase",
          [] {
              auto product = std::make_shared<InappProduct>("gems_1");
@@ -210,6 +224,7 @@ void setUpMY() {
          }},
         {"friends", [] { return MYFriendsProvider(run->model.auth).query_friend_uids(); },
          friendsCheck},
+        {"invite", [] { return MYConnection::Instance()->invite_friends(); }, invitedCheck},
         {"purchase",
          [] {
              auto product = std::make_shared<InappProduct>("gems_1");
@@ -268,6 +283,10 @@ void setUpExternal() {
                  .query_friend_uids();
          },
          friendsCheck},
+        {"invite", [] { return FacebookManager::Instance()->inviteFriends({"11"}); },
+         [](const Value& v) -> std::string {
+             return compact(v) == "[\"11\"]" ? "" : "invited " + compact(v);
+         }},
     };
 }
 

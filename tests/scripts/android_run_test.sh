@@ -5,8 +5,9 @@
 # native debug bridge, starts AppMetrica and the Google Play purchases and has the waterfall's
 # AdMob unit load a rewarded advertisement. Out of moves in "Single", the demo's rewarded ad for
 # three more moves is served by the waterfall: by AdMob, by Yandex when AdMob has no ad, by
-# neither (the match ends there) when no network has one. A bad script is refused naming the
-# file and the key.
+# neither (the match ends there) when no network has one. The shop lists the store's product
+# and buys it (pending: without a game server its check fails). A bad script is refused naming
+# the file and the key.
 #   tests/scripts/android_run_test.sh GEMVALE
 set -uo pipefail
 app=$1
@@ -65,6 +66,12 @@ for network, answer in (("admob", sys.argv[2]), ("yandex", sys.argv[3])):
 json.dump(script, open(sys.argv[1], "w"))
 PY
 }
+
+# The shop asks for the game's products by id, as Google Play needs, and the store's one
+# product is listed and bought.
+in_order shop "$tmp/out" 'trace lua-print: "demo: taps Shop"' "warning IAP: Got products! 1" \
+    'trace lua-print: "demo: taps Buy"' \
+    'trace lua-print: "shop: bought gems_pack_1 pending=true gems=0"'
 
 offer='trace lua-print: "offer: Watch an ad: +3 moves / No thanks"'
 # The single match's moves left after each turn: out of moves once, then three more bought, or

@@ -547,7 +547,8 @@ TEST(MatchStoreTest, OnAYandexPageTheShopBuysTheFirstProductAndConsumesIt) {
 class PendingStore final : public Inapp {
 public:
     bool isAvailable() override { return true; }
-    kestrel::PromisePtr queryProducts(const std::vector<std::string>&) override {
+    kestrel::PromisePtr queryProducts(const std::vector<std::string>& ids) override {
+        asked.push_back(ids);
         kestrel::ValueArray products;
         for (const char* id : {"gems_pack_1", "gems_pack_2"})
             products.emplace_back(std::make_shared<InappProduct>(id));
@@ -573,6 +574,8 @@ public:
 
     std::shared_ptr<InappCallback> callback;
     std::vector<std::string> consumed;
+    // The ids of each product query.
+    std::vector<std::vector<std::string>> asked;
 };
 
 // A pending purchase is shown, not credited nor consumed; reported paid it is credited and
@@ -621,6 +624,10 @@ TEST(MatchStoreTest, APendingPurchaseIsCreditedOnceWhenItsPaymentArrives) {
                                         "shop: reported gems_pack_1 pending=false gems=100"}));
     // The flag stays as the store sets it, so the second report consumes again.
     EXPECT_EQ(store->consumed, (std::vector<std::string>{"order-1", "order-1"}));
+    // The shop asks for the game's products by id, as a store that lists only those needs.
+    EXPECT_EQ(store->asked,
+              (std::vector<std::vector<std::string>>{
+                  {"gems_pack_1", "gems_pack_2", "gems_pack_3", "gems_pack_4", "gems_pack_5"}}));
 }
 
 TEST(MatchStoreTest, AClickOnSingleStartsTheSinglePlayerMatch) {

@@ -23,7 +23,8 @@ with "Played N", "Single" (level "2", one undo), "Versus" (level "1", seed 7: th
 by the game server's match-making, another player's recorded play or else the simple bot) and
 "Daily" (level "3" as the challenge "daily-" and the game's date after a correction of the
 clock against the server's, its record submitted and the leaderboard's top three shown) and
-"Shop" (the host's products through "core.game.iap", their prices, "Buy" buttons and the
+"Shop" (the host's products through "core.game.iap", asked for by the game's product ids
+"gems_pack_1" to "gems_pack_5", their prices, "Buy" buttons and the
 account's "Gems: N"; "Purchases are not available here" on a host that sells nothing), a screen
 for each match and a result panel leading back to the menu; on a portal page the menu also
 lists the friends who play ("Friends playing: N (names)"). Out of moves in "Single", a host with
@@ -1056,6 +1057,12 @@ local iap = require("core.game.iap")
 -- Each gem pack ("gems_N", "gems_pack_N") gives N times GEMS_PER_PACK gems; SHOP_ROWS
 -- products fit.
 local GEMS_PER_PACK, SHOP_ROWS = 100, 5
+-- The products the game sells, by the ids its store pages know them by: a store that lists
+-- only what it is asked for (Google Play) needs them, the others list their own catalogue.
+local PRODUCT_IDS = {}
+for pack = 1, SHOP_ROWS do
+    PRODUCT_IDS[pack] = "gems_pack_" .. pack
+end
 -- The ids of the purchases credited in this run.
 local credited = {}
 
@@ -1177,7 +1184,7 @@ local function showShop()
         return
     end
     s.statusText:setPlainText("Loading the products...")
-    iap.QueryProducts(nil, function(ok, products)
+    iap.QueryProducts(PRODUCT_IDS, function(ok, products)
         if screen ~= s then
             return
         end

@@ -109,6 +109,18 @@ ANEFuturePtr ExtensionBase::invoke_async(const std::string& method, const Argume
     return future;
 }
 
+ANEFuturePtr ExtensionBase::invoke_reading(const std::string& method, const Arguments& arguments,
+                                           ANEFuture::AnswerReader reader) {
+    const ANEFuturePtr call = invoke_async(method, arguments);
+    if (call->request_id() && !call->resolved()) {
+        call->readAnswerWith(reader);
+        return call;
+    }
+    return call->then([read = reader.value](bool success, const Value& data) {
+        return success ? read(data) : Value(ANEFuture::Failed(data));
+    });
+}
+
 bool ExtensionBase::onSpecialStatus(const std::string&, const std::string&) {
     return false;
 }
@@ -149,13 +161,15 @@ void ExtensionBase::onAsyncResult(const std::string& level) {
         const std::string_view text = view.substr(third + 1);
         if (!status || !format || (*format != FORMAT_STRING && *format != FORMAT_JSON)) {
             data = BadFormat();
-        } else if (*format == FORMAT_STRING) {
-            data = Value(text);
-            success = *status == STATUS_SUCCESS;
         } else {
+            const ANEFuture::AnswerReader& reader = future->answerReader();
+            const bool succeeded = *status == STATUS_SUCCESS;
             try {
-                data = JsonParser::parse(text);
-                success = *status == STATUS_SUCCESS;
+                if (*format == FORMAT_STRING)
+                    data = succeeded && reader.value ? reader.value(Value(text)) : Value(text);
+                else
+                    data = succeeded && reader.json ? reader.json(text) : JsonParser::parse(text);
+                success = succeeded;
             } catch (...) {
                 data = Value(std::current_exception());
             }

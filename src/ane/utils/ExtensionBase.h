@@ -57,6 +57,11 @@ protected:
     Value invoke(const std::string& method, const Arguments& arguments = {});
     // The pending request's future; a plain answer as a future already succeeded with it.
     ANEFuturePtr invoke_async(const std::string& method, const Arguments& arguments = {});
+    // invoke_async with the answer read as it arrives: a pending request's JSON answer straight
+    // from its text by reader.json (no generic tree is built for a large answer), any other
+    // answer by reader.value; a failed call keeps its value, a reader that raises fails.
+    ANEFuturePtr invoke_reading(const std::string& method, const Arguments& arguments,
+                                ANEFuture::AnswerReader reader);
     // A status code the base does not know; true when handled.
     virtual bool onSpecialStatus(const std::string& code, const std::string& level);
     void log(const std::string& message);

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -245,6 +246,11 @@ TEST_F(MatchStoreGpuTest, TheDemoPlaysBothMatchesOnScreenAndAgainTheSame) {
     EXPECT_EQ(first.problems, std::vector<std::string>{});
     ASSERT_FALSE(first.printed.empty());
     EXPECT_EQ(first.printed.back(), "matches: done") << first.frameCount << " frames";
+    // The shop's outcome, on the desktop and on a page without a portal alike.
+    std::vector<std::string> shop;
+    std::copy_if(first.printed.begin(), first.printed.end(), std::back_inserter(shop),
+                 [](const std::string& line) { return line.rfind("shop: ", 0) == 0; });
+    EXPECT_EQ(shop, std::vector<std::string>{"shop: not available"});
     for (const Shot& shot : Shots) {
         auto frame = first.frames.find(shot.name);
         ASSERT_NE(frame, first.frames.end()) << shot.name << " was never drawn";

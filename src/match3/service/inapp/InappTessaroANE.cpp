@@ -49,10 +49,22 @@ InappProduct::Ptr ProductOf(const IInApp::Product& record) {
 
 std::string InappTessaroANE::Hundredths(int32_t price) {
     const int64_t value = price;
-    const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
-    const uint64_t cents = magnitude % 100;
-    return (value < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." +
-           static_cast<char>('0' + cents / 10) + static_cast<char>('0' + cents % 10);
+    uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
+    // Written from the end in one buffer: a sign, up to 8 digits of units, the point and
+    // two digits.
+    char text[16];
+    char* at = text + sizeof text;
+    *--at = static_cast<char>('0' + magnitude % 10);
+    *--at = static_cast<char>('0' + magnitude / 10 % 10);
+    *--at = '.';
+    magnitude /= 100;
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *--at = '-';
+    return std::string(at, text + sizeof text);
 }
 
 InappTessaroANE::InappTessaroANE(std::shared_ptr<IInApp> context, InappService& service)

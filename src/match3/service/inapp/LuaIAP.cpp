@@ -56,15 +56,16 @@ std::shared_ptr<T> Self(LuaState& lua, const char* type) {
     return self;
 }
 
-void PushHandles(LuaState& lua, const Value& list, const char* type) {
+void PushHandles(LuaState& lua, const Value& list, const char* typeName) {
     const size_t count = list.isArray() ? list.asArray()->size() : 0;
+    const std::string type(typeName);
     lua.createTable(static_cast<int>(count), 0);
     int64_t key = 0;
     for (size_t i = 0; i < count; ++i) {
-        const auto object = (*list.asArray())[i].objectAs<kestrel::Object>();
-        if (!object)
+        const Value& item = (*list.asArray())[i];
+        if (!item.isObject() || !item.asObject())
             continue;
-        lua.pushObjectAs(object, type);
+        lua.pushObjectAs(item.asObject(), type);
         lua.rawSetIndex(-2, ++key);
     }
 }
