@@ -55,6 +55,8 @@ OpponentSpinner& TickingSpinner(LuaState& lua, const char* method) {
 
 // A size name as the refusal shows it: a text quoted, anything else by its type.
 std::string Shown(LuaState& lua, int idx) {
+    if (lua.isNil(idx))
+        return "nil";
     return lua.getTypeName(idx) == "string" ? "\"" + *lua.toString(idx) + "\""
                                             : lua.getTypeName(idx);
 }
