@@ -13,6 +13,8 @@
 #include "../../ModelModulePreload.h"
 #include "adaptive/layout/FixedBlock.h"
 #include "adaptive/ui/TextWidget.h"
+#include "display/texture/TextureManager.h"
+#include "display/texture/TextureResource.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "lua/LuaPreload.h"
 #include "lua/LuaTestSupport.h"
@@ -24,6 +26,7 @@
 #include "match3/service/auth/ILocalAuthStorage.h"
 #include "shell/adaptive/AdaptiveUILuaTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/PngWriter.h"
 #include "support/SequenceRandom.h"
 
 namespace match3 {
@@ -231,6 +234,47 @@ TEST_F(OpponentSpinnerTest, WithoutTheAtlasNothingIsDrawnAndTheNameStillChanges)
     EXPECT_EQ(shown, hidden);
     step(0.1);
     EXPECT_EQ(nameText().getText(), "N2");
+}
+
+// With the atlas loaded the picture is one batch of 2 triangles with the circle program, its
+// 7-word layout (circle coordinates in attribute 3 at word 5) and the unit disc in fragment
+// constant 0, the renderer's program and layout back afterwards.
+TEST_F(OpponentSpinnerTest, WithTheAtlasThePictureIsOneClippedBatch) {
+    std::vector<uint8_t> pixels(16 * 16 * 4, 255);
+    context.files->namesAddresses = true;
+    context.files->files["/bundle/avatars.png"] =
+        kestrel::ByteArray(testing_support::WritePng(16, 16, pixels));
+    for (int frame = 0; frame < 2; ++frame)
+        host.tick(16);
+    auto atlas = std::make_shared<kestrel::TextureResource>(
+        context.render_device(), *context.virtualFileSystem(), *context.resourceRegistry(),
+        AvatarSpinnerImage::AtlasName, kestrel::Path::FromString("/bundle/avatars"), 1, false);
+    atlas->addLoadRequest();
+    for (int frame = 0; frame < 5; ++frame) {
+        kestrel::luatest::Drain();
+        host.tick(16);
+    }
+    ASSERT_NE(atlas->getTexture()->texture_id(), 0);
+    context.textureManager()->addTexture(AvatarSpinnerImage::AtlasName, atlas);
+    host.render().context()->take();
+    host.tick(16);
+    const std::vector<std::string> lines = host.render().context()->take();
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += line + "\n";
+    // The picture's part of the frame: from its disc constant to the program after it.
+    const size_t from = joined.find("fc0 1 0 0 0\n");
+    ASSERT_NE(from, std::string::npos) << joined;
+    const size_t to = joined.find("program p", joined.find("draw ", from));
+    ASSERT_NE(to, std::string::npos) << joined;
+    const std::string picture = joined.substr(from, to - from);
+    EXPECT_NE(picture.find("stream 3 "), std::string::npos) << picture;
+    EXPECT_NE(picture.find(" offset=5 format=2\n"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("draw "), picture.rfind("draw ")) << picture;
+    EXPECT_NE(picture.find("triangles=2\n"), std::string::npos) << picture;
+    EXPECT_NE(joined.find(" words=7 "), std::string::npos) << joined;
+    atlas->removeLoadRequest();
+    context.textureManager()->reset();
 }
 
 TEST_F(OpponentSpinnerTest, AFailingCallbackIsLoggedAndTheSpinnerIsDone) {
