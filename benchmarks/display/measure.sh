@@ -8,7 +8,9 @@
 # editor canvas's still frame of a 20 x 20 level of chips and covers against the same
 # pictures as SpriteInstances in one list (bound 1.3), its scroll by one column of a
 # 20-column view against a full redraw (bound 1/6), and the heap allocations of a still
-# frame and of a warm scroll (bound 0):
+# frame and of a warm scroll (bound 0), and the opponent spinner's own part of a frame, its
+# scripts' GenerateRandomProfile left out, with a candidate every frame and every 0.1 s (bound
+# 40,000), beside the whole frames over the same frame with it hidden:
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -116,3 +118,43 @@ canvas() {
 }
 
 canvas
+
+# The spinner's own part of a frame (its counter's update, the scripts' GenerateRandomProfile
+# taken off, and the picture's draw), from the inclusive counts of the counted frames; and the
+# whole frame over the hidden one, which holds the name text's new layout.
+inclusive() {  # callgrind output, function: the function's inclusive count (0 when absent)
+    callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+        grep -F "$2" | head -n1 | awk '{ gsub(",", "", $1); print $1 + 0 }'
+}
+
+spinner_row() {  # row, frames: "total own" per frame
+    local dir out total update lua draw
+    dir=$(mktemp -d)
+    out="$dir/out"
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='*CountedSpinnerFrames*' \
+        "$program" --benchmark_filter="^$1/iterations:$2\$" >/dev/null 2>&1
+    total=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$out")
+    update=$(inclusive "$out" 'match3::TimeCounter::doOwnUpdate(double)')
+    lua=$(inclusive "$out" 'match3::UserProfileGenerator::generated(')
+    draw=$(inclusive "$out" 'match3::AvatarSpinnerImage::doOwnRender(')
+    rm -rf "$dir"
+    awk -v t="$total" -v u="${update:-0}" -v l="${lua:-0}" -v d="${draw:-0}" -v n="$2" \
+        'BEGIN { printf "%d %d", t / n, (u - l + d) / n }'
+}
+
+spinner() {
+    local busy steady hidden
+    busy=$(spinner_row BM_SpinnerFrame 20)
+    steady=$(spinner_row BM_SpinnerSteadyFrame 21)
+    hidden=$(per_iteration '*CountedSpinnerFrames*' "BM_SpinnerHiddenFrame/iterations:$iterations")
+    awk -v b="$busy" -v s="$steady" -v h="$hidden" 'BEGIN {
+        split(b, bb, " "); split(s, ss, " ")
+        printf "%-16s %6s  %12d instructions its own, a candidate every frame (bound 40000)\n",
+            "spinner frame", "", bb[2]
+        printf "%-16s %6s  %12d instructions its own, a candidate every 0.1 s (bound 40000)\n",
+            "spinner frame", "", ss[2]
+        printf "%-16s %6s  %12d and %d instructions of whole frames over the hidden one\n",
+            "spinner frame", "", bb[1] - h, ss[1] - h }'
+}
+
+spinner

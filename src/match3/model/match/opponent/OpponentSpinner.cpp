@@ -63,12 +63,14 @@ bool OpponentSpinner::showNextCandidate() {
 }
 
 void OpponentSpinner::start(double interval) {
+    // Asked first: a profile the scripts get wrong raises before anything changed.
+    std::shared_ptr<UserProfile> profile = prepareProfile();
     timer_ = 0;
     localTimer_ = 0;
     running_ = true;
     interrupted_ = false;
     interval_ = interval == 0 ? TimePerCandidate : interval;
-    nextProfile_ = prepareProfile();
+    nextProfile_ = std::move(profile);
     showNextCandidate();
 }
 
