@@ -76,6 +76,10 @@ void AvatarSpinnerImage::doOwnRender(kestrel::Render2D& render) {
     const kestrel::VertexDescriptor* layout =
         device.streaming.set_vertex_descriptor(&resources_->vertexDescriptor());
     device.set_fragment_constant(0, 1, 0, 0, 0);
+    // Linear and without mipmaps whatever the state before, which is put back after.
+    const int32_t sampler = device.set_sampler_state(0, kestrel::RenderDevice::WRAP_CLAMP,
+                                                     kestrel::RenderDevice::FILTER_LINEAR,
+                                                     kestrel::RenderDevice::MIPFILTER_NONE);
     const double u = column_ * CellSpan, v = row_ * CellSpan;
     const double left = centreX_ - radius_, right = centreX_ + radius_;
     const double top = centreY_ - radius_, bottom = centreY_ + radius_;
@@ -90,6 +94,7 @@ void AvatarSpinnerImage::doOwnRender(kestrel::Render2D& render) {
     render.add_ff(1, 1);
     render.addTriangle(k, k + 1, k + 2);
     render.addTriangle(k + 1, k + 3, k + 2);
+    device.restore_sampler_state(0, sampler);
     device.streaming.set_vertex_descriptor(layout);
     device.set_program(program);
 }
