@@ -20,6 +20,7 @@
 #include "lua/LuaTestSupport.h"
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelModule.h"
+#include "match3/model/UserProfile.h"
 #include "match3/model/match/opponent/AvatarSpinnerImage.h"
 #include "match3/model/match/opponent/TimeCounter.h"
 #include "match3/service/auth/AuthService.h"
