@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "display/text/Text.h"
+#include "error/KestrelError.h"
 #include "log/Logger.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaReference.h"
@@ -123,8 +124,9 @@ void OpponentSpinner::update(double dt) {
         if (localTimer_ >= interval_ && showNextCandidate())
             localTimer_ = 0;
     } catch (const std::exception& e) {
+        const auto* framework = dynamic_cast<const kestrel::KestrelError*>(&e);
         kestrel::Log.error("OpponentSpinner", "The next candidate failed: $(e)",
-                           kestrel::Record{{"e", std::string(e.what())}});
+                           kestrel::Record{{"e", framework ? framework->toString() : e.what()}});
         nextProfile_ = nullptr;
     }
     timer_ += dt;

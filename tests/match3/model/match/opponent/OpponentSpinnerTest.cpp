@@ -293,6 +293,29 @@ TEST_F(OpponentSpinnerTest, AFailingCallbackIsLoggedAndTheSpinnerIsDone) {
     EXPECT_EQ(log.at("error").size(), 1u);
 }
 
+// A profile the scripts get wrong: at start it is the script's error; in a frame it is logged
+// once and the candidates stop, the frame going on.
+TEST_F(OpponentSpinnerTest, AWrongProfileFailsTheStartOrStopsTheCandidates) {
+    run("function GenerateRandomProfile() drawn = drawn + 1 "
+        "  if drawn > 2 then return {nickname = 'text:X', age = 3} end "
+        "  return {nickname = 'text:N' .. drawn} end");
+    testing_support::LogCapture log;
+    run("spinner:start()");
+    EXPECT_EQ(nameText().getText(), "N1");
+    step(0.1);
+    EXPECT_EQ(nameText().getText(), "N2");
+    const auto errors = log.at("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].sender, "OpponentSpinner");
+    EXPECT_EQ(errors[0].text.rfind("The next candidate failed: ", 0), 0u) << errors[0].text;
+    EXPECT_NE(errors[0].text.find("age"), std::string::npos) << errors[0].text;
+    for (int frame = 0; frame < 5; ++frame)
+        step(0.1);
+    EXPECT_EQ(nameText().getText(), "N2");
+    EXPECT_EQ(log.at("error").size(), 1u);
+    EXPECT_NE(errorOf("spinner:start()").find("Unknown profile field age"), std::string::npos);
+}
+
 // dispose stops the spinner for good: no more profiles asked of the scripts, no callback, the
 // counter gone from the name text, and what needs another frame refused.
 TEST_F(OpponentSpinnerTest, DisposeStopsTheSpinnerAndDetachesItsCounter) {
