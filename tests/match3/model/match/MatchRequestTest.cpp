@@ -283,9 +283,10 @@ TEST_F(MatchRequestLuaTest, DotCallsAndReleasedRecordsAreRefusedByTypeName) {
     EXPECT_NE(kestrel::luatest::ErrorOf(*lua, "s:getTutorialID()")
                   .find("attempt to use a released MatchSourceTutorial"),
               std::string::npos);
+    // Collecting the handle releases nothing: the idle record is not touched.
     kestrel::luatest::Eval(*lua, "s = nil");
     lua->gc();
-    EXPECT_EQ(tutorial->refs(), 0);
+    EXPECT_FALSE(kestrel::FreeList<MatchSourceTutorial>::isLive(tutorial));
 }
 
 TEST_F(MatchRequestLuaTest, TheExpectedRatingIsTheRealItIs) {
