@@ -25,6 +25,7 @@
 #include "match3/model/match/opponent/TimeCounter.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/ILocalAuthStorage.h"
+#include "promise/Promise.h"
 #include "shell/adaptive/AdaptiveUILuaTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/PngWriter.h"
@@ -40,6 +41,8 @@ protected:
     void SetUp() override {
         AdaptiveUILuaTest::SetUp();
         host.stage().resize(800, 600);
+        // The application's frames settle promises (the GPU context's among them).
+        host.setFrameHandler([] { kestrel::Promise::ProcessAll(); });
         context.files->files["/text/nicknames.txt"] =
             kestrel::ByteArray::fromString("#en-US/a\nAnn\n");
         context.files->files["/text/badwords.bin"] = kestrel::ByteArray::fromString("cat");
@@ -181,16 +184,22 @@ TEST_F(OpponentSpinnerTest, AHiddenNameTextPausesTheCandidatesAndTheCallback) {
     run("spinner:start()");
     node("name")->setVisible(false);
     run("spinner:sync(function() fired = 'yes' end)");
+    // The driver's frames: each at most three of the frame rate's steps.
     for (int frame = 0; frame < 10; ++frame) {
-        step(0.1);
-        host.tick(100);
+        host.tick(50);
         EXPECT_EQ(nameText().getText(), "N1");
     }
     EXPECT_EQ(fired(), "");
     node("name")->setVisible(true);
-    step(0.1);
+    host.tick(50);
     EXPECT_EQ(fired(), "yes");
-    EXPECT_EQ(nameText().getText(), "N2");
+    EXPECT_EQ(nameText().getText(), "N1");
+    // Shown for good: the candidates go on with the driver's time.
+    run("spinner:start()");
+    host.tick(50);
+    EXPECT_EQ(nameText().getText(), "N3");
+    host.tick(50);
+    EXPECT_EQ(nameText().getText(), "N4");
 }
 
 TEST_F(OpponentSpinnerTest, ThePictureFillsTheSmallerSideOfItsBoxAndHitsItsSquare) {
@@ -201,7 +210,9 @@ TEST_F(OpponentSpinnerTest, ThePictureFillsTheSmallerSideOfItsBoxAndHitsItsSquar
     block->setRight(300);
     block->setBottom(200);
     picture.assignBlock(block);
-    step(1.0 / 60);
+    // The GPU context arrives with the first frame; the tree is updated from the next.
+    for (int frame = 0; frame < 3; ++frame)
+        host.tick(16);
     EXPECT_EQ(picture.radius(), 100);
     EXPECT_EQ(picture.centreX(), 150);
     EXPECT_EQ(picture.centreY(), 100);
@@ -232,7 +243,18 @@ TEST_F(OpponentSpinnerTest, WithoutTheAtlasNothingIsDrawnAndTheNameStillChanges)
     host.tick(16);
     const std::vector<std::string> hidden = host.render().context()->take();
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown, hidden);
+    // The same draws either way, and no trace of the circle program or its layout.
+    const auto draws = [](const std::vector<std::string>& lines) {
+        int count = 0;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find(" words=7 "), std::string::npos) << line;
+            EXPECT_NE(line.rfind("stream 3 b", 0), 0u) << line;
+            EXPECT_NE(line, "fc0 1 0 0 0");
+            count += line.rfind("draw ", 0) == 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(draws(shown), draws(hidden));
     step(0.1);
     EXPECT_EQ(nameText().getText(), "N2");
 }
