@@ -85,8 +85,7 @@ void OpponentSpinner::sync(kestrel::LuaState& lua,
     // The main thread: a coroutine that asked may be gone by the frame that fires.
     callback->bind(lua.getMainThread());
     callback_ = std::move(callback);
-    if (!running_)
-        running_ = true;
+    running_ = true;
 }
 
 void OpponentSpinner::reset() {
