@@ -11,10 +11,12 @@
 # frame and of a warm scroll (bound 0), the snake tool's stroke across ten cells against
 # its ten cover puts with their reports, over chips and over empty cells (bound 1.3), the
 # chip tool's 40-cell drag on a 20 x 20 level per cell against modifyChipType with its report
-# and view reload alone (bound 1.1), and a painted cell of a 20 x 20 level through the
-# canvas widget (primitive, report, mark and view reloads) against those view reloads alone
+# and view reload alone (bound 1.1), a painted cell of a 20 x 20 level through the canvas
+# widget (primitive, report, mark and view reloads) against those view reloads alone
 # (bound 1.2) and a 40-cell stroke against 40 such cells and the commit of a one-cell stroke
-# (bound 40 cells + 1.1 commits, one snapshot):
+# (bound 40 cells + 1.1 commits, one snapshot), and the opponent spinner's own part of a
+# frame, its scripts' GenerateRandomProfile left out, with a candidate every frame and every
+# 0.1 s (bound 40,000), beside the whole frames over the same frame with it hidden:
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -168,3 +170,43 @@ canvas_edit() {
 }
 
 canvas_edit
+
+# The spinner's own part of a frame (its counter's update, the scripts' GenerateRandomProfile
+# taken off, and the picture's draw), from the inclusive counts of the counted frames; and the
+# whole frame over the hidden one, which holds the name text's new layout.
+inclusive() {  # callgrind output, function: the function's inclusive count (0 when absent)
+    callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+        grep -F "$2" | head -n1 | awk '{ gsub(",", "", $1); print $1 + 0 }'
+}
+
+spinner_row() {  # row, frames: "total own" per frame
+    local dir out total update lua draw
+    dir=$(mktemp -d)
+    out="$dir/out"
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='*CountedSpinnerFrames*' \
+        "$program" --benchmark_filter="^$1/iterations:$2\$" >/dev/null 2>&1
+    total=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$out")
+    update=$(inclusive "$out" 'match3::TimeCounter::doOwnUpdate(double)')
+    lua=$(inclusive "$out" 'match3::UserProfileGenerator::generated(')
+    draw=$(inclusive "$out" 'match3::AvatarSpinnerImage::doOwnRender(')
+    rm -rf "$dir"
+    awk -v t="$total" -v u="${update:-0}" -v l="${lua:-0}" -v d="${draw:-0}" -v n="$2" \
+        'BEGIN { printf "%d %d", t / n, (u - l + d) / n }'
+}
+
+spinner() {
+    local busy steady hidden
+    busy=$(spinner_row BM_SpinnerFrame 20)
+    steady=$(spinner_row BM_SpinnerSteadyFrame 21)
+    hidden=$(per_iteration '*CountedSpinnerFrames*' "BM_SpinnerHiddenFrame/iterations:$iterations")
+    awk -v b="$busy" -v s="$steady" -v h="$hidden" 'BEGIN {
+        split(b, bb, " "); split(s, ss, " ")
+        printf "%-16s %6s  %12d instructions its own, a candidate every frame (bound 40000)\n",
+            "spinner frame", "", bb[2]
+        printf "%-16s %6s  %12d instructions its own, a candidate every 0.1 s (bound 40000)\n",
+            "spinner frame", "", ss[2]
+        printf "%-16s %6s  %12d and %d instructions of whole frames over the hidden one\n",
+            "spinner frame", "", bb[1] - h, ss[1] - h }'
+}
+
+spinner

@@ -4,7 +4,8 @@ bundle, atlas, effects recipes "fx.effects" and board tunables "game.config.game
 out by app_store.py's writers) with its own start script and script pack, the engine
 configuration "game.config.engine" (data/engine_constants.json as a Lua table), a bundle of
 its own ("bundle/match.res" with the atlas "match": the goal icons' pictures, their count's
-text format and the pickups' sparks), a level collection holding two levels, the nickname
+text format and the pickups' sparks; and the opponent spinner's 8 x 8 avatar atlas, the texture
+"UICommon.AvatarAtlas" over "bundle/avatar_atlas.png", cells numbered 1 to 64 row by row), a level collection holding two levels, the nickname
 lists "text/nicknames.txt" and the scrambled bad words "text/badwords.bin" (their byte in the
 store's settings, "badwords_xor").
 
@@ -1440,6 +1441,23 @@ def spark(x, y):
     return (255, 240, 160, 255) if ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5 < 10 else CLEAR
 
 
+# The opponent spinner's avatar atlas: 8 x 8 cells of AVATAR_CELL pixels, cell k (row by row
+# from 0) a tile of its own hue with the number k + 1 in white, three pixels to a font pixel.
+AVATAR_CELL = 32
+
+
+def avatar_atlas(x, y):
+    col, row, px, py = x // AVATAR_CELL, y // AVATAR_CELL, x % AVATAR_CELL, y % AVATAR_CELL
+    k = row * 8 + col
+    text = str(k + 1)
+    left = (AVATAR_CELL - 3 * (4 * len(text) - 1)) // 2
+    gx, gy = (px - left) // 3, (py - 9) // 3
+    if px >= left and py >= 9 and gy < 5 and gx < 4 * len(text) and gx % 4 < 3:
+        if field_store.DIGITS[int(text[gx // 4])][gy * 3 + gx % 4] == "1":
+            return (255, 255, 255, 255)
+    return field_store.hsv((k * 47) % 360) + (255,)
+
+
 def match_bundle():
     """The bundle file and its atlas table and image."""
     pieces = [("circle", label_circle), ("inf", infinity), ("check", check_mark),
@@ -1450,7 +1468,9 @@ def match_bundle():
     def sprite(name):
         return b.sprite((-32, -32, 32, 32), (-32, -32, 32, 32), atlas, name)
 
-    b.symbol("UICommon", b.group([atlas]))
+    avatars = b.texture("avatar_atlas.png")
+    b.symbol("UICommon.AvatarAtlas", avatars)
+    b.symbol("UICommon", b.group([atlas, avatars]))
     b.symbol("UICommon.TaskLabelCircle", sprite("circle"))
     b.symbol("UICommon.TaskInf", sprite("inf"))
     b.symbol("UICommon.CheckboxMark", sprite("check"))
@@ -1471,6 +1491,7 @@ def match_bundle():
         "bundle/match.atlas": atlas_table(width, PIECE, [
             (name, k * PIECE, 0, (k + 1) * PIECE, PIECE) for k, (name, _) in enumerate(pieces)]),
         "bundle/match.png": png(width, PIECE, pixel),
+        "bundle/avatar_atlas.png": png(8 * AVATAR_CELL, 8 * AVATAR_CELL, avatar_atlas),
     }
 
 

@@ -19,7 +19,11 @@
 #include "match3/model/GameModel.h"
 #include "match3/model/LuaGameModelArguments.h"
 #include "match3/model/UserProfile.h"
+#include "match3/model/match/LeagueDuelSession.h"
 #include "match3/model/match/MatchMakingData.h"
+#include "match3/model/match/MatchRequest.h"
+#include "match3/model/match/MatchSource.h"
+#include "match3/model/match/opponent/OpponentSpinner.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
@@ -322,8 +326,6 @@ constexpr const char* UnbuiltFunctions[] = {
     "CreateAvatarWidget",
     "CreateAvatar",
     "CreateAvatarSelector",
-    "CreateOpponentSpinner",
-    "CreateAvatarSpinnerImage",
 };
 
 }  // namespace
@@ -336,28 +338,19 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
          UnbuiltMethods("AvatarObject", {"setRadius", "setID"})},
         {"match3::AvatarWidget", kestrel::luaui::WidgetType,
          UnbuiltMethods("AvatarWidget", {"setID"})},
-        {"match3::MatchRequest", "",
-         UnbuiltMethods("MatchRequest", {"getID", "getStat", "getLevelID", "getMode", "getSource",
-                                         "getOpponentProfile", "setStarGoal"})},
+        {MatchRequest::ClassName, "", MatchRequestMethods()},
         {Match3LevelObject::ClassName, "", matchLevelMethods()},
         {UserProfile::ClassName, "", UserProfileMethods()},
-        {"match3::MatchSource", "", UnbuiltMethods("MatchSource", {"getType"})},
-        {"match3::MatchSourceTutorial", "match3::MatchSource",
-         UnbuiltMethods("MatchSourceTutorial", {"getTutorialID", "getRetry"})},
-        {"match3::MatchSourceLeague", "match3::MatchSource",
-         UnbuiltMethods("MatchSourceLeague", {"getSession", "getBet", "getOrder"})},
-        // The class is built; its Lua method comes with the opponent spinner.
-        {MatchMakingData::ClassName, "", UnbuiltMethods("MatchMakingData", {"getExpectedRating"})},
+        {MatchSource::ClassName, "", MatchSourceMethods()},
+        {MatchSourceTutorial::ClassName, MatchSource::ClassName, MatchSourceTutorialMethods()},
+        {MatchSourceLeague::ClassName, MatchSource::ClassName, MatchSourceLeagueMethods()},
+        {MatchMakingData::ClassName, "", MatchMakingDataMethods()},
         {GameReplayObject::ClassName, "", GameReplayMethods()},
         {Match3EnvironmentObject::ClassName, "", EnvironmentMethods()},
         {Match3PlayConfigObject::ClassName, "", {}},
         {SaveSnapshot::ClassName, "", SaveSnapshotMethods()},
-        {"match3::LeagueDuelSession", "",
-         UnbuiltMethods("LeagueDuelSession",
-                        {"getBet", "getBonus", "getLeague", "getPlayerScore", "getOpponentScore",
-                         "increasePlayerWins", "increaseOpponentWins", "getLevelID"})},
-        {"match3::OpponentSpinner", "",
-         UnbuiltMethods("OpponentSpinner", {"reset", "start", "sync", "interrupt", "dispose"})},
+        {LeagueDuelSession::ClassName, "", LeagueDuelSessionMethods()},
+        {OpponentSpinner::ClassName, "", OpponentSpinnerMethods()},
         {"match3::AvatarSelector", kestrel::luaui::WidgetType,
          UnbuiltMethods("AvatarSelector", {"start", "getSelected", "isReady", "add"})},
         {"match3::AvatarSelectorSlot", "",
@@ -447,6 +440,7 @@ int LuaGameModelModule::load(LuaState& lua) {
     addAdFunctions(table);
     addAccountFunctions(table);
     addFriendsFunctions(table);
+    addSpinnerFunctions(table);
     lua.pushTable(table);
     return 1;
 }

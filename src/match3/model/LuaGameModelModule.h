@@ -8,17 +8,19 @@
 // (getStatus, getToken, and getFBApp, getVKApp or getProjectID where the network names an
 // application) and the match values (LuaGameModelMatch.cpp): the level of a match, the
 // recorded play, one side's environment, play configuration and controller, and the engine
-// preset, with the functions that make them. The types whose classes come with later steps
-// (match requests and sources, match-making data, league duels, avatar views and selectors,
-// the opponent spinner) hold their places with their bases; each of
-// their methods is refused by name until then. Initialize waits for the game model to read its
+// preset, with the functions that make them; the match requests with their sources and
+// league duels, and the match-making data (LuaGameModelRequests.cpp); the opponent spinner
+// (LuaGameModelSpinner.cpp). The types whose classes come with later steps (the avatar views
+// and selectors) hold their places with their bases; each of their methods is refused by name
+// until then. Initialize waits for the game model to read its
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
 // description of a match and expected rating (LuaGameModelMatch.cpp); the daily challenge
 // functions act on the current account's daily queues (LuaGameModelDaily.cpp); the friends
 // functions reach the game model's friends manager (LuaGameModelFriends.cpp). The ad functions
 // and the ad results' methods are in LuaGameModelAds.cpp. The functions of accounts, logins,
-// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The avatar functions
+// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The spinner's
+// functions make it and its picture (LuaGameModelSpinner.cpp); the other avatar functions
 // come with a later step: each is refused by name until then.
 
 #include <functional>
@@ -113,6 +115,18 @@ private:
     void addAccountFunctions(kestrel::Record& table) const;
     // The friends functions (LuaGameModelFriends.cpp).
     void addFriendsFunctions(kestrel::Record& table) const;
+    // The methods of the match requests, their sources, league duels and match-making data
+    // (LuaGameModelRequests.cpp).
+    static kestrel::Record MatchRequestMethods();
+    static kestrel::Record MatchSourceMethods();
+    static kestrel::Record MatchSourceTutorialMethods();
+    static kestrel::Record MatchSourceLeagueMethods();
+    static kestrel::Record LeagueDuelSessionMethods();
+    static kestrel::Record MatchMakingDataMethods();
+    // The opponent spinner's methods and the functions that make it and its picture
+    // (LuaGameModelSpinner.cpp).
+    static kestrel::Record OpponentSpinnerMethods();
+    void addSpinnerFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;

@@ -198,12 +198,10 @@ TEST_F(ModelModuleTypesTest, TheMethodsOfTypesNotBuiltYetAreRefusedByName) {
         const char* call;
         const char* refusal;
     } cases[] = {
-        {"match3::MatchRequest", "o:getOpponentProfile()",
-         "core.game.model.MatchRequest:getOpponentProfile is not built yet"},
-        {"match3::MatchSourceLeague", "o:getType()",
-         "core.game.model.MatchSource:getType is not built yet"},
-        {"match3::OpponentSpinner", "o:start()",
-         "core.game.model.OpponentSpinner:start is not built yet"},
+        {"match3::AvatarObject", "o:setRadius(3)",
+         "core.game.model.AvatarObject:setRadius is not built yet"},
+        {"match3::AvatarSelectorSlot", "o:getID()",
+         "core.game.model.AvatarSelectorSlot:getID is not built yet"},
     };
     for (const auto& c : cases) {
         lua->pushObject(std::make_shared<FutureObject>(c.className));

@@ -156,7 +156,7 @@ std::shared_ptr<UserProfile> UserProfileGenerator::createProfileFromObject(
 std::shared_ptr<UserProfile> UserProfileGenerator::generated(const char* global,
                                                              const char* label) const {
     const std::shared_ptr<kestrel::LuaContext> lua = lua_.lock();
-    if (!lua || lua->disposed())
+    if (!lua || lua->disposed() || !lua->isValid())
         return UserProfile::Make();
     const int top = lua->getTop();
     lua->getGlobal(global);

@@ -53,7 +53,8 @@ public:
 
     // A profile from the scripts' GenerateRandomProfile and GenerateTrainerProfile, protected
     // (logged as "generating profile", "generating trainer profile"): a missing global, a
-    // failing call or a nil result gives an empty profile; a table with another member than
+    // failing call, a nil result or a Lua context that is gone or closed gives an empty
+    // profile, so no state that is not valid is ever called; a table with another member than
     // nickname and avatar raises as createProfileFromObject does.
     std::shared_ptr<UserProfile> createRandomProfile() const;
     std::shared_ptr<UserProfile> createTrainerProfile() const;

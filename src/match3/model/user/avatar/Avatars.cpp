@@ -5,6 +5,7 @@
 
 #include "error/Error.h"
 #include "log/Logger.h"
+#include "match3/model/match/opponent/AvatarSpinnerResources.h"
 #include "match3/model/user/avatar/AvatarId.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/BuiltinAvatarProvider.h"
@@ -125,6 +126,13 @@ bool Avatars::isBuiltin(std::string_view id) {
 
 bool Avatars::doesNeedLink(std::string_view id) {
     return getProvider(AvatarId::Split(id).scheme).needUsercontentLink();
+}
+
+const std::shared_ptr<AvatarSpinnerResources>& Avatars::spinnerResources(
+    kestrel::RenderDevice& device) {
+    if (!spinnerResources_)
+        spinnerResources_ = std::make_shared<AvatarSpinnerResources>(device);
+    return spinnerResources_;
 }
 
 }  // namespace match3

@@ -5,8 +5,8 @@
 //
 // It holds the slicer its storages cut pictures with. Not built yet: the storages of the two
 // sizes owned here with their handles (request, createObject; the storages exist and are made
-// by their owner with the render device), the avatar spinners' resources, and the apps' file
-// cache; until they are, every load goes straight to the scheme's provider.
+// by their owner with the render device) and the apps' file cache; until they are, every load
+// goes straight to the scheme's provider.
 
 #include <functional>
 #include <map>
@@ -21,12 +21,15 @@
 
 namespace kestrel {
 class IVirtualFileSystem;
+class RenderDevice;
 namespace platform {
 class IRandomSource;
 }
 }  // namespace kestrel
 
 namespace match3 {
+
+class AvatarSpinnerResources;
 
 class Avatars {
 public:
@@ -70,11 +73,15 @@ public:
 
     // Cuts pictures for the storages; its masks are kept for the registry's life.
     AvatarSlicer& slicer() { return slicer_; }
+    // The program and vertex layout of the spinner pictures, made on the device (the
+    // application's one device) at the first call; each picture shares it.
+    const std::shared_ptr<AvatarSpinnerResources>& spinnerResources(kestrel::RenderDevice& device);
 
 private:
     std::map<std::string, std::unique_ptr<IAvatarProvider>, std::less<>> providers_;
     std::vector<std::string> selectables_;
     AvatarSlicer slicer_;
+    std::shared_ptr<AvatarSpinnerResources> spinnerResources_;
 };
 
 }  // namespace match3
