@@ -140,10 +140,11 @@ struct Online {
 };
 
 // Runs the host's timers (the HTTP client's pump among them) without a frame while a transfer
-// is under way, at most a few real seconds.
-void AwaitTransfers(kestrel::platform::HeadlessHost& host) {
+// of this run is under way, at most a few real seconds. Transfers an earlier test's host left
+// behind (counted before the run) have no pump any more and are not waited for.
+void AwaitTransfers(kestrel::platform::HeadlessHost& host, size_t leftBefore) {
     const auto start = std::chrono::steady_clock::now();
-    while (kestrel::platform::Http::current().active() > 0 &&
+    while (kestrel::platform::Http::current().active() > leftBefore &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         host.timers().fireDue(host.clock().nowMs());
@@ -158,6 +159,7 @@ MatchRun PlayTheStore(const Online& online = {}) {
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
     MatchRun run;
+    const size_t leftBefore = kestrel::platform::Http::current().active();
     {
         std::shared_ptr<const kestrel::EnvironmentConfig> environment;
         if (online.server)
@@ -174,7 +176,7 @@ MatchRun PlayTheStore(const Online& online = {}) {
         std::string shown;
         bool loaded = false;
         for (; run.frames < 20000 && !done(); ++run.frames) {
-            AwaitTransfers(host);
+            AwaitTransfers(host, leftBefore);
             host.tick(33);
             if (!loaded && online.loaded)
                 for (const auto& line : log.lines)
