@@ -97,6 +97,12 @@ kestrel::DisplayObject& CanvasField::layerOf(const CanvasLayer& layer) const {
     return *layers_[CanvasFieldLayerIndex(layer)];
 }
 
+CellSet* CanvasField::getActiveCellSet() const {
+    if (currentWave)
+        return &currentWave->cells;
+    return level ? &level->field.cells : nullptr;
+}
+
 Cell* CanvasField::getLevelCellAtIfExist(int32_t row, int32_t column) const {
     return level ? level->field.cells.findCell(row, column) : nullptr;
 }

@@ -63,6 +63,7 @@ class Padlock;
 class Portal;
 class Side;
 class Zone;
+class CellSet;
 class CellTag;
 class Level;
 class Wave;
@@ -91,6 +92,8 @@ public:
     // Shows the wave (null: none) over the level, redrawing everything, and tells the owner.
     void selectWave(Wave* wave);
     Wave* getSelectedWave() const { return currentWave; }
+    // The cells a tool iterates: the selected wave's, else the field's; null without a level.
+    CellSet* getActiveCellSet() const;
     // Deselects the selected wave, whichever wave is named.
     void removeWave(Wave* wave);
     void setShowLevel(bool shown);
