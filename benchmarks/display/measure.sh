@@ -8,7 +8,8 @@
 # editor canvas's still frame of a 20 x 20 level of chips and covers against the same
 # pictures as SpriteInstances in one list (bound 1.3), its scroll by one column of a
 # 20-column view against a full redraw (bound 1/6), and the heap allocations of a still
-# frame and of a warm scroll (bound 0):
+# frame and of a warm scroll (bound 0), and the snake tool's stroke across ten cells against
+# its ten cover puts with their reports, over chips and over empty cells (bound 1.3):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -116,3 +117,18 @@ canvas() {
 }
 
 canvas
+
+snake_stroke() {
+    local cells stroke puts kind
+    for cells in 1 0; do
+        kind="empty cells"
+        [ "$cells" = 1 ] && kind="over chips"
+        stroke=$(per_iteration '*CountedSnakeStroke*' "BM_ToolSnakeStroke/$cells/iterations:$iterations")
+        puts=$(per_iteration '*CountedSnakeCoverPuts*' "BM_ToolSnakeCoverPuts/$cells/iterations:$iterations")
+        awk -v s=$stroke -v p=$puts -v k="$kind" 'BEGIN {
+            printf "%-16s %6d  %12d instructions, %s, cover puts %d: x%.2f (bound 1.3)\n",
+                "snake stroke", 10, s, k, p, s / p }'
+    done
+}
+
+snake_stroke
