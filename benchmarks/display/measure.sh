@@ -9,7 +9,10 @@
 # pictures as SpriteInstances in one list (bound 1.3), its scroll by one column of a
 # 20-column view against a full redraw (bound 1/6), and the heap allocations of a still
 # frame and of a warm scroll (bound 0), and the snake tool's stroke across ten cells against
-# its ten cover puts with their reports, over chips and over empty cells (bound 1.3):
+# its ten cover puts with their reports, over chips and over empty cells (bound 1.3), and a painted cell of a 20 x 20 level through the
+# canvas widget (primitive, report, mark and view reloads) against those view reloads alone
+# (bound 1.2) and a 40-cell stroke against 40 such cells and the commit of a one-cell stroke
+# (bound 40 cells + 1.1 commits, one snapshot):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -132,3 +135,22 @@ snake_stroke() {
 }
 
 snake_stroke
+# A stroke's commit: a one-cell stroke less its painted cell.
+canvas_edit() {
+    local cell reloads one forty row
+    row() { echo "BM_Canvas$1/iterations:$iterations"; }
+    cell=$(per_iteration '*CountedCanvasPaintedCell*' "$(row PaintedCell)")
+    reloads=$(per_iteration '*CountedCanvasCellReloads*' "$(row CellReloads)")
+    one=$(per_iteration '*CountedCanvasStroke*' "BM_CanvasStroke/1/iterations:$iterations")
+    forty=$(per_iteration '*CountedCanvasStroke*' "BM_CanvasStroke/40/iterations:$iterations")
+    local snapshots
+    snapshots=$("$program" --benchmark_filter="^BM_CanvasStroke/40/iterations:$iterations\$" 2>/dev/null |
+        grep -o 'snapshots=[^ ]*' | cut -d= -f2)
+    awk -v c=$cell -v r=$reloads -v o=$one -v f=$forty -v s="$snapshots" 'BEGIN {
+        printf "%-16s %6d  %12d instructions, view reloads alone %d: x%.2f (bound 1.2)\n",
+            "canvas paint", 400, c, r, c / r
+        printf "%-16s %6d  %12d instructions, 40 cells + 1.1 commits %d: x%.3f (bound 1), %s snapshot\n",
+            "canvas stroke", 40, f, 40 * c + 1.1 * (o - c), f / (40 * c + 1.1 * (o - c)), s }'
+}
+
+canvas_edit

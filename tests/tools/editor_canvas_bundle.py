@@ -29,6 +29,10 @@ nine, the nest its two; the parts drawn on a plate are small marks placed so tha
 (a duck, a bloop or a snake stripe by its number or kind, the masks, box tops and cone fronts
 as bands along the plate's edge).
 
+The game's fossil and plate pictures the canvas shows and the board's store does not load
+("GameField_light.Fossil_" and the plates) are drawn the same way into a second atlas,
+"editor-structure", so that adding them moves nothing in the first.
+
 A module, not a program: the store script imports it.
 Run: python3 tests/tools/editor_canvas_bundle.py   (prints the symbol names and file sizes)"""
 
@@ -57,6 +61,14 @@ STRUCTURE_PICTURES = [
     "CellGenerator", "CellGeneratorSeeded", "TagSet", "TagUnset", "PlateSolid",
     "SourcePortalEditor", "TargetPortalEditor", "BiPortalEditor",
 ]
+# The game's pictures the fossil and plate views show, which the board's store does not load:
+# in an atlas of their own ("bundle/editor-structure"), so the first atlas keeps its size. The
+# fossils are drawn over their whole size (two by one cells and so on) from their anchor cell's
+# centre at the board-to-canvas scale, the plates across the border's middle.
+FOSSILS = {"2x1": (2, 1), "4x2": (4, 2), "6x3": (6, 3)}
+STRUCTURE_GAME_PICTURES = (["GameField_light.Fossil_" + f for f in FOSSILS]
+                           + ["GameField.PlateBlocker"]
+                           + ["GameField.TripleBlocker_%d" % n for n in (1, 2, 3)])
 # The marker children of the modified-cell template, each a picture of its own.
 MODIFIED_CHILDREN = ["cell", "chip", "cover", "tile"]
 # (name, size, colour) of the text formats.
@@ -151,10 +163,18 @@ def cover_rect(name):
 
 def sprite_rect(name):
     """The rectangle of an "Editor." picture (short name) or a "GameField." one (full name)."""
+    if name.startswith("GameField_light.Fossil_"):
+        w, h = FOSSILS[name.rsplit("_", 1)[1]]
+        return (-BOARD_CELL / 2, -BOARD_CELL / 2, (w - 0.5) * BOARD_CELL, (h - 0.5) * BOARD_CELL)
+    if name.startswith(("GameField.PlateBlocker", "GameField.TripleBlocker_")):
+        return (-12, -BOARD_CELL / 2 + 4, 12, BOARD_CELL / 2 - 4)
     if name.startswith("GameField."):
         half = BOARD_CELL / 2
     elif name == "RoadPiece":
         return (-BOARD_CELL / 2, -12, 0, 12)
+    elif name == "ZoneBorder":
+        # A strip one cell long from the origin along x, its depth on the side of +y.
+        return (0, 0, CELL, 4)
     elif name == "RoadCircle":
         return (-14, -14, 14, 14)
     elif name == "GravityArrow":
@@ -205,7 +225,8 @@ def symbols():
     editor, game = piece_pictures()
     return (["Editor." + name for name in PICTURES] + ["Editor.ModifiedView", "Editor.ZoneLabel"]
             + [name for name, _, _ in TEXT_FORMATS] + ["Editor." + name for name in editor]
-            + game + ["Editor." + name for name in STRUCTURE_PICTURES] + cover_pictures())
+            + game + ["Editor." + name for name in STRUCTURE_PICTURES] + cover_pictures()
+            + STRUCTURE_GAME_PICTURES)
 
 
 # The two cell stamps are pale, the light one lighter, so that what stands on the cells shows.
@@ -272,16 +293,30 @@ def files():
         b.symbol("Editor." + name, sprites[name])
     for name in cover_pictures():
         b.symbol(name, sprites[name])
-    b.symbol("Editor", b.group([atlas]))
+    structure = b.atlas("editor-structure")
+    for name in STRUCTURE_GAME_PICTURES:
+        rect = sprite_rect(name)
+        b.symbol(name, b.sprite(rect, rect, structure, name))
+    b.symbol("Editor", b.group([atlas, structure]))
     pieces = [(name, (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H,
                (i % COLUMNS + 1) * PIECE_W, (i // COLUMNS + 1) * PIECE_H)
               for i, name in enumerate(names)]
     rows = (len(names) + COLUMNS - 1) // COLUMNS
     width, height = COLUMNS * PIECE_W, rows * PIECE_H
+    more = STRUCTURE_GAME_PICTURES
+    more_pieces = [(name, (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H,
+                    (i % COLUMNS + 1) * PIECE_W, (i // COLUMNS + 1) * PIECE_H)
+                   for i, name in enumerate(more)]
+    more_rows = (len(more) + COLUMNS - 1) // COLUMNS
+    more_drawn = {i: field_store.drawn_picture(name) for i, name in enumerate(more)}
     return {
         "bundle/editor.res": b.file(),
         "bundle/editor.atlas": atlas_table(width, height, pieces),
         "bundle/editor.png": png(width, height, digit_pixel(len(names), drawn_pictures(names))),
+        "bundle/editor-structure.atlas": atlas_table(COLUMNS * PIECE_W, more_rows * PIECE_H,
+                                                     more_pieces),
+        "bundle/editor-structure.png": png(COLUMNS * PIECE_W, more_rows * PIECE_H,
+                                           digit_pixel(len(more), more_drawn)),
     }
 
 

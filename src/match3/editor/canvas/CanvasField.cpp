@@ -86,6 +86,14 @@ CanvasField::~CanvasField() {
     corners_.reset();
 }
 
+void CanvasField::dispose() {
+    releaseStructureViews();
+    cells_.reset();
+    borders_.reset();
+    corners_.reset();
+    kestrel::DisplayObject::dispose();
+}
+
 void CanvasField::makeGeneratorSymbols() {
     if (!resources.display)
         return;

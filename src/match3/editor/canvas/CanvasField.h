@@ -234,6 +234,10 @@ public:
     void backgroundColorAt(double x, double y, double& red, double& green, double& blue,
                            double& alpha) const;
 
+    // The views go back to their free lists through their sets first: the tree's dispose of
+    // the layers would otherwise hand them back behind the sets, which then gave them back
+    // again.
+    void dispose() override;
     bool hasOwnUpdate() const override { return true; }
     void doOwnUpdate(double dt) override;
     void updateOwnAABB(kestrel::AABB& box) override;

@@ -15,6 +15,7 @@
 #include "match3/editor/canvas/objects/CanvasCorner.h"
 #include "match3/editor/canvas/objects/CanvasCornerSet.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/editor/canvas/objects/CanvasPlate.h"
 #include "match3/level/BorderSet.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
@@ -49,6 +50,14 @@ public:
 private:
     std::string name_;
 };
+
+size_t Children(const kestrel::DisplayObject& parent) {
+    size_t count = 0;
+    for (const kestrel::DisplayObject* child = parent.firstChild(); child;
+         child = child->nextSibling())
+        ++count;
+    return count;
+}
 
 class CanvasBorderCornerTest : public ::testing::Test {
 protected:
@@ -131,33 +140,53 @@ TEST_F(CanvasBorderCornerTest, ShownCellsOneAboveTheOtherCarryTheAutomaticDownwa
 }
 
 TEST_F(CanvasBorderCornerTest, PlatesComeFromTheWaveOpaqueOrFromTheShownLevelHalfTransparent) {
+    collection.addTemplate("GameField.PlateBlocker", std::make_shared<EdgeSymbol>("Blocker"));
     const match3::PlateType& blocker = match3::PlateRegistry::Blocker();
     level.field.borders.getBorder(0, 0, Side::Bottom)
         .setPlate(match3::PlateTemplate::Make(blocker));
     match3::CellBorder& waveOnly = wave.borders.getBorder(0, 1, Side::Right);
     waveOnly.setPlate(match3::PlateTemplate::Make(blocker));
+    kestrel::DisplayObject& plates = field->layerOf(match3::CanvasLayer::Plate);
 
+    // The plate view stands where its border does, turned with it, on the plate layer.
     field->reloadBorder(0, 0, Side::Bottom);
-    EXPECT_NE(border(0, 0, Side::Bottom)->plate, nullptr);
-    EXPECT_FALSE(border(0, 0, Side::Bottom)->plateTransparent);
-    // Plates are not drawn yet, and the canvas says so once.
-    ASSERT_EQ(log.at("warning").size(), 1u);
-    EXPECT_EQ(log.at("warning")[0].text, "The canvas has no plate views yet: they are not shown");
+    CanvasBorder* bottom = border(0, 0, Side::Bottom);
+    ASSERT_TRUE(bottom->plate);
+    EXPECT_EQ(bottom->plate->plate, level.field.borders.findBorder(0, 0, Side::Bottom)->plate());
+    EXPECT_EQ(bottom->plate->parent(), &plates);
+    EXPECT_EQ(bottom->plate->transform().x(), 25);
+    EXPECT_EQ(bottom->plate->transform().y(), 50);
+    EXPECT_DOUBLE_EQ(bottom->plate->transform().rotation(), std::numbers::pi / 2);
+    EXPECT_EQ(bottom->plate->alpha(), 1);
+    ASSERT_TRUE(bottom->plate->picture);
+    EXPECT_EQ(bottom->plate->picture->name(), "Blocker");
+    EXPECT_EQ(Children(plates), 1u) << "a reload replaces the border's plate view";
 
     field->selectWave(&wave);
     field->validate();
     CanvasBorder* level0 = border(0, 0, Side::Bottom);
     ASSERT_NE(level0, nullptr);
-    EXPECT_TRUE(level0->plateTransparent);
+    ASSERT_TRUE(level0->plate);
+    EXPECT_EQ(level0->plate->alpha(), 0.5);
     CanvasBorder* fromWave = border(0, 1, Side::Right);
     ASSERT_NE(fromWave, nullptr) << "a border only the wave records is shown";
-    EXPECT_EQ(fromWave->plate, waveOnly.plate());
-    EXPECT_FALSE(fromWave->plateTransparent);
+    ASSERT_TRUE(fromWave->plate);
+    EXPECT_EQ(fromWave->plate->plate, waveOnly.plate());
+    EXPECT_EQ(fromWave->plate->alpha(), 1);
+    EXPECT_EQ(fromWave->plate->transform().x(), 100);
+    EXPECT_EQ(fromWave->plate->transform().rotation(), 0);
     EXPECT_FALSE(fromWave->arrow) << "a vertical border without a level record has no arrow";
+    EXPECT_EQ(Children(plates), 2u);
 
     field->setShowLevel(false);
-    EXPECT_EQ(border(0, 0, Side::Bottom)->plate, nullptr);
+    EXPECT_FALSE(border(0, 0, Side::Bottom)->plate);
     EXPECT_TRUE(border(0, 0, Side::Bottom)->arrow) << "the level's gravity still shows";
+    EXPECT_EQ(Children(plates), 1u);
+    // Scrolled away, the borders give their plate views back.
+    field->setScrollCenterXY(5000, 5000);
+    field->validate();
+    EXPECT_EQ(Children(plates), 0u);
+    EXPECT_EQ(log.lines.size(), 0u);
 }
 
 TEST_F(CanvasBorderCornerTest, CornersShowChosenFlowsInWhiteAndAutomaticOnesInCyan) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "display/scene/Scene.h"
 #include "display/tree/DisplayObjectUpdateList.h"
 #include "match3/editor/canvas/CanvasWidget.h"
+#include "match3/editor/canvas/objects/CanvasKeys.h"
 #include "match3/level/Cell.h"
+#include "match3/level/CellType.h"
 #include "match3/level/Level.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "support/TouchScript.h"
@@ -298,6 +301,77 @@ TEST_F(CanvasInputTest, HoversReachTheTool) {
     EXPECT_EQ(take(),
               "A hover 125 125 | A hover 135 125 | A begin 135 125 locks 1 | "
               "A move 135 125 | A end 135 125");
+}
+
+// Makes a normal cell under the pointer on every begin and move.
+class CellMaker : public match3::Tool {
+public:
+    explicit CellMaker(match3::CanvasWidget& widget) : widget_(widget) {}
+    void onTouchBegin(double x, double y) override { make(x, y); }
+    void onTouchMove(double x, double y) override { make(x, y); }
+
+private:
+    void make(double x, double y) {
+        fillCurrentCellFromXY(x, y);
+        widget_.cellPrimitives().modifyCellType(currentRow, currentColumn,
+                                                &match3::CellType::Normal, nullptr);
+    }
+    match3::CanvasWidget& widget_;
+};
+
+// Drags across the coordinate limit at both corners and touches far beyond it, through the
+// scene's input: cells up to the limit are made, none past it, and the level still goes
+// through the level file whole.
+TEST_F(CanvasInputTest, TouchesAcrossAndFarBeyondTheCoordinateLimitCreateNothingPastIt) {
+    CellMaker maker(*widget);
+    widget->selectTool(&maker);
+    const int32_t m = match3::CanvasKeys::MaxCoordinate;
+    const double edge = (m + 1) * 50.0;  // the canvas coordinate past the last cell
+    // Each stroke makes the cells it names within the limit and nothing else.
+    const auto count = [&] {
+        int32_t cells = 0;
+        level().field.cells.visit([&](int32_t, int32_t, match3::Cell&) { ++cells; });
+        return cells;
+    };
+    struct Case {
+        const char* what;
+        double scrollX, scrollY, zoom;
+        const char* script;
+        int32_t made;         // cells the stroke makes
+        int32_t row, column;  // one of them
+    };
+    for (const Case& c : {
+             // The stage's centre on the far corner of the last cell: from two cells inside
+             // (16382) through the last one to past it.
+             Case{"bottom-right", edge, edge, 1,
+                  "0 down 110 60\n10 move 199 149\n20 move 300 250\n30 up 399 299\n", 2, m, m},
+             // The stage's centre on the near corner of the first cell.
+             Case{"top-left", -m * 50.0, -m * 50.0, 1,
+                  "0 down 290 240\n10 move 201 151\n20 move 100 50\n30 up 0 0\n", 2, -m, -m},
+             Case{"far away", 1e12, -1e12, 0.2, "0 down 0 0\n10 move 399 299\n20 up 200 150\n", 0,
+                  0, 0},
+             Case{"at the doubles' end", 1e300, -1e300, 0.2,
+                  "0 down 10 10\n10 move 390 290\n20 up 390 290\n", 0, 0, 0},
+         }) {
+        field().setZoom(c.zoom);
+        field().setScrollCenterXY(c.scrollX, c.scrollY);
+        const int32_t before = count();
+        run(c.script);
+        EXPECT_EQ(context->autocommitLocks(), 0) << c.what;
+        EXPECT_EQ(count() - before, c.made) << c.what;
+        EXPECT_NE(level().field.cells.findCell(c.row, c.column), nullptr) << c.what;
+    }
+    int32_t cells = 0;
+    level().field.cells.visit([&](int32_t row, int32_t column, match3::Cell&) {
+        ++cells;
+        EXPECT_LE(std::abs(row), m) << row << "," << column;
+        EXPECT_LE(std::abs(column), m) << row << "," << column;
+    });
+    EXPECT_EQ(cells, 81 + 4);
+    // A copy runs through the level writer, which refuses positions past the limit.
+    match3::Level copy;
+    EXPECT_NO_THROW(copy.copyFrom(level()));
+    widget->selectTool(nullptr);
 }
 
 TEST(CanvasTouchScriptTest, TheInputLinesAreChecked) {

@@ -177,4 +177,16 @@ TEST_F(CanvasWidgetTest, AWidgetGoneIsNoLongerTold) {
     EXPECT_EQ(listener->take(), "reload");
 }
 
+// Disposing the widget disposes the field's tree; the structure views go back to their free
+// lists once, through the field, and the field's end gives back nothing more.
+TEST_F(CanvasWidgetTest, ADisposedWidgetGivesEachStructureViewBackOnce) {
+    levelWithWaves(0);
+    context->createZone();
+    context->createPadlock(level().field.padlocks);
+    widget->selectPadlock(level().field.padlocks.padlocks.at(0));
+    ASSERT_NE(widget->field().findPadlock(*level().field.padlocks.padlocks.at(0)), nullptr);
+    widget->dispose();
+    EXPECT_NO_THROW(widget.reset());
+}
+
 }  // namespace

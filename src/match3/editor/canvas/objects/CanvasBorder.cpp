@@ -3,11 +3,13 @@
 #include <numbers>
 
 #include "display/atlas/DisplayTemplate.h"
-#include "log/Logger.h"
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasLayer.h"
+#include "match3/editor/canvas/objects/CanvasPlate.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/Side.h"
+#include "match3/level/plate/PlateTemplate.h"
+#include "math/Transform2D.h"
 
 namespace match3 {
 
@@ -51,21 +53,21 @@ kestrel::DisplayRef<CanvasBorder> CanvasBorder::Make(CanvasField& field, int32_t
 }
 
 void CanvasBorder::reload(CellBorder* border, CellBorder* waveBorder) {
+    dropPlate();
     DestroyView(arrow);
-    plate = nullptr;
-    plateTransparent = false;
+    PlateTemplate* chosen = nullptr;
+    uint32_t flags = 0;
     if (waveBorder && waveBorder->plate()) {
-        plate = waveBorder->plate();
+        chosen = waveBorder->plate();
     } else if (border && (canvas->showLevel || !canvas->currentWave)) {
-        plate = border->plate();
-        plateTransparent = canvas->currentWave != nullptr;
+        chosen = border->plate();
+        flags = canvas->currentWave ? CanvasPlate::Transparent : 0;
     }
-    if (plate) {
-        static bool warned = false;
-        if (!warned) {
-            warned = true;
-            kestrel::Log.warning("Canvas", "The canvas has no plate views yet: they are not shown");
-        }
+    if (chosen) {
+        plate = CanvasPlate::Make(*canvas, *chosen, flags);
+        kestrel::Transform2D& t = plate->transform();
+        t.setPosition(transform().x(), transform().y());
+        t.setRotation(transform().rotation());
     }
     const bool shown = border ? border->gravity != CellBorder::GRAVITY_NONE : !vertical;
     if (!shown || !canvas->resources.gravityArrow)
@@ -77,9 +79,16 @@ void CanvasBorder::reload(CellBorder* border, CellBorder* waveBorder) {
     appendChild(arrow.get());
 }
 
-void CanvasBorder::deinitialize() {
-    DestroyView(arrow);
+void CanvasBorder::dropPlate() {
+    if (!plate)
+        return;
+    plate->dispose();
     plate = nullptr;
+}
+
+void CanvasBorder::deinitialize() {
+    dropPlate();
+    DestroyView(arrow);
     CanvasObject::deinitialize();
 }
 

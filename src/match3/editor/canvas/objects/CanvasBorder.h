@@ -3,19 +3,17 @@
 // (which stands at the middle of its cell's left or top edge, turned a quarter for a top
 // edge), unmirrored for gravity down or right and mirrored for up or left. A border without a
 // record between two cells one above the other shows the automatic downward arrow. Only the
-// level border's gravity is shown; a wave border only brings its plate.
-//
-// The plate views are not built yet: a border whose chosen plate is not shown warns once
-// that plates are not shown.
+// level border's gravity is shown; a wave border only brings its plate, which the border
+// shows through a plate view of its own on the plate layer, at the border's place and turn.
 
 #include <cstdint>
 
 #include "match3/editor/canvas/objects/CanvasObject.h"
+#include "match3/editor/canvas/objects/CanvasPlate.h"
 
 namespace match3 {
 
 class CellBorder;
-class PlateTemplate;
 class Side;
 
 class CanvasBorder final : public CanvasObject {
@@ -38,15 +36,15 @@ public:
     int32_t column = 0;
     bool vertical = false;
     kestrel::DisplayObjectRef arrow;
-    // The plate the border shows, and whether it is drawn half transparent (a level plate
-    // under a selected wave); read by the plate view to come.
-    PlateTemplate* plate = nullptr;
-    bool plateTransparent = false;
+    // The view of the plate the border shows (the wave's, opaque, else the shown level's, half
+    // transparent under a selected wave), or none; owned by the border, on the plate layer.
+    kestrel::DisplayRef<CanvasPlate> plate;
 
 private:
     friend class CanvasObject::Pool<CanvasBorder>;
     CanvasBorder() = default;
     static Pool<CanvasBorder>& Cache();
+    void dropPlate();
 };
 
 }  // namespace match3

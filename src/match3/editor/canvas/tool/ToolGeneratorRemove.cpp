@@ -1,0 +1,16 @@
+#include "match3/editor/canvas/tool/ToolGeneratorRemove.h"
+
+#include "match3/editor/canvas/CanvasField.h"
+#include "match3/editor/canvas/primitives/CanvasStructurePrimitives.h"
+
+namespace match3 {
+
+void ToolGeneratorRemove::onTouchMove(double x, double y) {
+    if (!touching || !canvas || !canvas->structurePrimitives)
+        return;
+    fillCurrentCellAndSideFromXY(x, y, SidesOnlyPrimary);
+    if (currentSide)
+        canvas->structurePrimitives->removeGeneratorAt(currentRow, currentColumn, *currentSide);
+}
+
+}  // namespace match3
