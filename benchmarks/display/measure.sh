@@ -8,8 +8,10 @@
 # editor canvas's still frame of a 20 x 20 level of chips and covers against the same
 # pictures as SpriteInstances in one list (bound 1.3), its scroll by one column of a
 # 20-column view against a full redraw (bound 1/6), and the heap allocations of a still
-# frame and of a warm scroll (bound 0), and the snake tool's stroke across ten cells against
-# its ten cover puts with their reports, over chips and over empty cells (bound 1.3), and a painted cell of a 20 x 20 level through the
+# frame and of a warm scroll (bound 0), the snake tool's stroke across ten cells against
+# its ten cover puts with their reports, over chips and over empty cells (bound 1.3), the
+# chip tool's 40-cell drag on a 20 x 20 level per cell against modifyChipType with its report
+# and view reload alone (bound 1.1), and a painted cell of a 20 x 20 level through the
 # canvas widget (primitive, report, mark and view reloads) against those view reloads alone
 # (bound 1.2) and a 40-cell stroke against 40 such cells and the commit of a one-cell stroke
 # (bound 40 cells + 1.1 commits, one snapshot):
@@ -135,6 +137,18 @@ snake_stroke() {
 }
 
 snake_stroke
+
+tool_drag() {
+    local drag puts
+    drag=$(per_iteration '*CountedToolDrag*' "BM_ToolChipDrag/iterations:$iterations")
+    puts=$(per_iteration '*CountedChipPuts*' "BM_ToolChipPuts/iterations:$iterations")
+    awk -v d=$drag -v p=$puts 'BEGIN {
+        printf "%-16s %6d  %12d instructions per cell, modifyChipType %d: x%.3f (bound 1.1)\n",
+            "chip tool drag", 40, d / 40, p / 40, d / p }'
+}
+
+tool_drag
+
 # A stroke's commit: a one-cell stroke less its painted cell.
 canvas_edit() {
     local cell reloads one forty row

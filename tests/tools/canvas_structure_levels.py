@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the levels the canvas's structure images show (tests/data/levels/canvas-*.match3),
+"""Prints one of the levels the canvas's structure images show (tests/data/levels/canvas-*.match3),
 each on plain cells without chips so the structures stand out:
 
 canvas-structure: 10 x 8 cells. Zones "Zone 1" (rows 0 to 2, columns 0 to 4, the label
@@ -29,9 +29,15 @@ generator with weights and a sequence; on the bottom of (2, 2) one with all weig
 canvas-liquids: 6 x 3 cells: row 0 the six liquid types at level 1, row 1 the same at level 3,
 row 2 type 0 at levels 0, 2, 5, 10, 99 and 12345.
 
-Run from the repository root: python3 tests/tools/canvas_structure_levels.py"""
+Run: python3 tests/tools/canvas_structure_levels.py structure > tests/data/levels/canvas-structure.match3
+Run: python3 tests/tools/canvas_structure_levels.py gravity > tests/data/levels/canvas-gravity.match3
+Run: python3 tests/tools/canvas_structure_levels.py portals > tests/data/levels/canvas-portals.match3
+Run: python3 tests/tools/canvas_structure_levels.py generators > tests/data/levels/canvas-generators.match3
+Run: python3 tests/tools/canvas_structure_levels.py liquids > tests/data/levels/canvas-liquids.match3"""
+import sys
+
 from level_fixtures import Lst, Obj, border, cell, cells_sorted, corner, emit, fossils_obj, padlock, \
-    sorted_list, spiral, write
+    sorted_list, spiral
 
 
 def plain(rows, columns, blocked=()):
@@ -150,7 +156,10 @@ def liquids():
     return level(plain(3, 6), liquid=records)
 
 
+LEVELS = {"structure": structure, "gravity": gravity, "portals": portals,
+          "generators": generators, "liquids": liquids}
+
 if __name__ == "__main__":
-    for name, build in (("structure", structure), ("gravity", gravity), ("portals", portals),
-                        ("generators", generators), ("liquids", liquids)):
-        write("canvas-" + name + ".match3", build())
+    if len(sys.argv) != 2 or sys.argv[1] not in LEVELS:
+        sys.exit("usage: canvas_structure_levels.py " + "|".join(LEVELS))
+    sys.stdout.write(LEVELS[sys.argv[1]]())

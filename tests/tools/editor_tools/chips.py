@@ -105,6 +105,8 @@ def cases():
             ("frog", {(0, 3): "frog blue 2"}, 1),
         ]),
         ("egg2", PLAIN, [
+            ("alt-snail", {}, 0),
+            ("picked-snail", {(1, 1): "egg 2 {0 7}"}, 1),
             ("over-snail", {(0, 4): "egg 2 {0 7}"}, 1),
             ("alt-inline", {}, 0),
             ("picked", {(0, 5): "egg 2 {1 x}"}, 1),

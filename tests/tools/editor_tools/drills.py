@@ -75,7 +75,9 @@ def cases():
             ("count5", {(1, 0): "drill red right 10/4", (1, 1): "-"}, 1),
             ("faced-part", {(0, 3): reset, (1, 3): "drill red right 10/5", (1, 4): "-"}, 1),
             ("faced-other", {(2, 2): "drill red right 10/6", (2, 3): "-", (2, 4): reset}, 1),
-            ("no-cell", {(0, 0): "-", (0, 1): reset}, 1),
+            # No drill can go where there is no cell: the faced drill goes, and the faced
+            # cell keeps the chip its erasure left.
+            ("no-cell", {(0, 0): reset, (0, 1): reset}, 1),
             ("shift", {(1, 3): reset, (1, 4): reset}, 1),
         ]),
         ("blue-left", PLAIN, [

@@ -19,6 +19,17 @@ def short_snake_board():
     return b
 
 
+def touching_board():
+    """A snake along row 2 with a vertical snake ending on its body from above and a flipped
+    snake starting right of its head."""
+    b = short_snake_board()
+    b.piece(0, 2, snake("tail", False, False, "vertical"), ((0, 0),))
+    b.piece(1, 2, snake("head", False, False, "vertical"), ((0, 0),))
+    b.piece(2, 4, snake("tail", False, True, "horizontal"), ((0, 0),))
+    b.piece(2, 5, snake("head", False, True, "horizontal"), ((0, 0),))
+    return b
+
+
 def track_board():
     return Board().piece(1, 2, magnet("top"), ((0, 0),))
 
@@ -32,6 +43,7 @@ FIXTURES = {
     "lines-plain.match3": Board,
     "lines-crossed.match3": crossed_board,
     "lines-short-snake.match3": short_snake_board,
+    "lines-touching.match3": touching_board,
     "lines-track.match3": track_board,
     "lines-cats.match3": cats_board,
 }
@@ -88,6 +100,14 @@ def lines():
     t.stroke(b, script([centre(2, 2)]), 1)
     set_snake(b, cells, ["tail", "body", "head"], False, False)
     t.stroke(b, script([centre(2, 2)]), 1)
+
+    # A click flips its own snake only: the walk goes along the clicked piece's row and stops
+    # at the snake's ends, so the vertical snake above and the flipped one beside stay.
+    b = t.case("snake-touching", "lines-touching.match3", "snake", touching_board())
+    set_snake(b, cells, ["tail", "body", "head"], False, True)
+    t.stroke(b, script([centre(2, 2)]), 1)
+    set_snake(b, [(2, 4), (2, 5)], ["head", "tail"], True, False)
+    t.stroke(b, script([centre(2, 4)]), 1)
 
     # Ctrl with the snake tool adds a stripe to the piece clicked; with Shift as well it
     # erases, and the broken ends go with it.

@@ -392,6 +392,24 @@ def lines():
     b.put(2, 6, jewel("blue", 1))
     t.stroke(b, script([centre(2, 6)]), 1)
 
+    # Shift erases the piece found by the tool's lookup and gives its cells fresh chips: the
+    # pond covering the cell, the jewel around it, the small jewel from the corner anchor.
+    b = t.case("ducks-erase", "pieces-ducks.match3", "ducks", ducks_board())
+    b.erase(1, 1, LAYERS["ducks"])
+    reset_two_by_two(b, 1, 1)
+    t.stroke(b, script([centre(2, 2)], [SHIFT]), 1)
+    b = t.case("jewel-erase", "pieces-jewels.match3", "jewel-blue", jewels_board())
+    b.erase(2, 2, LAYERS["jewel"])
+    for dr in (-1, 0, 1):
+        for dc in (-1, 0, 1):
+            b.reset_chip(2 + dr, 2 + dc)
+    t.stroke(b, script([centre(3, 1)], [SHIFT]), 1)
+    b = t.case("small-jewel-erase", "pieces-small-jewel.match3", "jewelsmall-red",
+               small_jewel_board())
+    b.erase(2, 2, LAYERS["jewelsmall"])
+    reset_two_by_two(b, 2, 2)
+    t.stroke(b, script([(140, 95)], [SHIFT]), 1)
+
     # A jewel put on a small jewel's anchor replaces it on the shared layer, although its
     # lookup never finds the small one.
     b = t.case("jewel-over-small", "pieces-small-jewel.match3", "jewel-blue", small_jewel_board())

@@ -193,6 +193,13 @@ public:
     void gotoZone(Zone& zone);
     // Shows the field's liquid at the position, or drops the view where there is none.
     void reloadLiquid(int32_t row, int32_t column);
+    // The portal shown at both its ends (views made where missing) or taken out of them.
+    void showPortal(Portal& portal);
+    void hidePortal(Portal& portal);
+    // The view at the generator's side shows none when it showed this generator.
+    void hideGenerator(const Generator& generator);
+    // One fossil view per fossil of the working set, made anew.
+    void reloadFossils() { rebuildFossilViews(); }
 
     // The selected zone's view is primary and shown whatever showZones says (at 0.4 while
     // zones are hidden), on top of the others.

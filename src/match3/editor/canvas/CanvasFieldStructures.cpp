@@ -181,10 +181,29 @@ void CanvasField::reloadLiquid(int32_t row, int32_t column) {
 }
 
 void CanvasField::visitPortal(Portal& portal) {
+    showPortal(portal);
+}
+
+void CanvasField::showPortal(Portal& portal) {
     if (CanvasPortal* source = getPortal(portal.sourceRow, portal.sourceColumn, *portal.sourceSide))
         source->addSource(portal);
     if (CanvasPortal* target = getPortal(portal.targetRow, portal.targetColumn, *portal.targetSide))
         target->addTarget(portal);
+}
+
+void CanvasField::hidePortal(Portal& portal) {
+    if (CanvasPortal* source =
+            findPortal(portal.sourceRow, portal.sourceColumn, *portal.sourceSide))
+        source->removeSource(portal);
+    if (CanvasPortal* target =
+            findPortal(portal.targetRow, portal.targetColumn, *portal.targetSide))
+        target->removeTarget(portal);
+}
+
+void CanvasField::hideGenerator(const Generator& generator) {
+    CanvasGenerator* view = findGenerator(generator.row(), generator.column(), generator.side());
+    if (view && view->generator == &generator)
+        view->reload(nullptr);
 }
 
 void CanvasField::visitGenerator(Generator& generator) {

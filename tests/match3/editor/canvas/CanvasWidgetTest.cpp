@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "../context/ContextTestRig.h"
+#include "match3/editor/canvas/objects/CanvasGenerator.h"
+#include "match3/editor/canvas/objects/CanvasPortal.h"
 #include "match3/level/BorderSet.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellBorder.h"
 #include "match3/level/Level.h"
+#include "match3/level/PortalSet.h"
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
 #include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/generator/Generator.h"
 #include "match3/level/padlock/Padlock.h"
 #include "match3/level/plate/PlateRegistry.h"
 
@@ -187,6 +191,39 @@ TEST_F(CanvasWidgetTest, ADisposedWidgetGivesEachStructureViewBackOnce) {
     ASSERT_NE(widget->field().findPadlock(*level().field.padlocks.padlocks.at(0)), nullptr);
     widget->dispose();
     EXPECT_NO_THROW(widget.reset());
+}
+
+// The generator and portal views' own edits go through the widget's structure primitives:
+// reported, shown at once, and gone from the views at both ends of a portal.
+TEST_F(CanvasWidgetTest, GeneratorAndPortalViewsEditThroughThePrimitives) {
+    levelWithWaves(0);
+    match3::CanvasField& field = widget->field();
+    match3::CanvasStructurePrimitives& structure = widget->structurePrimitives();
+    match3::CanvasGenerator* generator = field.getGenerator(3, 3, Side::Left);
+    ASSERT_NE(generator, nullptr);
+    generator->removeAll();
+    EXPECT_EQ(listener->take(), "") << "nothing to remove";
+    generator->addGenerator();
+    ASSERT_NE(generator->generator, nullptr);
+    EXPECT_EQ(structure.findLevelGenerator(3, 3, Side::Left), generator->generator);
+    EXPECT_EQ(listener->take(), "dirty true | generator.add generator");
+    generator->removeAll();
+    EXPECT_EQ(generator->generator, nullptr);
+    EXPECT_EQ(structure.findLevelGenerator(3, 3, Side::Left), nullptr);
+    EXPECT_EQ(listener->take(), "generator.remove generator");
+
+    // A portal into the left of (1, 5) and one from there to itself: both go.
+    structure.makePortal("normal", 1, 1, Side::Right, 1, 5, Side::Left);
+    structure.makePortal("belt", 1, 5, Side::Left, 1, 5, Side::Left);
+    match3::CanvasPortal* end = field.findPortal(1, 5, Side::Left);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->sources.size(), 1u);
+    EXPECT_EQ(end->targets.size(), 2u);
+    end->removeAll();
+    EXPECT_EQ(level().field.portals.get_count(), 0);
+    EXPECT_TRUE(end->sources.empty());
+    EXPECT_TRUE(end->targets.empty());
+    EXPECT_TRUE(field.findPortal(1, 1, Side::Right)->sources.empty());
 }
 
 }  // namespace

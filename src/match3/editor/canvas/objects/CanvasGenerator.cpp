@@ -1,10 +1,13 @@
 #include "match3/editor/canvas/objects/CanvasGenerator.h"
 
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "display/render/Render2D.h"
+#include "error/Error.h"
 #include "match3/editor/canvas/CanvasField.h"
+#include "match3/editor/canvas/primitives/CanvasStructurePrimitives.h"
 #include "match3/level/Side.h"
 #include "match3/level/generator/Generator.h"
 #include "math/Matrix2D.h"
@@ -77,6 +80,24 @@ bool CanvasGenerator::WeightBar(const Generator& generator,
         edges[i + 1] = (-0.5 + a) * CanvasGeneratorBarLength;
     }
     return true;
+}
+
+static CanvasStructurePrimitives& PrimitivesOf(CanvasField* canvas, const char* operation) {
+    if (!canvas || !canvas->structurePrimitives)
+        throw kestrel::Error(std::string("the generator view's ") + operation +
+                             " needs a canvas with structure primitives");
+    return *canvas->structurePrimitives;
+}
+
+void CanvasGenerator::addGenerator() {
+    PrimitivesOf(canvas, "addGenerator").addGenerator(Generator::Make(row, column, *side));
+}
+
+void CanvasGenerator::removeAll() {
+    if (!generator)
+        return;
+    PrimitivesOf(canvas, "removeAll").removeGenerator(*generator);
+    generator = nullptr;
 }
 
 void CanvasGenerator::dispose() {

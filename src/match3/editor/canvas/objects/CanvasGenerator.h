@@ -8,8 +8,8 @@
 // A plain display object that the canvas field places in its generators layer and keeps per
 // cell side; each Make takes one from the class's free list, dispose puts it back.
 //
-// Still to come with the structure primitives: addGenerator and removeAll, which hand a new or
-// the shown generator to the field's add and remove primitives.
+// addGenerator and removeAll hand a new generator or the shown one to the field's structure
+// primitives, which add or remove it, report it and reload this view.
 
 #include <array>
 #include <cstdint>
@@ -41,6 +41,12 @@ public:
 
     // The generator to show; null for none.
     void reload(Generator* shown) { generator = shown; }
+    // A generator with the level's defaults at this cell side, added through the field's
+    // structure primitives (which show it here); a canvas without them raises an error.
+    void addGenerator();
+    // The shown generator removed through the field's structure primitives, then none shown;
+    // nothing without one.
+    void removeAll();
     // Leaves the layer, forgets canvas and generator and goes back on the free list.
     void dispose() override;
     void doOwnRender(kestrel::Render2D& render) override;

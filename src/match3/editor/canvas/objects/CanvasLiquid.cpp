@@ -40,12 +40,6 @@ kestrel::DisplayRef<CanvasLiquid> CanvasLiquid::Make(CanvasField& field, int32_t
 
 void CanvasLiquid::reload(LiquidCell& shown) {
     liquid = &shown;
-    // A view from the pool may come from another widget's field: its text has that widget's
-    // style and was drawn for that widget's device, so it is made anew.
-    if (levelText && levelText->style() != canvas->resources.liquidLevelStyle) {
-        levelText->dispose();
-        levelText.reset();
-    }
     if (!levelText) {
         levelText =
             kestrel::DisplayObject::Make<kestrel::Text>(canvas->resources.liquidLevelStyle, 50, 50);
@@ -61,6 +55,13 @@ void CanvasLiquid::dispose() {
     if (!canvas)
         return;
     removeFromParent();
+    // The text was drawn with this widget's style for its device, which may go before another
+    // widget's field takes the view from the pool: it goes with the view, as a zone's label does.
+    if (levelText) {
+        levelText->removeFromParent();
+        levelText->dispose();
+        levelText.reset();
+    }
     liquid = nullptr;
     canvas = nullptr;
     CanvasLiquidPool().emplace_back(this);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "display/render/Render2D.h"
+#include "error/Error.h"
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasGenerator.h"
+#include "match3/editor/canvas/primitives/CanvasStructurePrimitives.h"
 #include "match3/level/Portal.h"
 #include "match3/level/Side.h"
 #include "math/Transform2D.h"
@@ -112,6 +115,20 @@ void CanvasPortal::rebuildPicture() {
         picture->setBlue(0.5);
     }
     appendChild(picture.get());
+}
+
+void CanvasPortal::removeAll() {
+    if (!canvas || !canvas->structurePrimitives)
+        throw kestrel::Error(
+            "the portal view's removeAll needs a canvas with structure primitives");
+    // Collected first, each once (a portal from this side to itself is in both lists): each
+    // removal changes this view's lists and disposes the portal.
+    std::vector<Portal*> portals(sources);
+    for (Portal* portal : targets)
+        if (std::find(portals.begin(), portals.end(), portal) == portals.end())
+            portals.push_back(portal);
+    for (Portal* portal : portals)
+        canvas->structurePrimitives->removePortal(*portal);
 }
 
 void CanvasPortal::dispose() {

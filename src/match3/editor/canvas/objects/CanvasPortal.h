@@ -8,8 +8,8 @@
 // A plain display object that the canvas field places in its portals layer and keeps per cell
 // side; each Make takes one from the class's free list, dispose puts it back.
 //
-// Still to come with the structure primitives: removeAll, which hands every portal listed
-// here to the field's remove primitive.
+// removeAll hands every portal listed here to the field's structure primitives, which take it
+// out of the views at both its ends and out of the level.
 
 #include <array>
 #include <cstdint>
@@ -44,6 +44,9 @@ public:
     bool isLinkedWithTargetAt(int32_t targetRow, int32_t targetColumn,
                               const Side& targetSide) const;
     void setShowLinks(bool shown) { showLinks = shown; }
+    // Every source portal, then every target portal, removed through the field's structure
+    // primitives; a canvas without them raises an error.
+    void removeAll();
     // Empties both sets, leaves the layer and goes back on the free list.
     void dispose() override;
     void doOwnRender(kestrel::Render2D& render) override;

@@ -182,6 +182,7 @@ void CanvasStructurePrimitives::makePortal(const char* type, int32_t startRow, i
     Portal* portal =
         Portal::Make(type, startRow, startColumn, endRow, endColumn, startSide, endSide);
     portals.add(portal);
+    field_.showPortal(*portal);
     reports_.onPortalModified(*portal);
 }
 
@@ -214,6 +215,7 @@ void CanvasStructurePrimitives::removePortal(Portal& portal) {
     if (held.empty())
         return;
     portals.remove(&portal);
+    field_.hidePortal(portal);
     reports_.onPortalModified(portal);
     portal.dispose();
 }
@@ -250,6 +252,7 @@ void CanvasStructurePrimitives::addGenerator(Generator* generator) {
         return;
     }
     field_.level->field.generators.add(generator);
+    field_.reloadGenerator(*generator);
     reports_.onGeneratorAdded(*generator);
 }
 
@@ -263,6 +266,7 @@ void CanvasStructurePrimitives::removeGenerator(Generator& generator) {
     if (!held)
         return;
     generators.remove(&generator);
+    field_.hideGenerator(generator);
     reports_.onGeneratorRemoved(generator);
     generator.dispose();
 }
@@ -452,6 +456,7 @@ void CanvasStructurePrimitives::modifyFossil(int32_t row, int32_t column, const 
     if (!fossil) {
         if (found) {
             removeFossil(fossils, *found);
+            field_.reloadFossils();
             reports_.onFossilModified();
         }
         return;
@@ -476,6 +481,7 @@ void CanvasStructurePrimitives::modifyFossil(int32_t row, int32_t column, const 
             while (FossilTemplate* under = fossils.find(r, c))
                 removeFossil(fossils, *under);
     fossils.add(made);
+    field_.reloadFossils();
     reports_.onFossilModified();
 }
 

@@ -8,13 +8,10 @@
 // the selected wave's borders and fossils while a wave is selected. Every change goes to the
 // reports; positions beyond the writer's range are left alone (CanvasEditRange).
 //
-// The field holds one of these beside its cell primitives and hands out both to the tools
-// and the widget. Still to come with the portal, generator, liquid, zone, padlock and fossil
-// views: the views these operations make, reload, raise and dispose (among them the field's
-// putGenerator and findGenerator, which answer the view at a side, reloadLiquid, and the
-// zone and padlock views of addZone and addPadlock); until then portals and generators are
-// found in the level's own sets. The zone and padlock selection lives here until the field
-// selects zones and padlocks with their views.
+// The widget holds one of these beside the cell primitives and hands both to the tools
+// through the field. Portals, generators and fossils are shown at once: the operations make,
+// reload or drop their views on the field. The zone and padlock selection is kept here in
+// step with the field's (the widget passes a change on to the other).
 
 #include <cstdint>
 #include <map>

@@ -27,10 +27,6 @@ void ToolChipEgg::UpdateLut(int32_t type, const std::optional<std::string>& tag)
     Lut().update(type, tag);
 }
 
-void ToolChipEgg::ProcessKeyDown(uint32_t keyCode) {
-    Lut().processKeyDown(keyCode);
-}
-
 kestrel::DisplayRef<EggTagIndicator> ToolChipEgg::CreateEggTagIndicator(
     const CanvasResources& resources, const Tool& tool) {
     return kestrel::DisplayObject::Make<EggTagIndicator>(resources, Lut(), &tool);

@@ -23,13 +23,13 @@ public:
     static const std::optional<std::string>& LutTag();
     // Sets the eggs' current type and tag and repaints their indicators.
     static void UpdateLut(int32_t type, const std::optional<std::string>& tag);
-    // Digits 1 to 9 make the eggs' current tag.
-    static void ProcessKeyDown(uint32_t keyCode);
     // The egg tag tool's icon, following the eggs' tag while the tool that made it lives.
     static kestrel::DisplayRef<EggTagIndicator> CreateEggTagIndicator(
         const CanvasResources& resources, const Tool& tool);
     // The eggs' tag back to type 0 and "1", for tests.
     static void ResetForTesting();
+    // The eggs' tag itself; its processKeyDown turns digit keys into a tag for the paint and
+    // tag tools.
     static ContainerLut& Lut();
 
 protected:

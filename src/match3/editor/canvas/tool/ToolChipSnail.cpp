@@ -26,10 +26,6 @@ void ToolChipSnail::UpdateLut(int32_t type, const std::optional<std::string>& ta
     Lut().update(type, tag);
 }
 
-void ToolChipSnail::ProcessKeyDown(uint32_t keyCode) {
-    Lut().processKeyDown(keyCode);
-}
-
 kestrel::DisplayRef<SnailTagIndicator> ToolChipSnail::CreateSnailTagIndicator(
     const CanvasResources& resources, const Tool& tool) {
     return kestrel::DisplayObject::Make<SnailTagIndicator>(resources, Lut(), &tool);

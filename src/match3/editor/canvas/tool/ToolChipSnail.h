@@ -24,13 +24,13 @@ public:
     static const std::optional<std::string>& LutTag();
     // Sets the snails' current type and tag and repaints their indicators.
     static void UpdateLut(int32_t type, const std::optional<std::string>& tag);
-    // Digits 1 to 9 make the snails' current tag.
-    static void ProcessKeyDown(uint32_t keyCode);
     // The snail tag tool's icon, following the snails' tag while the tool that made it lives.
     static kestrel::DisplayRef<SnailTagIndicator> CreateSnailTagIndicator(
         const CanvasResources& resources, const Tool& tool);
     // The snails' tag back to type 0 and "1", for tests.
     static void ResetForTesting();
+    // The snails' tag itself; its processKeyDown turns digit keys into a tag for the paint and
+    // tag tools.
     static ContainerLut& Lut();
 
 protected:

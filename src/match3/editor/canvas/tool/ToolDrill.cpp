@@ -47,6 +47,10 @@ void ToolDrill::onTouchMove(double x, double y) {
     const int32_t facedColumn = column + kind.side().offsetColumn;
     if (findDrillAt(facedRow, facedColumn))
         eraseDrillAt(foundRow, foundColumn);
+    // Where no drill can be put (no cell, no wave selected), the faced cell keeps its chip:
+    // taking it would leave that cell empty for nothing.
+    if (!canvas->getSelectedWave() && !canvas->getLevelCellAtIfExist(row, column))
+        return;
     CoverDataDrill* data = CoverDataDrill::Make(count, nextPriority(kind.color()));
     primitives.modifyChipType(row, column, nullptr);
     primitives.modifyChipType(facedRow, facedColumn, nullptr);

@@ -74,7 +74,7 @@ namespace {
 
 using testing_support::CanvasRig;
 
-constexpr double Cell = 50;
+constexpr double CellSide = 50;
 
 class CanvasGpuTest : public ::testing::Test {
 protected:
@@ -89,8 +89,8 @@ protected:
     // The rig's field on the level with the rows and columns from (row, column) in sight.
     static void show(CanvasRig& rig, Level& level, int32_t row, int32_t column) {
         rig.field->reload(&level, false);
-        rig.field->setScrollCenterXY(column * Cell + rig.field->width() / 2,
-                                     row * Cell + rig.field->height() / 2);
+        rig.field->setScrollCenterXY(column * CellSide + rig.field->width() / 2,
+                                     row * CellSide + rig.field->height() / 2);
     }
     // The warnings and errors of a rig's run, but the missing symbols named by the test.
     static std::vector<std::string> problems(const testing_support::LogCapture& log) {

@@ -32,6 +32,7 @@
 #include "match3/editor/canvas/objects/CanvasZone.h"
 #include "match3/editor/canvas/tool/ToolLayer.h"
 #include "match3/level/CellTag.h"
+#include "match3/level/CellTagging.h"
 #include "match3/level/Level.h"
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"

@@ -60,7 +60,6 @@ protected:
         kestrel::DisplayObjectUpdateList::Update(&scene, 0.016);
     }
     ~CanvasTileToolsGpuTest() override {
-        widget->selectTool(nullptr);
         widget->removeFromParent();
         widget.reset();
         rig.reset();
@@ -101,6 +100,8 @@ protected:
             },
             &container.scene());
         EXPECT_EQ(context->autocommitLocks(), 0);
+        // The tests' tools are their locals: none stays selected past its run.
+        widget->selectTool(nullptr);
     }
 
     std::unique_ptr<testing_support::CanvasRig> rig;
@@ -195,7 +196,7 @@ TEST_F(CanvasTileToolsGpuTest, LiveIconsOutlivingTheirTools) {
     row->render(render);
     render.end();
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(device.present_for_screenshot(),
-                                                    "rendered/tools-icons"));
+                                                    "rendered/tools-levelled-icons"));
     row->dispose();
 }
 

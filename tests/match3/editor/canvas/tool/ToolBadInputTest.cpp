@@ -95,7 +95,8 @@ TEST_F(ToolBadInputTest, StrokesWhereThereAreNoCellsLeaveTheLevelAsItWas) {
             run(Hover(-2, -2) + "1 key down 57\n2 key up 57\n3 key down 88\n4 key up 88\n");
         }
         widget->selectTool(nullptr);
-        EXPECT_EQ(levelCells(), before) << typeid(*tool).name();
+        const match3::Tool& made = *tool;
+        EXPECT_EQ(levelCells(), before) << typeid(made).name();
     }
 }
 

@@ -71,7 +71,9 @@ TEST_F(ToolChipTest, StrokesLeaveTheGoldenCells) {
          "chips-plain.match3",
          -1,
          One([=] { return std::make_unique<match3::ToolChipEgg>(2); }),
-         {{"over-snail", 0, Click(0, 4)},
+         {{"alt-snail", 0, Click(0, 4, {Alt})},
+          {"picked-snail", 0, Click(1, 1)},
+          {"over-snail", 0, Click(0, 4)},
           {"alt-inline", 0, Click(1, 0, {Alt})},
           {"picked", 0, Click(0, 5)},
           {"key0", 0, Key(48)},
@@ -141,6 +143,40 @@ TEST_F(ToolChipTest, StrokesLeaveTheGoldenCells) {
          {{"paint", 0, Click(0, 0)}, {"erase-drag", 0, Stroke({{0, 0}, {0, 1}})}}},
     };
     runTable(table, "chips");
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the requests to edit container data that reach the context's listeners.
+struct SnailDataRequests : editor_testing::ContextTranscript {
+    void onStartEditSnailData(match3::ChipDataContainer& data, int32_t row, int32_t column,
+                              match3::Cell&, int32_t) override {
+        lines.push_back(std::to_string(row) + "," + std::to_string(column) + " " +
+                        data.tag.value_or("none"));
+    }
+};
+
+TEST_F(ToolChipTest, CtrlAsksToEditTheContainerDataOfTheChip) {
+    auto requests = std::make_shared<SnailDataRequests>();
+    context->addListener(requests);
+    load("chips-plain.match3");
+    requests->take();
+    const std::string before = cells();
+    match3::ToolChipEgg egg(0);
+    match3::ToolEggTag tag;
+    widget->selectTool(&egg);
+    // Every move with Ctrl held asks; a chip without container data gives no request.
+    run(Stroke({{1, 0}, {0, 0}, {0, 4}}, {tool_testing::Ctrl}));
+    widget->selectTool(&tag);
+    run(Click(1, 0, {tool_testing::Ctrl}));
+    // The Ctrl-click ended the retagging: a drag begun off an egg retags nothing.
+    run(Key(53));
+    run(Stroke({{0, 0}, {1, 0}}));
+    widget->selectTool(nullptr);
+    EXPECT_EQ(requests->take(), "1,0 x | 0,4 7 | 1,0 x");
+    EXPECT_EQ(cells(), before);
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(ToolIconTest, DrillIconsShowTheirColourAndSideAndTheLastChosenOther) {
     EXPECT_EQ(blueIcon->shown(), "blue left");
     EXPECT_EQ(greenIcon->shown(), "green top");
     EXPECT_EQ(leftIcon->shown(), "blue left");
-    EXPECT_THROW(match3::ToolDrillColor(Color::Colorless), kestrel::Error);
-    EXPECT_THROW(match3::ToolDrillSide(Side::RightTop), kestrel::Error);
+    EXPECT_THROW(match3::ToolDrillColor tool(Color::Colorless), kestrel::Error);
+    EXPECT_THROW(match3::ToolDrillSide tool(Side::RightTop), kestrel::Error);
 }
 
 TEST_F(ToolIconTest, TheCountIconShowsTheTypedCount) {
