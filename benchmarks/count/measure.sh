@@ -373,6 +373,24 @@ for level in default large; do
         exit bad }') || editor_status=1
     echo "$line"
 done
+# The canvas's tool table: createIcon of its 300 entries with an asset name at most 1.1 times
+# the display collection's own create of the same names.
+tool_icon_count=${program%/*}/gemvale_tool_icon_count
+tool_icon_status=0
+tool_icon_each() {
+    local base full
+    base=$(instructions_of "$tool_icon_count" "$1" 0)
+    full=$(instructions_of "$tool_icon_count" "$1" 20)
+    awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", (f - b) / 20 }'
+}
+icons=$(tool_icon_each icons)
+plain=$(tool_icon_each plain)
+names=$("$tool_icon_count" icons 1 | awk '{print $4}')
+line=$(awk -v i="$icons" -v p="$plain" -v n="$names" 'BEGIN { r = i / p
+    printf "%-22s %d icons %10.0f instructions, plain creates %10.0f: x%.3f (at most 1.1) %s\n",
+           "tool_table_icons", n, i, p, r, r <= 1.1 ? "ok" : "OVER"
+    exit r > 1.1 }') || tool_icon_status=1
+echo "$line"
 # The bad-word filter of another player's shown name against 2,000 words: the look-alike
 # match of a 15-character name at most 25,000 instructions and no allocation after the first
 # call, a translation of a three-word "text:" name at most 60,000 instructions.
@@ -456,7 +474,7 @@ echo "$line"
     [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
     [ "$bridge_status" -eq 0 ] && [ "$player_data_status" -eq 0 ] &&
-    [ "$editor_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
+    [ "$editor_status" -eq 0 ] && [ "$tool_icon_status" -eq 0 ] && [ "$ane_status" -eq 0 ] &&
     [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] && [ "$metrica_status" -eq 0 ] &&
     [ "$iap_status" -eq 0 ] &&
     [ "$test_run_status" -eq 0 ] && [ "$matchmaking_status" -eq 0 ] &&

@@ -33,6 +33,7 @@ CanvasWidget::CanvasWidget(Context& editorContext, kestrel::ApplicationContext* 
       display(application ? application->display() : nullptr) {
     if (display)
         resources.initialize(*display);
+    toolsDictionary_ = std::make_unique<ToolTable>(*this);
     // An aliasing entry: the context's weak pointer locks only while the widget holds it.
     listenerEntry_ = std::shared_ptr<IContextListener>(std::make_shared<char>(0),
                                                        static_cast<IContextListener*>(this));

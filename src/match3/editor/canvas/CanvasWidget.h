@@ -9,8 +9,8 @@
 // context holds listeners weakly; the widget's entry lives as long as the widget's use). Until the
 // first reload the field has no level: the selection operations then do nothing.
 //
-// Not yet here: the tool table (tools are handed to selectTool by whoever owns them) and the
-// Lua surface that makes a widget from the scripts.
+// The widget builds its tool table once, before it joins the context; the table owns every
+// tool. Not yet here: the Lua surface that makes a widget from the scripts.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +24,7 @@
 #include "match3/editor/canvas/ICanvasFieldReports.h"
 #include "match3/editor/canvas/primitives/CanvasCellPrimitives.h"
 #include "match3/editor/canvas/primitives/CanvasStructurePrimitives.h"
+#include "match3/editor/canvas/tool/ToolTable.h"
 #include "match3/editor/context/IContextListener.h"
 
 namespace kestrel {
@@ -54,6 +55,8 @@ public:
     CanvasResources resources;
 
     CanvasField& field() const { return *field_; }
+    // The tool table, the same on every call.
+    const ToolTable& getToolsList() const { return *toolsDictionary_; }
     // The primitives the tools edit through.
     CanvasCellPrimitives& cellPrimitives() { return *cellPrimitives_; }
     CanvasStructurePrimitives& structurePrimitives() { return *structurePrimitives_; }
@@ -134,6 +137,9 @@ private:
     // objects are alive: a reload replaces them.
     void rememberWavePosition();
 
+    // Declared first of the widget's own members: the tools go after the field and input
+    // that may hold them.
+    std::unique_ptr<ToolTable> toolsDictionary_;
     double width_ = 0;
     double height_ = 0;
     int32_t selectedWavePosition_ = -1;
