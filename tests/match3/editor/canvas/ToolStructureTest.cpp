@@ -135,7 +135,10 @@ protected:
         TouchScript::Parse(script, "stroke", 450, 450)
             .dispatchDue(TouchScript::MaxTime, input, {}, scene.get());
         EXPECT_EQ(context->autocommitLocks(), 0);
-        return context->document().history().savedStates() - before;
+        const int steps = context->document().history().savedStates() - before;
+        // The tests' tools are their locals: none stays selected past its stroke.
+        widget->selectTool(nullptr);
+        return steps;
     }
 
     // The straight sides through which chips leave the cell: R, B, L, T.
@@ -253,6 +256,7 @@ TEST_F(ToolStructureTest, GravityIsDrawnAlongADragAndToggledByAClick) {
     input.endInput(finger);
     input.process();
     EXPECT_EQ(gravity(5, 1), "B");
+    widget->selectTool(nullptr);
 }
 
 TEST_F(ToolStructureTest, DiagonalGravityGoesOnTheCornerOfThePointersQuadrant) {

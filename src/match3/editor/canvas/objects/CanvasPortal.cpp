@@ -41,8 +41,6 @@ kestrel::DisplayRef<CanvasPortal> CanvasPortal::Make(CanvasField& field, int32_t
     view->column = column;
     view->side = &side;
     view->showLinks = false;
-    // A reused view still holds its last picture; with both sets empty this drops it.
-    view->rebuildPicture();
     const CanvasGenerator::Placement at = CanvasGenerator::Place(row, column, side);
     view->transform().setPosition(at.x, at.y);
     view->transform().setRotation(at.rotation);
@@ -132,7 +130,16 @@ void CanvasPortal::removeAll() {
 }
 
 void CanvasPortal::dispose() {
+    // Reached through the display tree and through the field's release alike: pooled once.
+    if (!canvas)
+        return;
     removeFromParent();
+    // The picture was made from this widget's resources for its device, which may go before
+    // another widget's field takes the view from the pool.
+    if (picture) {
+        picture->dispose();
+        picture = nullptr;
+    }
     sources.clear();
     targets.clear();
     canvas = nullptr;

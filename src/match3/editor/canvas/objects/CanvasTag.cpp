@@ -22,10 +22,6 @@ const CanvasLayer& CanvasTag::layer() const {
 kestrel::DisplayRef<CanvasTag> CanvasTag::Make(CanvasField& field, const CellTagging* tagging) {
     kestrel::DisplayRef<CanvasTag> view = Cache().take();
     view->initializeObject(field);
-    if (view->picture) {
-        view->picture->dispose();
-        view->picture = nullptr;
-    }
     view->tagging = tagging;
     if (tagging && field.resources.display) {
         view->picture =
@@ -36,6 +32,12 @@ kestrel::DisplayRef<CanvasTag> CanvasTag::Make(CanvasField& field, const CellTag
 }
 
 void CanvasTag::deinitialize() {
+    // The picture was made from this widget's resources for its device, which may go before
+    // another widget's field takes the view from its free list.
+    if (picture) {
+        picture->dispose();
+        picture = nullptr;
+    }
     tagging = nullptr;
     CanvasObject::deinitialize();
 }

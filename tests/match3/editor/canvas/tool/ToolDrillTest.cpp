@@ -171,6 +171,7 @@ TEST_F(ToolDrillTest, APriorityKeyHoldsTheContextsLockForItsEdits) {
     run("0 key down 17\n1 key down 90\n2 key up 90\n3 key up 17\n");
     const std::string shown = cells();
     EXPECT_NE(shown.find("1,0: drill red right 1/9"), std::string::npos) << shown;
+    widget->selectTool(nullptr);
 }
 
 }  // namespace

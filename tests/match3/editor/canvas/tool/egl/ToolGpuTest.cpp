@@ -175,6 +175,8 @@ TEST_F(ToolGpuTest, DrillsFacingFourSidesAndTheirPriorities) {
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(draw(), "rendered/tools-drills-painted"));
     widget->selectTool(&priority);
     EXPECT_TRUE(kestrel::testsupport::MatchesGolden(draw(), "rendered/tools-drills"));
+    // The tool is this test's local: it goes before the fixture's widget.
+    widget->selectTool(nullptr);
 }
 
 // The icons in a grid of 80-unit cells over the canvas's background: the egg and snail indicators,
