@@ -88,6 +88,7 @@ class ExplosionReports;
 class FieldCellLookup;
 class FieldIcons;
 class FieldObject;
+class FieldObjectList;
 class FieldPlates;
 class FieldSpeechManager;
 class Fossil;
@@ -208,7 +209,7 @@ public:
     bool hasObject(const FieldObject& object) const;
     // Called by an anchor on the field whose frame steps may have work (FieldObject).
     void wakeAnchor(FieldObject& anchor);
-    size_t objectCount() const { return objects_.size() - holes_; }
+    size_t objectCount() const;
 
     // Clears the field for a new game or a reload, in this order: end-of-game and clock flags
     // (the next engine error is reported again, fast-forward off, no catch-up, no checkpoint
@@ -712,31 +713,11 @@ private:
     CellLayerView* createCoverView(CoverBound& cover);
     SubchipView* createSubchipView(Subchip& subchip);
 
-    // Calls `step` on every object of the list (objects_ or stepped_) on the field at the
-    // time it is reached.
-    template <class Step>
-    void eachObject(std::vector<FieldObject*>& list, Step step);
-    // Takes the object off the walked lists, leaving holes.
-    void unlistObject(FieldObject& object);
-    // The update walk: the objects with frame steps of their own and, merged in add order,
-    // the anchors with work to do; the other anchors would change nothing.
-    void updateInAddOrder(double step);
-    // Runs the base's steps of the awake anchors added before the sequence number.
-    void stepAwakeAnchorsBefore(uint64_t seq, double step);
-    // Drops from the awake list the anchors removed or at rest again.
-    void settleAwakeAnchors();
-    // An anchor that the frame pass can leave alone: nothing to ease or count, and alive.
-    static bool RestingAnchor(const FieldObject& anchor);
-    // Closes the slots of removed objects once no pass walks them.
-    void compact();
-    // Removes every object, as one walk; objects added by a removal are reached too.
-    void removeAllObjects();
     // The ground's renderers (GameFieldGround.cpp): each takes a draw-order token, in the
     // order that decides renderers sharing a sort layer, and joins the view container; they
     // leave it with the presenter.
     void addGroundViews();
     void removeGroundViews();
-    void updateObjects(double step);
     void runDelayedTriggers(double dt);
     void nudge(double dt);
     double nudgeOne();
@@ -781,36 +762,8 @@ private:
     SoundCallback soundCallback_;
     std::unique_ptr<CellStreaming> cells_;
     std::unique_ptr<FieldIcons> icons_;
-    // In add order; null where an object was removed during a pass.
-    std::vector<FieldObject*> objects_;
-    // The objects with frame steps of their own (all but the cell anchors), in add order with
-    // holes as objects_: the update walk merges them with the awake anchors, the prerender
-    // walk takes them alone.
-    std::vector<FieldObject*> stepped_;
-    std::vector<FieldObject*> toRemoveList_;
-    size_t holes_ = 0;
-    size_t steppedHoles_ = 0;
-    // The objects on the field that take a preupdate: without any the pass is skipped.
-    size_t preupdaters_ = 0;
-    // The anchors (keepsBaseFrameSteps) that may have work in the frame pass, by add order
-    // (the sequence number stays when a removed anchor's entry is nulled). Sorted during the
-    // update walk; between walks a wake appends and the walk sorts first.
-    struct AwakeAnchor {
-        uint64_t seq;
-        FieldObject* object;
-        bool operator<(const AwakeAnchor& other) const { return seq < other.seq; }
-    };
-    std::vector<AwakeAnchor> awake_;
-    bool awakeSorted_ = true;
-    // The first awake entry at or after the sequence number (awake_ sorted).
-    std::vector<AwakeAnchor>::iterator awakeAt(uint64_t seq);
-    // During the update walk: the first awake entry not yet reached, and the add order of the
-    // object being stepped.
-    bool awakeWalk_ = false;
-    size_t awakeCursor_ = 0;
-    uint64_t awakePosition_ = 0;
-    uint64_t nextFieldSeq_ = 0;
-    int walks_ = 0;
+    // The objects in add order and their frame pass.
+    std::unique_ptr<FieldObjectList> objects_;
     kestrel::DisplayRef<GameFieldContentView> content_;
 
     Match3PlayConfig config_;
