@@ -432,54 +432,11 @@ public:
     GeneratorObject* getObjectMapping(const CellEdge& edge) const;
     // The sprites of a portal end (none, or bottom then top); null for an end not shown.
     const std::vector<SpriteFieldObject*>* getObjectMapping(const PortalNode& node) const;
-    // A handler that adopts or morphs an object maps the piece to it (a cover keeps its load
-    // requests); the object it replaces, if any, is the handler's to release.
-    void setObjectMapping(const Chip& chip, ChipObject& object);
-    void setObjectMapping(const Cover& cover, CellLayerObject& object);
-    // The object an effect handler shows for an engine trigger (missile, line arrow,
-    // singularity): entered and removed by that handler, keyed by the trigger's identity.
-    FieldObject* getTriggerMapping(const void* trigger) const;
-    void setTriggerMapping(const void* trigger, FieldObject& object);
-    FieldObject* removeTriggerMapping(const void* trigger);
     // The engine cell at the place when it is shown, else null.
     EngineCell* getVisibleCell(int32_t row, int32_t column) const;
     bool isCellVisible(const EngineCell& cell) const {
         return getCellMapping(cell) != nullptr;
     }
-
-    // Entity operations of the handlers and the wave spawner. A create returns the object
-    // already mapped for the piece, else a new one, added to the field, placed and mapped; null
-    // for no piece. A remove unmaps the piece, drops the engine's hold on its object and
-    // returns it (null when it was not mapped); the caller releases it at once (allowRemove)
-    // or after a death effect.
-    ChipObject* createChipEntity(EngineCell* cell, Chip* chip);
-    FieldObject* createSubchipEntity(EngineCell& cell, Subchip* subchip);
-    // Counts no load request; the chip object of the cell's current chip takes the cover on.
-    CellLayerObject* createCoverEntity(EngineCell& cell, Cover* cover);
-    CellLayerObject* createTileEntity(EngineCell& cell, Tile* tile);
-    PlateObject* createPlateEntity(EngineBorder& border, Plate* plate);
-    FieldObject* createFossilEntity(Fossil* fossil);
-    ChipObject* removeChipEntity(const Chip& chip);
-    FieldObject* removeSubchipEntity(const Subchip& subchip);
-    CellLayerObject* removeCoverEntity(const Cover& cover);
-    CellLayerObject* removeTileEntity(const Tile& tile);
-    PlateObject* removePlateEntity(const Plate& plate);
-    FieldObject* removeFossilEntity(const Fossil& fossil);
-    // One load request more on the cover's object, made (without a request of its own) when
-    // missing; null for a padlock cover.
-    CellLayerObject* addCoverLoadRequest(EngineCell& cell, Cover& cover);
-    // One request less; at zero or below the cover is unmapped and its object released at
-    // once. Nothing for a cover without an object.
-    void removeCoverLoadRequest(const Cover& cover);
-    // The object if there is one (no new request), else addCoverLoadRequest.
-    CellLayerObject* loadCoverWithLoadRequest(EngineCell& cell, Cover& cover);
-    // The load requests counted on the cover's object; 0 without one.
-    int32_t coverLoadRequests(const Cover& cover) const;
-    // A fossil that appears during play counted once for every shown cell of its rectangle;
-    // its object, or null when no cell of it is shown.
-    FieldObject* projectFossil(Fossil& fossil);
-    // The shown cells counted on the fossil's object; 0 without one.
-    int32_t fossilLoadedCells(const Fossil& fossil) const;
 
     // Tile invalidation.
     void updateCellTile(int32_t row, int32_t column);
@@ -487,7 +444,6 @@ public:
     void updateCell(const EngineCell& cell);
     // The plates around the border at once, then the cells at its two ends queued.
     void updateBorder(const EngineBorder& border);
-    void updateBorderTile(int32_t row, int32_t column, const Side& side);
     void updateFossilArea(const Fossil* fossil);
     // Every queued cell, in request order, recomputes its look once; the queue is emptied.
     void validateCells();
@@ -668,15 +624,6 @@ public:
     std::function<double(EngineCell& cell)> objectNudger;
     // The engine tick at the start of the current engine step.
     int32_t lastTimestamp = 0;
-
-    // The chip's object, made for the cell when missing (createChipEntity); then, with a cell,
-    // the cell's covers that ride on chips are loaded, and the chip's own covers are loaded
-    // for its current cell and put on the object. Also for the belt handler.
-    ChipObject* appearChip(EngineCell* cell, Chip& chip);
-    // Maps an existing object to the chip (a flying object handed on to the chip it becomes);
-    // refused with AdoptMapped, nothing changed, when the chip has an object already.
-    void adoptChipObject(ChipObject& chipObject, const Chip& chip);
-    static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
 private:
     std::unique_ptr<DecorObjectSet> decorSet_;

@@ -7,6 +7,7 @@
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/level/fossil/FossilType.h"
 
@@ -21,7 +22,7 @@ void FossilReports::fossilCollected(Fossil& fossil) {
 void FossilReports::fossilExtractionEnds(Fossil& fossil) {
     f_.eventContext.end();
     f_.updateFossilArea(&fossil);
-    f_.removeFossilEntity(fossil);
+    f_.cells().removeFossilEntity(fossil);
 }
 
 void FossilReports::fossilExtractionBegins() {
