@@ -124,9 +124,9 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       destruction_(std::make_unique<DestructionReports>(*this)),
       lineArrows_(std::make_unique<LineArrowReports>(*this)),
       turns_(std::make_unique<TurnReports>(*this)),
-      fossils_(std::make_unique<FossilReports>(*this)),
+      fossils_(std::make_unique<FossilReports>(*cells_, quests, eventContext)),
       guidance_(std::make_unique<GuidanceReports>(*this)),
-      nests_(std::make_unique<NestReports>(*this)),
+      nests_(std::make_unique<NestReports>(*cells_, quests, engine)),
       moves_(std::make_unique<MoveReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
@@ -291,10 +291,14 @@ void GameField::loadFromEngine() {
         checkpointRequested_ = true;
 }
 
-Match3Engine& GameField::requireEngine() const {
-    if (!engine)
+Match3Engine& GameFieldEngine::require() const {
+    if (!engine_)
         throw kestrel::KestrelError("no_engine", "the field has no engine");
-    return *engine;
+    return *engine_;
+}
+
+Match3Engine& GameField::requireEngine() const {
+    return engine.require();
 }
 
 void GameField::reloadFromEngine() {
