@@ -9,11 +9,12 @@
 // belt phase, shoutouts, then the engine step of the frame time rounded to whole engine ticks
 // (1/10000 s), the engine hold (engineDelay) and the delayed triggers, the presenter's state
 // machine (which runs the engine while it processes), idle nudges, interaction, speech, the
-// animation list, the objects (preupdate, update, the dead removed after every update,
-// prerender), the shoutouts' prerender and the view. Objects run in the order they were added;
-// objects added during a pass join it from the next step on, objects removed during it are
-// skipped. The state machine's processing step holds the engine while a modal shoutout, a
-// camera move, a modal speech bubble or a delay holds it; a delay then elapses twice a frame.
+// animation list, the objects (object/FieldObjectList: preupdate, update, the dead removed
+// after the update walk, prerender), the padlocks and liquids, the shoutouts' prerender and the
+// view. Objects run in the order they were added; objects added during a pass join it from the
+// next step on, objects removed during it are skipped. The state machine's processing step holds
+// the engine while a modal shoutout, a camera move, a modal speech bubble or a delay holds it; a
+// delay then elapses twice a frame.
 //
 // Inside an engine call (a report, simulate) the operations that change the engine or the
 // board's load (reset, loading an engine, touchEngine, forceFinish, bought moves) are refused
@@ -22,7 +23,8 @@
 // Streaming (cell/CellStreaming, owner of the mapping of engine pieces to objects): the camera
 // loads and unloads the cells of its loaded frame; whoever changes a cell's contents queues the
 // cells whose look depends on it, and the queue is worked off at the start of every frame and
-// after every engine step. The engine's reports go to the handlers of their families
+// after every engine step; the handlers make and release the pieces' objects through cells().
+// The engine's reports go to the handlers of their families
 // (GameFieldReports.cpp), the player's tries to the moves' handler (interaction/MoveReports).
 
 #include <cstddef>
@@ -129,7 +131,6 @@ class PlateObject;
 class PortalNode;
 class ReplayCommand;
 class ShoutoutController;
-class Side;
 class SnakeReports;
 class SpriteFieldObject;
 class Subchip;
