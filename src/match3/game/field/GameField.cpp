@@ -42,6 +42,7 @@
 #include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/nest/NestReports.h"
 #include "match3/game/field/object/FieldObject.h"
+#include "match3/game/field/object/FieldObjectList.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/padlock/PadlockTaskOverlay.h"
 #include "match3/game/field/pickup/PickupController.h"
@@ -110,6 +111,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       primary_(primary),
       cells_(std::make_unique<CellStreaming>(*this)),
       icons_(std::make_unique<FieldIcons>(resources)),
+      objects_(std::make_unique<FieldObjectList>(*this, fxList)),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()),
       pickups_(std::make_unique<PickupReports>(*this)),
@@ -122,9 +124,9 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       destruction_(std::make_unique<DestructionReports>(*this)),
       lineArrows_(std::make_unique<LineArrowReports>(*this)),
       turns_(std::make_unique<TurnReports>(*this)),
-      fossils_(std::make_unique<FossilReports>(*this)),
+      fossils_(std::make_unique<FossilReports>(*cells_, quests, eventContext)),
       guidance_(std::make_unique<GuidanceReports>(*this)),
-      nests_(std::make_unique<NestReports>(*this)),
+      nests_(std::make_unique<NestReports>(*cells_, quests, engine)),
       moves_(std::make_unique<MoveReports>(*this)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
@@ -172,7 +174,7 @@ GameField::~GameField() {
     // has already gone back to its pool.
     cells_->forgetMappings();
     magicBoxManager.reset();
-    removeAllObjects();
+    objects_->removeAll();
     removeGroundViews();
     liquids_->removeViews();
     fxList.interruptAll();
@@ -206,17 +208,6 @@ bool GameField::refusedInsideEngine(const char* operation) const {
     kestrel::Log.error(LogSender, "GameField.$(operation) is refused inside an engine call",
                        kestrel::Record{{"operation", std::string(operation)}});
     return true;
-}
-
-void GameField::removeAllObjects() {
-    // As one walk, so that no slot moves.
-    ++walks_;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        if (FieldObject* object = objects_[i])
-            removeObject(*object);
-    }
-    --walks_;
-    compact();
 }
 
 void GameField::reset() {
@@ -260,7 +251,7 @@ void GameField::reset() {
     guidance_->hintArrow = nullptr;
     mechanics_->digMarkerObject = nullptr;
     magicBoxManager.reset();
-    removeAllObjects();
+    objects_->removeAll();
     // After the padlocks, which hold their icons: no icon of the old board stays.
     padlockTasks->reset();
     camera.reset();
@@ -300,10 +291,14 @@ void GameField::loadFromEngine() {
         checkpointRequested_ = true;
 }
 
-Match3Engine& GameField::requireEngine() const {
-    if (!engine)
+Match3Engine& GameFieldEngine::require() const {
+    if (!engine_)
         throw kestrel::KestrelError("no_engine", "the field has no engine");
-    return *engine;
+    return *engine_;
+}
+
+Match3Engine& GameField::requireEngine() const {
+    return engine.require();
 }
 
 void GameField::reloadFromEngine() {
@@ -373,103 +368,23 @@ std::shared_ptr<kestrel::AudioPlayback> GameField::play_sound(const std::string&
 }
 
 void GameField::addObject(FieldObject& object) {
-    if (hasObject(object))
-        return;
-    if (object.field() != nullptr)
-        throw kestrel::KestrelError("foreign_field_object",
-                                    "addObject of an object that is on another field");
-    object.fieldSlot_ = objects_.size();
-    object.fieldSeq_ = nextFieldSeq_++;
-    objects_.push_back(&object);
-    if (!object.keepsBaseFrameSteps()) {
-        object.steppedSlot_ = stepped_.size();
-        stepped_.push_back(&object);
-    }
-    if (object.takesPreupdate())
-        ++preupdaters_;
-    try {
-        object.onAddedToField(*this);
-    } catch (...) {
-        // Not on the field then: its slots become holes, as objects added meanwhile follow it.
-        unlistObject(object);
-        compact();
-        throw;
-    }
-    // An anchor added with its references dropped has work from the start.
-    if (object.keepsBaseFrameSteps() && !RestingAnchor(object))
-        wakeAnchor(object);
-}
-
-std::vector<GameField::AwakeAnchor>::iterator GameField::awakeAt(uint64_t seq) {
-    return std::lower_bound(awake_.begin(), awake_.end(), AwakeAnchor{seq, nullptr});
-}
-
-bool GameField::RestingAnchor(const FieldObject& anchor) {
-    return anchor.idleInBaseUpdate() && anchor.FieldObject::alive();
-}
-
-void GameField::wakeAnchor(FieldObject& anchor) {
-    if (anchor.awake_ || !anchor.keepsBaseFrameSteps() || !hasObject(anchor))
-        return;
-    anchor.awake_ = true;
-    const AwakeAnchor entry{anchor.fieldSeq_, &anchor};
-    if (!awakeWalk_) {
-        if (!awake_.empty() && awake_.back().seq > entry.seq)
-            awakeSorted_ = false;
-        awake_.push_back(entry);
-        return;
-    }
-    // In place during the walk: an anchor after the walk's position is reached in this
-    // frame, one before it in the next, as when the walk visited every anchor.
-    awake_.insert(awakeAt(entry.seq), entry);
-    // Behind the position it lands before the cursor (the entries from the cursor on come
-    // after the position).
-    if (entry.seq < awakePosition_)
-        ++awakeCursor_;
-}
-
-void GameField::unlistObject(FieldObject& object) {
-    objects_[object.fieldSlot_] = nullptr;
-    ++holes_;
-    object.fieldSlot_ = FieldObject::NoFieldSlot;
-    if (object.steppedSlot_ != FieldObject::NoFieldSlot) {
-        stepped_[object.steppedSlot_] = nullptr;
-        ++steppedHoles_;
-        object.steppedSlot_ = FieldObject::NoFieldSlot;
-    }
-    if (object.takesPreupdate())
-        --preupdaters_;
-    if (object.awake_) {
-        object.awake_ = false;
-        const auto at = awakeSorted_ ? awakeAt(object.fieldSeq_)
-                                     : std::find_if(awake_.begin(), awake_.end(),
-                                                    [&object](const AwakeAnchor& awake) {
-                                                        return awake.object == &object;
-                                                    });
-        // The entry keeps its place (and sequence number) until the walk settles.
-        if (at != awake_.end() && at->object == &object)
-            at->object = nullptr;
-    }
+    objects_->add(object);
 }
 
 void GameField::removeObject(FieldObject& object) {
-    if (!hasObject(object))
-        return;
-    // Disposing interrupts the object's effects, which the list refuses while it advances;
-    // refused here before anything changes, so the object stays whole on the field.
-    if (fxList.updating() && !object.fxes().empty())
-        throw kestrel::KestrelError("fx_list_updating",
-                                    "GameField.removeObject of an object with running effects is "
-                                    "refused while the field's animation list advances");
-    unlistObject(object);
-    object.onRemovedFromField();
-    object.dispose();
-    compact();
+    objects_->remove(object);
 }
 
 bool GameField::hasObject(const FieldObject& object) const {
-    const size_t slot = object.fieldSlot_;
-    return slot < objects_.size() && objects_[slot] == &object;
+    return objects_->contains(object);
+}
+
+void GameField::wakeAnchor(FieldObject& anchor) {
+    objects_->wake(anchor);
+}
+
+size_t GameField::objectCount() const {
+    return objects_->count();
 }
 
 void GameField::handleCameraNotification(const CameraNotification& notification) {
@@ -545,25 +460,6 @@ double GameField::QuantizeFrameTime(double dt) {
     return FrameTicks(dt) / TicksPerSecond;
 }
 
-template <class Step>
-void GameField::eachObject(std::vector<FieldObject*>& list, Step step) {
-    ++walks_;
-    try {
-        // By index and up to the count at the start: objects added meanwhile wait for the
-        // next step, removed ones leave a null slot.
-        for (size_t i = 0, n = list.size(); i < n; ++i) {
-            if (FieldObject* object = list[i])
-                step(*object);
-        }
-    } catch (...) {
-        --walks_;
-        compact();
-        throw;
-    }
-    --walks_;
-    compact();
-}
-
 double GameField::fastForwardSpeed() const {
     if (!fastForward_)
         return 1;
@@ -620,7 +516,7 @@ void GameField::update(double dt, bool playing) {
     interaction.update(dt);
     speech.update(step);
     fxList.update(step);
-    updateObjects(step);
+    objects_->update(step);
     // With the liquids, after the objects: padlocks sorted to the front stay above what this
     // frame's effects and objects made.
     padlocks.update(step);
@@ -674,82 +570,6 @@ double GameField::nudgeOne() {
     if (!cell)
         return std::nan("");
     return objectNudger(*cell);
-}
-
-void GameField::updateObjects(double step) {
-    if (preupdaters_ != 0) {
-        eachObject(objects_, [step](FieldObject& object) {
-            if (object.takesPreupdate())
-                object.preupdate(step);
-        });
-    }
-    toRemoveList_.clear();
-    updateInAddOrder(step);
-    // Last first; an object removed meanwhile by another's removal is no longer on the field.
-    while (!toRemoveList_.empty()) {
-        FieldObject* object = toRemoveList_.back();
-        toRemoveList_.pop_back();
-        removeObject(*object);
-    }
-    settleAwakeAnchors();
-    eachObject(stepped_, [](FieldObject& object) { object.prerender(); });
-}
-
-void GameField::updateInAddOrder(double step) {
-    if (!awakeSorted_) {
-        std::sort(awake_.begin(), awake_.end());
-        awakeSorted_ = true;
-    }
-    // Objects added meanwhile wait for the next frame, anchors as the others.
-    const uint64_t end = nextFieldSeq_;
-    awakeWalk_ = true;
-    awakeCursor_ = 0;
-    awakePosition_ = 0;
-    try {
-        eachObject(stepped_, [this, step](FieldObject& object) {
-            // The check inline: most frames have no anchor awake.
-            if (awakeCursor_ < awake_.size() && awake_[awakeCursor_].seq < object.fieldSeq_)
-                stepAwakeAnchorsBefore(object.fieldSeq_, step);
-            awakePosition_ = object.fieldSeq_;
-            object.update(step);
-            if (!object.alive())
-                toRemoveList_.push_back(&object);
-        });
-        stepAwakeAnchorsBefore(end, step);
-    } catch (...) {
-        awakeWalk_ = false;
-        throw;
-    }
-    awakeWalk_ = false;
-}
-
-void GameField::stepAwakeAnchorsBefore(uint64_t seq, double step) {
-    // By index: a wake during an anchor's step inserts in order and moves the cursor.
-    while (awakeCursor_ < awake_.size() && awake_[awakeCursor_].seq < seq) {
-        FieldObject* anchor = awake_[awakeCursor_++].object;
-        if (anchor == nullptr)
-            continue;
-        awakePosition_ = anchor->fieldSeq_;
-        // The base's steps, called directly.
-        if (!anchor->idleInBaseUpdate())
-            anchor->FieldObject::update(step);
-        if (!anchor->FieldObject::alive())
-            toRemoveList_.push_back(anchor);
-    }
-}
-
-void GameField::settleAwakeAnchors() {
-    size_t kept = 0;
-    for (const AwakeAnchor& entry : awake_) {
-        if (entry.object == nullptr)
-            continue;
-        if (RestingAnchor(*entry.object)) {
-            entry.object->awake_ = false;
-            continue;
-        }
-        awake_[kept++] = entry;
-    }
-    awake_.resize(kept);
 }
 
 void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
@@ -931,27 +751,6 @@ void GameField::reportError(std::string_view what, std::string_view description,
                                          {"description", std::string(description)},
                                          {"related", related ? "engine object" : "null"}});
     CrashHandler::reportError("Match3 engine error '" + whatText + "'");
-}
-
-void GameField::compact() {
-    if (walks_ != 0)
-        return;
-    const auto close = [](std::vector<FieldObject*>& list, size_t& holes,
-                          size_t FieldObject::*slot) {
-        if (holes == 0 || holes * 2 < list.size())
-            return;
-        size_t kept = 0;
-        for (FieldObject* object : list) {
-            if (object == nullptr)
-                continue;
-            object->*slot = kept;
-            list[kept++] = object;
-        }
-        list.resize(kept);
-        holes = 0;
-    };
-    close(objects_, holes_, &FieldObject::fieldSlot_);
-    close(stepped_, steppedHoles_, &FieldObject::steppedSlot_);
 }
 
 }  // namespace match3

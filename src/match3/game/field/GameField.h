@@ -9,11 +9,12 @@
 // belt phase, shoutouts, then the engine step of the frame time rounded to whole engine ticks
 // (1/10000 s), the engine hold (engineDelay) and the delayed triggers, the presenter's state
 // machine (which runs the engine while it processes), idle nudges, interaction, speech, the
-// animation list, the objects (preupdate, update, the dead removed after every update,
-// prerender), the shoutouts' prerender and the view. Objects run in the order they were added;
-// objects added during a pass join it from the next step on, objects removed during it are
-// skipped. The state machine's processing step holds the engine while a modal shoutout, a
-// camera move, a modal speech bubble or a delay holds it; a delay then elapses twice a frame.
+// animation list, the objects (object/FieldObjectList: preupdate, update, the dead removed
+// after the update walk, prerender), the padlocks and liquids, the shoutouts' prerender and the
+// view. Objects run in the order they were added; objects added during a pass join it from the
+// next step on, objects removed during it are skipped. The state machine's processing step holds
+// the engine while a modal shoutout, a camera move, a modal speech bubble or a delay holds it; a
+// delay then elapses twice a frame.
 //
 // Inside an engine call (a report, simulate) the operations that change the engine or the
 // board's load (reset, loading an engine, touchEngine, forceFinish, bought moves) are refused
@@ -22,7 +23,8 @@
 // Streaming (cell/CellStreaming, owner of the mapping of engine pieces to objects): the camera
 // loads and unloads the cells of its loaded frame; whoever changes a cell's contents queues the
 // cells whose look depends on it, and the queue is worked off at the start of every frame and
-// after every engine step. The engine's reports go to the handlers of their families
+// after every engine step; the handlers make and release the pieces' objects through cells().
+// The engine's reports go to the handlers of their families
 // (GameFieldReports.cpp), the player's tries to the moves' handler (interaction/MoveReports).
 
 #include <cstddef>
@@ -88,6 +90,7 @@ class ExplosionReports;
 class FieldCellLookup;
 class FieldIcons;
 class FieldObject;
+class FieldObjectList;
 class FieldPlates;
 class FieldSpeechManager;
 class Fossil;
@@ -128,7 +131,6 @@ class PlateObject;
 class PortalNode;
 class ReplayCommand;
 class ShoutoutController;
-class Side;
 class SnakeReports;
 class SpriteFieldObject;
 class Subchip;
@@ -208,7 +210,7 @@ public:
     bool hasObject(const FieldObject& object) const;
     // Called by an anchor on the field whose frame steps may have work (FieldObject).
     void wakeAnchor(FieldObject& anchor);
-    size_t objectCount() const { return objects_.size() - holes_; }
+    size_t objectCount() const;
 
     // Clears the field for a new game or a reload, in this order: end-of-game and clock flags
     // (the next engine error is reported again, fast-forward off, no catch-up, no checkpoint
@@ -431,54 +433,11 @@ public:
     GeneratorObject* getObjectMapping(const CellEdge& edge) const;
     // The sprites of a portal end (none, or bottom then top); null for an end not shown.
     const std::vector<SpriteFieldObject*>* getObjectMapping(const PortalNode& node) const;
-    // A handler that adopts or morphs an object maps the piece to it (a cover keeps its load
-    // requests); the object it replaces, if any, is the handler's to release.
-    void setObjectMapping(const Chip& chip, ChipObject& object);
-    void setObjectMapping(const Cover& cover, CellLayerObject& object);
-    // The object an effect handler shows for an engine trigger (missile, line arrow,
-    // singularity): entered and removed by that handler, keyed by the trigger's identity.
-    FieldObject* getTriggerMapping(const void* trigger) const;
-    void setTriggerMapping(const void* trigger, FieldObject& object);
-    FieldObject* removeTriggerMapping(const void* trigger);
     // The engine cell at the place when it is shown, else null.
     EngineCell* getVisibleCell(int32_t row, int32_t column) const;
     bool isCellVisible(const EngineCell& cell) const {
         return getCellMapping(cell) != nullptr;
     }
-
-    // Entity operations of the handlers and the wave spawner. A create returns the object
-    // already mapped for the piece, else a new one, added to the field, placed and mapped; null
-    // for no piece. A remove unmaps the piece, drops the engine's hold on its object and
-    // returns it (null when it was not mapped); the caller releases it at once (allowRemove)
-    // or after a death effect.
-    ChipObject* createChipEntity(EngineCell* cell, Chip* chip);
-    FieldObject* createSubchipEntity(EngineCell& cell, Subchip* subchip);
-    // Counts no load request; the chip object of the cell's current chip takes the cover on.
-    CellLayerObject* createCoverEntity(EngineCell& cell, Cover* cover);
-    CellLayerObject* createTileEntity(EngineCell& cell, Tile* tile);
-    PlateObject* createPlateEntity(EngineBorder& border, Plate* plate);
-    FieldObject* createFossilEntity(Fossil* fossil);
-    ChipObject* removeChipEntity(const Chip& chip);
-    FieldObject* removeSubchipEntity(const Subchip& subchip);
-    CellLayerObject* removeCoverEntity(const Cover& cover);
-    CellLayerObject* removeTileEntity(const Tile& tile);
-    PlateObject* removePlateEntity(const Plate& plate);
-    FieldObject* removeFossilEntity(const Fossil& fossil);
-    // One load request more on the cover's object, made (without a request of its own) when
-    // missing; null for a padlock cover.
-    CellLayerObject* addCoverLoadRequest(EngineCell& cell, Cover& cover);
-    // One request less; at zero or below the cover is unmapped and its object released at
-    // once. Nothing for a cover without an object.
-    void removeCoverLoadRequest(const Cover& cover);
-    // The object if there is one (no new request), else addCoverLoadRequest.
-    CellLayerObject* loadCoverWithLoadRequest(EngineCell& cell, Cover& cover);
-    // The load requests counted on the cover's object; 0 without one.
-    int32_t coverLoadRequests(const Cover& cover) const;
-    // A fossil that appears during play counted once for every shown cell of its rectangle;
-    // its object, or null when no cell of it is shown.
-    FieldObject* projectFossil(Fossil& fossil);
-    // The shown cells counted on the fossil's object; 0 without one.
-    int32_t fossilLoadedCells(const Fossil& fossil) const;
 
     // Tile invalidation.
     void updateCellTile(int32_t row, int32_t column);
@@ -486,7 +445,6 @@ public:
     void updateCell(const EngineCell& cell);
     // The plates around the border at once, then the cells at its two ends queued.
     void updateBorder(const EngineBorder& border);
-    void updateBorderTile(int32_t row, int32_t column, const Side& side);
     void updateFossilArea(const Fossil* fossil);
     // Every queued cell, in request order, recomputes its look once; the queue is emptied.
     void validateCells();
@@ -668,15 +626,6 @@ public:
     // The engine tick at the start of the current engine step.
     int32_t lastTimestamp = 0;
 
-    // The chip's object, made for the cell when missing (createChipEntity); then, with a cell,
-    // the cell's covers that ride on chips are loaded, and the chip's own covers are loaded
-    // for its current cell and put on the object. Also for the belt handler.
-    ChipObject* appearChip(EngineCell* cell, Chip& chip);
-    // Maps an existing object to the chip (a flying object handed on to the chip it becomes);
-    // refused with AdoptMapped, nothing changed, when the chip has an object already.
-    void adoptChipObject(ChipObject& chipObject, const Chip& chip);
-    static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
-
 private:
     std::unique_ptr<DecorObjectSet> decorSet_;
 
@@ -712,31 +661,11 @@ private:
     CellLayerView* createCoverView(CoverBound& cover);
     SubchipView* createSubchipView(Subchip& subchip);
 
-    // Calls `step` on every object of the list (objects_ or stepped_) on the field at the
-    // time it is reached.
-    template <class Step>
-    void eachObject(std::vector<FieldObject*>& list, Step step);
-    // Takes the object off the walked lists, leaving holes.
-    void unlistObject(FieldObject& object);
-    // The update walk: the objects with frame steps of their own and, merged in add order,
-    // the anchors with work to do; the other anchors would change nothing.
-    void updateInAddOrder(double step);
-    // Runs the base's steps of the awake anchors added before the sequence number.
-    void stepAwakeAnchorsBefore(uint64_t seq, double step);
-    // Drops from the awake list the anchors removed or at rest again.
-    void settleAwakeAnchors();
-    // An anchor that the frame pass can leave alone: nothing to ease or count, and alive.
-    static bool RestingAnchor(const FieldObject& anchor);
-    // Closes the slots of removed objects once no pass walks them.
-    void compact();
-    // Removes every object, as one walk; objects added by a removal are reached too.
-    void removeAllObjects();
     // The ground's renderers (GameFieldGround.cpp): each takes a draw-order token, in the
     // order that decides renderers sharing a sort layer, and joins the view container; they
     // leave it with the presenter.
     void addGroundViews();
     void removeGroundViews();
-    void updateObjects(double step);
     void runDelayedTriggers(double dt);
     void nudge(double dt);
     double nudgeOne();
@@ -781,36 +710,8 @@ private:
     SoundCallback soundCallback_;
     std::unique_ptr<CellStreaming> cells_;
     std::unique_ptr<FieldIcons> icons_;
-    // In add order; null where an object was removed during a pass.
-    std::vector<FieldObject*> objects_;
-    // The objects with frame steps of their own (all but the cell anchors), in add order with
-    // holes as objects_: the update walk merges them with the awake anchors, the prerender
-    // walk takes them alone.
-    std::vector<FieldObject*> stepped_;
-    std::vector<FieldObject*> toRemoveList_;
-    size_t holes_ = 0;
-    size_t steppedHoles_ = 0;
-    // The objects on the field that take a preupdate: without any the pass is skipped.
-    size_t preupdaters_ = 0;
-    // The anchors (keepsBaseFrameSteps) that may have work in the frame pass, by add order
-    // (the sequence number stays when a removed anchor's entry is nulled). Sorted during the
-    // update walk; between walks a wake appends and the walk sorts first.
-    struct AwakeAnchor {
-        uint64_t seq;
-        FieldObject* object;
-        bool operator<(const AwakeAnchor& other) const { return seq < other.seq; }
-    };
-    std::vector<AwakeAnchor> awake_;
-    bool awakeSorted_ = true;
-    // The first awake entry at or after the sequence number (awake_ sorted).
-    std::vector<AwakeAnchor>::iterator awakeAt(uint64_t seq);
-    // During the update walk: the first awake entry not yet reached, and the add order of the
-    // object being stepped.
-    bool awakeWalk_ = false;
-    size_t awakeCursor_ = 0;
-    uint64_t awakePosition_ = 0;
-    uint64_t nextFieldSeq_ = 0;
-    int walks_ = 0;
+    // The objects in add order and their frame pass.
+    std::unique_ptr<FieldObjectList> objects_;
     kestrel::DisplayRef<GameFieldContentView> content_;
 
     Match3PlayConfig config_;

@@ -46,6 +46,8 @@ public:
     }
 
     bool owned() const { return owned_ != nullptr; }
+    // The engine; raises "no_engine" without one.
+    Match3Engine& require() const;
     Match3Engine* get() const { return engine_; }
     operator Match3Engine*() const { return engine_; }
     Match3Engine* operator->() const { return engine_; }

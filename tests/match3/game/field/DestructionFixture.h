@@ -31,6 +31,7 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -227,7 +228,7 @@ protected:
         loose.push_back(chip);
         ChipObject* object = ChipFactory::createChipFromEngineChip(&field(), *chip);
         field().addObject(*object);
-        field().adoptChipObject(*object, *chip);
+        field().cells().adoptChipObject(*object, *chip);
         return *chip;
     }
     // A chip off the board without an object.
@@ -240,13 +241,13 @@ protected:
     template <class Kind>
     Kind& shownCover(Kind* cover, int32_t row = 1, int32_t column = 1) {
         looseCovers.push_back(cover);
-        field().createCoverEntity(cell(row, column), cover);
+        field().cells().createCoverEntity(cell(row, column), cover);
         return *cover;
     }
     template <class Kind>
     Kind& shownTile(Kind* tile, int32_t row = 1, int32_t column = 1) {
         looseTiles.push_back(tile);
-        field().createTileEntity(cell(row, column), tile);
+        field().cells().createTileEntity(cell(row, column), tile);
         return *tile;
     }
     // A plate put on the board at the side of the unloaded cell (3, column), shown by loading

@@ -32,6 +32,7 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/field/DestructionFixture.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/DestructionReports.h"
@@ -318,7 +319,7 @@ TEST_F(GameFieldDestructionTest, TheLeavingObjectHandsItsCoversToTheStayingOne) 
     Chip& newChip = hiddenChip(BombChip::Make(board->field));
     auto* frozen = CoverBound::Make(board->field, CoverBound::TYPE_FROZEN, 1, false);
     cell(1, 1).covers.top = nullptr;
-    CellLayerObject* cover = field().createCoverEntity(cell(1, 1), frozen);
+    CellLayerObject* cover = field().cells().createCoverEntity(cell(1, 1), frozen);
     ASSERT_NE(cover, nullptr);
     ChipObject* old = objectOf(oldChip);
     old->applyCover(*cover);
@@ -327,7 +328,7 @@ TEST_F(GameFieldDestructionTest, TheLeavingObjectHandsItsCoversToTheStayingOne) 
     ASSERT_NE(staying, nullptr);
     EXPECT_TRUE(old->covers().empty());
     EXPECT_EQ(staying->covers(), (std::vector<CellLayerObject*>{cover}));
-    field().removeCoverEntity(*frozen)->allowRemove();
+    field().cells().removeCoverEntity(*frozen)->allowRemove();
     field().update(0);
     frozen->dispose();
 }

@@ -35,6 +35,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -162,7 +163,7 @@ protected:
     Chip& chipAt(int32_t row, int32_t column) { return *cell(row, column).currentChip; }
     ChipObject* objectOf(const Chip& chip) { return field().getObjectMapping(chip); }
     void hide(Chip& chip) {
-        if (ChipObject* object = field().removeChipEntity(chip))
+        if (ChipObject* object = field().cells().removeChipEntity(chip))
             object->allowRemove();
         field().update(0);
     }
@@ -177,7 +178,7 @@ protected:
         }
         at.putChip(board->field, chip);
         if (field().getCellMapping(at))
-            field().appearChip(&at, *chip);
+            field().cells().appearChip(&at, *chip);
         return *chip;
     }
     // A chip's event, begun and ended.
@@ -608,7 +609,7 @@ TEST_F(GameFieldExplosionsTest, ASingularityHoldsItsEffectFromSpawnToDecay) {
         SingularityTrigger::Make(&cell(1, 1), &omni, SingularityTrigger::TYPE_OMNI, 0);
     const size_t objects = field().objectCount();
     field().onChipSpawnsSingularity(&omni, &cell(1, 1), singularity);
-    auto* holder = dynamic_cast<SingularityObject*>(field().getTriggerMapping(singularity));
+    auto* holder = dynamic_cast<SingularityObject*>(field().cells().mapping().find(singularity));
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(dynamic_cast<OmniEffect*>(holder->effect()), nullptr);
     EXPECT_EQ(field().objectCount(), objects + 2) << "the holder and its effect";
@@ -635,7 +636,7 @@ TEST_F(GameFieldExplosionsTest, ASingularityHoldsItsEffectFromSpawnToDecay) {
 
     SingularityEffect* effect = holder->effect();
     field().onSingularityDecays(singularity);
-    EXPECT_EQ(field().getTriggerMapping(singularity), nullptr);
+    EXPECT_EQ(field().cells().mapping().find(singularity), nullptr);
     EXPECT_TRUE(effect->ownerEnded());
     field().update(0.2);
     EXPECT_EQ(field().objectCount(), objects) << "the effect ends on its own";
@@ -716,16 +717,16 @@ TEST_F(GameFieldExplosionsTest, AnArrowWithoutASpawnShowsNothingAndADecayedTrigg
     ArrowTrigger* line =
         ArrowTrigger::Make(&cell(2, 1), 0, Side::Right, ArrowTrigger::Normal, 0, false, 0);
     field().onChipSpawnsArrow(&chipAt(2, 1), &cell(2, 1), line);
-    auto* first = dynamic_cast<LineArrow*>(field().getTriggerMapping(line));
+    auto* first = dynamic_cast<LineArrow*>(field().cells().mapping().find(line));
     ASSERT_NE(first, nullptr);
     field().onBoosterCrossSpawnsArrow(&cell(2, 1), line);
-    auto* second = dynamic_cast<LineArrow*>(field().getTriggerMapping(line));
+    auto* second = dynamic_cast<LineArrow*>(field().cells().mapping().find(line));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_TRUE(first->despawning());
     EXPECT_FALSE(second->despawning());
     field().onArrowDecays(line);
-    EXPECT_EQ(field().getTriggerMapping(line), nullptr);
+    EXPECT_EQ(field().cells().mapping().find(line), nullptr);
     EXPECT_TRUE(second->despawning());
     line->dispose();
     drill->dispose();

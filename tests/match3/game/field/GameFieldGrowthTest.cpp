@@ -23,6 +23,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/DestructionFixture.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/growth/GrowthReports.h"
@@ -43,14 +44,14 @@ protected:
         Cover* cover = CoverBound::Make(board->field, type, level, false);
         cell(row, column).covers.put(board->field, cover);
         if (shown)
-            field().createCoverEntity(cell(row, column), cover);
+            field().cells().createCoverEntity(cell(row, column), cover);
         return *cover;
     }
     // Takes the cover out again, with its object.
     void take(Cover& cover) {
         EngineCell& at = *cover.cell;
         at.covers.extract(board->field, &cover);
-        if (CellLayerObject* object = field().removeCoverEntity(cover))
+        if (CellLayerObject* object = field().cells().removeCoverEntity(cover))
             object->allowRemove();
         cover.dispose();
         field().update(0);
@@ -114,13 +115,13 @@ TEST_F(GameFieldGrowthTest, TheFirstSideNeighbourHoldingAVolcanoFeedsTheGrowingC
         EXPECT_EQ(takeEffects(), c.effects);
         CellLayerObject* grown = field().getObjectMapping(chocolate);
         ASSERT_NE(grown, nullptr);
-        EXPECT_EQ(field().coverLoadRequests(chocolate), 1);
+        EXPECT_EQ(field().cells().coverLoadRequests(chocolate), 1);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
         EXPECT_EQ(field().growth().growsFromVolcano, c.effects.size() > 1);
         field().onChocolateGrowEnd(&cell(1, 1));
         EXPECT_FALSE(field().growth().growsFromVolcano);
         EXPECT_EQ(field().eventContext.current(), 0);
-        field().removeCoverEntity(chocolate)->allowRemove();
+        field().cells().removeCoverEntity(chocolate)->allowRemove();
         for (Cover* cover : placed)
             take(*cover);
     }
@@ -169,7 +170,7 @@ TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLe
         // The cover grows in its own cell: it has its object already, counted by the cell's
         // load.
         CoverBound& lava = growing(CoverBound::TYPE_HOTLAVA, 0);
-        field().addCoverLoadRequest(cell(1, 1), lava);
+        field().cells().addCoverLoadRequest(cell(1, 1), lava);
         lava.level = c.level;
         takeEffects();
         field().onHotlavaGrowBegin(&cell(1, 1), &lava);
@@ -177,13 +178,14 @@ TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLe
         auto* tiled = dynamic_cast<TiledObject*>(field().getObjectMapping(lava));
         ASSERT_NE(tiled, nullptr);
         EXPECT_EQ(tiled->getLevel(), c.level);
-        EXPECT_EQ(field().coverLoadRequests(lava), 1) << "the cell's unload still releases it";
+        EXPECT_EQ(field().cells().coverLoadRequests(lava), 1)
+            << "the cell's unload still releases it";
         EXPECT_EQ(field().eventContext.current(), EventContext::HOTLAVA_GROW);
         EXPECT_EQ(field().growth().growsFromVolcano, c.effects.size() > 1);
         field().onHotlavaGrowEnd(&cell(1, 1));
         EXPECT_FALSE(field().growth().growsFromVolcano);
         EXPECT_EQ(field().eventContext.current(), 0);
-        field().removeCoverEntity(lava)->allowRemove();
+        field().cells().removeCoverEntity(lava)->allowRemove();
         if (volcano)
             take(*volcano);
     }

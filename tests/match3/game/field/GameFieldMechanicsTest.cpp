@@ -38,6 +38,7 @@
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -140,7 +141,7 @@ protected:
         loose.push_back(chip);
         ChipObject* object = ChipFactory::createChipFromEngineChip(&field(), *chip);
         field().addObject(*object);
-        field().adoptChipObject(*object, *chip);
+        field().cells().adoptChipObject(*object, *chip);
         return *chip;
     }
     template <class Kind>
@@ -371,23 +372,23 @@ TEST_F(GameFieldMechanicsTest, AContainersChipOutOfViewGetsNoObject) {
 
 TEST_F(GameFieldMechanicsTest, AContainersCoverReplacesTheOldOneWithItsDeathAndAppears) {
     CoverBound& old = looseCover(CoverBound::TYPE_BOUND);
-    field().createCoverEntity(cell(1, 1), &old);
+    field().cells().createCoverEntity(cell(1, 1), &old);
     Gone oldGone(*field().getObjectMapping(old));
     CoverBound& honey = looseCover(CoverBound::TYPE_HONEY);
     field().onChipContainerSpawnsCover(&cell(1, 1), &old, &honey);
     EXPECT_EQ(takeEffects(), (Lines{"WaveDestroyCover()", "HideObject()", "WaveSpawnHoney()"}));
     EXPECT_EQ(field().getObjectMapping(old), nullptr);
     ASSERT_NE(field().getObjectMapping(honey), nullptr);
-    EXPECT_EQ(field().coverLoadRequests(honey), 1);
+    EXPECT_EQ(field().cells().coverLoadRequests(honey), 1);
     EXPECT_FALSE(oldGone.gone());
     wait(0.2);
     EXPECT_TRUE(oldGone.gone());
-    field().removeCoverEntity(honey)->allowRemove();
+    field().cells().removeCoverEntity(honey)->allowRemove();
 }
 
 TEST_F(GameFieldMechanicsTest, AContainersTileReplacesTheOldOneWithItsDeathAndAppears) {
     auto& old = looseTile(TileEngineJam::Make(board->field));
-    field().createTileEntity(cell(1, 1), &old);
+    field().cells().createTileEntity(cell(1, 1), &old);
     auto& grass = looseTile(TileEngineGrass::Make(board->field));
     field().onChipContainerSpawnsTile(&cell(1, 1), &old, &grass);
     EXPECT_EQ(takeEffects(), (Lines{"WaveDestroyJamTile()", "WaveSpawnGrassTile()"}));
@@ -397,7 +398,7 @@ TEST_F(GameFieldMechanicsTest, AContainersTileReplacesTheOldOneWithItsDeathAndAp
     auto& far = looseTile(TileEngineJam::Make(board->field));
     field().onChipContainerSpawnsTile(&cell(3, 3), nullptr, &far);
     EXPECT_EQ(field().getObjectMapping(far), nullptr);
-    field().removeTileEntity(grass)->allowRemove();
+    field().cells().removeTileEntity(grass)->allowRemove();
 }
 
 // Belts.
@@ -460,7 +461,7 @@ TEST_F(GameFieldMechanicsTest, BeltMovesAsTheLoadedCellsAndTheLinkSay) {
         EXPECT_EQ(effects, c.effects);
         EXPECT_EQ(objectOf(chip) != nullptr, c.mappedAfter);
         chip.currentCell = nullptr;
-        if (ChipObject* object = field().removeChipEntity(chip))
+        if (ChipObject* object = field().cells().removeChipEntity(chip))
             object->allowRemove();
         field().update(0);
     }
@@ -471,7 +472,7 @@ TEST_F(GameFieldMechanicsTest, AChipLeavingTheViewFallsOutAndTakesItsRidingCover
     Chip& chip = normal();
     CoverBound* frozen = CoverBound::Make(board->field, CoverBound::TYPE_FROZEN, 0, false);
     cell(1, 3).covers.put(board->field, frozen);
-    field().createCoverEntity(cell(1, 3), frozen);
+    field().cells().createCoverEntity(cell(1, 3), frozen);
     Gone coverGone(*field().getObjectMapping(*frozen));
     Gone chipGone(*objectOf(chip));
     ChipObject* object = objectOf(chip);
@@ -522,15 +523,15 @@ TEST_F(GameFieldMechanicsTest, GumGrowthKeepsItsCauseBalancedWithOrWithoutAnObje
             EXPECT_EQ(field().eventContext.current(), EventContext::GUM_GROW);
             field().onGumTileGrowEnd(&at);
             EXPECT_EQ(field().getObjectMapping(gum) != nullptr, !c.effects.empty());
-            if (CellLayerObject* object = field().removeTileEntity(gum))
+            if (CellLayerObject* object = field().cells().removeTileEntity(gum))
                 object->allowRemove();
         } else {
             CoverBound& gum = looseCover(CoverBound::TYPE_GUM);
             field().onGumCoverGrowBegin(&at, &gum);
             EXPECT_EQ(field().eventContext.current(), EventContext::GUM_GROW);
             field().onGumCoverGrowEnd(&at);
-            EXPECT_EQ(field().coverLoadRequests(gum), c.effects.empty() ? 0 : 1);
-            if (CellLayerObject* object = field().removeCoverEntity(gum))
+            EXPECT_EQ(field().cells().coverLoadRequests(gum), c.effects.empty() ? 0 : 1);
+            if (CellLayerObject* object = field().cells().removeCoverEntity(gum))
                 object->allowRemove();
         }
         EXPECT_EQ(field().eventContext.current(), 0);
@@ -555,7 +556,7 @@ TEST_F(GameFieldMechanicsTest, ATileGrowingInPlaceShowsItsOldLookGoingHalfASecon
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto& old = looseTile(TileEngineGold::Make(board->field, 1));
-        field().createTileEntity(cell(1, 1), &old);
+        field().cells().createTileEntity(cell(1, 1), &old);
         Gone gone(*field().getObjectMapping(old));
         auto& grown = c.inPlace ? old : looseTile(TileEngineGold::Make(board->field, 2));
         if (c.inPlace)
@@ -569,13 +570,13 @@ TEST_F(GameFieldMechanicsTest, ATileGrowingInPlaceShowsItsOldLookGoingHalfASecon
         EXPECT_FALSE(gone.gone());
         wait(0.1);
         EXPECT_TRUE(gone.gone());
-        field().removeTileEntity(grown)->allowRemove();
+        field().cells().removeTileEntity(grown)->allowRemove();
         field().update(0);
     }
     auto& grass = looseTile(TileEngineGrass::Make(board->field));
     field().onTileGrowBegin(&cell(1, 1), nullptr, &grass);
     EXPECT_EQ(takeEffects(), (Lines{"GrassGrow()"}));
-    field().removeTileEntity(grass)->allowRemove();
+    field().cells().removeTileEntity(grass)->allowRemove();
 }
 
 // The dig marker, fizz and announced explosions.
@@ -614,7 +615,7 @@ TEST_F(GameFieldMechanicsTest, TheDigMarkerSlidesInMovesAndSlidesAwayWithTheEngi
 
 TEST_F(GameFieldMechanicsTest, FizzAndAnnouncedExplosionsRunOnTheirObjects) {
     CoverBound& purple = looseCover(CoverBound::TYPE_FIZZPURPLE);
-    field().createCoverEntity(cell(1, 1), &purple);
+    field().cells().createCoverEntity(cell(1, 1), &purple);
     CoverBound& blue = looseCover(CoverBound::TYPE_FIZZBLUE);
     field().onFizzPurpleExplodes(&purple);
     field().onFizzBlueExplodes(&blue);
@@ -632,7 +633,7 @@ TEST_F(GameFieldMechanicsTest, FizzAndAnnouncedExplosionsRunOnTheirObjects) {
         event->addRef();
         event->removeRef();
     }
-    field().removeCoverEntity(purple)->allowRemove();
+    field().cells().removeCoverEntity(purple)->allowRemove();
 }
 
 }  // namespace

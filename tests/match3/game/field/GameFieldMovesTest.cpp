@@ -36,6 +36,7 @@
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/hint/Hinter.h"
@@ -210,7 +211,7 @@ protected:
     void putChip(EngineCell& cell, Chip* chip) {
         Chip* old = cell.currentChip;
         ASSERT_NE(old, nullptr);
-        if (ChipObject* object = field().removeChipEntity(*old))
+        if (ChipObject* object = field().cells().removeChipEntity(*old))
             object->allowRemove();
         engine().field().replaceChip(old, chip, false);
         old->dispose();
@@ -759,7 +760,7 @@ TEST(GameFieldPrelevelBoostsTest, AChipGoneBeforeTheShotLandsIsNotShown) {
             bomb = chip;
     }
     ASSERT_NE(bomb, nullptr);
-    if (ChipObject* object = harness.field().removeChipEntity(*bomb))
+    if (ChipObject* object = harness.field().cells().removeChipEntity(*bomb))
         object->allowRemove();
     board.replaceChip(bomb, BombChip::Make(board), false);
     bomb->dispose();

@@ -53,6 +53,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -171,7 +172,7 @@ protected:
         loose.push_back(chip);
         ChipObject* object = ChipFactory::createChipFromEngineChip(&field(), *chip);
         field().addObject(*object);
-        field().adoptChipObject(*object, *chip);
+        field().cells().adoptChipObject(*object, *chip);
         object->placeAtCellPosition(2, 2);
         return chip;
     }
@@ -179,7 +180,7 @@ protected:
     Cover* shownCover(Cover* cover, int32_t row = 2, int32_t column = 1) {
         covers.push_back(cover);
         cover->cell = &cell(row, column);
-        field().createCoverEntity(cell(row, column), cover);
+        field().cells().createCoverEntity(cell(row, column), cover);
         return cover;
     }
     void makeDying(FieldObject& object) {
@@ -481,7 +482,7 @@ TEST_F(GameFieldPickupsTest, EachKindOfCoverAsksForItsPickup) {
         EXPECT_EQ(takeEffects(), c.effects);
         EXPECT_TRUE(cover->added_to_score);
         // The next case's cover takes the cell.
-        if (CellLayerObject* gone = field().removeCoverEntity(*cover))
+        if (CellLayerObject* gone = field().cells().removeCoverEntity(*cover))
             gone->allowRemove();
         field().update(0);
     }
@@ -506,10 +507,10 @@ TEST_F(GameFieldPickupsTest, EachKindOfTileAsksForItsPickup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.tile->putInto(cell(1, 2));
-        ASSERT_NE(field().createTileEntity(cell(1, 2), c.tile), nullptr);
+        ASSERT_NE(field().cells().createTileEntity(cell(1, 2), c.tile), nullptr);
         field().onScoreChanged(Source(c.tile), nullptr, &GoalEventType::TileLayerDestroyed, 1);
         EXPECT_EQ(controller.taken(), Lines{c.request});
-        if (CellLayerObject* gone = field().removeTileEntity(*c.tile))
+        if (CellLayerObject* gone = field().cells().removeTileEntity(*c.tile))
             gone->allowRemove();
         field().update(0);
         c.tile->dispose();
@@ -623,7 +624,7 @@ TEST_F(GameFieldPickupsTest, IceCreamBallsAndBigBooksFlyFromWhereTheyLeft) {
         pieces[piece] = CoverIceCreamPiece::Make(f, piece % 2, piece / 2, color, false);
         cell(piece % 2, piece / 2).putCover(f, pieces[piece]);  // the board owns it
     }
-    field().createCoverEntity(cell(0, 0), pieces[0]);
+    field().cells().createCoverEntity(cell(0, 0), pieces[0]);
     field().onScoreChanged(Source(pieces[1]), nullptr, &GoalEventType::IceCreamBallCollected, 1);
     EXPECT_EQ(controller.taken(), Lines{"instant 1 (0,0) none ffffff"});
     // The left-bottom piece loses its ball: place 2, at (-44, 24) from the block's centre.

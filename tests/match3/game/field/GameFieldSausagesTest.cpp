@@ -19,6 +19,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/tile/dog/DogObject.h"
@@ -71,7 +72,7 @@ protected:
     Kind* put(Kind* cover, int32_t row, int32_t column) {
         cell(row, column).putCover(board->field, cover);
         if (row < 5 && column < 5)
-            field().addCoverLoadRequest(cell(row, column), *cover);
+            field().cells().addCoverLoadRequest(cell(row, column), *cover);
         return cover;
     }
     // A dog at the cell and its chain of `length` links on the side, from the dog outward.

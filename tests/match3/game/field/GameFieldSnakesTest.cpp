@@ -35,6 +35,7 @@
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/SnakePieceObject.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -109,7 +110,7 @@ protected:
                 cell(row + direction.offsetRow * i, column + direction.offsetColumn * i);
             at.putCover(board->field, piece);
             if (at.row < 5 && at.column < 5)
-                field().createCoverEntity(at, piece);
+                field().cells().createCoverEntity(at, piece);
             if (!first)
                 first = piece;
         }
@@ -123,7 +124,7 @@ protected:
             auto* piece = CoverSnakePiece::Make(board->field, CoverSnakePiece::TYPE_BODY, false,
                                                 false, Direction::Horizontal);
             cell(row, column).putCover(board->field, piece);
-            field().createCoverEntity(cell(row, column), piece);
+            field().cells().createCoverEntity(cell(row, column), piece);
             chain->pieces.push_back(piece);
         }
         return *chain;
@@ -244,7 +245,7 @@ TEST_F(GameFieldSnakesTest, TwoTiedPiecesEachTakeAboutHalfOfTheMarkers) {
 TEST_F(GameFieldSnakesTest, AMagnetsHitMarksEverySideItCameFromAtTheMagnetsPlace) {
     CoverMagnet* magnet = CoverMagnet::Make(board->field, &Side::Left);
     cell(2, 2).putCover(board->field, magnet);
-    field().createCoverEntity(cell(2, 2), magnet);
+    field().cells().createCoverEntity(cell(2, 2), magnet);
     ASSERT_NE(field().getObjectMapping(static_cast<const Cover&>(*magnet)), nullptr);
     struct Placed {
         double x, y, degrees;
@@ -371,7 +372,7 @@ TEST_F(GameFieldSnakesTest, AnAquariumShakesOnEveryHitAndOnlyACountedOneSendsAFi
         EngineCell& at = cell(c.loaded ? 3 : 5, column++);
         at.putCover(board->field, cover);
         if (c.loaded)
-            field().createCoverEntity(at, cover);
+            field().cells().createCoverEntity(at, cover);
         for (int hit = 0; hit < 2; ++hit) {
             field().onAquariumHitBegin(cover);
             field().onAquariumHitEnd(cover);
@@ -398,7 +399,7 @@ TEST_F(GameFieldSnakesTest, AGardenGroupGoesFromTheOutsideInAfterTheEnginesDelay
             CoverGarden* garden = CoverGarden::Make(board->field, 0, false);
             cell(row, c).putCover(board->field, garden);
             if (centreShown || !group.empty())
-                field().createCoverEntity(cell(row, c), garden);
+                field().cells().createCoverEntity(cell(row, c), garden);
             group.push_back(garden);
         }
         SequenceRandom random(SequenceRandom::Golden(5));
@@ -433,7 +434,7 @@ TEST_F(GameFieldSnakesTest, AFlowerShowsWhetherItsPickupFlewAndCountsEvenWithout
         at.putCover(board->field, garden);
         TiledObject* tiled = nullptr;
         if (c.shown) {
-            tiled = dynamic_cast<TiledObject*>(field().createCoverEntity(at, garden));
+            tiled = dynamic_cast<TiledObject*>(field().cells().createCoverEntity(at, garden));
             ASSERT_NE(tiled, nullptr);
             tiled->pickedUp = c.pickedUp;
         }

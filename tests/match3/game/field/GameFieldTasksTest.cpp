@@ -38,6 +38,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/ChipViewStandard.h"
@@ -239,7 +240,7 @@ TEST_F(GameFieldTasksTest, AMissileHitShowsTheEffectOfTheTargetsTopCover) {
             if (std::string(other) != c.shown) {
                 EXPECT_FALSE(Has(effects, other)) << other;
             }
-        EXPECT_EQ(field().getTriggerMapping(&t), nullptr);
+        EXPECT_EQ(field().cells().mapping().find(&t), nullptr);
         updateFor(2);
     }
 }
@@ -406,7 +407,7 @@ TEST_F(GameFieldTasksTest, ATaskShowsItsProgressAfterThePickupsFlightOrATenthOfA
 
 TEST_F(GameFieldTasksTest, AScoredFossilEndsWithFossilScoredAndLeavesTheMapping) {
     Fossil* fossil = Fossil::Make(FossilType::Fossil_2x1, 1, 1, *FossilRotation::All[0]);
-    ASSERT_NE(field().projectFossil(*fossil), nullptr);
+    ASSERT_NE(field().cells().projectFossil(*fossil), nullptr);
     FieldObject* object = field().getObjectMapping(*fossil);
     ASSERT_NE(object, nullptr);
     takeEffects();

@@ -45,6 +45,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/TurnEffectsGolden.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -144,7 +145,7 @@ protected:
         loose.push_back(chip);
         ChipObject* object = ChipFactory::createChipFromEngineChip(&field(), *chip);
         field().addObject(*object);
-        field().adoptChipObject(*object, *chip);
+        field().cells().adoptChipObject(*object, *chip);
         return *chip;
     }
     Chip* altChip(const std::string& kind) {
@@ -158,7 +159,7 @@ protected:
     }
     // Takes the chip's object off the field at once.
     void hide(Chip& chip) {
-        if (ChipObject* object = field().removeChipEntity(chip))
+        if (ChipObject* object = field().cells().removeChipEntity(chip))
             object->allowRemove();
         field().update(0);
     }
@@ -541,10 +542,10 @@ TEST_F(GameFieldTurnEffectsTest, ALandingOutsideTheLoadedAreaDropsTheChipAndItsA
     auto* bound = CoverBound::Make(board->field, CoverBound::TYPE_BOUND, 1, false);
     outside.putCover(board->field, frozen);
     outside.putCover(board->field, bound);
-    ChipObject* object = field().appearChip(&outside, chip);
+    ChipObject* object = field().cells().appearChip(&outside, chip);
     ASSERT_NE(field().getObjectMapping(*frozen), nullptr) << "loaded with the chip";
     EXPECT_EQ(field().getObjectMapping(*bound), nullptr) << "does not ride on chips";
-    field().addCoverLoadRequest(outside, *bound);
+    field().cells().addCoverLoadRequest(outside, *bound);
     const size_t objects = field().objectCount();
 
     // Inside the loaded area a landing changes nothing.
@@ -571,7 +572,7 @@ TEST_F(GameFieldTurnEffectsTest,
     ASSERT_NE(dead, nullptr);
     field().onChipDecays(&chip);
     EXPECT_EQ(field().getObjectMapping(chip), nullptr);
-    ChipObject* fresh = field().appearChip(&cell(1, 1), chip);
+    ChipObject* fresh = field().cells().appearChip(&cell(1, 1), chip);
     EXPECT_NE(fresh, dead);
     EXPECT_EQ(objectAt(1, 1), fresh);
     EXPECT_TRUE(CrashHandler::reports().empty());
@@ -583,14 +584,14 @@ TEST_F(GameFieldTurnEffectsTest, AnAppearingChipLoadsTheCoversItCarriesAndWearsT
     Chip& chip = chipAt(1, 3);
     auto* carried = CoverBound::Make(board->field, CoverBound::TYPE_FROZEN, 1, false);
     chip.add_cover(carried);
-    ChipObject* object = field().appearChip(&cell(1, 3), chip);
+    ChipObject* object = field().cells().appearChip(&cell(1, 3), chip);
     CellLayerObject* cover = field().getObjectMapping(*carried);
     ASSERT_NE(cover, nullptr);
-    EXPECT_EQ(field().coverLoadRequests(*carried), 1);
+    EXPECT_EQ(field().cells().coverLoadRequests(*carried), 1);
     ASSERT_EQ(object->covers().size(), 1u);
     EXPECT_EQ(object->covers().front(), cover);
-    EXPECT_EQ(field().appearChip(&cell(1, 3), chip), object) << "the same object again";
-    EXPECT_EQ(field().coverLoadRequests(*carried), 1) << "no second request";
+    EXPECT_EQ(field().cells().appearChip(&cell(1, 3), chip), object) << "the same object again";
+    EXPECT_EQ(field().cells().coverLoadRequests(*carried), 1) << "no second request";
 }
 
 TEST_F(GameFieldTurnEffectsTest, AdoptingAnObjectForAMappedChipIsRefusedAndChangesNothing) {
@@ -598,7 +599,7 @@ TEST_F(GameFieldTurnEffectsTest, AdoptingAnObjectForAMappedChipIsRefusedAndChang
     ChipObject* other = ChipFactory::createChipFromEngineChip(&field(), chipAt(1, 1));
     field().addObject(*other);
     try {
-        field().adoptChipObject(*other, chipAt(1, 1));
+        field().cells().adoptChipObject(*other, chipAt(1, 1));
         ADD_FAILURE() << "adopted";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "cannot adopt chip object: a mapping already exists");

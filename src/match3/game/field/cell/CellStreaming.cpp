@@ -670,7 +670,7 @@ ChipObject* CellStreaming::appearChip(EngineCell* cell, Chip& chip) {
 
 void CellStreaming::adoptChipObject(ChipObject& chipObject, const Chip& chip) {
     if (getObjectMapping(chip))
-        throw kestrel::Error(GameField::AdoptMapped);
+        throw kestrel::Error(AdoptMapped);
     mapping_.enter(&chip, chipObject);
 }
 

@@ -63,13 +63,20 @@ public:
     FieldObject* getObjectMapping(const Fossil& fossil) const;
     GeneratorObject* getObjectMapping(const CellEdge& edge) const;
     const ObjectMapping::PortalSprites* getObjectMapping(const PortalNode& node) const;
+    // A handler that adopts or morphs an object maps the piece to it (a cover keeps its load
+    // requests); the object it replaces, if any, is the handler's to release.
     void setObjectMapping(const Chip& chip, ChipObject& object);
     void setObjectMapping(const Cover& cover, CellLayerObject& object);
     EngineCell* getVisibleCell(int32_t row, int32_t column) const;
 
-    // Entity operations (GameField's of the same names).
+    // Entity operations of the handlers and the wave spawner. A create returns the object
+    // already mapped for the piece, else a new one, added to the field, placed and mapped; null
+    // for no piece. A remove unmaps the piece, drops the engine's hold on its object and
+    // returns it (null when it was not mapped); the caller releases it at once (allowRemove)
+    // or after a death effect.
     ChipObject* createChipEntity(EngineCell* cell, Chip* chip);
     FieldObject* createSubchipEntity(EngineCell& cell, Subchip* subchip);
+    // Counts no load request; the chip object of the cell's current chip takes the cover on.
     CellLayerObject* createCoverEntity(EngineCell& cell, Cover* cover);
     CellLayerObject* createTileEntity(EngineCell& cell, Tile* tile);
     PlateObject* createPlateEntity(EngineBorder& border, Plate* plate);
@@ -80,14 +87,29 @@ public:
     CellLayerObject* removeTileEntity(const Tile& tile);
     PlateObject* removePlateEntity(const Plate& plate);
     FieldObject* removeFossilEntity(const Fossil& fossil);
+    // One load request more on the cover's object, made (without a request of its own) when
+    // missing; null for a padlock cover.
     CellLayerObject* addCoverLoadRequest(EngineCell& cell, Cover& cover);
+    // One request less; at zero or below the cover is unmapped and its object released at
+    // once. Nothing for a cover without an object.
     void removeCoverLoadRequest(const Cover& cover);
+    // The object if there is one (no new request), else addCoverLoadRequest.
     CellLayerObject* loadCoverWithLoadRequest(EngineCell& cell, Cover& cover);
+    // The load requests counted on the cover's object; 0 without one.
     int32_t coverLoadRequests(const Cover& cover) const;
+    // A fossil that appears during play counted once for every shown cell of its rectangle;
+    // its object, or null when no cell of it is shown.
     FieldObject* projectFossil(Fossil& fossil);
+    // The shown cells counted on the fossil's object; 0 without one.
     int32_t fossilLoadedCells(const Fossil& fossil) const;
+    // The chip's object, made for the cell when missing (createChipEntity); then, with a cell,
+    // the cell's covers that ride on chips are loaded, and the chip's own covers are loaded
+    // for its current cell and put on the object. Also for the belt handler.
     ChipObject* appearChip(EngineCell* cell, Chip& chip);
+    // Maps an existing object to the chip (a flying object handed on to the chip it becomes);
+    // refused with AdoptMapped, nothing changed, when the chip has an object already.
     void adoptChipObject(ChipObject& chipObject, const Chip& chip);
+    static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
     // The camera's loads (GameField::loadCell, unloadCell).
     void loadCell(int32_t row, int32_t column);
@@ -105,6 +127,9 @@ public:
     // A chip the engine generated on the edge: the edge's valve, if any, plays it.
     void chipGenerated(const Chip& chip, const CellEdge& edge);
     const CellMappings& cellMappings() const { return *cellMappings_; }
+    // The pieces' objects, also the objects an effect handler shows for an engine trigger
+    // (missile, line arrow, singularity), entered and removed by that handler, keyed by the
+    // trigger's identity.
     ObjectMapping& mapping() { return mapping_; }
     const ObjectMapping& mapping() const { return mapping_; }
     FieldCellLookup& cellLookup() { return *cellLookup_; }

@@ -32,6 +32,7 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/ChipFactory.h"
@@ -301,7 +302,7 @@ void DestructionReports::chipSuperchargeHitBegin(Chip* chip) {
 void DestructionReports::chipInstantlyDecaysForBonus(Chip* chip) {
     if (!chip)
         throw kestrel::Error("an instant decay reported without its chip");
-    ChipObject* object = f_.removeChipEntity(*chip);
+    ChipObject* object = f_.cells().removeChipEntity(*chip);
     // It leaves with the death effect it has; without one it would stay on the board for good.
     if (object && !object->deadFX())
         object->allowRemove();
@@ -315,13 +316,13 @@ void DestructionReports::magicBoxReplacesChip(Chip& oldChip) {
         ~End() { context.end(); }
     } end{f_.eventContext};
     chipDestroyed(&oldChip, &ChipDestroyReason::MagicBoxReplace);
-    f_.removeChipEntity(oldChip);
+    f_.cells().removeChipEntity(oldChip);
 }
 
 void DestructionReports::chipDecays(Chip* chip) {
     if (!chip)
         return;
-    f_.removeChipEntity(*chip);
+    f_.cells().removeChipEntity(*chip);
     for (const EngineCell* cell : {chip->sourceCell, chip->targetCell})
         if (cell)
             f_.updateCell(*cell);

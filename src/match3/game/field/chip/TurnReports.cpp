@@ -29,6 +29,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/CellLayerObject.h"
@@ -187,7 +188,7 @@ void TurnReports::chipFalls(Chip* chip, CellEdge* edge) {
         return;
     ChipObject* object = f_.getObjectMapping(*chip);
     if (!object)
-        object = f_.appearChip(chip->currentCell, *chip);
+        object = f_.cells().appearChip(chip->currentCell, *chip);
     if (edge->portal != CellEdge::PORTAL_NONE) {
         const double seconds = (static_cast<double>(chip->fallEndTimestamp) -
                                 static_cast<double>(chip->fallBeginTimestamp)) /
@@ -213,7 +214,7 @@ void TurnReports::chipGeneratedOnEdge(Chip* chip, CellEdge* edge) {
     if (!chip || !edge)
         throw kestrel::Error("a generation reported without its chip or edge");
     if (edge->target && f_.getCellMapping(*edge->target)) {
-        f_.appearChip(edge->target, *chip);
+        f_.cells().appearChip(edge->target, *chip);
         chipFalls(chip, edge);
     }
     // The valve plays whether or not the chip is shown.
@@ -227,13 +228,13 @@ void TurnReports::chipFallEnds(Chip* chip) {
     if (cell && f_.getCellMapping(*cell))
         return;
     // Landed outside the loaded area: the chip and the covers that ride on it go at once.
-    if (ChipObject* object = f_.removeChipEntity(*chip))
+    if (ChipObject* object = f_.cells().removeChipEntity(*chip))
         VanishAtOnce(*object);
     if (!cell)
         return;
     for (Cover* cover = cell->covers.top; cover; cover = cover->next)
         if (cover->isAttachable())
-            if (CellLayerObject* object = f_.removeCoverEntity(*cover))
+            if (CellLayerObject* object = f_.cells().removeCoverEntity(*cover))
                 VanishAtOnce(*object);
 }
 

@@ -39,6 +39,7 @@
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
@@ -402,7 +403,7 @@ void CoverReports::magicBoxActiveChanged(CoverMagicBox* box, bool active) {
 void CoverReports::coverDecays(Cover* cover) {
     if (!cover)
         throw kestrel::Error("a cover decay reported without its cover");
-    if (CellLayerObject* object = f_.removeCoverEntity(*cover))
+    if (CellLayerObject* object = f_.cells().removeCoverEntity(*cover))
         if (!object->deadFX())
             object->allowRemove();
     if (const EngineCell* cell = cover->cell)
@@ -448,7 +449,7 @@ void CoverReports::plateDestroyed(Plate* plate) {
 void CoverReports::plateRemoved(Plate* plate) {
     if (!plate)
         throw kestrel::Error("a plate removal reported without its plate");
-    PlateObject* object = f_.removePlateEntity(*plate);
+    PlateObject* object = f_.cells().removePlateEntity(*plate);
     if (!object || object->deadFX())
         return;
     PlateDeath(*object, *plate);
@@ -473,7 +474,7 @@ void CoverReports::tileDestroyed(Tile* tile) {
         throw kestrel::Error("a tile destruction reported without its tile");
     if (const EngineCell* cell = tile->cell())
         f_.updateCell(*cell);
-    if (CellLayerObject* object = f_.removeTileEntity(*tile)) {
+    if (CellLayerObject* object = f_.cells().removeTileEntity(*tile)) {
         const char* death = "TileDestroy";
         if (dynamic_cast<TileEngineGold*>(tile))
             death = "GoldTileDestroy";

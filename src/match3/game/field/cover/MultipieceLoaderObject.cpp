@@ -5,6 +5,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cover/MultipieceLoaderView.h"
 #include "utils/FreeList.h"
 
@@ -37,7 +38,7 @@ void MultipieceLoaderObject::onAddedToField(GameField& owner) {
         if (piece == nullptr || !piece->isMainPiece() || piece->cell == nullptr)
             continue;
         // Remembered only once the request stands, so that every remembered one is given back.
-        if (owner.addCoverLoadRequest(*piece->cell, *piece) != nullptr)
+        if (owner.cells().addCoverLoadRequest(*piece->cell, *piece) != nullptr)
             requests_.push_back(piece);
     }
 }
@@ -47,7 +48,7 @@ void MultipieceLoaderObject::onRemovedFromField() {
         std::vector<Cover*> held;
         held.swap(requests_);
         for (Cover* piece : held)
-            owner->removeCoverLoadRequest(*piece);
+            owner->cells().removeCoverLoadRequest(*piece);
     }
     requests_.clear();
     CellLayerObject::onRemovedFromField();

@@ -20,6 +20,7 @@
 #include "match3/game/field/ChainHits.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -258,7 +259,7 @@ void SnakeReports::dogEatsSausageChain(CoverDog* dog, const std::vector<CoverSau
         const bool toShown = f_.isCellVisible(to);
         DogSausageObject* object = sausageObject(link);
         if (!object && toShown) {
-            object = dynamic_cast<DogSausageObject*>(f_.addCoverLoadRequest(from, link));
+            object = dynamic_cast<DogSausageObject*>(f_.cells().addCoverLoadRequest(from, link));
             if (object)
                 object->beginSlicing(to.row, to.column, Side::Opposite(*link.side));
         }

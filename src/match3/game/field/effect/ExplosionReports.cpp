@@ -39,6 +39,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -365,16 +366,16 @@ void ExplosionReports::spawnSingularity(FieldObject* source, SingularityTrigger&
     f_.addObject(*holder);
     effect->startEffect();
     // A holder the trigger had before (it was never reported decayed) ends now.
-    if (FieldObject* before = f_.removeTriggerMapping(&singularity))
+    if (FieldObject* before = f_.cells().mapping().remove(&singularity))
         f_.removeObject(*before);
-    f_.setTriggerMapping(&singularity, *holder);
+    f_.cells().mapping().enter(&singularity, *holder);
 }
 
 void ExplosionReports::singularityActs(SingularityTrigger* singularity,
                                        SingularityActionInstance* action, Chip* chip) {
     if (!singularity || !action)
         return;
-    auto* holder = dynamic_cast<SingularityObject*>(f_.getTriggerMapping(singularity));
+    auto* holder = dynamic_cast<SingularityObject*>(f_.cells().mapping().find(singularity));
     SingularityEffect* effect = holder ? holder->effect() : nullptr;
     Chip* target = action->chip ? action->chip : chip;
     ChipObject* targetObject = target ? f_.getObjectMapping(*target) : nullptr;
@@ -444,7 +445,7 @@ void ExplosionReports::singularityDecays(SingularityTrigger* singularity) {
     if (!singularity)
         return;
     // Removing the holder disposes it, which tells its effect that its owner ended.
-    if (FieldObject* holder = f_.removeTriggerMapping(singularity))
+    if (FieldObject* holder = f_.cells().mapping().remove(singularity))
         f_.removeObject(*holder);
 }
 
@@ -526,9 +527,9 @@ void ExplosionReports::missileCreated(MissileTrigger* trigger) {
     Missile* missile = Missile::Make(f_, *trigger, *launcher, trigger->delayTime / 10000.0);
     f_.addObject(*missile);
     // A missile the trigger had before (never hit) leaves now.
-    if (FieldObject* before = f_.removeTriggerMapping(trigger))
+    if (FieldObject* before = f_.cells().mapping().remove(trigger))
         f_.removeObject(*before);
-    f_.setTriggerMapping(trigger, *missile);
+    f_.cells().mapping().enter(trigger, *missile);
     missile->runFX(trigger->type == MissileTrigger::TYPE_NORMAL ? "MissileStart"
                                                                 : "AltMissileStart");
     if (chip && f_.resources.missileLaunch) {
@@ -560,15 +561,15 @@ void ExplosionReports::mineBecomesRegular(ChipObject& mine, const Chip& chip) {
 }
 
 void ExplosionReports::missileLaunched(MissileTrigger* trigger) {
-    if (auto* missile = dynamic_cast<Missile*>(f_.getTriggerMapping(trigger)))
+    if (auto* missile = dynamic_cast<Missile*>(f_.cells().mapping().find(trigger)))
         missile->launch();
 }
 
 void ExplosionReports::missileHitBegins(MissileTrigger* trigger, EngineCell* cell) {
-    auto* missile = dynamic_cast<Missile*>(f_.getTriggerMapping(trigger));
+    auto* missile = dynamic_cast<Missile*>(f_.cells().mapping().find(trigger));
     if (!missile)
         return;
-    f_.removeTriggerMapping(trigger);
+    f_.cells().mapping().remove(trigger);
     missile->onHitBegin(cell);
     missile->runFX("MineMissileHit");
     const Cover* top = cell ? cell->covers.top : nullptr;

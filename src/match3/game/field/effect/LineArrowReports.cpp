@@ -8,6 +8,7 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/LineArrow.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -41,7 +42,7 @@ LineArrow* LineArrowReports::spawnArrow(ArrowTrigger* arrow) {
     LineArrow* object = LineArrow::Make(f_, arrow->type, arrow->row, arrow->col,
                                         arrow->side->offsetRow, arrow->side->offsetColumn);
     f_.addObject(*object);
-    f_.setTriggerMapping(arrow, *object);
+    f_.cells().mapping().enter(arrow, *object);
     EffectObject* effect = f_.createEffect(FlowEffect(f_.resources, arrow->type));
     effect->attachToObject(*object);
     object->setEffect(effect);
@@ -51,16 +52,16 @@ LineArrow* LineArrowReports::spawnArrow(ArrowTrigger* arrow) {
 void LineArrowReports::despawnArrow(const ArrowTrigger* arrow) {
     if (!arrow)
         return;
-    if (auto* object = dynamic_cast<LineArrow*>(f_.getTriggerMapping(arrow))) {
+    if (auto* object = dynamic_cast<LineArrow*>(f_.cells().mapping().find(arrow))) {
         object->despawn();
-        f_.removeTriggerMapping(arrow);
+        f_.cells().mapping().remove(arrow);
     }
 }
 
 void LineArrowReports::disarmArrow(const ArrowTrigger* arrow) {
     if (!arrow)
         return;
-    if (auto* object = dynamic_cast<LineArrow*>(f_.getTriggerMapping(arrow)))
+    if (auto* object = dynamic_cast<LineArrow*>(f_.cells().mapping().find(arrow)))
         if (EffectObject* effect = object->effect())
             effect->runFX("ArrowDisarm");
 }

@@ -6,26 +6,29 @@
 
 #include "match3/engine/field/fossils/Fossil.h"
 #include "match3/game/EventContext.h"
-#include "match3/game/field/GameField.h"
+#include "match3/game/field/callback/QuestEvents.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/level/fossil/FossilType.h"
 
 namespace match3 {
 
 void FossilReports::fossilCollected(Fossil& fossil) {
-    if (FieldObject* object = f_.getObjectMapping(fossil))
+    if (FieldObject* object = cells_.getObjectMapping(fossil))
         object->setDeadFX(object->runFX("FossilCollected"));
-    f_.raise("fossil_collected").add("score", fossil.type ? fossil.type->score : 0).submit();
+    quests_.raise("fossil_collected", 1)
+        .add("score", fossil.type ? fossil.type->score : 0)
+        .submit();
 }
 
 void FossilReports::fossilExtractionEnds(Fossil& fossil) {
-    f_.eventContext.end();
-    f_.updateFossilArea(&fossil);
-    f_.removeFossilEntity(fossil);
+    causes_.end();
+    cells_.updateFossilArea(&fossil);
+    cells_.removeFossilEntity(fossil);
 }
 
 void FossilReports::fossilExtractionBegins() {
-    f_.eventContext.begin(EventContext::FOSSIL_EXTRACT);
+    causes_.begin(EventContext::FOSSIL_EXTRACT);
 }
 
 }  // namespace match3

@@ -5,13 +5,17 @@
 
 namespace match3 {
 
+class CellStreaming;
+class EventContext;
 class Fossil;
-class GameField;
+class QuestEvents;
 
 class FossilReports {
 public:
-    // The field's mapping of pieces to objects, its causes, cell updates and quest events.
-    explicit FossilReports(GameField& field) : f_(field) {}
+    // The field's streaming (the mapping of pieces to objects and the cell updates), its quest
+    // events and its event causes.
+    FossilReports(CellStreaming& cells, QuestEvents& quests, EventContext& causes)
+        : cells_(cells), quests_(quests), causes_(causes) {}
     FossilReports(const FossilReports&) = delete;
     FossilReports& operator=(const FossilReports&) = delete;
 
@@ -25,7 +29,9 @@ public:
     void fossilExtractionBegins();
 
 private:
-    GameField& f_;
+    CellStreaming& cells_;
+    QuestEvents& quests_;
+    EventContext& causes_;
 };
 
 }  // namespace match3

@@ -23,6 +23,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -64,7 +65,8 @@ void GrowthReports::reshuffleActions(const std::vector<ReshuffleAction*>& action
 void GrowthReports::jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever) {
     if (!cell || !jam)
         throw kestrel::Error("a jam flow reported without its cell or jam");
-    CellLayerObject* object = f_.isCellVisible(*cell) ? f_.createTileEntity(*cell, jam) : nullptr;
+    CellLayerObject* object =
+        f_.isCellVisible(*cell) ? f_.cells().createTileEntity(*cell, jam) : nullptr;
     fillTileQuestProperties(f_.raise("jam_flow"), *jam).submit();
     if (object)
         object->runFX(isReciever ? "HiddenJamFlows" : "JamFlows");
@@ -76,7 +78,7 @@ void GrowthReports::energycubeSpreads(EngineCell* cell, SubchipEnergycube* subch
     if (!cell || !subchip)
         throw kestrel::Error("an energy cube flow reported without its cell or cube");
     FieldObject* object =
-        f_.isCellVisible(*cell) ? f_.createSubchipEntity(*cell, subchip) : nullptr;
+        f_.isCellVisible(*cell) ? f_.cells().createSubchipEntity(*cell, subchip) : nullptr;
     f_.raise("energycube_flow").submit();
     if (object)
         object->runFX(isReciever ? "HiddenEnergycubeFlows" : "EnergycubeFlows");
@@ -138,7 +140,7 @@ void GrowthReports::chocolateGrowBegin(EngineCell* cell, Cover* cover) {
     if (!cell || !cover)
         throw kestrel::Error("a chocolate growth reported without its cell or cover");
     CellLayerObject* grown =
-        f_.isCellVisible(*cell) ? f_.loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+        f_.isCellVisible(*cell) ? f_.cells().loadCoverWithLoadRequest(*cell, *cover) : nullptr;
     Grow(f_, growsFromVolcano, getNearbyVolcano(*cell, CoverBound::TYPE_VOLCANO), grown,
          "VolcanoChocolateActive", "ChocolateGrowWithDelay", "ChocolateGrow");
     f_.updateCell(*cell);
@@ -152,7 +154,7 @@ void GrowthReports::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
     if (!lava)
         throw kestrel::Error("a hot lava growth reported with a cover that is not hot lava");
     CellLayerObject* grown =
-        f_.isCellVisible(*cell) ? f_.loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+        f_.isCellVisible(*cell) ? f_.cells().loadCoverWithLoadRequest(*cell, *cover) : nullptr;
     if (lava->level > 0) {
         // Regrowing its own level, in its own cell: no volcano feeds it.
         if (grown) {
@@ -174,7 +176,7 @@ void GrowthReports::grassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
     if (!cell || !tile)
         throw kestrel::Error("a grass growth reported without its cell or tile");
     if (CellLayerObject* grown =
-            f_.isCellVisible(*cell) ? f_.createTileEntity(*cell, tile) : nullptr)
+            f_.isCellVisible(*cell) ? f_.cells().createTileEntity(*cell, tile) : nullptr)
         grown->runFX("GrassGrow");
     f_.updateCell(*cell);
 }

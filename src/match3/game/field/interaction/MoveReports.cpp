@@ -40,6 +40,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/hint/Hinter.h"
@@ -444,7 +445,7 @@ void MoveReports::prelevelBoosterChangesChip(const PrelevelBoost& boost, Chip* c
                                              Chip* newChip) {
     // The engine disposes the old chip right after this report: its object leaves the map
     // now and is held here until the boost lands.
-    ChipObject* leaving = chip ? f_.removeChipEntity(*chip) : nullptr;
+    ChipObject* leaving = chip ? f_.cells().removeChipEntity(*chip) : nullptr;
     kestrel::Point2D at;
     if (leaving) {
         at.x = leaving->x();
@@ -475,7 +476,7 @@ void MoveReports::showPrelevelMorph(ChipObject* leaving, Chip* newChip) {
     if (newChip) {
         staying = f_.getObjectMapping(*newChip);
         if (!staying && newChip->currentCell && f_.isCellVisible(*newChip->currentCell))
-            staying = f_.createChipEntity(newChip->currentCell, newChip);
+            staying = f_.cells().createChipEntity(newChip->currentCell, newChip);
     }
     if (leaving && staying)
         staying->inheritFrom(*leaving);

@@ -39,6 +39,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/ObjectMapping.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -88,7 +89,7 @@ void Dying(FieldObject& object, const char* effect, double wait) {
 
 // The tile's object, when it has one, leaves the mapping with its destruction.
 void TileLeaves(GameField& field, const Tile& tile, double wait) {
-    if (CellLayerObject* object = field.removeTileEntity(tile))
+    if (CellLayerObject* object = field.cells().removeTileEntity(tile))
         Dying(*object, WaveSpawner::getDestroyFXForTile(tile, false, false), wait);
 }
 
@@ -160,7 +161,7 @@ void MechanicsReports::containerSpawnsChip(EngineCell* cell, Chip* chip) {
         throw kestrel::Error("a container's chip reported without its cell or chip");
     if (!f_.isCellVisible(*cell) && !f_.getObjectMapping(*chip))
         return;
-    ChipObject* object = f_.createChipEntity(cell, chip);
+    ChipObject* object = f_.cells().createChipEntity(cell, chip);
     object->runFX(f_.chipEvent() == &ChipEvent::EggConverts ? "EggSpawnsChip" : "SnailSpawnsChip");
 }
 
@@ -168,10 +169,10 @@ void MechanicsReports::containerSpawnsCover(EngineCell* cell, Cover* oldCover, C
     if (!cell)
         throw kestrel::Error("a container's cover reported without its cell");
     if (oldCover)
-        if (CellLayerObject* old = f_.removeCoverEntity(*oldCover))
+        if (CellLayerObject* old = f_.cells().removeCoverEntity(*oldCover))
             Dying(*old, WaveSpawner::getDestroyFXForCover(*oldCover, false), 0);
     CellLayerObject* object =
-        cover && f_.isCellVisible(*cell) ? f_.addCoverLoadRequest(*cell, *cover) : nullptr;
+        cover && f_.isCellVisible(*cell) ? f_.cells().addCoverLoadRequest(*cell, *cover) : nullptr;
     if (object) {
         object->runFX("HideObject");
         if (auto* basket = dynamic_cast<CatsBusketObject*>(object)) {
@@ -204,7 +205,7 @@ void MechanicsReports::containerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile
     if (oldTile)
         TileLeaves(f_, *oldTile, 0);
     if (tile && f_.isCellVisible(*cell))
-        if (CellLayerObject* object = f_.createTileEntity(*cell, tile))
+        if (CellLayerObject* object = f_.cells().createTileEntity(*cell, tile))
             if (const char* id = WaveSpawner::getSpawnFXForTile(*tile, false))
                 if (kestrel::FXWrap* fx = object->runFX(id))
                     fx->delay(0);
@@ -237,7 +238,7 @@ void MechanicsReports::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chi
         return;
     ChipObject* object = f_.getObjectMapping(*chip);
     if (!object)
-        object = f_.appearChip(chip->currentCell, *chip);
+        object = f_.cells().appearChip(chip->currentCell, *chip);
     object->bringToFront();
     const double cellSize = f_.constants.CellSize;
     const double inX = -entry->offsetColumn * cellSize;
@@ -268,9 +269,9 @@ void MechanicsReports::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chi
     if (EngineCell* current = chip->currentCell)
         for (Cover* cover = current->covers.top; cover; cover = cover->next)
             if (cover->isAttachable())
-                if (CellLayerObject* shown = f_.removeCoverEntity(*cover))
+                if (CellLayerObject* shown = f_.cells().removeCoverEntity(*cover))
                     Dying(*shown, "ChipBeltOut", 0);
-    if (ChipObject* gone = f_.removeChipEntity(*chip); gone && !out)
+    if (ChipObject* gone = f_.cells().removeChipEntity(*chip); gone && !out)
         gone->allowRemove();
 }
 
@@ -286,7 +287,7 @@ void MechanicsReports::gumCoverGrowBegin(EngineCell* cell, Cover* cover) {
         throw kestrel::Error("a gum cover's growth reported without its cell or cover");
     if (!f_.isCellVisible(*cell))
         return;
-    if (CellLayerObject* object = f_.addCoverLoadRequest(*cell, *cover)) {
+    if (CellLayerObject* object = f_.cells().addCoverLoadRequest(*cell, *cover)) {
         object->runFX("GumCoverGrow");
         object->gumAttachedAnimated();
     }
@@ -298,7 +299,7 @@ void MechanicsReports::gumTileGrowBegin(EngineCell* cell, Tile* tile) {
         throw kestrel::Error("a gum tile's growth reported without its cell or tile");
     if (!f_.isCellVisible(*cell))
         return;
-    if (CellLayerObject* object = f_.createTileEntity(*cell, tile))
+    if (CellLayerObject* object = f_.cells().createTileEntity(*cell, tile))
         object->runFX("GumTileGrow");
 }
 
@@ -315,7 +316,7 @@ void MechanicsReports::tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile
     if (oldTile)
         TileLeaves(f_, *oldTile, oldTile == tile ? 0.5 : 0);
     if (tile && f_.isCellVisible(*cell)) {
-        if (CellLayerObject* object = f_.createTileEntity(*cell, tile)) {
+        if (CellLayerObject* object = f_.cells().createTileEntity(*cell, tile)) {
             if (dynamic_cast<TileEngineGrass*>(tile)) {
                 object->runFX("GrassGrow");
             } else if (auto* gold = dynamic_cast<TileEngineGold*>(tile)) {
@@ -361,7 +362,7 @@ void MechanicsReports::digMarkerAdvanced(DigMarker* marker) {
 void MechanicsReports::preExplode(const EventExplosion* event) {
     if (!event || !event->source)
         return;
-    if (FieldObject* object = f_.getTriggerMapping(event->source))
+    if (FieldObject* object = f_.cells().mapping().find(event->source))
         object->runFX("AltBombExplodeCell");
 }
 

@@ -5,7 +5,9 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/engine/field/cover/CoverNestPiece.h"
-#include "match3/game/field/GameField.h"
+#include "match3/game/field/GameFieldEngine.h"
+#include "match3/game/field/callback/QuestEvents.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 
@@ -18,7 +20,7 @@ void NestReports::catsDestroyedBegin(CoverCatsBusket* cover, const std::vector<i
 
 void NestReports::catDestroyedVisit(CoverCatsBusket* cover, int32_t position) {
     if (auto* basket = BasketOf(cover)) {
-        f_.raise("cat_collected").submit();
+        quests_.raise("cat_collected", 1).submit();
         basket->destroyCatVisit(*cover, position);
     }
 }
@@ -46,14 +48,14 @@ void NestReports::nestLevelRestored(CoverNestPiece* piece) {
 }
 
 CatsBusketObject* NestReports::BasketOf(CoverCatsBusket* cover) const {
-    return cover ? dynamic_cast<CatsBusketObject*>(f_.getObjectMapping(*cover)) : nullptr;
+    return cover ? dynamic_cast<CatsBusketObject*>(cells_.getObjectMapping(*cover)) : nullptr;
 }
 
 NestPieceObject* NestReports::NestOf(CoverNestPiece* piece) const {
     if (!piece)
         return nullptr;
-    CoverNestPiece* main = piece->getMainPiece(f_.requireEngine().field());
-    return main ? dynamic_cast<NestPieceObject*>(f_.getObjectMapping(*main)) : nullptr;
+    CoverNestPiece* main = piece->getMainPiece(engine_.require().field());
+    return main ? dynamic_cast<NestPieceObject*>(cells_.getObjectMapping(*main)) : nullptr;
 }
 
 }  // namespace match3

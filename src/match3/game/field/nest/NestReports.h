@@ -12,13 +12,18 @@ namespace match3 {
 class CatsBusketObject;
 class CoverCatsBusket;
 class CoverNestPiece;
-class GameField;
+class CellStreaming;
+class GameFieldEngine;
+class QuestEvents;
 class NestPieceObject;
 
 class NestReports {
 public:
     // The field's mapping of pieces to objects, its engine's board and quest events.
-    explicit NestReports(GameField& field) : f_(field) {}
+    // The field's streaming (the mapping of pieces to objects), its quest events and its
+    // engine, whose field names a nest's main piece.
+    NestReports(CellStreaming& cells, QuestEvents& quests, const GameFieldEngine& engine)
+        : cells_(cells), quests_(quests), engine_(engine) {}
     NestReports(const NestReports&) = delete;
     NestReports& operator=(const NestReports&) = delete;
 
@@ -34,7 +39,9 @@ private:
     CatsBusketObject* BasketOf(CoverCatsBusket* cover) const;
     // The object of the nest's first half.
     NestPieceObject* NestOf(CoverNestPiece* piece) const;
-    GameField& f_;
+    CellStreaming& cells_;
+    QuestEvents& quests_;
+    const GameFieldEngine& engine_;
 };
 
 }  // namespace match3

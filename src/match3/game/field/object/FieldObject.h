@@ -262,9 +262,9 @@ private:
     void viewPlacement(Placement& placement);
 
     GameField* field_ = nullptr;
-    // Where the field keeps this object in its add-order list (the field's own bookkeeping, so
-    // that adding and finding an object allocates nothing).
-    friend class GameField;
+    // Where the field's object list keeps this object in its add order (the list's own
+    // bookkeeping, so that adding and finding an object allocates nothing).
+    friend class FieldObjectList;
     size_t fieldSlot_ = NoFieldSlot;
     // Its slot in the field's list of objects with frame steps of their own (not
     // keepsBaseFrameSteps).

@@ -7,6 +7,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/trigger/MagicBoxTrigger.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/DestructionReports.h"
@@ -72,7 +73,7 @@ void MagicBoxTriggerManager::onTriggerHit(MagicBoxTrigger* trigger, EngineCell* 
     if (oldChip)
         gameField_.destruction().magicBoxReplacesChip(*oldChip);
     if (gameField_.getCellMapping(*cell))
-        gameField_.createChipEntity(cell, newChip);
+        gameField_.cells().createChipEntity(cell, newChip);
 }
 
 void MagicBoxTriggerManager::update(int32_t dt) {

@@ -9,6 +9,7 @@
 #include "match3/game/EventContext.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/DestructionReports.h"
@@ -68,7 +69,7 @@ void MagicBoxTriggerObject::onTriggerHit(EngineCell& cell, Chip* oldChip, Chip& 
         return;
     if (ChipView* view = chip->view())
         view->setElevated(false);
-    gameField->adoptChipObject(*chip, newChip);
+    gameField->cells().adoptChipObject(*chip, newChip);
     // The mapping owns the chip from here on.
     flyingChip = nullptr;
     if (oldChip)

@@ -42,6 +42,7 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/FXReattachCover.h"
@@ -258,7 +259,7 @@ void WaveSpawner::onWaveReplacedChip(EngineCell& cell, Chip* oldChip, Chip* newC
         return;
     const bool hidden = hiddenCell(cell);
     if (oldChip) {
-        if (ChipObject* object = field_.removeChipEntity(*oldChip)) {
+        if (ChipObject* object = field_.cells().removeChipEntity(*oldChip)) {
             if (hidden)
                 addFXToCell(cell, Dying(*object, object->runFX("WaveHideDestroyChip")), hideDelay);
             else if (dynamic_cast<FrogChip*>(newChip))
@@ -271,7 +272,7 @@ void WaveSpawner::onWaveReplacedChip(EngineCell& cell, Chip* oldChip, Chip* newC
     }
     if (!newChip)
         return;
-    ChipObject* object = field_.createChipEntity(&cell, newChip);
+    ChipObject* object = field_.cells().createChipEntity(&cell, newChip);
     if (!object)
         return;
     hideSpawnIn(cell, *object);
@@ -326,12 +327,12 @@ void WaveSpawner::onWaveReplacedSubchip(EngineCell& cell, Subchip* oldSubchip, S
     if (!cell.active)
         return;
     if (oldSubchip)
-        if (FieldObject* object = field_.removeSubchipEntity(*oldSubchip))
+        if (FieldObject* object = field_.cells().removeSubchipEntity(*oldSubchip))
             addFXToCell(cell, Dying(*object, object->runFX("WaveDestroyChip")),
                         subchipDestroyDelay);
     if (!newSubchip)
         return;
-    FieldObject* object = field_.createSubchipEntity(cell, newSubchip);
+    FieldObject* object = field_.cells().createSubchipEntity(cell, newSubchip);
     if (!object)
         return;
     hideSpawnIn(cell, *object);
@@ -345,7 +346,7 @@ void WaveSpawner::onWaveReplacedCover(EngineCell& cell, Cover* oldCover, Cover* 
     if (!cell.active)
         return;
     if (oldCover)
-        if (CellLayerObject* object = field_.removeCoverEntity(*oldCover)) {
+        if (CellLayerObject* object = field_.cells().removeCoverEntity(*oldCover)) {
             // A basket leaves with its shadow; a boomberry's berries go at once, unscheduled.
             if (auto* berries = dynamic_cast<BoomberryPieceObject*>(object)) {
                 Dying(*object, berries->despawn());
@@ -363,7 +364,7 @@ void WaveSpawner::onWaveReplacedCover(EngineCell& cell, Cover* oldCover, Cover* 
         return;
     // The load request of the new cover's cell; a multi-cell cover's placeholders count theirs
     // on the main piece, so that its object stays until the last of its cells unloads.
-    CellLayerObject* object = field_.addCoverLoadRequest(cell, *newCover);
+    CellLayerObject* object = field_.cells().addCoverLoadRequest(cell, *newCover);
     if (!object)
         return;
     hideSpawnIn(cell, *object);
@@ -435,14 +436,14 @@ void WaveSpawner::onWaveReplacedTile(EngineCell& cell, Tile* oldTile, Tile* newT
         return;
     const bool hidden = hiddenCell(cell);
     if (oldTile)
-        if (CellLayerObject* object = field_.removeTileEntity(*oldTile))
+        if (CellLayerObject* object = field_.cells().removeTileEntity(*oldTile))
             addFXToCell(
                 cell,
                 Dying(*object, object->runFX(getDestroyFXForTile(*oldTile, hidden, withEffect))),
                 hideDelay);
     if (!newTile)
         return;
-    CellLayerObject* object = field_.createTileEntity(cell, newTile);
+    CellLayerObject* object = field_.cells().createTileEntity(cell, newTile);
     if (!object)
         return;
     hideSpawnIn(cell, *object);
@@ -452,12 +453,12 @@ void WaveSpawner::onWaveReplacedTile(EngineCell& cell, Tile* oldTile, Tile* newT
 void WaveSpawner::onWaveReplacedPlate(EngineBorder& border, Plate* oldPlate, Plate* newPlate,
                                       bool) {
     if (oldPlate)
-        if (PlateObject* object = field_.removePlateEntity(*oldPlate))
+        if (PlateObject* object = field_.cells().removePlateEntity(*oldPlate))
             addFXToBorder(border, Dying(*object, object->runFX("WaveDestroyPlate")),
                           plateDestroyDelay);
     if (!newPlate)
         return;
-    PlateObject* object = field_.createPlateEntity(border, newPlate);
+    PlateObject* object = field_.cells().createPlateEntity(border, newPlate);
     if (!object)
         return;
     hideSpawnInBorder(border, *object);
@@ -466,14 +467,14 @@ void WaveSpawner::onWaveReplacedPlate(EngineBorder& border, Plate* oldPlate, Pla
 
 void WaveSpawner::onWaveReplacedFossil(Fossil* oldFossil, Fossil* newFossil, bool) {
     if (oldFossil)
-        if (FieldObject* object = field_.removeFossilEntity(*oldFossil)) {
+        if (FieldObject* object = field_.cells().removeFossilEntity(*oldFossil)) {
             kestrel::FXWrap* fx = Dying(*object, object->runFX("WaveDestroyFossil"));
             if (const EngineCell* anchor = fossilAnchor(*oldFossil))
                 addFXToCell(*anchor, fx, fossilDestroyDelay);
         }
     if (!newFossil)
         return;
-    FieldObject* object = field_.projectFossil(*newFossil);
+    FieldObject* object = field_.cells().projectFossil(*newFossil);
     if (!object)
         return;
     const EngineCell* anchor = fossilAnchor(*newFossil);

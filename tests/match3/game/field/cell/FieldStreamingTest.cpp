@@ -32,6 +32,7 @@
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/cell/CellMappings.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/GeneratorObject.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/chip/CellLayerObject.h"
@@ -181,25 +182,25 @@ TEST_F(FieldStreamingTest, ACoverWhoseMainPieceIsOutsideIsShownUntilItsLastCellG
     // A bush stands at the centre of its 2 x 2 block, whose top-left cell is the main piece's.
     EXPECT_EQ(shown->x(), 0.5 * field->constants.CellSize);
     EXPECT_EQ(shown->y(), 0.5 * field->constants.CellSize) << "placed at the main piece's block";
-    EXPECT_EQ(field->coverLoadRequests(*main), 2) << "one for each placeholder shown";
+    EXPECT_EQ(field->cells().coverLoadRequests(*main), 2) << "one for each placeholder shown";
     EXPECT_EQ(field->getVisibleCell(0, 0), nullptr) << "the main piece's cell is not loaded";
     EXPECT_EQ(field->getObjectMapping(*right), nullptr);
     EXPECT_NE(field->getObjectMapping(*lower), nullptr);
-    EXPECT_EQ(field->coverLoadRequests(*corner), 1);
+    EXPECT_EQ(field->cells().coverLoadRequests(*corner), 1);
 
     field->unloadCell(1, 0);
     sweep();
     EXPECT_EQ(field->getObjectMapping(*lower), nullptr);
     EXPECT_EQ(field->getObjectMapping(*main), shown);
-    EXPECT_EQ(field->coverLoadRequests(*main), 1);
+    EXPECT_EQ(field->cells().coverLoadRequests(*main), 1);
     field->unloadCell(1, 1);
     sweep();
     EXPECT_EQ(field->getObjectMapping(*main), nullptr);
     sweep();
     EXPECT_EQ(field->objectCount(), 0u);
     // Without an object, a request taken away changes nothing.
-    field->removeCoverLoadRequest(*main);
-    EXPECT_EQ(field->coverLoadRequests(*main), 0);
+    field->cells().removeCoverLoadRequest(*main);
+    EXPECT_EQ(field->cells().coverLoadRequests(*main), 0);
 }
 
 TEST_F(FieldStreamingTest, AWaveCoverGoesWithItsCellAndComesBackAsACountedRequest) {
@@ -207,21 +208,22 @@ TEST_F(FieldStreamingTest, AWaveCoverGoesWithItsCellAndComesBackAsACountedReques
     field->loadCell(0, 1);
     // The wave puts the cover on the loaded cell and shows it without a request.
     Cover* piece = cover(0, 1, bush(0));
-    CellLayerObject* wave = field->createCoverEntity(cell(0, 1), piece);
+    CellLayerObject* wave = field->cells().createCoverEntity(cell(0, 1), piece);
     ASSERT_NE(wave, nullptr);
-    EXPECT_EQ(field->createCoverEntity(cell(0, 1), piece), wave) << "a second call is harmless";
-    EXPECT_EQ(field->coverLoadRequests(*piece), 0);
+    EXPECT_EQ(field->cells().createCoverEntity(cell(0, 1), piece), wave)
+        << "a second call is harmless";
+    EXPECT_EQ(field->cells().coverLoadRequests(*piece), 0);
     field->unloadCell(0, 1);
     EXPECT_EQ(field->getObjectMapping(*piece), nullptr) << "below zero removes it";
     EXPECT_FALSE(wave->alive());
     field->loadCell(0, 1);
     EXPECT_NE(field->getObjectMapping(*piece), nullptr);
-    EXPECT_EQ(field->coverLoadRequests(*piece), 1);
+    EXPECT_EQ(field->cells().coverLoadRequests(*piece), 1);
     // An object adopted for the cover keeps its requests and goes with the cell.
     auto* adopted = new Replacement;
     field->addObject(*adopted);
-    field->setObjectMapping(*piece, *adopted);
-    EXPECT_EQ(field->coverLoadRequests(*piece), 1);
+    field->cells().setObjectMapping(*piece, *adopted);
+    EXPECT_EQ(field->cells().coverLoadRequests(*piece), 1);
     field->unloadCell(0, 1);
     EXPECT_EQ(field->getObjectMapping(*piece), nullptr);
     EXPECT_FALSE(adopted->alive());
@@ -248,7 +250,7 @@ TEST_F(FieldStreamingTest, AFossilIsOneObjectCountedOncePerLoadedCellItCovers) {
     loadRect(0, 0, 1, 1);
     FieldObject* object = field->getObjectMapping(*fossil);
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(field->fossilLoadedCells(*fossil), 4);
+    EXPECT_EQ(field->cells().fossilLoadedCells(*fossil), 4);
     EXPECT_EQ(object->x(), 0);
     EXPECT_EQ(object->y(), 0);
     field->unloadCell(0, 0);
@@ -262,11 +264,11 @@ TEST_F(FieldStreamingTest, AFossilIsOneObjectCountedOncePerLoadedCellItCovers) {
     // A fossil that appears during play counts the loaded cells of its rectangle.
     field->loadCell(1, 2);
     auto later = std::make_unique<AreaFossil>(area);
-    EXPECT_NE(field->projectFossil(*later), nullptr);
-    EXPECT_EQ(field->fossilLoadedCells(*later), 1);
+    EXPECT_NE(field->cells().projectFossil(*later), nullptr);
+    EXPECT_EQ(field->cells().fossilLoadedCells(*later), 1);
     field->unloadCell(1, 2);
     auto unseen = std::make_unique<AreaFossil>(area);
-    EXPECT_EQ(field->projectFossil(*unseen), nullptr);
+    EXPECT_EQ(field->cells().projectFossil(*unseen), nullptr);
     EXPECT_EQ(field->getObjectMapping(*unseen), nullptr);
 }
 
@@ -375,12 +377,12 @@ TEST_F(FieldStreamingTest, LookupsGiveNullOutsideTheLoadedFrameAndForPadlockCove
     EXPECT_EQ(field->getVisibleCell(1, 2), nullptr) << "a cell outside the loaded frame";
     EXPECT_EQ(field->getVisibleCell(7, 7), nullptr) << "no cell";
     EXPECT_EQ(field->getObjectMapping(*padlock), nullptr);
-    EXPECT_EQ(field->addCoverLoadRequest(cell(0, 0), *padlock), nullptr);
-    EXPECT_EQ(field->createCoverEntity(cell(0, 0), padlock), nullptr);
-    EXPECT_EQ(field->createCoverEntity(cell(0, 0), nullptr), nullptr);
-    EXPECT_EQ(field->createChipEntity(&cell(0, 0), nullptr), nullptr);
-    EXPECT_EQ(field->createFossilEntity(nullptr), nullptr);
-    EXPECT_EQ(field->removeCoverEntity(*padlock), nullptr);
+    EXPECT_EQ(field->cells().addCoverLoadRequest(cell(0, 0), *padlock), nullptr);
+    EXPECT_EQ(field->cells().createCoverEntity(cell(0, 0), padlock), nullptr);
+    EXPECT_EQ(field->cells().createCoverEntity(cell(0, 0), nullptr), nullptr);
+    EXPECT_EQ(field->cells().createChipEntity(&cell(0, 0), nullptr), nullptr);
+    EXPECT_EQ(field->cells().createFossilEntity(nullptr), nullptr);
+    EXPECT_EQ(field->cells().removeCoverEntity(*padlock), nullptr);
     EXPECT_EQ(field->objectCount(), 1u) << "the anchor only";
     EXPECT_TRUE(field->cellLoads().calls().empty()) << "the camera's calls are kept only on demand";
 }
@@ -391,12 +393,12 @@ TEST_F(FieldStreamingTest, AChipIsMappedWhileItsCellIsLoaded) {
     field->loadCell(0, 0);
     ChipObject* object = field->getObjectMapping(chip);
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(field->createChipEntity(&cell(0, 0), &chip), object);
+    EXPECT_EQ(field->cells().createChipEntity(&cell(0, 0), &chip), object);
     EXPECT_EQ(object->x(), 0);
     field->unloadCell(0, 0);
     EXPECT_EQ(field->getObjectMapping(chip), nullptr);
     EXPECT_FALSE(object->alive());
-    EXPECT_EQ(field->removeChipEntity(chip), nullptr) << "not mapped any more";
+    EXPECT_EQ(field->cells().removeChipEntity(chip), nullptr) << "not mapped any more";
 }
 
 // A piece no factory knows refuses the cell whole: what the load made goes at once and what it
@@ -408,7 +410,7 @@ TEST_F(FieldStreamingTest, ALoadThatRaisesTakesBackWhatItMadeAndCounted) {
     )");
     Cover* main = cover(0, 0, bush(0));
     field->loadCell(1, 1);
-    field->addCoverLoadRequest(cell(0, 0), *main);
+    field->cells().addCoverLoadRequest(cell(0, 0), *main);
     const size_t objects = field->objectCount();
     board->field.borderSet.getOrCreateBorder(0, 0, Side::Left)
         ->putPlate(board->field, new StrangePlate);
@@ -421,7 +423,7 @@ TEST_F(FieldStreamingTest, ALoadThatRaisesTakesBackWhatItMadeAndCounted) {
     EXPECT_EQ(field->objectCount(), objects);
     EXPECT_EQ(field->getVisibleCell(0, 0), nullptr);
     EXPECT_EQ(field->getObjectMapping(*cell(0, 0).currentChip), nullptr);
-    EXPECT_EQ(field->coverLoadRequests(*main), 1) << "the request held for the other cell";
+    EXPECT_EQ(field->cells().coverLoadRequests(*main), 1) << "the request held for the other cell";
     EXPECT_EQ(field->plates.borders.count(0, 0, Side::Top), 0);
     EXPECT_EQ(field->invalidatedCells().size(), 4u) << "only the load of (1, 1) queued cells";
 }

@@ -23,6 +23,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/effect/ExplosionReports.h"
@@ -76,7 +77,7 @@ protected:
     Chip& place(int32_t row, int32_t column, Chip* chip) {
         EngineCell& at = *board->cell(row, column);
         if (Chip* old = at.currentChip) {
-            if (ChipObject* object = field().removeChipEntity(*old))
+            if (ChipObject* object = field().cells().removeChipEntity(*old))
                 object->allowRemove();
             field().update(0);
             at.extractChip(board->field);
@@ -84,7 +85,7 @@ protected:
         }
         at.putChip(board->field, chip);
         if (field().getCellMapping(at))
-            field().appearChip(&at, *chip);
+            field().cells().appearChip(&at, *chip);
         return *chip;
     }
     Lines takeEffects() { return harness.takeRecordedEffects(); }

@@ -13,6 +13,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
@@ -62,7 +63,7 @@ TEST(CoinPickupTest, TheFlyingCloneSpinsFromTheTargetCellAtTheEngineTime) {
     chip->targetCell = board.cell(2, 0);
     ChipObject* object = ChipFactory::createChipFromEngineChip(&field, *chip);
     field.addObject(*object);
-    field.adoptChipObject(*object, *chip);
+    field.cells().adoptChipObject(*object, *chip);
     object->placeAtCellPosition(2, 0);
     field.lastTimestamp = 12345;
     field.onScoreChanged(reinterpret_cast<const EngineObject*>(chip), nullptr,

@@ -24,6 +24,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/DestructionFixture.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverButterflyConnetctorView.h"
@@ -457,13 +458,13 @@ TEST_F(SingleCellObjectsTest, APlaceholderHoldsOneRequestOnItsMainPieceWhileOnTh
     field().addObject(*loader);
     EXPECT_EQ(loader->requests(), std::vector<Cover*>{main});
     ASSERT_NE(field().getObjectMapping(*main), nullptr) << "the main piece's object is made";
-    EXPECT_EQ(field().coverLoadRequests(*main), 1);
+    EXPECT_EQ(field().cells().coverLoadRequests(*main), 1);
 
     // The main piece's own cell loaded and unloaded again: the loader's request keeps it.
     field().loadCell(3, 0);
-    EXPECT_EQ(field().coverLoadRequests(*main), 2);
+    EXPECT_EQ(field().cells().coverLoadRequests(*main), 2);
     field().unloadCell(3, 0);
-    EXPECT_EQ(field().coverLoadRequests(*main), 1);
+    EXPECT_EQ(field().cells().coverLoadRequests(*main), 1);
     EXPECT_NE(field().getObjectMapping(*main), nullptr);
 
     field().removeObject(*loader);

@@ -12,6 +12,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/engine/trigger/ArrowTrigger.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/LineArrow.h"
 #include "match3/game/field/effect/LineArrowGolden.h"
@@ -165,7 +166,7 @@ TEST_F(LineArrowTest, TheFieldShowsAnAnnouncedTriggerUntilItsDecayAndFade) {
         ArrowTrigger::Make(&start, 0, Side::Left, ArrowTrigger::Large, 0, false, 0);
     LineArrow* arrow = field().lineArrows().spawnArrow(trigger);
     ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(field().getTriggerMapping(trigger), arrow);
+    EXPECT_EQ(field().cells().mapping().find(trigger), arrow);
     EXPECT_TRUE(field().hasObject(*arrow));
     EXPECT_EQ(arrow->type(), ArrowTrigger::Large);
     EXPECT_EQ(arrow->originX(), 2 * 114.0);
@@ -189,7 +190,7 @@ TEST_F(LineArrowTest, TheFieldShowsAnAnnouncedTriggerUntilItsDecayAndFade) {
 
     field().lineArrows().despawnArrow(trigger);
     EXPECT_TRUE(arrow->despawning());
-    EXPECT_EQ(field().getTriggerMapping(trigger), nullptr);
+    EXPECT_EQ(field().cells().mapping().find(trigger), nullptr);
     // The trigger is no longer announced: a second decay, like an arrow never announced,
     // shows nothing.
     field().lineArrows().despawnArrow(trigger);

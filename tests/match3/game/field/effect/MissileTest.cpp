@@ -20,6 +20,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/missile/Missile.h"
 #include "match3/game/field/effect/missile/MissileBezier.h"
@@ -260,7 +261,7 @@ TEST_F(MissileTest, LetsGoOfItsTriggerAtTheHitAndLeavesThroughThePresenter) {
     const size_t before = field().objectCount();
     MissileTrigger& t = trigger(MissileTrigger::TYPE_NORMAL, 2000);
     field().onMissileCreated(&t, 0, 1);
-    auto* m = dynamic_cast<Missile*>(field().getTriggerMapping(&t));
+    auto* m = dynamic_cast<Missile*>(field().cells().mapping().find(&t));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(takeEffects(), (Lines{"MissileStart()"}));
     aim(t, 1, 1, 6000);
@@ -272,7 +273,7 @@ TEST_F(MissileTest, LetsGoOfItsTriggerAtTheHitAndLeavesThroughThePresenter) {
     field().onMissileHitBegin(&t, t.target);
     EXPECT_EQ(m->trigger(), nullptr);
     EXPECT_EQ(m->targetCell(), board->cell(1, 1));
-    EXPECT_EQ(field().getTriggerMapping(&t), nullptr);
+    EXPECT_EQ(field().cells().mapping().find(&t), nullptr);
     const Lines effects = takeEffects();
     EXPECT_NE(std::find(effects.begin(), effects.end(), "MineMissileHit()"), effects.end());
     EXPECT_NE(std::find(effects.begin(), effects.end(), "MissileHitGeneric()"), effects.end());

@@ -25,6 +25,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/trigger/BlastPattern.h"
@@ -92,14 +93,14 @@ TEST_F(FieldExplosionGpuTest, ABombsFirstExplosionPushesTheChipsAroundIt) {
     EngineCell& at = cell(2, 2);
     Chip* plain = at.currentChip;
     ASSERT_NE(plain, nullptr);
-    if (ChipObject* object = field().removeChipEntity(*plain))
+    if (ChipObject* object = field().cells().removeChipEntity(*plain))
         object->allowRemove();
     BombChip* bomb = BombChip::Make(board);
     bomb->withColor(plain->getColor());
     at.extractChip(board);
     plain->dispose();
     at.putChip(board, bomb);
-    field().appearChip(&at, *bomb);
+    field().cells().appearChip(&at, *bomb);
     bomb->activate(board, 0, 0, 0);
     frames(FrameMs);
 

@@ -27,6 +27,7 @@
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/CatsBusketView.h"
@@ -307,7 +308,7 @@ TEST_F(NestAndBasketTest, ABasketShowsTheCatsOfItsSlotsWithTheFenceBetweenItsRow
     // Removing the basket takes its parts with it.
     testsupport::Gone fence(*object.fence());
     testsupport::Gone cat(cat0);
-    field().removeCoverLoadRequest(basket);
+    field().cells().removeCoverLoadRequest(basket);
     field().update(0);
     EXPECT_TRUE(fence.gone());
     EXPECT_TRUE(cat.gone());
@@ -605,7 +606,7 @@ TEST_F(NestAndBasketTest, ACatEndedByAnEffectIsForgottenByItsBasket) {
     ASSERT_EQ(object.scoreCats().size(), 1u);
     EXPECT_EQ(object.scoreCats()[0].detached_cat, nullptr);
     field().onCoverCatsBusketCatsDestroyedEnd(&basket, {2});
-    field().removeCoverLoadRequest(basket);
+    field().cells().removeCoverLoadRequest(basket);
     field().update(0);
     EXPECT_TRUE(ReportFailures(capture).empty());
     EXPECT_TRUE(CrashHandler::reports().empty());

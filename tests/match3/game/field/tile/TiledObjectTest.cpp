@@ -20,6 +20,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/DestructionFixture.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/tile/EmbedView.h"
@@ -70,17 +71,17 @@ protected:
     TiledObject& hotlava(int32_t row, int32_t column, int32_t level = 0) {
         Cover* cover = CoverBound::Make(board->field, CoverBound::TYPE_HOTLAVA, level, false);
         covers_.push_back(cover);
-        return tiled(field().createCoverEntity(cell(row, column), cover));
+        return tiled(field().cells().createCoverEntity(cell(row, column), cover));
     }
     TiledObject& golden(int32_t level) {
         Tile* tile = TileEngineGold::Make(board->field, level);
         tiles_.push_back(tile);
-        return tiled(field().createTileEntity(cell(1, 1), tile));
+        return tiled(field().cells().createTileEntity(cell(1, 1), tile));
     }
     TiledObject& jam() {
         Tile* tile = TileEngineJam::Make(board->field);
         tiles_.push_back(tile);
-        return tiled(field().createTileEntity(cell(1, 1), tile));
+        return tiled(field().cells().createTileEntity(cell(1, 1), tile));
     }
     static TiledObject& tiled(CellLayerObject* object) {
         auto* made = dynamic_cast<TiledObject*>(object);

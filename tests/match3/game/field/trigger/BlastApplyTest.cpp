@@ -14,6 +14,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/trigger/BlastApplyGolden.h"
 #include "match3/game/field/trigger/BlastPattern.h"
@@ -92,7 +93,7 @@ protected:
         field().engine = nullptr;
     }
     void hide(Chip& chip) {
-        if (ChipObject* object = field().removeChipEntity(chip))
+        if (ChipObject* object = field().cells().removeChipEntity(chip))
             object->allowRemove();
     }
 

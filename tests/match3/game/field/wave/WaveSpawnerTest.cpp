@@ -48,6 +48,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
@@ -156,7 +157,7 @@ protected:
     template <class Kind>
     Kind& shownCover(Kind* cover, int32_t row, int32_t column) {
         looseCovers.push_back(cover);
-        field().createCoverEntity(cell(row, column), cover);
+        field().cells().createCoverEntity(cell(row, column), cover);
         return *cover;
     }
 
@@ -523,7 +524,7 @@ TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
     field().onWaveReplacedCover(&cell(2, 2), nullptr, &honey, false);
     field().onWaveGenerationEnd();
     ASSERT_NE(field().getObjectMapping(honey), nullptr);
-    EXPECT_EQ(field().coverLoadRequests(honey), 1);
+    EXPECT_EQ(field().cells().coverLoadRequests(honey), 1);
     field().unloadCell(2, 2);
     EXPECT_EQ(field().getObjectMapping(honey), nullptr);
 }

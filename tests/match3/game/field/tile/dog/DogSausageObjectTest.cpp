@@ -13,6 +13,7 @@
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/tile/dog/DogSausageObject.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Side.h"
@@ -48,7 +49,7 @@ protected:
         EngineCell& at = *board->cell(row, column);
         at.putCover(board->field, cover);
         if (row < 5 && column < 5)
-            field().createCoverEntity(at, cover);
+            field().cells().createCoverEntity(at, cover);
         return cover;
     }
     DogSausageObject* objectOf(const CoverSausage& cover) {

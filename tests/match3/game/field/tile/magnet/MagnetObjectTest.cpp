@@ -15,6 +15,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/magnet/MagnetObject.h"
@@ -112,7 +113,7 @@ protected:
     template <class Object>
     Object* place(Object* object, int32_t row, int32_t column, const Cover& cover) {
         field().addObject(*object);
-        field().setObjectMapping(cover, *object);
+        field().cells().setObjectMapping(cover, *object);
         object->placeAtCellPosition(row, column);
         objects.push_back(object);
         return object;
