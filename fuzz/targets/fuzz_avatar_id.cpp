@@ -18,6 +18,7 @@
 #include "match3/model/user/avatar/Avatars.h"
 #include "platform/Http.h"
 #include "platform/Platform.h"
+#include "render/RenderDevice.h"
 #include "support/FuzzCheck.h"
 #include "support/MemoryFileSystem.h"
 #include "support/PngWriter.h"
@@ -95,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string id(fuzz::textOf(data, size));
     static NoAnswers http;
     static FixedRandom random;
+    static RenderDevice device;
     static testsupport::MemoryFileSystem files = [] {
         testsupport::MemoryFileSystem store;
         store.files["/userpic/normal/p1.jpg"] =
@@ -104,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     platform::IHttpClient* previous = platform::Http::install(&http);
     {
-        auto avatars = match3::Avatars::WithProviders(random, [] { return &files; });
+        auto avatars = match3::Avatars::WithProviders(random, device, [] { return &files; });
         const match3::AvatarId parts = match3::AvatarId::Split(id);
         if (id.find(':') != std::string::npos &&
             std::string(parts.scheme) + ":" + std::string(parts.reference) != id)
