@@ -6,14 +6,19 @@
 // as itself. The reference checks hold their forms: an accepted user-content reference has no
 // empty step, no "..", and at most one dot; an accepted link starts "https://" and names no
 // user information; an accepted built-in name or Facebook id is word characters or digits.
+// The id as an entry of each size's storage is refused ("invalid_ava_id") exactly when it is
+// malformed, and an entry made holds the id.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "error/KestrelError.h"
 #include "match3/model/user/avatar/AvatarId.h"
+#include "match3/model/user/avatar/AvatarImage.h"
 #include "match3/model/user/avatar/AvatarReferences.h"
+#include "match3/model/user/avatar/AvatarRequest.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/Avatars.h"
 #include "platform/Http.h"
@@ -128,6 +133,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             request->cancel();
             if (!listener->completed || listener->outcomes != 1)
                 fuzz::fault("a cancelled request that did not end at once", id);
+
+            // An entry of the size's storage: refused exactly when the id is malformed.
+            match3::AvatarRequest* handle = avatars->request(id, *avatarSize);
+            match3::AvatarImage* entry = nullptr;
+            bool refused = false;
+            try {
+                entry = handle->query();
+            } catch (const KestrelError& e) {
+                refused = e.code() == "invalid_ava_id";
+                if (!refused)
+                    fuzz::fault("an entry refused with another error", e.code());
+            }
+            handle->dispose();
+            if (refused == match3::AvatarId::IsWellFormed(id))
+                fuzz::fault("an entry refused for a well-formed id or made for a malformed one",
+                            id);
+            if (entry && entry->id() != id)
+                fuzz::fault("an entry of another id", id);
         }
     }
     platform::Http::install(previous);
