@@ -88,8 +88,11 @@ void drawAxisAligned(Bitmap& target, const Bitmap& source, const Matrix2D& matri
     const double top = std::min(matrix.ty, matrix.ty + matrix.d * source.height);
     const double bottom = std::max(matrix.ty, matrix.ty + matrix.d * source.height);
     constexpr double One = 65536.0;
+    if (x1 <= x0 || y1 <= y0)
+        return;
     std::vector<ColumnStep> columns;
-    int32_t first = x1, last = x0;
+    // The covered columns; none leaves the range empty.
+    int32_t first = x1, last = x1;
     columns.reserve(static_cast<size_t>(std::max(0, x1 - x0)));
     for (int32_t x = x0; x < x1; ++x) {
         ColumnStep step;
@@ -192,8 +195,9 @@ void drawHalved(Bitmap& target, const Bitmap& source, int32_t width, int32_t hei
             // Lanes 0 and 1 hold the first target pixel's bytes, lanes 4 and 5 the second's.
             const Sums8 pixels = even | (odd << 8);
             if (odd[1] == 255 && odd[5] == 255) {
-                std::memcpy(out, &pixels[0], 4);
-                std::memcpy(out + 4, &pixels[4], 4);
+                const auto* bytes = reinterpret_cast<const uint8_t*>(&pixels);
+                std::memcpy(out, bytes, 4);
+                std::memcpy(out + 4, bytes + 8, 4);
             } else {
                 halveOne(out, row0, row1);
                 halveOne(out + 4, row0 + 8, row1 + 8);

@@ -16,6 +16,7 @@
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/UsercontentService.h"
 #include "match3/service/auth/AuthService.h"
+#include "match3/service/auth/ILocalAuthStorage.h"
 #include "match3/service/user/UserState.h"
 #include "net/HttpTestSupport.h"
 #include "serialize/DeterministicJSON.h"
