@@ -24,6 +24,7 @@
 #include "match3/model/match/MatchRequest.h"
 #include "match3/model/match/MatchSource.h"
 #include "match3/model/match/opponent/OpponentSpinner.h"
+#include "match3/model/user/avatar/AvatarBitmapWrapper.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
@@ -315,14 +316,7 @@ struct ModelTypeRow {
 
 // The module's functions that a later step builds; each is refused by name until then.
 constexpr const char* UnbuiltFunctions[] = {
-    // The avatars.
-    "PreloadAvatar",
-    "GetAvatarGroup",
-    "UploadAvatar",
-    "FetchAvatarImage",
-    "IsSameAvatarSource",
-    "IsBuiltinAvatar",
-    "DoesAvatarNeedLink",
+    // The avatar views.
     "CreateAvatarWidget",
     "CreateAvatar",
     "CreateAvatarSelector",
@@ -355,7 +349,7 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
          UnbuiltMethods("AvatarSelector", {"start", "getSelected", "isReady", "add"})},
         {"match3::AvatarSelectorSlot", "",
          UnbuiltMethods("AvatarSelectorSlot", {"getID", "getBitmap"})},
-        {"match3::AvatarBitmapWrapper", "", {}},
+        {AvatarBitmapWrapper::ClassName, "", {}},
         {Match3ControllerObject::ClassName, "", {}},
         {AdResult::ClassName, "", AdResultMethods()},
         // OK answers through getVKApp as well: the scripts read the application of both
@@ -441,6 +435,7 @@ int LuaGameModelModule::load(LuaState& lua) {
     addAccountFunctions(table);
     addFriendsFunctions(table);
     addSpinnerFunctions(table);
+    addAvatarFunctions(table);
     lua.pushTable(table);
     return 1;
 }

@@ -127,6 +127,8 @@ private:
     // (LuaGameModelSpinner.cpp).
     static kestrel::Record OpponentSpinnerMethods();
     void addSpinnerFunctions(kestrel::Record& table) const;
+    // The avatar functions (LuaGameModelAvatars.cpp).
+    void addAvatarFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;
