@@ -23,6 +23,7 @@
 #include "match3/editor/fs/EditorFileSystems.h"
 #include "match3/editor/lua/TextInteger.h"
 #include "match3/editor/test/SteppedTestRun.h"
+#include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/game/EngineConstantsSource.h"
 #include "match3/level/Cell.h"
@@ -1147,6 +1148,8 @@ int LuaEditorModule::runTest(LuaState& lua) {
     IEngineConstantsSource* source = host_.constants ? host_.constants() : nullptr;
     if (!source)
         lua.error("RunTest: no engine constants on this host");
+    // Where it cannot wait, no test starts that no one would wait for.
+    lua.checkCanWait();
     auto test = std::make_shared<RunningTest>();
     try {
         test->constants = source->engine_constants();

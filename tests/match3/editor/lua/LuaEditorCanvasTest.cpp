@@ -1,0 +1,298 @@
+// The scripts' canvas, tool entries, play test, result table and help link, through the
+// module's Lua surface.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adaptive/ui/Widget.h"
+#include "lua/LuaContext.h"
+#include "lua/LuaPreload.h"
+#include "lua/LuaTestSupport.h"
+#include "match3/editor/EditorScript.h"
+#include "match3/editor/EditorScriptFile.h"
+#include "match3/editor/context/Context.h"
+#include "match3/editor/lua/EditorModule.h"
+#include "match3/editor/test/TestRunner.h"
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/EnginePresetRegistry.h"
+#include "match3/game/EngineConstantsSource.h"
+#include "match3/level/Level.h"
+#include "match3/lua/LuaLevelModule.h"
+#include "match3/play/PlayFiles.h"
+#include "platform/Desktop.h"
+#include "platform/LocalFiles.h"
+#include "platform/headless/MemoryLocalFiles.h"
+#include "promise/PromiseTestFixture.h"
+#include "shell/adaptive/LuaAdaptiveUI.h"
+#include "shell/display/LuaDisplayTypes.h"
+#include "support/FieldHarness.h"
+#include "support/MemoryRecords.h"
+
+namespace {
+
+using kestrel::luatest::Eval;
+
+// The game's constants, read once.
+class TestConstants final : public match3::IEngineConstantsSource {
+public:
+    std::shared_ptr<const match3::EngineConstants> engine_constants() override { return read; }
+    std::shared_ptr<const match3::EngineConstants> read =
+        match3::PlayFiles::ReadConstants(match3::testsupport::FieldHarness::ConstantsFile);
+};
+
+class RecordingClipboard final : public kestrel::platform::IClipboard {
+public:
+    std::optional<std::string> getText() override { return text; }
+    void setText(const std::string& value) override { text = value; }
+    std::optional<std::string> text;
+};
+
+class RecordingOpener final : public kestrel::platform::IAddressOpener {
+public:
+    void open(const std::string& address) override { opened.push_back(address); }
+    std::vector<std::string> opened;
+};
+
+const std::string LevelPath = std::string(GEMVALE_TEST_DATA) + "/levels/play-plain.match3";
+
+std::string SelfError(const std::string& type) {
+    return "expected self to be " + type + " (method call with '.' instead of ':'?)";
+}
+
+class LuaEditorCanvasTest : public promise_testing::PromiseTest {
+protected:
+    LuaEditorCanvasTest() {
+        previousRecords_ = kestrel::platform::LocalRecords::install(&records);
+        previousFiles_ = kestrel::platform::LocalFiles::install(&files);
+        match3::EditorHost host;
+        host.help = {"https://docs.example.test", "key-1"};
+        host.constants = [this] { return &constants; };
+        host.clipboard = [this] { return &clipboard; };
+        host.opener = [this] { return &opener; };
+        editor = std::static_pointer_cast<match3::EditorModule>(match3::CreateEditor(host));
+        lua.openLibs();
+        auto preload = std::make_shared<kestrel::LuaPreload>();
+        preload->registerModule("core.game.level", std::make_shared<kestrel::LuaLevelModule>());
+        preload->registerModule("core.game.editor", editor->get_lua_module());
+        lua.addProvider(preload);
+        // The canvas's base type as "core.adaptive.ui" lists it; no widget method is needed.
+        kestrel::LuaDisplayTypes::RegisterClass<kestrel::Widget>(
+            kestrel::luaui::WidgetType, kestrel::luadisplay::DisplayObjectType);
+        lua.registerTypeMetatable(kestrel::luaui::WidgetType, kestrel::Record{});
+        Eval(lua, "editor = require('core.game.editor')");
+    }
+    ~LuaEditorCanvasTest() override {
+        editor->reset();
+        kestrel::platform::LocalFiles::install(previousFiles_);
+        kestrel::platform::LocalRecords::install(previousRecords_);
+    }
+    std::string error(const std::string& source) {
+        return Eval(lua, "return select(2, pcall(function() " + source + " end))").asString();
+    }
+    void openContext() {
+        Eval(lua,
+             "ctx = editor.GetContext() ctx:loadEmpty(true) canvas = editor.CreateEditorCanvas()");
+    }
+    // Puts a small level in the global "level" and runs RunTest in a coroutine with the
+    // progress value the chunk names `progress`, frame by frame until it returns.
+    void runTest(const std::string& progress) {
+        testLevel = readLevel();
+        kestrel::LuaLevelModule::PushLevel(lua, testLevel);
+        lua.setGlobal("level");
+        Eval(lua, "done = false seen = {} " + progress +
+                      " async(function() ok, results = editor.RunTest('', level, progress) "
+                      "done = true end)");
+        for (int i = 0; i < 100000 && !Eval(lua, "return done").asBool(); ++i)
+            frame(10);
+    }
+    static std::shared_ptr<match3::Level> readLevel() {
+        return match3::PlayFiles::ReadLevel(LevelPath);
+    }
+    // Files of each type in the gathered list, as the compiler leaves them.
+    void addScriptFiles() {
+        match3::EditorScript& script = editor->luaModule().context()->getScript();
+        const std::pair<const char*, int32_t> files[] = {
+            {"a.lua", 1},
+            {"g.lua", 2},
+            {"gone.lua", match3::EditorScriptFile::TYPE_MISSING},
+            {"odd.lua", 7}};
+        for (const auto& [name, type] : files)
+            script.addFile(match3::EditorScriptFile::Make(std::nullopt, name, type, nullptr));
+    }
+    int seenCount() { return static_cast<int>(Eval(lua, "return #seen").asNumber()); }
+
+    kestrel::testsupport::MemoryRecords records;
+    kestrel::platform::MemoryLocalFiles files;
+    TestConstants constants;
+    // The level the scripts' handle reads (the handle does not keep it).
+    std::shared_ptr<match3::Level> testLevel;
+    RecordingClipboard clipboard;
+    RecordingOpener opener;
+    std::shared_ptr<match3::EditorModule> editor;
+    kestrel::LuaContext lua{"application"};
+
+private:
+    kestrel::platform::LocalRecords* previousRecords_ = nullptr;
+    kestrel::platform::ILocalFiles* previousFiles_ = nullptr;
+};
+
+TEST_F(LuaEditorCanvasTest, ACanvasNeedsTheContextFirst) {
+    EXPECT_EQ(error("editor.CreateEditorCanvas()"),
+              "CreateEditorCanvas: no editor context (call GetContext first)");
+    openContext();
+    EXPECT_TRUE(Eval(lua, "return editor.CreateEditorCanvas() ~= canvas").asBool());
+}
+
+// Both lists have the ids of the table's golden file, in any order.
+TEST_F(LuaEditorCanvasTest, TheToolListHasTheGoldenIdsEveryTimeAndSomeNames) {
+    openContext();
+    std::ifstream golden(std::string(GEMVALE_TEST_DATA) + "/editor-tools/tool-table.txt");
+    std::string line;
+    std::string expected;
+    while (std::getline(golden, line))
+        if (!line.empty() && line[0] != '#')
+            expected += line.substr(0, line.find('\t')) + "\n";
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 323);
+    Eval(lua,
+         "function ids(t) local out = {} for id, d in pairs(t) do out[#out + 1] = id end "
+         "table.sort(out) return table.concat(out, '\\n') .. '\\n' end");
+    EXPECT_EQ(Eval(lua, "return ids(canvas:getToolsList())").asString(), expected);
+    EXPECT_EQ(Eval(lua, "return ids(canvas:getToolsList())").asString(), expected);
+    EXPECT_TRUE(Eval(lua, "return canvas:getToolsList().altbomb:getName() == nil").asBool());
+    EXPECT_EQ(Eval(lua, "return canvas:getToolsList().icon_zone:getName()").asString(), "zone");
+}
+
+TEST_F(LuaEditorCanvasTest, TheSelectedToolIsItsEntryAndNoneIsNil) {
+    openContext();
+    EXPECT_TRUE(Eval(lua, "return canvas:getSelectedTool() == nil").asBool());
+    Eval(lua, "canvas:getToolsList().icon_zone:select()");
+    EXPECT_EQ(Eval(lua, "return canvas:getSelectedTool():getName()").asString(), "zone");
+    EXPECT_TRUE(Eval(lua, "return editor.CreateEditorCanvas():getSelectedTool() == nil").asBool());
+}
+
+TEST_F(LuaEditorCanvasTest, ScriptFileTypesReadAsLocalGlobalOrMissing) {
+    openContext();
+    addScriptFiles();
+    EXPECT_EQ(Eval(lua,
+                   "local out = {} for _, f in ipairs(ctx:getScriptFiles()) do "
+                   "out[#out + 1] = f:getName() .. '=' .. f:getType() end "
+                   "return table.concat(out, ' ')")
+                  .asString(),
+              "a.lua=local g.lua=global gone.lua=missing odd.lua=missing");
+}
+
+// The table on the clipboard is the runner's own for the same level, constants and preset.
+TEST_F(LuaEditorCanvasTest, AProgressOfTrueEveryTimePlaysEveryGameSorted) {
+    openContext();
+    runTest(
+        "progress = function(r) seen[#seen + 1] = r:getDoneRuns() .. '/' .. r:getTotalRuns() "
+        "return true end");
+    EXPECT_TRUE(Eval(lua, "return ok").asBool());
+    EXPECT_EQ(seenCount(), 100);
+    EXPECT_EQ(Eval(lua, "return seen[1] .. ' ' .. seen[100]").asString(), "1/100 100/100");
+    Eval(lua, "results:copyCSV()");
+    match3::TestRunner direct(*constants.read, match3::EnginePresetRegistry::Default());
+    direct.runs = 100;
+    ASSERT_TRUE(clipboard.text);
+    EXPECT_EQ(*clipboard.text,
+              direct.run("", match3::PlayFiles::ReadLevel(LevelPath), nullptr).toCSV());
+}
+
+TEST_F(LuaEditorCanvasTest, StoppingAfterTheFirstGameGivesOneRecordOfOneLine) {
+    openContext();
+    runTest("progress = function(r) seen[#seen + 1] = r:getDelta() return false end");
+    EXPECT_TRUE(Eval(lua, "return ok").asBool());
+    EXPECT_EQ(seenCount(), 1);
+    Eval(lua, "results:copyCSV()");
+    ASSERT_TRUE(clipboard.text);
+    EXPECT_EQ(clipboard.text->rfind("1\t", 0), 0u) << *clipboard.text;
+    EXPECT_EQ(clipboard.text->find('\n'), std::string::npos);
+}
+
+TEST_F(LuaEditorCanvasTest, AProgressThatIsNoFunctionIsLoggedAndStopsAfterOneGame) {
+    openContext();
+    runTest("progress = 5");
+    EXPECT_TRUE(Eval(lua, "return ok").asBool());
+    Eval(lua, "results:copyCSV()");
+    ASSERT_TRUE(clipboard.text);
+    EXPECT_EQ(clipboard.text->find('\n'), std::string::npos);
+    ASSERT_EQ(log.at("error").size(), 1u);
+    EXPECT_EQ(log.at("error")[0].sender, "lua");
+    EXPECT_NE(log.at("error")[0].text.find("invoke lua reference"), std::string::npos)
+        << log.at("error")[0].text;
+}
+
+TEST_F(LuaEditorCanvasTest, ATestOutsideACoroutineIsTheHostsError) {
+    openContext();
+    testLevel = readLevel();
+    kestrel::LuaLevelModule::PushLevel(lua, testLevel);
+    lua.setGlobal("level");
+    EXPECT_EQ(error("editor.RunTest('', level, function() seen = true return true end)"),
+              "cannot wait here: the calling code cannot yield (a main state or a call from "
+              "application code)");
+    // No test was left running.
+    for (int i = 0; i < 10; ++i)
+        frame(10);
+    EXPECT_TRUE(Eval(lua, "return seen == nil").asBool());
+}
+
+TEST_F(LuaEditorCanvasTest, TheHelpLinkOpensTheEditPageWhateverTheText) {
+    Eval(lua, "editor.OpenHelpLink() editor.OpenHelpLink('topic') editor.OpenHelpLink(5)");
+    EXPECT_EQ(opener.opened,
+              std::vector<std::string>(3, "https://docs.example.test/document/d/key-1/edit#"));
+    EXPECT_EQ(Eval(lua, "return select('#', editor.OpenHelpLink('x'))").asNumber(), 0);
+}
+
+TEST_F(LuaEditorCanvasTest, WrongArgumentsRaiseTheirTexts) {
+    openContext();
+    runTest("progress = function(r) kept = r return false end");
+    addScriptFiles();
+    Eval(lua, "tool = canvas:getToolsList().icon_zone file = ctx:getScriptFiles()[1]");
+    const auto typed = [](const std::string& type, const std::string& got) {
+        return "expected value of type " + type + " but got " + got;
+    };
+    const std::string context = "match3::editor/Context";
+    struct Case {
+        std::string call;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"editor.CreateEditorCanvas(ctx)", typed("ILayoutBlock", context)},
+        {"editor.RunTest('', ctx, print)", typed("match3::Level", context)},
+        {"editor.RunTest('', nil, print)", "RunTest: expected a level to test"},
+        {"canvas:selectWave(ctx)", typed("match3::Wave", context)},
+        {"canvas:selectZone(5)", typed("match3::Zone", "number")},
+        {"canvas:selectTag(true)", typed("match3::CellTag", "boolean")},
+        {"canvas:selectPadlock('x')", typed("match3::Padlock", "string")},
+        {"canvas:gotoZone(nil)", "expected a zone of the edited level"},
+        {"canvas:gotoZone(ctx)", typed("match3::Zone", context)},
+        {"tool:createIcon(ctx)", typed("match3::CanvasWidget", context)},
+        {"kept.getDelta(ctx)", typed("match3::TestRunResult", context)},
+        {"kept.getGumGrown(nil)", typed("match3::TestRunResult", "nil")},
+        {"results.copyCSV(kept)", typed("match3::TestResults", "match3::TestRunResult")},
+        {"results.copyCSV()", typed("match3::TestResults", "no value")},
+    };
+    for (const char* method :
+         {"getToolsList", "selectWave", "selectZone", "selectTag", "selectPadlock",
+          "getSelectedTool", "getSelectedWave", "getSelectedPadlock", "getSelectedZone",
+          "getSelectedTag", "toggleShowLevel", "isShowingLevel", "gotoZone", "showZones",
+          "showPadlocks"}) {
+        cases.push_back({std::string("canvas.") + method + "()", SelfError("CanvasWidget")});
+        cases.push_back({std::string("canvas.") + method + "(ctx)", SelfError("CanvasWidget")});
+    }
+    for (const char* method : {"createIcon", "select", "getName"}) {
+        cases.push_back({std::string("tool.") + method + "()", SelfError("Tool")});
+        cases.push_back({std::string("tool.") + method + "(canvas)", SelfError("Tool")});
+    }
+    for (const char* method : {"getName", "getType"})
+        cases.push_back({std::string("file.") + method + "(5)", SelfError("EditorScriptFile")});
+    for (const Case& c : cases)
+        EXPECT_EQ(error(c.call), c.text) << c.call;
+}
+
+}  // namespace
