@@ -248,6 +248,41 @@ TEST_F(LuaEditorCanvasTest, TheHelpLinkOpensTheEditPageWhateverTheText) {
     EXPECT_EQ(Eval(lua, "return select('#', editor.OpenHelpLink('x'))").asNumber(), 0);
 }
 
+// Only an https address made of both settings is opened; otherwise a warning and nothing.
+TEST_F(LuaEditorCanvasTest, AHelpLinkWithoutAnHttpsAddressIsAWarningAndNothingOpened) {
+    struct Case {
+        match3::EditorHelpLoader::Settings help;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {{"", ""}, "No help address configured: nothing opened"},
+        {{"https://docs.example.test", ""}, "No help address configured: nothing opened"},
+        {{"", "key-1"}, "No help address configured: nothing opened"},
+        {{"http://docs.example.test", "key-1"},
+         "The help address is not an https address: nothing opened"},
+        {{"file:///etc", "key-1"}, "The help address is not an https address: nothing opened"},
+    };
+    for (const Case& c : cases) {
+        match3::EditorHost host;
+        host.help = c.help;
+        host.opener = [this] { return &opener; };
+        auto other = match3::CreateEditor(host);
+        kestrel::LuaContext otherLua{"application"};
+        otherLua.openLibs();
+        auto preload = std::make_shared<kestrel::LuaPreload>();
+        preload->registerModule("core.game.level", std::make_shared<kestrel::LuaLevelModule>());
+        preload->registerModule("core.game.editor", other->get_lua_module());
+        otherLua.addProvider(preload);
+        otherLua.registerTypeMetatable(kestrel::luaui::WidgetType, kestrel::Record{});
+        log.lines.clear();
+        Eval(otherLua, "require('core.game.editor').OpenHelpLink('topic')");
+        EXPECT_TRUE(opener.opened.empty()) << c.help.base;
+        ASSERT_EQ(log.at("warning").size(), 1u) << c.help.base;
+        EXPECT_EQ(log.at("warning")[0].text, c.warning);
+        other->reset();
+    }
+}
+
 TEST_F(LuaEditorCanvasTest, WrongArgumentsRaiseTheirTexts) {
     openContext();
     runTest("progress = function(r) kept = r return false end");
