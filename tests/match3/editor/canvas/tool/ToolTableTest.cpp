@@ -15,6 +15,7 @@
 
 #include "ToolRig.h"
 #include "display/atlas/DisplayCollection.h"
+#include "display/atlas/DisplayTemplate.h"
 #include "match3/editor/canvas/CanvasResources.h"
 #include "match3/editor/canvas/tool/ToolAquariumCover.h"
 #include "match3/editor/canvas/tool/ToolDescriptor.h"
@@ -131,16 +132,42 @@ TEST_F(ToolTableTest, ToolsPaintTheKindsTheirIdsName) {
     }
 }
 
+// A symbol whose instances carry its name.
+class NamedSymbol final : public kestrel::DisplayTemplate {
+public:
+    explicit NamedSymbol(std::string name) : name_(std::move(name)) {}
+    kestrel::DisplayObjectRef createInstance() const override {
+        kestrel::DisplayObjectRef object = kestrel::DisplayObject::Make();
+        object->setName(name_);
+        return object;
+    }
+    void findAtlases(std::vector<kestrel::AtlasPtr>&) const override {}
+
+private:
+    std::string name_;
+};
+
 TEST_F(ToolTableTest, AssetIconsComeFromTheGivenResourcesAndLiveOnesFollowTheirTool) {
     kestrel::DisplayCollection collection;
+    collection.addTemplate("Editor.PortalIconRemove",
+                           std::make_shared<NamedSymbol>("Editor.PortalIconRemove"));
     match3::CanvasResources resources;
-    resources.initialize(collection);
-    testing_support::LogCapture log;
-    // A missing asset gives the collection's placeholder, a new one on each call.
+    resources.display = &collection;
+    // Both portal removers show the one asset, each call a new icon.
     kestrel::DisplayObjectRef first = entry("portal_remove").createIcon(resources);
     kestrel::DisplayObjectRef second = entry("belt_remove").createIcon(resources);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->name(), "Editor.PortalIconRemove");
+    EXPECT_EQ(second->name(), "Editor.PortalIconRemove");
+    // A missing asset gives the collection's placeholder and its warning; the entry still works.
+    {
+        testing_support::LogCapture log;
+        kestrel::DisplayObjectRef missing = entry("chip_erazer").createIcon(resources);
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->name(), "");
+        EXPECT_FALSE(log.at("warning").empty());
+    }
 
     const ToolDescriptor& aquarium = entry("aquarium_finite");
     kestrel::DisplayObjectRef one = aquarium.createIcon(widget->resources);
