@@ -146,6 +146,9 @@ TEST_F(LuaEditorCanvasTest, ACanvasNeedsTheContextFirst) {
               "CreateEditorCanvas: no editor context (call GetContext first)");
     openContext();
     EXPECT_TRUE(Eval(lua, "return editor.CreateEditorCanvas() ~= canvas").asBool());
+    // The canvases go with the context they show.
+    editor->reset();
+    EXPECT_EQ(error("canvas:getToolsList()"), "attempt to use a disposed DisplayObject");
 }
 
 // Both lists have the ids of the table's golden file, in any order.
@@ -173,6 +176,29 @@ TEST_F(LuaEditorCanvasTest, TheSelectedToolIsItsEntryAndNoneIsNil) {
     Eval(lua, "canvas:getToolsList().icon_zone:select()");
     EXPECT_EQ(Eval(lua, "return canvas:getSelectedTool():getName()").asString(), "zone");
     EXPECT_TRUE(Eval(lua, "return editor.CreateEditorCanvas():getSelectedTool() == nil").asBool());
+}
+
+// Selections reach the canvas once a reload gave it the level; nil deselects.
+TEST_F(LuaEditorCanvasTest, SelectionsComeBackAsTheLevelsPartsAndNilClearsThem) {
+    openContext();
+    Eval(lua,
+         "ctx:loadEmpty(true) ctx:createZone() ctx:createWave() "
+         "zone = ctx:getLevel():getZones()[1] wave = ctx:getLevel():getWaves()[1]");
+    EXPECT_TRUE(Eval(lua, "return canvas:getSelectedZone() == nil").asBool());
+    Eval(lua, "canvas:selectZone(zone) canvas:selectWave(wave)");
+    EXPECT_EQ(Eval(lua,
+                   "return canvas:getSelectedZone():getName() .. ' ' .. "
+                   "canvas:getSelectedWave():getName()")
+                  .asString(),
+              Eval(lua, "return zone:getName() .. ' ' .. wave:getName()").asString());
+    Eval(lua, "canvas:selectZone(nil) canvas:selectWave(nil)");
+    EXPECT_TRUE(Eval(lua,
+                     "return canvas:getSelectedZone() == nil and "
+                     "canvas:getSelectedWave() == nil")
+                    .asBool());
+    const bool shown = Eval(lua, "return canvas:isShowingLevel()").asBool();
+    EXPECT_EQ(Eval(lua, "return canvas:toggleShowLevel()").asBool(), !shown);
+    EXPECT_EQ(Eval(lua, "return canvas:isShowingLevel()").asBool(), !shown);
 }
 
 TEST_F(LuaEditorCanvasTest, ScriptFileTypesReadAsLocalGlobalOrMissing) {
