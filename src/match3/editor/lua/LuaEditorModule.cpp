@@ -7,6 +7,7 @@
 
 #include "app/Device.h"
 #include "app/Platform.h"
+#include "async/Async.h"
 #include "config/DeveloperData.h"
 #include "error/Error.h"
 #include "log/Logger.h"
@@ -310,6 +311,10 @@ void LuaEditorModule::reset() {
     // Nothing of a test settles after this; its coroutine stays suspended.
     for (const std::shared_ptr<RunningTest>& test : tests_)
         test->run->cancel();
+    // A reset may come from a test's own progress call: the runs are let go on the queue's
+    // next turn, not in the middle of their step.
+    if (!tests_.empty())
+        kestrel::Async::Instance().register_once([held = std::move(tests_)] {});
     tests_.clear();
     // The canvases refer to the context: they leave it before it goes.
     std::vector<kestrel::DisplayRef<CanvasWidget>> canvases = std::move(canvases_);

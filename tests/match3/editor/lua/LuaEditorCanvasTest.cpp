@@ -99,15 +99,16 @@ protected:
              "ctx = editor.GetContext() ctx:loadEmpty(true) canvas = editor.CreateEditorCanvas()");
     }
     // Puts a small level in the global "level" and runs RunTest in a coroutine with the
-    // progress value the chunk names `progress`, frame by frame until it returns.
-    void runTest(const std::string& progress) {
+    // progress value the chunk names `progress`, frame by frame until it returns (or the
+    // frames have passed).
+    void runTest(const std::string& progress, int frames = 100000) {
         testLevel = readLevel();
         kestrel::LuaLevelModule::PushLevel(lua, testLevel);
         lua.setGlobal("level");
         Eval(lua, "done = false seen = {} " + progress +
                       " async(function() ok, results = editor.RunTest('', level, progress) "
                       "done = true end)");
-        for (int i = 0; i < 100000 && !Eval(lua, "return done").asBool(); ++i)
+        for (int i = 0; i < frames && !Eval(lua, "return done").asBool(); ++i)
             frame(10);
     }
     static std::shared_ptr<match3::Level> readLevel() {
@@ -253,6 +254,21 @@ TEST_F(LuaEditorCanvasTest, AProgressThatIsNoFunctionIsLoggedAndStopsAfterOneGam
         << log.at("error")[0].text;
 }
 
+// A reset from inside the progress function stops the test there; the coroutine stays
+// suspended.
+TEST_F(LuaEditorCanvasTest, AResetStopsARunningTest) {
+    openContext();
+    lua.pushCFunction([this](kestrel::LuaState&) {
+        editor->reset();
+        return 0;
+    });
+    lua.setGlobal("resetEditor");
+    runTest("progress = function(r) seen[#seen + 1] = 1 resetEditor() return true end",
+            /*frames=*/50);
+    EXPECT_EQ(seenCount(), 1);
+    EXPECT_FALSE(Eval(lua, "return done").asBool());
+}
+
 TEST_F(LuaEditorCanvasTest, ATestOutsideACoroutineIsTheHostsError) {
     openContext();
     testLevel = readLevel();
@@ -349,6 +365,14 @@ TEST_F(LuaEditorCanvasTest, WrongArgumentsRaiseTheirTexts) {
     for (const char* method : {"createIcon", "select", "getName"}) {
         cases.push_back({std::string("tool.") + method + "()", SelfError("Tool")});
         cases.push_back({std::string("tool.") + method + "(canvas)", SelfError("Tool")});
+    }
+    for (const char* method :
+         {"getDoneRuns", "getTotalRuns", "getDelta", "getDelta3", "getDelta8", "getChocolateGrown",
+          "getHotlavaGrown", "getGrassGrown", "getGumGrown"}) {
+        cases.push_back({std::string("kept.") + method + "(results)",
+                         typed("match3::TestRunResult", "match3::TestResults")});
+        cases.push_back(
+            {std::string("kept.") + method + "(false)", typed("match3::TestRunResult", "boolean")});
     }
     for (const char* method : {"getName", "getType"})
         cases.push_back({std::string("file.") + method + "(5)", SelfError("EditorScriptFile")});
