@@ -70,7 +70,10 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
              host.dialog = DesktopDialog;
              host.help = EditorHelpSettings();
              host.application = [&c] { return &c; };
-             host.constants = [&c]() -> IEngineConstantsSource* { return ModelOf(c); };
+             host.constants = [&c]() -> std::shared_ptr<const EngineConstants> {
+                 GameModel* model = ModelOf(c);
+                 return model ? model->engine_constants() : nullptr;
+             };
              host.clipboard = [] { return kestrel::WindowResizer::InstalledClipboard(); };
              host.opener = [] { return InstalledURLOpener(); };
              game.editor_ = CreateEditor(std::move(host));

@@ -6,6 +6,7 @@
 // Each is asked at each use; any may answer none.
 
 #include <functional>
+#include <memory>
 
 #include "match3/editor/EditorHelpLoader.h"
 #include "platform/FileDialog.h"
@@ -20,7 +21,7 @@ class IClipboard;
 
 namespace match3 {
 
-class IEngineConstantsSource;
+class EngineConstants;
 
 struct EditorHost {
     // The open and save dialogs; none where the platform has no dialog.
@@ -28,8 +29,9 @@ struct EditorHost {
     EditorHelpLoader::Settings help;
     // None: canvases without symbols.
     std::function<kestrel::ApplicationContext*()> application;
-    // The game model's constants; none: play tests are refused.
-    std::function<IEngineConstantsSource*()> constants;
+    // The game model's constants (it may raise when it cannot make them); none: play tests
+    // are refused.
+    std::function<std::shared_ptr<const EngineConstants>()> constants;
     std::function<kestrel::platform::IClipboard*()> clipboard;
     // The system's handler of addresses (the help document's edit page).
     std::function<kestrel::platform::IAddressOpener*()> opener;

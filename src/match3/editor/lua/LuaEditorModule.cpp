@@ -26,7 +26,6 @@
 #include "match3/editor/test/SteppedTestRun.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
-#include "match3/game/EngineConstantsSource.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellTag.h"
@@ -1150,17 +1149,17 @@ int LuaEditorModule::runTest(LuaState& lua) {
     auto level = lua.toUserdataObjectAs<LevelPart<Level>>(2, lualevel::LevelType);
     if (!level || !level->alive())
         lua.error("RunTest: expected a level to test");
-    IEngineConstantsSource* source = host_.constants ? host_.constants() : nullptr;
-    if (!source)
-        lua.error("RunTest: no engine constants on this host");
     // Where it cannot wait, no test starts that no one would wait for.
     lua.checkCanWait();
     auto test = std::make_shared<RunningTest>();
     try {
-        test->constants = source->engine_constants();
+        if (host_.constants)
+            test->constants = host_.constants();
     } catch (const std::exception& e) {
         lua.error(std::string("RunTest: ") + e.what());
     }
+    if (!test->constants)
+        lua.error("RunTest: no engine constants on this host");
     const Match3EnginePreset& preset = EnginePresetRegistry::GetEditorPreset(
         Document::Settings::FromDeveloperData().editorPresetId);
     auto runner = std::make_unique<TestRunner>(*test->constants, preset);

@@ -20,7 +20,6 @@
 #include "match3/editor/test/TestRunner.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
-#include "match3/game/EngineConstantsSource.h"
 #include "match3/level/Level.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/play/PlayFiles.h"
@@ -38,9 +37,7 @@ namespace {
 using kestrel::luatest::Eval;
 
 // The game's constants, read once.
-class TestConstants final : public match3::IEngineConstantsSource {
-public:
-    std::shared_ptr<const match3::EngineConstants> engine_constants() override { return read; }
+struct TestConstants {
     std::shared_ptr<const match3::EngineConstants> read =
         match3::PlayFiles::ReadConstants(match3::testsupport::FieldHarness::ConstantsFile);
 };
@@ -71,7 +68,7 @@ protected:
         previousFiles_ = kestrel::platform::LocalFiles::install(&files);
         match3::EditorHost host;
         host.help = {"https://docs.example.test", "key-1"};
-        host.constants = [this] { return &constants; };
+        host.constants = [this] { return constants.read; };
         host.clipboard = [this] { return &clipboard; };
         host.opener = [this] { return &opener; };
         editor = std::static_pointer_cast<match3::EditorModule>(match3::CreateEditor(host));
