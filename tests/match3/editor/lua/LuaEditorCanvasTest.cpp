@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "adaptive/layout/FixedBlock.h"
 #include "adaptive/ui/Widget.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaPreload.h"
@@ -27,6 +28,7 @@
 #include "platform/LocalFiles.h"
 #include "platform/headless/MemoryLocalFiles.h"
 #include "promise/PromiseTestFixture.h"
+#include "shell/adaptive/LuaAdaptiveLayout.h"
 #include "shell/adaptive/LuaAdaptiveUI.h"
 #include "shell/display/LuaDisplayTypes.h"
 #include "support/FieldHarness.h"
@@ -77,9 +79,11 @@ protected:
         preload->registerModule("core.game.level", std::make_shared<kestrel::LuaLevelModule>());
         preload->registerModule("core.game.editor", editor->get_lua_module());
         lua.addProvider(preload);
-        // The canvas's base type as "core.adaptive.ui" lists it; no widget method is needed.
+        // The canvas's base types as "core.display" and "core.adaptive.ui" list them; no
+        // display or widget method is needed.
         kestrel::LuaDisplayTypes::RegisterClass<kestrel::Widget>(
             kestrel::luaui::WidgetType, kestrel::luadisplay::DisplayObjectType);
+        lua.registerTypeMetatable(kestrel::luadisplay::DisplayObjectType, kestrel::Record{});
         lua.registerTypeMetatable(kestrel::luaui::WidgetType, kestrel::Record{});
         Eval(lua, "editor = require('core.game.editor')");
     }
@@ -144,6 +148,18 @@ TEST_F(LuaEditorCanvasTest, ACanvasNeedsTheContextFirst) {
               "CreateEditorCanvas: no editor context (call GetContext first)");
     openContext();
     EXPECT_TRUE(Eval(lua, "return editor.CreateEditorCanvas() ~= canvas").asBool());
+    // A given block is the canvas's.
+    kestrel::DisplayObjectRef reference = kestrel::DisplayObject::Make();
+    auto block = std::make_shared<kestrel::FixedBlock>(reference.get());
+    lua.registerTypeMetatable(kestrel::lualayout::ILayoutBlockType, kestrel::Record{});
+    kestrel::LuaAdaptiveLayout::PushBlock(lua, block);
+    lua.setGlobal("block");
+    Eval(lua, "placed = editor.CreateEditorCanvas(block)");
+    lua.getGlobal("placed");
+    auto* placed = dynamic_cast<kestrel::Widget*>(kestrel::LuaDisplayTypes::ToHandleNode(lua, -1));
+    lua.pop();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getBlock(), block);
     // The canvases go with the context they show.
     editor->reset();
     EXPECT_EQ(error("canvas:getToolsList()"), "attempt to use a disposed DisplayObject");
@@ -174,6 +190,12 @@ TEST_F(LuaEditorCanvasTest, TheSelectedToolIsItsEntryAndNoneIsNil) {
     Eval(lua, "canvas:getToolsList().icon_zone:select()");
     EXPECT_EQ(Eval(lua, "return canvas:getSelectedTool():getName()").asString(), "zone");
     EXPECT_TRUE(Eval(lua, "return editor.CreateEditorCanvas():getSelectedTool() == nil").asBool());
+    // Icons are new objects each time, with or without the canvas named.
+    EXPECT_TRUE(Eval(lua,
+                     "local t = canvas:getToolsList().icon_zone "
+                     "local a, b = t:createIcon(canvas), t:createIcon() "
+                     "return a ~= nil and b ~= nil and a ~= b")
+                    .asBool());
 }
 
 // Selections reach the canvas once a reload gave it the level; nil deselects.
