@@ -150,9 +150,10 @@ bool GoesOn(const kestrel::Value& answer) {
     return true;
 }
 
+// An https address with a host.
 bool IsHttps(const std::string& address) {
     constexpr std::string_view Scheme = "https://";
-    if (address.size() <= Scheme.size())
+    if (address.size() <= Scheme.size() || address[Scheme.size()] == '/')
         return false;
     for (size_t i = 0; i < Scheme.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(address[i])) != Scheme[i])

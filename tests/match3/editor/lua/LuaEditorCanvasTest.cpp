@@ -260,6 +260,19 @@ TEST_F(LuaEditorCanvasTest, StoppingAfterTheFirstGameGivesOneRecordOfOneLine) {
     EXPECT_EQ(clipboard.text->find('\n'), std::string::npos);
 }
 
+// The first result decides: nil, false, 0, not-a-number, the empty text and none stop.
+TEST_F(LuaEditorCanvasTest, TheProgressAnswerDecidesWhetherTheTestGoesOn) {
+    openContext();
+    const std::pair<const char*, int> cases[] = {
+        {"nil", 1}, {"false", 1}, {"0", 1},    {"0/0", 1},  {"''", 1},
+        {"", 1},    {"'0'", 100}, {"{}", 100}, {"-1", 100}, {"false, true", 1}};
+    for (const auto& [answer, games] : cases) {
+        runTest(std::string("progress = function() seen[#seen + 1] = 1 return ") + answer + " end");
+        EXPECT_EQ(seenCount(), games) << answer;
+        EXPECT_TRUE(Eval(lua, "return ok").asBool()) << answer;
+    }
+}
+
 TEST_F(LuaEditorCanvasTest, AProgressThatIsNoFunctionIsLoggedAndStopsAfterOneGame) {
     openContext();
     runTest("progress = 5");
@@ -322,6 +335,7 @@ TEST_F(LuaEditorCanvasTest, AHelpLinkWithoutAnHttpsAddressIsAWarningAndNothingOp
         {{"http://docs.example.test", "key-1"},
          "The help address is not an https address: nothing opened"},
         {{"file:///etc", "key-1"}, "The help address is not an https address: nothing opened"},
+        {{"https://", "key-1"}, "The help address is not an https address: nothing opened"},
     };
     for (const Case& c : cases) {
         match3::EditorHost host;
