@@ -1187,7 +1187,10 @@ int LuaEditorModule::runTest(LuaState& lua) {
         },
         [forget](const kestrel::Value& reason) {
             forget();
-            return kestrel::Value(kestrel::Promise::Reject(reason));
+            // The scripts get the failure's own text ("engine error", the engine's message).
+            const auto* error = reason.errorAs<kestrel::Error>();
+            return kestrel::Value(
+                kestrel::Promise::Reject(error ? kestrel::Value(error->message()) : reason));
         });
     return lua.yieldWithResumer(kestrel::PromiseLuaResumer::Make(settled));
 }

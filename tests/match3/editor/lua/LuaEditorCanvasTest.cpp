@@ -21,9 +21,14 @@
 #include "match3/editor/test/TestRunner.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
+#include "match3/level/Cell.h"
 #include "match3/level/Level.h"
+#include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipTemplate.h"
+#include "match3/level/chip/ChipTypeEgg.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/play/PlayFiles.h"
+#include "match3/play/SampleLevels.h"
 #include "platform/Desktop.h"
 #include "platform/LocalFiles.h"
 #include "platform/headless/MemoryLocalFiles.h"
@@ -102,8 +107,9 @@ protected:
     // Puts a small level in the global "level" and runs RunTest in a coroutine with the
     // progress value the chunk names `progress`, frame by frame until it returns (or the
     // frames have passed).
-    void runTest(const std::string& progress, int frames = 100000) {
-        testLevel = readLevel();
+    void runTest(const std::string& progress, int frames = 100000,
+                 std::shared_ptr<match3::Level> played = readLevel()) {
+        testLevel = std::move(played);
         kestrel::LuaLevelModule::PushLevel(lua, testLevel);
         lua.setGlobal("level");
         Eval(lua, "done = false seen = {} " + progress +
@@ -271,6 +277,17 @@ TEST_F(LuaEditorCanvasTest, TheProgressAnswerDecidesWhetherTheTestGoesOn) {
         EXPECT_EQ(seenCount(), games) << answer;
         EXPECT_TRUE(Eval(lua, "return ok").asBool()) << answer;
     }
+}
+
+TEST_F(LuaEditorCanvasTest, AFailedTestReturnsFalseAndItsText) {
+    openContext();
+    std::shared_ptr<match3::Level> refused = match3::SampleLevels::Plain();
+    refused->field.cells.getCell(3, 3).setChip(
+        match3::ChipTemplate::Make(match3::ChipRegistry::Egg(0), nullptr));
+    runTest("progress = function() seen[#seen + 1] = 1 return true end", 100000, refused);
+    EXPECT_FALSE(Eval(lua, "return ok").asBool());
+    EXPECT_EQ(Eval(lua, "return results").asString(), "chip 'egg' has no container data");
+    EXPECT_EQ(seenCount(), 0);
 }
 
 TEST_F(LuaEditorCanvasTest, AProgressThatIsNoFunctionIsLoggedAndStopsAfterOneGame) {
