@@ -171,6 +171,9 @@ public:
     // returns its result. Raises a Lua error, with the resumer left detached, where the
     // thread cannot suspend.
     int yieldWithResumer(const std::shared_ptr<ILuaResumer>& resumer);
+    // Raises yieldWithResumer's Lua error where the thread cannot suspend, so that a function
+    // checks before it starts what its caller would wait for.
+    void checkCanWait();
     int yield(int n);
     bool isScheduled() const { return scheduled_; }
     // The coroutine's own owner handle; empty for a main or foreign state.

@@ -136,6 +136,13 @@ void LuaState::setCompletionCallback(CompletionCallback onCompleted, ErrorCallba
 }
 
 int LuaState::yieldWithResumer(const std::shared_ptr<ILuaResumer>& resumer) {
+    checkCanWait();
+    resumer->attach(*this);
+    resumer_ = resumer;
+    return lua_yield(L_, 0);
+}
+
+void LuaState::checkCanWait() {
     if (foreign_)
         error(
             "cannot wait here: this coroutine was made by the coroutine library; wait inside "
@@ -144,9 +151,6 @@ int LuaState::yieldWithResumer(const std::shared_ptr<ILuaResumer>& resumer) {
         error(
             "cannot wait here: the calling code cannot yield (a main state or a call from "
             "application code)");
-    resumer->attach(*this);
-    resumer_ = resumer;
-    return lua_yield(L_, 0);
 }
 
 int LuaState::yield(int n) {

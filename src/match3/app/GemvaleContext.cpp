@@ -23,6 +23,7 @@
 #include "match3/model/network/LuaVK.h"
 #include "match3/model/network/LuaY8.h"
 #include "match3/model/network/LuaYandex.h"
+#include "match3/service/app/OpenURL.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/auth/SharedObjectLocalAuth.h"
 #include "match3/service/inapp/LuaIAP.h"
@@ -64,7 +65,18 @@ std::vector<kestrel::ModuleRow> GemvaleContext::GameModules() {
         {LuaEditorModule::Name,
          [](kestrel::ApplicationContext& c) {
              auto& game = static_cast<GemvaleContext&>(c);
-             game.editor_ = CreateEditor(EditorHost{DesktopDialog, EditorHelpSettings()});
+             // Asked at each use: the model and the host's clipboard and opener change.
+             EditorHost host;
+             host.dialog = DesktopDialog;
+             host.help = EditorHelpSettings();
+             host.application = [&c] { return &c; };
+             host.constants = [&c]() -> std::shared_ptr<const EngineConstants> {
+                 GameModel* model = ModelOf(c);
+                 return model ? model->engine_constants() : nullptr;
+             };
+             host.clipboard = [] { return kestrel::WindowResizer::InstalledClipboard(); };
+             host.opener = [] { return InstalledURLOpener(); };
+             game.editor_ = CreateEditor(std::move(host));
              return game.editor_->get_lua_module();
          }},
 #endif

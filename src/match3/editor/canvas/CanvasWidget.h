@@ -10,7 +10,7 @@
 // first reload the field has no level: the selection operations then do nothing.
 //
 // The widget builds its tool table once, before it joins the context; the table owns every
-// tool. Not yet here: the Lua surface that makes a widget from the scripts.
+// tool. The scripts make widgets through the editor module's CreateEditorCanvas.
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,13 @@
 #include "match3/editor/lua/LuaEditorModule.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
 
+#include "app/Device.h"
 #include "app/Platform.h"
+#include "async/Async.h"
 #include "config/DeveloperData.h"
 #include "error/Error.h"
 #include "log/Logger.h"
@@ -13,9 +18,14 @@
 #include "lua/LuaState.h"
 #include "lua/modules/LuaModuleSupport.h"
 #include "match3/editor/EditorScriptFile.h"
+#include "match3/editor/canvas/CanvasWidget.h"
+#include "match3/editor/canvas/tool/ToolDescriptor.h"
 #include "match3/editor/context/Context.h"
 #include "match3/editor/fs/EditorFileSystems.h"
 #include "match3/editor/lua/TextInteger.h"
+#include "match3/editor/test/SteppedTestRun.h"
+#include "match3/engine/EngineConstants.h"
+#include "match3/engine/EnginePresetRegistry.h"
 #include "match3/level/Cell.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellTag.h"
@@ -32,7 +42,11 @@
 #include "match3/level/padlock/Padlock.h"
 #include "match3/lua/LuaLevelModule.h"
 #include "match3/lua/LuaLevelValues.h"
+#include "platform/Desktop.h"
 #include "platform/Platform.h"
+#include "shell/adaptive/LuaAdaptiveLayout.h"
+#include "shell/adaptive/LuaAdaptiveUI.h"
+#include "shell/display/LuaDisplayTypes.h"
 
 namespace match3 {
 
@@ -103,6 +117,49 @@ struct HeldChipData {
     HeldChipData& operator=(const HeldChipData&) = delete;
     ChipDataContainer* data;
 };
+
+// One game's record as the progress function gets it.
+class TestRunResultObject : public kestrel::Object {
+public:
+    explicit TestRunResultObject(TestRunResult result) : result(std::move(result)) {}
+    std::string className() const override { return LuaEditorModule::TestRunResultType; }
+    TestRunResult result;
+};
+
+// A tool table entry; the handle keeps the canvas (and so its table) alive.
+class ToolHandle : public kestrel::Object {
+public:
+    ToolHandle(kestrel::DisplayRef<CanvasWidget> canvas, const ToolDescriptor* descriptor)
+        : canvas(std::move(canvas)), descriptor(descriptor) {}
+    std::string className() const override { return LuaEditorModule::ToolDescriptorType; }
+    kestrel::DisplayRef<CanvasWidget> canvas;
+    const ToolDescriptor* descriptor;
+};
+
+// Whether the progress function's first result lets the test go on: nil, false, 0 (or
+// not-a-number) and the empty text stop it, as a failed call (which gives nil) does.
+bool GoesOn(const kestrel::Value& answer) {
+    if (answer.isNullish())
+        return false;
+    if (answer.isBool())
+        return answer.asBool();
+    if (answer.isNumber())
+        return answer.asNumber() != 0 && !std::isnan(answer.asNumber());
+    if (answer.isString())
+        return !answer.asString().empty();
+    return true;
+}
+
+// An https address with a host.
+bool IsHttps(const std::string& address) {
+    constexpr std::string_view Scheme = "https://";
+    if (address.size() <= Scheme.size() || address[Scheme.size()] == '/')
+        return false;
+    for (size_t i = 0; i < Scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(address[i])) != Scheme[i])
+            return false;
+    return true;
+}
 
 kestrel::LuaFunctionPtr Fn(LuaFunction::Body body) {
     return LuaFunction::Make(std::move(body));
@@ -244,7 +301,28 @@ LuaEditorModule::~LuaEditorModule() {
     reset();
 }
 
+// A play test and the constants its runner reads, which outlive the runner.
+struct LuaEditorModule::RunningTest {
+    std::shared_ptr<const EngineConstants> constants;
+    std::shared_ptr<SteppedTestRun> run;
+};
+
 void LuaEditorModule::reset() {
+    // Nothing of a test settles after this; its coroutine stays suspended.
+    for (const std::shared_ptr<RunningTest>& test : tests_)
+        test->run->cancel();
+    // A reset may come from a test's own progress call: the runs are let go on the queue's
+    // next turn, not in the middle of their step.
+    if (!tests_.empty())
+        kestrel::Async::Instance().register_once([held = std::move(tests_)] {});
+    tests_.clear();
+    // The canvases refer to the context: they leave it before it goes.
+    std::vector<kestrel::DisplayRef<CanvasWidget>> canvases = std::move(canvases_);
+    canvases_.clear();
+    for (const kestrel::DisplayRef<CanvasWidget>& canvas : canvases)
+        if (!canvas->disposed())
+            canvas->dispose();
+    canvases.clear();
     // The context goes first: it may still tell its listener while it writes its record.
     std::shared_ptr<Context> context = std::move(context_);
     observers_.clear();
@@ -477,10 +555,6 @@ kestrel::Value M(Method body) {
     }));
 }
 
-kestrel::Value NotBuilt(const std::string& what) {
-    return kestrel::Value(Fn([what](LuaState& l) -> int { l.error(what + " is not built yet"); }));
-}
-
 }  // namespace editor_lua
 
 void LuaEditorModule::registerTypes(kestrel::LuaContext& lua) {
@@ -511,9 +585,6 @@ void LuaEditorModule::registerTypes(kestrel::LuaContext& lua) {
                     l.pushString(type == 1 ? "local" : type == 2 ? "global" : "missing");
                     return 1;
                 }))}});
-    // The play test's records and lists get their methods with RunTest.
-    lua.registerTypeMetatable(TestRunResultType, Record{});
-    lua.registerTypeMetatable(TestResultsType, Record{});
 
     const auto special = [](L& l) {
         return ValueArg<SpecialGeneratorType>(l, 2, lualevel::SpecialTypeType,
@@ -872,18 +943,299 @@ int LuaEditorModule::playTest(LuaState& lua) {
     return 0;
 }
 
+void LuaEditorModule::pushPart(LuaState& lua, const ChangeArg& arg) {
+    if (std::visit(
+            [](auto v) {
+                if constexpr (std::is_pointer_v<decltype(v)>)
+                    return v == nullptr;
+                else
+                    return false;
+            },
+            arg)) {
+        lua.pushNil();
+        return;
+    }
+    pushArg(lua, arg, {});
+}
+
+void LuaEditorModule::registerCanvasTypes(kestrel::LuaContext& lua) {
+    using editor_lua::PartArg;
+    using editor_lua::RequiredPartArg;
+    using editor_lua::ToolHandle;
+    using kestrel::LuaDisplayTypes;
+    using L = LuaState;
+    using W = CanvasWidget;
+    const auto tool = [](L& l) -> ToolHandle& {
+        auto handle = std::dynamic_pointer_cast<ToolHandle>(l.toUserdataObject(1));
+        if (!handle)
+            l.errorInvalidSelf("Tool");
+        return *handle;
+    };
+    lua.registerTypeMetatable(
+        ToolDescriptorType,
+        Record{{"createIcon", kestrel::Value(Fn([tool](L& l) {
+                    ToolHandle& self = tool(l);
+                    W* canvas = self.canvas.get();
+                    if (!l.isNil(2)) {
+                        kestrel::DisplayObject* node = LuaDisplayTypes::ToHandleNode(l, 2);
+                        canvas = node ? dynamic_cast<W*>(node) : nullptr;
+                        if (!canvas)
+                            l.error(std::string("expected value of type ") + CanvasWidgetType +
+                                    " but got " + l.getExtendedTypeName(2));
+                    }
+                    kestrel::DisplayObjectRef icon = self.descriptor->createIcon(canvas->resources);
+                    LuaDisplayTypes::Push(l, icon.get());
+                    return 1;
+                }))},
+               {"select", kestrel::Value(Fn([tool](L& l) {
+                    tool(l).descriptor->select();
+                    return 0;
+                }))},
+               {"getName", kestrel::Value(Fn([tool](L& l) {
+                    const std::optional<std::string>& name = tool(l).descriptor->name();
+                    if (name)
+                        l.pushString(*name);
+                    else
+                        l.pushNil();
+                    return 1;
+                }))}});
+
+    LuaDisplayTypes::RegisterClass<W>(CanvasWidgetType, kestrel::luaui::WidgetType);
+    const auto self = [](L& l) -> W& { return LuaDisplayTypes::Self<W>(l, "CanvasWidget"); };
+    // A canvas method on the canvas checked as self.
+    const auto method = [self](std::function<int(L&, W&)> body) {
+        return kestrel::Value(
+            Fn([self, body = std::move(body)](L& l) { return body(l, self(l)); }));
+    };
+    Record canvas{
+        {"getToolsList", method([](L& l, W& w) {
+             const ToolTable::Descriptors& descriptors = w.getToolsList().descriptors();
+             l.createTable(0, static_cast<int>(descriptors.size()));
+             for (const auto& [id, descriptor] : descriptors) {
+                 l.pushObject(std::make_shared<ToolHandle>(&w, &descriptor));
+                 l.setField(-2, id);
+             }
+             return 1;
+         })},
+        {"selectWave", method([](L& l, W& w) {
+             w.selectWave(PartArg<Wave>(l, 2, w.context, lualevel::WaveType, "wave"));
+             return 0;
+         })},
+        {"selectZone", method([](L& l, W& w) {
+             w.selectZone(PartArg<Zone>(l, 2, w.context, lualevel::ZoneType, "zone"));
+             return 0;
+         })},
+        {"selectTag", method([](L& l, W& w) {
+             w.selectTag(PartArg<CellTag>(l, 2, w.context, lualevel::TagType, "tag"));
+             return 0;
+         })},
+        {"selectPadlock", method([](L& l, W& w) {
+             w.selectPadlock(PartArg<Padlock>(l, 2, w.context, lualevel::PadlockType, "padlock"));
+             return 0;
+         })},
+        // The current tool's entry; nil for none and for the hand Space holds, which has none.
+        {"getSelectedTool", method([](L& l, W& w) {
+             const Tool* current = w.getSelectedTool();
+             for (const auto& [id, descriptor] : w.getToolsList().descriptors())
+                 if (current && &descriptor.tool() == current) {
+                     l.pushObject(std::make_shared<ToolHandle>(&w, &descriptor));
+                     return 1;
+                 }
+             l.pushNil();
+             return 1;
+         })},
+        {"getSelectedWave", method([this](L& l, W& w) {
+             pushPart(l, w.getSelectedWave());
+             return 1;
+         })},
+        {"getSelectedPadlock", method([this](L& l, W& w) {
+             pushPart(l, w.getSelectedPadlock());
+             return 1;
+         })},
+        {"getSelectedZone", method([this](L& l, W& w) {
+             pushPart(l, w.getSelectedZone());
+             return 1;
+         })},
+        {"getSelectedTag", method([this](L& l, W& w) {
+             pushPart(l, w.getSelectedTag());
+             return 1;
+         })},
+        {"toggleShowLevel", method([](L& l, W& w) {
+             l.pushBoolean(w.toggleShowingLevel());
+             return 1;
+         })},
+        {"isShowingLevel", method([](L& l, W& w) {
+             l.pushBoolean(w.isShowingLevel());
+             return 1;
+         })},
+        {"gotoZone", method([](L& l, W& w) {
+             w.gotoZone(RequiredPartArg<Zone>(l, 2, w.context, lualevel::ZoneType, "zone"));
+             return 0;
+         })},
+        {"showZones", method([](L& l, W& w) {
+             w.showZones(l.toBoolean(2));
+             return 0;
+         })},
+        {"showPadlocks", method([](L& l, W& w) {
+             w.showPadlocks(l.toBoolean(2));
+             return 0;
+         })},
+    };
+    lua.registerTypeMetatable(CanvasWidgetType, canvas, kestrel::luaui::WidgetType);
+
+    using Field = int32_t TestRunResult::*;
+    const std::pair<const char*, Field> fields[] = {
+        {"getDoneRuns", &TestRunResult::runsDone},
+        {"getTotalRuns", &TestRunResult::runsTotal},
+        {"getDelta", &TestRunResult::deltaGoal},
+        {"getDelta3", &TestRunResult::deltaBuy3},
+        {"getDelta8", &TestRunResult::deltaBuy8},
+        {"getChocolateGrown", &TestRunResult::chocolateGrown},
+        {"getHotlavaGrown", &TestRunResult::hotlavaGrown},
+        {"getGrassGrown", &TestRunResult::grassGrown},
+        {"getGumGrown", &TestRunResult::gumGrown},
+    };
+    Record result;
+    for (const auto& [name, field] : fields)
+        result.set(name, kestrel::Value(Fn([field = field](L& l) {
+                       auto self = l.toUserdataObjectAs<editor_lua::TestRunResultObject>(
+                           1, TestRunResultType);
+                       if (!self)
+                           l.error(std::string("expected value of type ") + TestRunResultType +
+                                   " but got " + l.getExtendedTypeName(1));
+                       l.pushNumber(self->result.*field);
+                       return 1;
+                   })));
+    lua.registerTypeMetatable(TestRunResultType, result);
+    lua.registerTypeMetatable(
+        TestResultsType,
+        Record{{"copyCSV", kestrel::Value(Fn([this](L& l) {
+                    auto self = l.toUserdataObjectAs<TestResultsObject>(1, TestResultsType);
+                    if (!self)
+                        l.error(std::string("expected value of type ") + TestResultsType +
+                                " but got " + l.getExtendedTypeName(1));
+                    kestrel::platform::IClipboard* clipboard =
+                        host_.clipboard ? host_.clipboard() : nullptr;
+                    if (!clipboard)
+                        l.error("copyCSV: no clipboard on this host");
+                    try {
+                        clipboard->setText(self->results.toCSV());
+                    } catch (const std::runtime_error& e) {
+                        l.error(std::string("copyCSV: ") + e.what());
+                    }
+                    return 0;
+                }))}});
+}
+
+int LuaEditorModule::createCanvas(LuaState& lua) {
+    if (!context_)
+        lua.error("CreateEditorCanvas: no editor context (call GetContext first)");
+    kestrel::LayoutBlockPtr block = kestrel::LuaAdaptiveLayout::BlockArg(lua, 1);
+    kestrel::ApplicationContext* application = host_.application ? host_.application() : nullptr;
+    kestrel::DisplayRef<CanvasWidget> canvas =
+        kestrel::DisplayObject::Make<CanvasWidget>(*context_, application);
+    if (block)
+        canvas->assignBlock(block);
+    // Disposed ones are dropped here, so that a long session keeps only the live ones.
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                   [](const auto& c) { return c->disposed(); }),
+                    canvases_.end());
+    canvases_.push_back(canvas);
+    kestrel::LuaDisplayTypes::Push(lua, canvas.get());
+    return 1;
+}
+
+int LuaEditorModule::runTest(LuaState& lua) {
+    const std::string path = lua.isNil(1) ? std::string() : TextArg(lua, 1);
+    auto level = lua.toUserdataObjectAs<LevelPart<Level>>(2, lualevel::LevelType);
+    if (!level || !level->alive())
+        lua.error("RunTest: expected a level to test");
+    // Where it cannot wait, no test starts that no one would wait for.
+    lua.checkCanWait();
+    auto test = std::make_shared<RunningTest>();
+    try {
+        if (host_.constants)
+            test->constants = host_.constants();
+    } catch (const std::exception& e) {
+        lua.error(std::string("RunTest: ") + e.what());
+    }
+    if (!test->constants)
+        lua.error("RunTest: no engine constants on this host");
+    const Match3EnginePreset& preset = EnginePresetRegistry::GetEditorPreset(
+        Document::Settings::FromDeveloperData().editorPresetId);
+    auto runner = std::make_unique<TestRunner>(*test->constants, preset);
+    runner->ctrlHeld = [] { return kestrel::GlobalKeyState::Instance().ctrlLike(); };
+    runner->projectFolder = kestrel::DeveloperData::ProjectPath().value_or("");
+    // Any value: a function is expected, but another fails at its first call (logged).
+    std::shared_ptr<kestrel::LuaReference> progress = lua.toReference(3);
+    progress->bind(lua.getMainThread());
+    TestRunner::ProgressCallback report = [progress](const TestRunResult& result) {
+        return editor_lua::GoesOn(progress->invoke(
+            {kestrel::Value(std::make_shared<editor_lua::TestRunResultObject>(result))}));
+    };
+    test->run = SteppedTestRun::Start(std::move(runner), path, *level->get(), std::move(report));
+    tests_.push_back(test);
+    std::weak_ptr<RunningTest> weak = test;
+    const auto forget = [this, weak] {
+        if (std::shared_ptr<RunningTest> settled = weak.lock())
+            tests_.erase(std::remove(tests_.begin(), tests_.end(), settled), tests_.end());
+    };
+    kestrel::PromisePtr settled = test->run->promise()->then(
+        [forget](const kestrel::Value& results) {
+            forget();
+            return results;
+        },
+        [forget](const kestrel::Value& reason) {
+            forget();
+            // The scripts get the failure's own text ("engine error", the engine's message).
+            const auto* error = reason.errorAs<kestrel::Error>();
+            return kestrel::Value(
+                kestrel::Promise::Reject(error ? kestrel::Value(error->message()) : reason));
+        });
+    return lua.yieldWithResumer(kestrel::PromiseLuaResumer::Make(settled));
+}
+
+int LuaEditorModule::openHelpLink(LuaState&) {
+    // The address carries the document's key: it is never logged.
+    const EditorHelpLoader::Settings& help = host_.help;
+    if (!help.configured()) {
+        kestrel::Log.warning(Context::Sender, "No help address configured: nothing opened");
+        return 0;
+    }
+    const std::string address = help.editAddress();
+    if (!editor_lua::IsHttps(address)) {
+        kestrel::Log.warning(Context::Sender,
+                             "The help address is not an https address: nothing opened");
+        return 0;
+    }
+    kestrel::platform::IAddressOpener* opener = host_.opener ? host_.opener() : nullptr;
+    if (!opener) {
+        kestrel::Log.warning(Context::Sender, "No address opener on this host: nothing opened");
+        return 0;
+    }
+    try {
+        opener->open(address);
+    } catch (const std::runtime_error&) {
+        kestrel::Log.warning(Context::Sender, "The system could not open the help document");
+    }
+    return 0;
+}
+
 int LuaEditorModule::load(LuaState& lua) {
     lua.require(kestrel::LuaLevelModule::Name);
+    // The canvas's base first, so that without it nothing is registered.
+    lua.getContext().getTypeRecord(kestrel::luaui::WidgetType);
     lua_ = &lua.getMainThread();
+    registerCanvasTypes(lua.getContext());
     registerTypes(lua.getContext());
     Record table{
         {"GetContext", kestrel::Value(Fn([this](LuaState& l) {
              pushContext(l);
              return 1;
          }))},
-        {"RunTest", editor_lua::NotBuilt("RunTest")},
-        {"CreateEditorCanvas", editor_lua::NotBuilt("CreateEditorCanvas")},
-        {"OpenHelpLink", editor_lua::NotBuilt("OpenHelpLink")},
+        {"RunTest", kestrel::Value(Fn([this](LuaState& l) { return runTest(l); }))},
+        {"CreateEditorCanvas", kestrel::Value(Fn([this](LuaState& l) { return createCanvas(l); }))},
+        {"OpenHelpLink", kestrel::Value(Fn([this](LuaState& l) { return openHelpLink(l); }))},
     };
     lua.pushTable(table);
     return 1;

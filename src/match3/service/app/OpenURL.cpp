@@ -45,6 +45,10 @@ void SetURLOpener(kestrel::platform::IAddressOpener* opener) {
     Opener() = opener;
 }
 
+kestrel::platform::IAddressOpener* InstalledURLOpener() {
+    return Opener();
+}
+
 void OpenURL(const std::string& url, const std::string& category) {
     const std::string scheme = SchemeOf(url);
     if (scheme != "http" && scheme != "https" && scheme != "mailto") {

@@ -19,5 +19,7 @@ void OpenURL(const std::string& url, const std::string& category = "other");
 // The browser navigation OpenURL uses; the host installs its own (null: none, and addresses
 // that would need it are refused with a warning). The opener must outlive its installation.
 void SetURLOpener(kestrel::platform::IAddressOpener* opener);
+// The opener installed now; null when none is.
+kestrel::platform::IAddressOpener* InstalledURLOpener();
 
 }  // namespace match3

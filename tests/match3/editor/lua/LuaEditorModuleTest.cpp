@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "adaptive/ui/Widget.h"
 #include "config/DeveloperData.h"
 #include "lua/LuaPreload.h"
 #include "lua/LuaTestSupport.h"
@@ -19,6 +20,8 @@
 #include "platform/LocalFiles.h"
 #include "platform/headless/MemoryLocalFiles.h"
 #include "promise/PromiseTestFixture.h"
+#include "shell/adaptive/LuaAdaptiveUI.h"
+#include "shell/display/LuaDisplayTypes.h"
 #include "support/MemoryRecords.h"
 
 namespace {
@@ -36,6 +39,11 @@ protected:
         preload->registerModule("core.game.level", std::make_shared<kestrel::LuaLevelModule>());
         preload->registerModule("core.game.editor", editor->get_lua_module());
         lua.addProvider(preload);
+        // The canvas's base type as "core.adaptive.ui" lists it; these tests need no widget
+        // method.
+        kestrel::LuaDisplayTypes::RegisterClass<kestrel::Widget>(
+            kestrel::luaui::WidgetType, kestrel::luadisplay::DisplayObjectType);
+        lua.registerTypeMetatable(kestrel::luaui::WidgetType, kestrel::Record{});
         Eval(lua,
              "editor = require('core.game.editor') ctx = editor.GetContext() "
              "ctx:loadEmpty(true)");
@@ -92,9 +100,6 @@ TEST_F(LuaEditorModuleTest, WrongArgumentsRaiseTheirTexts) {
         {"ctx:removeWave(other2:getWaves()[1])", "expected a wave of the edited level"},
         {"ctx:editGeneratorDefault(other:getInfo(), true)",
          "expected value of type match3::GeneratorWeights but got match3::LevelInfo"},
-        {"editor.RunTest()", "RunTest is not built yet"},
-        {"editor.CreateEditorCanvas()", "CreateEditorCanvas is not built yet"},
-        {"editor.OpenHelpLink()", "OpenHelpLink is not built yet"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(error(c.call), c.text) << c.call;
