@@ -49,7 +49,7 @@ esac
 
 PACKAGES=(
   build-essential clang-14 lld cmake ninja-build pkg-config python3
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   zlib1g-dev libsodium-dev libsqlite3-dev liblua5.3-dev libicu-dev libcurl4-openssl-dev
   libsdl2-dev libmpg123-dev libpng-dev libjpeg-dev libwebp-dev
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core

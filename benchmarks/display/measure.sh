@@ -168,3 +168,29 @@ canvas_edit() {
 }
 
 canvas_edit
+
+# The avatars: a view's load-query of an entry its storage holds (bound 250 instructions, no
+# allocation), and slicing a 1000 x 800 picture for the normal size against pixman's bilinear
+# affine composites of the same draws, both rows in one run of the program (bound 1.5): the
+# dump before pixman's row holds the slicer's count, the final dump pixman's.
+avatars() {
+    local query allocations dir slicer pixman
+    query=$(per_iteration '*CountedResidentQuery*' "BM_AvatarResidentQuery/iterations:$iterations")
+    allocations=$(allocations_of "BM_AvatarResidentQuery/iterations:$iterations")
+    dir=$(mktemp -d)
+    valgrind --tool=callgrind --callgrind-out-file="$dir/out" \
+        --toggle-collect='*CountedSlice(*' --toggle-collect='*CountedPixmanSlice(*' \
+        --dump-before='*BM_PixmanSliceNormal*' \
+        "$program" --benchmark_filter="^BM_(AvatarSlice|PixmanSlice)Normal/iterations:$iterations\$" \
+        >/dev/null 2>&1
+    slicer=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out.1")
+    pixman=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out")
+    rm -rf "$dir"
+    awk -v q=$query -v a="$allocations" -v s="$slicer" -v p="$pixman" -v n=$iterations 'BEGIN {
+        printf "%-16s %6s  %12d instructions, %s allocations per query (bound 250, 0)\n",
+            "avatar query", "", q, a / n
+        printf "%-16s %6s  %12d instructions per slice, pixman %d: x%.3f (bound 1.5)\n",
+            "avatar slice", "", s / n, p / n, s / p }'
+}
+
+avatars

@@ -276,6 +276,14 @@ void imageSeeds() {
     for (int i = 0; i < 4; ++i)
         webp[21 + i] = static_cast<uint8_t>(bits >> (8 * i));
     put("image_decode", "claims-large.webp", asText(webp));
+
+    // Cache files: a picture as the cache writes them, one larger than a slice, a file that is
+    // no picture, and one whose picture has no pixels.
+    put("avatar_cache_file", "two-by-two.png", asText(WritePng(2, 2, rgba)));
+    put("avatar_cache_file", "wide.png",
+        asText(WritePng(600, 40, std::vector<uint8_t>(600 * 40 * 4, 200))));
+    put("avatar_cache_file", "corrupt", "not a picture");
+    put("avatar_cache_file", "empty.png", asText(WritePng(0, 0, {})));
 }
 
 void moveSeeds() {

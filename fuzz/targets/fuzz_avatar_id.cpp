@@ -6,18 +6,24 @@
 // as itself. The reference checks hold their forms: an accepted user-content reference has no
 // empty step, no "..", and at most one dot; an accepted link starts "https://" and names no
 // user information; an accepted built-in name or Facebook id is word characters or digits.
+// The id as an entry of each size's storage is refused ("invalid_ava_id") exactly when it is
+// malformed, and an entry made holds the id.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "error/KestrelError.h"
 #include "match3/model/user/avatar/AvatarId.h"
+#include "match3/model/user/avatar/AvatarImage.h"
 #include "match3/model/user/avatar/AvatarReferences.h"
+#include "match3/model/user/avatar/AvatarRequest.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/Avatars.h"
 #include "platform/Http.h"
 #include "platform/Platform.h"
+#include "render/RenderDevice.h"
 #include "support/FuzzCheck.h"
 #include "support/MemoryFileSystem.h"
 #include "support/PngWriter.h"
@@ -95,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string id(fuzz::textOf(data, size));
     static NoAnswers http;
     static FixedRandom random;
+    static RenderDevice device;
     static testsupport::MemoryFileSystem files = [] {
         testsupport::MemoryFileSystem store;
         store.files["/userpic/normal/p1.jpg"] =
@@ -104,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     platform::IHttpClient* previous = platform::Http::install(&http);
     {
-        auto avatars = match3::Avatars::WithProviders(random, [] { return &files; });
+        auto avatars = match3::Avatars::WithProviders(random, device, [] { return &files; });
         const match3::AvatarId parts = match3::AvatarId::Split(id);
         if (id.find(':') != std::string::npos &&
             std::string(parts.scheme) + ":" + std::string(parts.reference) != id)
@@ -126,6 +133,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             request->cancel();
             if (!listener->completed || listener->outcomes != 1)
                 fuzz::fault("a cancelled request that did not end at once", id);
+
+            // An entry of the size's storage: refused exactly when the id is malformed.
+            match3::AvatarRequest* handle = avatars->request(id, *avatarSize);
+            match3::AvatarImage* entry = nullptr;
+            bool refused = false;
+            try {
+                entry = handle->query();
+            } catch (const KestrelError& e) {
+                refused = e.code() == "invalid_ava_id";
+                if (!refused)
+                    fuzz::fault("an entry refused with another error", e.code());
+            }
+            handle->dispose();
+            if (refused == match3::AvatarId::IsWellFormed(id))
+                fuzz::fault("an entry refused for a well-formed id or made for a malformed one",
+                            id);
+            if (entry && entry->id() != id)
+                fuzz::fault("an entry of another id", id);
         }
     }
     platform::Http::install(previous);

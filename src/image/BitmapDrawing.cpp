@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "error/KestrelError.h"
 
@@ -56,9 +58,29 @@ inline void blend(uint8_t* out, const uint32_t (&v)[4], uint32_t coverage) {
         out[i] = static_cast<uint8_t>(std::min<uint32_t>(255, c[i] + div255(out[i] * keep)));
 }
 
+// The blue and red, and the green and alpha, bytes of a pixel, each in a 32-bit lane of a
+// 64-bit word: the filter's sums of products fit a lane, so two channels are filtered per
+// multiply.
+inline uint64_t lanesBR(const uint8_t* p) {
+    return p[0] | (static_cast<uint64_t>(p[2]) << 32);
+}
+inline uint64_t lanesGA(const uint8_t* p) {
+    return p[1] | (static_cast<uint64_t>(p[3]) << 32);
+}
+
+// Where one target column reads the source: the byte offsets of its two columns, the weight of
+// the second (0..256) and the share of the column inside the drawn rectangle.
+struct ColumnStep {
+    size_t left = 0;
+    size_t right = 0;
+    uint32_t weight = 0;
+    double cover = 0;
+};
+
 // Scale and move only: the source's edge pixels are repeated under the filter, and each target
 // pixel takes the share of its area that the drawn rectangle covers, so an enlarged picture
-// keeps its colour up to its edges and a band edge falls within one pixel.
+// keeps its colour up to its edges and a band edge falls within one pixel. The columns' steps
+// are worked out once for the draw; a fully covered pixel under an opaque result is stored.
 void drawAxisAligned(Bitmap& target, const Bitmap& source, const Matrix2D& matrix,
                      const Matrix2D& inverse, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     const double left = std::min(matrix.tx, matrix.tx + matrix.a * source.width);
@@ -66,33 +88,123 @@ void drawAxisAligned(Bitmap& target, const Bitmap& source, const Matrix2D& matri
     const double top = std::min(matrix.ty, matrix.ty + matrix.d * source.height);
     const double bottom = std::max(matrix.ty, matrix.ty + matrix.d * source.height);
     constexpr double One = 65536.0;
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    std::vector<ColumnStep> columns;
+    // The covered columns; none leaves the range empty.
+    int32_t first = x1, last = x1;
+    columns.reserve(static_cast<size_t>(std::max(0, x1 - x0)));
+    for (int32_t x = x0; x < x1; ++x) {
+        ColumnStep step;
+        step.cover = overlap(x, left, right);
+        const int64_t sx = std::llround((inverse.a * (x + 0.5) + inverse.tx - 0.5) * One);
+        const int64_t ix = sx >> 16;
+        step.weight = static_cast<uint32_t>(((sx & 0xFFFF) + 128) >> 8);
+        step.left = static_cast<size_t>(clampTo(ix, source.width)) * 4;
+        step.right = static_cast<size_t>(clampTo(ix + 1, source.width)) * 4;
+        if (step.cover > 0) {
+            first = std::min(first, x);
+            last = std::max(last, x + 1);
+        }
+        columns.push_back(step);
+    }
+    const size_t sourceRow = static_cast<size_t>(source.width) * 4;
     for (int32_t y = y0; y < y1; ++y) {
         const double coverY = overlap(y, top, bottom);
         if (coverY <= 0)
             continue;
+        const bool rowCovered = coverY >= 1;
         const int64_t sy = std::llround((inverse.d * (y + 0.5) + inverse.ty - 0.5) * One);
         const int64_t iy = sy >> 16;
         const auto wy = static_cast<uint32_t>(((sy & 0xFFFF) + 128) >> 8);
-        const int64_t row0 = clampTo(iy, source.height), row1 = clampTo(iy + 1, source.height);
-        uint8_t* out = target.pixels.data() + (static_cast<size_t>(y) * target.width + x0) * 4;
-        for (int32_t x = x0; x < x1; ++x, out += 4) {
-            const double cover = overlap(x, left, right) * coverY;
-            if (cover <= 0)
+        const uint8_t* row0 =
+            source.pixels.data() + static_cast<size_t>(clampTo(iy, source.height)) * sourceRow;
+        const uint8_t* row1 =
+            source.pixels.data() + static_cast<size_t>(clampTo(iy + 1, source.height)) * sourceRow;
+        uint8_t* out = target.pixels.data() + (static_cast<size_t>(y) * target.width + first) * 4;
+        const ColumnStep* step = columns.data() + (first - x0);
+        for (int32_t x = first; x < last; ++x, out += 4, ++step) {
+            // Inside [first, last) every column is covered in part at least.
+            const uint8_t *p00 = row0 + step->left, *p10 = row0 + step->right;
+            const uint8_t *p01 = row1 + step->left, *p11 = row1 + step->right;
+            const uint64_t wx = step->weight, vx = 256 - wx;
+            const uint64_t upperBR = lanesBR(p00) * vx + lanesBR(p10) * wx;
+            const uint64_t lowerBR = lanesBR(p01) * vx + lanesBR(p11) * wx;
+            const uint64_t upperGA = lanesGA(p00) * vx + lanesGA(p10) * wx;
+            const uint64_t lowerGA = lanesGA(p01) * vx + lanesGA(p11) * wx;
+            constexpr uint64_t Half = (uint64_t{32768} << 32) | 32768;
+            const uint64_t br = (upperBR * (256 - wy) + lowerBR * wy + Half) >> 16;
+            const uint64_t ga = (upperGA * (256 - wy) + lowerGA * wy + Half) >> 16;
+            // Each lane's whole part is at most 255; the low lane's bits above it hold the high
+            // lane's fraction.
+            const auto alpha = static_cast<uint32_t>(ga >> 32);
+            if (alpha == 255 && rowCovered && step->cover >= 1) {
+                const uint32_t pixel = static_cast<uint32_t>(br & 0xFF) |
+                                       static_cast<uint32_t>((ga & 0xFF) << 8) |
+                                       static_cast<uint32_t>((br >> 16) & 0xFF0000) | 0xFF000000u;
+                std::memcpy(out, &pixel, 4);
                 continue;
-            const int64_t sx = std::llround((inverse.a * (x + 0.5) + inverse.tx - 0.5) * One);
-            const int64_t ix = sx >> 16;
-            const auto wx = static_cast<uint32_t>(((sx & 0xFFFF) + 128) >> 8);
-            const int64_t col0 = clampTo(ix, source.width), col1 = clampTo(ix + 1, source.width);
-            const uint32_t p00 = fetch(source, col0, row0), p10 = fetch(source, col1, row0);
-            const uint32_t p01 = fetch(source, col0, row1), p11 = fetch(source, col1, row1);
-            uint32_t v[4];
-            for (int i = 0; i < 4; ++i) {
-                const uint32_t upper = channel(p00, i) * (256 - wx) + channel(p10, i) * wx;
-                const uint32_t lower = channel(p01, i) * (256 - wx) + channel(p11, i) * wx;
-                v[i] = (upper * (256 - wy) + lower * wy + 32768) >> 16;
             }
-            blend(out, v, static_cast<uint32_t>(std::lround(cover * 256)));
+            const uint32_t v[4] = {static_cast<uint32_t>(br & 0xFF),
+                                   static_cast<uint32_t>(ga & 0xFF),
+                                   static_cast<uint32_t>((br >> 32) & 0xFF), alpha};
+            const double cover = step->cover * coverY;
+            blend(out, v, cover >= 1 ? 256u : static_cast<uint32_t>(std::lround(cover * 256)));
         }
+    }
+}
+
+// Eight 16-bit lanes: two channel bytes each, or channel sums (SIMD where the target has it).
+// The halving reads its bytes in the little-endian order of the platforms built for.
+using Sums8 = uint16_t __attribute__((vector_size(16)));
+
+// One target pixel of a halving: the rounded mean of its block's four pixels, source over.
+inline void halveOne(uint8_t* out, const uint8_t* top, const uint8_t* bottom) {
+    uint32_t v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = (top[i] + top[i + 4] + bottom[i] + bottom[i + 4] + 2u) >> 2;
+    if (v[3] == 255) {
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<uint8_t>(v[i]);
+    } else {
+        blend(out, v, 256);
+    }
+}
+
+// Scale ½ without a move: each target pixel the rounded mean of its 2 x 2 block, which is what
+// the filter gives there (both weights ½, fully covered); two target pixels at a time.
+void drawHalved(Bitmap& target, const Bitmap& source, int32_t width, int32_t height) {
+    const size_t sourceRow = static_cast<size_t>(source.width) * 4;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row0 = source.pixels.data() + static_cast<size_t>(2 * y) * sourceRow;
+        const uint8_t* row1 = row0 + sourceRow;
+        uint8_t* out = target.pixels.data() + static_cast<size_t>(y) * target.width * 4;
+        int32_t x = 0;
+        for (; x + 1 < width; x += 2, out += 8, row0 += 16, row1 += 16) {
+            Sums8 top, bottom;
+            std::memcpy(&top, row0, 16);
+            std::memcpy(&bottom, row1, 16);
+            // Blue and red (the even bytes), green and alpha (the odd ones) of four source
+            // pixels, both rows summed; then each pixel's sums added to its neighbour's.
+            Sums8 even = (top & 0xFF) + (bottom & 0xFF);
+            Sums8 odd = (top >> 8) + (bottom >> 8);
+            even += __builtin_shufflevector(even, even, 2, 3, 0, 1, 6, 7, 4, 5);
+            odd += __builtin_shufflevector(odd, odd, 2, 3, 0, 1, 6, 7, 4, 5);
+            even = (even + 2) >> 2;
+            odd = (odd + 2) >> 2;
+            // Lanes 0 and 1 hold the first target pixel's bytes, lanes 4 and 5 the second's.
+            const Sums8 pixels = even | (odd << 8);
+            if (odd[1] == 255 && odd[5] == 255) {
+                const auto* bytes = reinterpret_cast<const uint8_t*>(&pixels);
+                std::memcpy(out, bytes, 4);
+                std::memcpy(out + 4, bytes + 8, 4);
+            } else {
+                halveOne(out, row0, row1);
+                halveOne(out + 4, row0 + 8, row1 + 8);
+            }
+        }
+        if (x < width)
+            halveOne(out, row0, row1);
     }
 }
 
@@ -112,9 +224,21 @@ Bitmap makeFilledBitmap(int32_t width, int32_t height, uint32_t argb) {
     Bitmap bitmap;
     bitmap.width = width;
     bitmap.height = height;
-    bitmap.pixels.resize(byteCount(bitmap));
-    for (size_t i = 0; i < bitmap.pixels.size(); i += 4) {
-        std::copy(pixel, pixel + 4, bitmap.pixels.begin() + static_cast<ptrdiff_t>(i));
+    const size_t bytes = byteCount(bitmap);
+    if (pixel[0] == pixel[3] && pixel[1] == pixel[3] && pixel[2] == pixel[3]) {
+        // White, transparent: one byte throughout.
+        bitmap.pixels.assign(bytes, pixel[3]);
+        return bitmap;
+    }
+    bitmap.pixels.resize(bytes);
+    uint8_t* out = bitmap.pixels.data();
+    // The first pixel, then what is filled copied after itself.
+    size_t filled = std::min<size_t>(4, bytes);
+    std::memcpy(out, pixel, filled);
+    while (filled < bytes) {
+        const size_t step = std::min(filled, bytes - filled);
+        std::memcpy(out + filled, out, step);
+        filled += step;
     }
     return bitmap;
 }
@@ -151,6 +275,18 @@ void drawBitmap(Bitmap& target, const Bitmap& source, const Matrix2D& matrix) {
     const int32_t y1 = static_cast<int32_t>(std::min(double(target.height), std::ceil(maxY) + 1));
 
     if (matrix.b == 0 && matrix.c == 0) {
+        if (matrix.a == 0.5 && matrix.d == 0.5 && matrix.tx == 0 && matrix.ty == 0) {
+            // The whole 2 x 2 blocks, then what lies past them (an odd source's last column
+            // and row, half covered) as any scale draws it.
+            const int32_t w = std::min(target.width, source.width / 2);
+            const int32_t h = std::min(target.height, source.height / 2);
+            drawHalved(target, source, w, h);
+            if (x1 > w)
+                drawAxisAligned(target, source, matrix, inverse, w, y0, x1, h);
+            if (y1 > h)
+                drawAxisAligned(target, source, matrix, inverse, x0, h, x1, y1);
+            return;
+        }
         drawAxisAligned(target, source, matrix, inverse, x0, y0, x1, y1);
         return;
     }

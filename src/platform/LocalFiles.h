@@ -104,6 +104,9 @@ public:
     // Creates the folder and its missing parents; raises FileError when one of them is a file
     // or cannot be made. An existing folder is fine.
     virtual void createFolders(const std::string& folder) = 0;
+    // Removes a file; a missing one is fine. Raises FileError when the path is a folder or the
+    // file cannot be removed.
+    virtual void removeFile(const std::string& path) = 0;
 
     // The most bytes a whole read hands over.
     static constexpr size_t MaxWholeRead = size_t{64} << 20;

@@ -77,6 +77,18 @@ TEST(BitmapDrawingTest, AMatrixWithoutAreaDrawsNothing) {
     EXPECT_EQ(target.pixels, before.pixels);
 }
 
+// A draw whose reach lies wholly past the target's right or bottom edge touches nothing, at
+// scale ½ (whole blocks, then the rest) as at any other.
+TEST(BitmapDrawingTest, ADrawPastTheTargetTouchesNothing) {
+    for (const Matrix2D& matrix : {Matrix2D(0.5, 0, 8.7, 0, 0.5, 0), Matrix2D(0.5, 0, 0, 0, 0.5, 9),
+                                   Matrix2D(2, 0, 7, 0, 2, 7)}) {
+        Bitmap target = makeFilledBitmap(6, 6, 0xFFFFFFFF);
+        const Bitmap before = target;
+        drawBitmap(target, ramp(4, 4), matrix);
+        EXPECT_EQ(target.pixels, before.pixels) << matrix.tx << "," << matrix.ty;
+    }
+}
+
 TEST(BitmapDrawingTest, ReplacedAlphaScalesThePremultipliedColour) {
     Bitmap target = makeFilledBitmap(3, 1, 0xFFC86432);
     Bitmap mask = makeFilledBitmap(3, 1, 0xFF000000);

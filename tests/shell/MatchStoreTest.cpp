@@ -41,6 +41,8 @@
 #include "match3/model/GameModel.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/user/UserProfileTranslator.h"
+#include "match3/model/user/avatar/UsercontentAvatarProvider.h"
+#include "match3/model/user/avatar/UsercontentService.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/auth/AuthService.h"
 #include "match3/service/daily/DailyService.h"
@@ -61,6 +63,7 @@
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
+#include "support/FakeUsercontentServer.h"
 #include "support/FixedCalendar.h"
 #include "support/LogCapture.h"
 #include "support/SettledBoardCheck.h"
@@ -92,6 +95,8 @@ struct MatchRun {
     std::vector<std::string> challenges;
     // The shop's lines ("shop: ...").
     std::vector<std::string> shop;
+    // The avatar's line ("avatar: ...").
+    std::vector<std::string> avatar;
     // The replay host's lines on the uploaded replays.
     std::vector<std::string> uploads;
     std::vector<std::string> errors;
@@ -210,7 +215,8 @@ MatchRun PlayTheStore(const Online& online = {}) {
             Printed(line, "daily:", run.results) || Printed(line, "rating: ", run.ratings) ||
             Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
             Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads) ||
-            Printed(line, "account: ", run.account) || Printed(line, "shop: ", run.shop);
+            Printed(line, "account: ", run.account) || Printed(line, "shop: ", run.shop) ||
+            Printed(line, "avatar: ", run.avatar);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
         if (line.sender == "replay-host")
@@ -383,6 +389,8 @@ struct NoServerAfterwards {
         MatchMaking::Configured() = MatchMaking::Settings{};
         ReplaySubmit::Configured() = ReplaySubmit::Settings{};
         DailyService::Configured() = DailyService::Settings{};
+        UsercontentService::Instance().configure(UsercontentService::Settings{});
+        UsercontentAvatarProvider::Configured() = UsercontentAvatarProvider::Settings{};
         VKSocialService::Instance().configure(VKSocialService::Settings{});
         VKPush::Instance().configure("");
         OKPush::Instance().configure("");
@@ -463,10 +471,21 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
     services.auth.setNow(static_cast<double>(DeviceEvening + 10800));
     testing_support::FakeReplayHostServer replays(server);
     testing_support::FakeDailyServer daily(server, services.auth);
+    testing_support::FakeUsercontentServer usercontent(server, services.auth);
+    // The fetches of the first account's uploaded picture.
+    const auto pictureFetches = [&server] {
+        const std::vector<std::string> paths = server.http.requests();
+        return std::count(paths.begin(), paths.end(), "/api/usercontent/avatars/avatars/u1.png");
+    };
     const testsupport::FreshStorage device;
     const MatchRun first = PlayTheStore(Online{server.base(), {}, true});
     EXPECT_EQ(first.errors, std::vector<std::string>{});
     ASSERT_EQ(first.results.size(), 3u) << first.frames << " frames";
+    // The new account uploads the built-in picture and keeps the id it is shown under.
+    EXPECT_EQ(first.avatar, std::vector<std::string>{"avatar: uploaded user:avatars/u1.png"});
+    ASSERT_EQ(usercontent.uploads().size(), 1u);
+    EXPECT_EQ(usercontent.uploads()[0].width, 256);
+    EXPECT_EQ(pictureFetches(), 0);
     const std::string score = Fields(first.results[2]).at("score");
     EXPECT_EQ(first.account, (std::vector<std::string>{"account: created played=0",
                                                        "daily: submitted=true top=You:" + score}));
@@ -481,6 +500,9 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
     EXPECT_EQ(restarted.account,
               (std::vector<std::string>{"account: loaded played=3",
                                         "daily: submitted=true top=You:" + score}));
+    // The restarted account shows its picture, fetched from the server once.
+    EXPECT_EQ(restarted.avatar, std::vector<std::string>{"avatar: shown user:avatars/u1.png"});
+    EXPECT_EQ(pictureFetches(), 1);
 
     const MatchRun second = PlayTheStore(Online{server.base(), {}});
     EXPECT_EQ(second.errors, std::vector<std::string>{});
@@ -496,6 +518,13 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
         rows.push_back(row);
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, (std::vector<std::string>{"Player:" + score, "You:" + score}));
+    EXPECT_EQ(second.avatar, std::vector<std::string>{"avatar: uploaded user:avatars/u2.png"});
+
+    // Back on the first device the picture comes from its avatar cache, not the server.
+    const MatchRun third = PlayTheStore(Online{server.base(), {}, true});
+    EXPECT_EQ(third.errors, std::vector<std::string>{});
+    EXPECT_EQ(third.avatar, std::vector<std::string>{"avatar: shown user:avatars/u1.png"});
+    EXPECT_EQ(pictureFetches(), 1);
 }
 
 // In a window the person's click on a menu button starts its match; the test's stage is the

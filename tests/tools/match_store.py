@@ -34,10 +34,17 @@ opponent=..."), each result ("single: ...", "versus: ..." and "daily: ...") with
 the player's expected rating on the versus level ("rating: N"), the day's challenge ("daily:
 challenge=daily-YYYYMMDD"), the friends' line ("friends: ..."), the daily record's outcome
 ("daily: submitted=true top=You:5"), the shop's outcome (it buys the first product: "shop:
-bought <id> pending=<flag> gems=<n>", or "shop: not available") and "matches: done" when the
+bought <id> pending=<flag> gems=<n>", or "shop: not available"), the avatar's outcome (a new
+account uploads the built-in picture "gemvale:p3": "avatar: uploaded user:<reference>", kept in
+its save; an account that has one fetches it, from the server once and from the device's cache
+after: "avatar: shown user:<reference>"; without an account "avatar: none, ...") and
+"matches: done" when the
 three matches and the shop are over, then closes the run. The start parameter demo=versus
 starts it at the versus match, demo=shop at the shop. The settings
 record gets "badwords_xor" and "daily_attempt_suffix".
+
+The store holds the built-in avatar pictures "userpic/small/" and "userpic/normal/" (64 and 256
+a side): "default" plain grey, "p1" to "p17" each its own colour with its number drawn on it.
 
 The store holds level "1"'s score distribution as the match-making service gives it
 ("matchmaking/<first two digits of its hash>/<the rest>/mminfo", `MMINFO`), `RATING_BUCKET`
@@ -274,6 +281,38 @@ function ReloadPlayer()
     local has, data = model.GetPlayerData()
     account.data = has and type(data) == "table" and data or {}
     account.played = tonumber(account.data.played) or 0
+end
+
+-- The player's avatar. A new account uploads the built-in picture "gemvale:p3" to the game
+-- server's user content and keeps the id it is shown under ("user:" and the server's reference)
+-- in its save; an account that has one fetches it: from the server the first time, from the
+-- device's avatar cache after that. Prints "avatar: uploaded <id>", "avatar: shown <id>", or
+-- why there is none.
+local function showAvatar()
+    if not account.current then
+        print("avatar: none, there is no account to upload for")
+        return
+    end
+    local id = account.data.avatar
+    if type(id) == "string" then
+        local fetched, why = model.FetchAvatarImage(id)
+        print(fetched and ("avatar: shown " .. id) or
+              string.format("avatar: %s not shown (%s)", id, reasonText(why)))
+        return
+    end
+    local fetched, picture = model.FetchAvatarImage("gemvale:p3")
+    if not fetched then
+        print("avatar: gemvale:p3 not available (" .. reasonText(picture) .. ")")
+        return
+    end
+    local uploaded, reference = model.UploadAvatar(picture)
+    if not uploaded then
+        print("avatar: not uploaded (" .. reasonText(reference) .. ")")
+        return
+    end
+    account.data.avatar = "user:" .. reference
+    model.SavePlayer(account.data)
+    print("avatar: uploaded " .. account.data.avatar)
 end
 
 -- One more match played, kept in the account's save with the rest of its data.
@@ -1249,6 +1288,7 @@ function match.Start()
             levels[name] = level
         end
         print("match: levels loaded")
+        async(showAvatar)
         if START == "versus" then
             startVersus()
         elseif START == "shop" then
@@ -1431,6 +1471,45 @@ def check_mark(x, y):
 
 def spark(x, y):
     return (255, 240, 160, 255) if ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5 < 10 else CLEAR
+
+
+# The built-in avatar pictures "/userpic/<size>/<name>.jpg" of both sizes, at the sides the
+# slicer cuts them to (64 and 256): "default" a plain grey, "p1" to "p17" each its own colour with
+# its number drawn in white bars of a 3 x 5 digit grid. PNG bytes under ".jpg": the decoder goes
+# by the bytes' signature.
+USERPIC_SIDES = {"small": 64, "normal": 256}
+DIGITS = ["111101101101111", "010110010010111", "111001111100111", "111001111001111",
+          "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+          "111101111101111", "111101111001111"]
+
+
+def userpic(number, side):
+    """The picture of one built-in avatar (number None: the default one) as RGBA pixels."""
+    if number is None:
+        return lambda x, y: (150, 150, 150, 255)
+    hue = (number * 47) % 360
+    base = tuple(int(110 + 100 * math.cos(math.radians(hue - shift))) for shift in (0, 120, 240))
+    text = str(number)
+    cell = side // (4 * len(text) + 4)
+    width, height = (4 * len(text) - 1) * cell, 5 * cell
+    left, top = (side - width) // 2, (side - height) // 2
+
+    def pixel(x, y):
+        col, row = (x - left) // cell, (y - top) // cell
+        if 0 <= row < 5 and 0 <= col < 4 * len(text) - 1 and col % 4 != 3 and x >= left and y >= top:
+            if DIGITS[int(text[col // 4])][row * 3 + col % 4] == "1":
+                return (255, 255, 255, 255)
+        return base + (255,)
+    return pixel
+
+
+def userpics():
+    out = {}
+    for size, side in USERPIC_SIDES.items():
+        for number in [None] + list(range(1, 18)):
+            name = "default" if number is None else "p%d" % number
+            out["userpic/%s/%s.jpg" % (size, name)] = png(side, side, userpic(number, side))
+    return out
 
 
 def match_bundle():
@@ -1785,6 +1864,7 @@ def files():
     out["text/nicknames.txt"] = NICKNAMES.encode("utf-8")
     out["text/badwords.bin"] = bytes(b ^ BADWORDS_XOR for b in BADWORDS.encode("utf-8"))
     out.update(match_bundle())
+    out.update(userpics())
     out.update(board_atlas())
     modules = ([("game/controller/app.lua", CONTROLLER),
                 ("game/match.lua",

@@ -207,7 +207,8 @@ std::shared_ptr<kestrel::LuaContext> GemvaleContext::createLua() {
         lua, AuthService::Instance(), SaveSettings(),
         std::make_unique<SharedObjectLocalAuth>(GameModel::UserStoreIsolation()),
         MatchProcessor::Sources{[this] { return &levelProvider(); },
-                                [this] { return virtualFileSystem().get(); }});
+                                [this] { return virtualFileSystem().get(); }},
+        &render_device());
     return lua;
 }
 

@@ -31,6 +31,7 @@
 #include "match3/service/vk/VKManager.h"
 #include "match3/service/y8/Y8Connection.h"
 #include "platform/Platform.h"
+#include "render/RenderDevice.h"
 
 namespace match3 {
 
@@ -64,7 +65,7 @@ void CallGlobal(kestrel::LuaContext* state, const char* name, const char* label,
 GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
                      SaveService::Settings saveSettings,
                      std::unique_ptr<ILocalAuthStorage> localAuth,
-                     MatchProcessor::Sources matchSources)
+                     MatchProcessor::Sources matchSources, kestrel::RenderDevice* renderDevice)
     : lua_(lua),
       authService_(authService),
       localAuth_(std::move(localAuth)),
@@ -108,7 +109,11 @@ GameModel::GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthServic
     // 7. The Lua context (taken at the start, held weakly).
     made("lua");
     // 8. The avatar registry with its providers by scheme.
-    avatars_ = Avatars::WithProviders(kestrel::platform::Platform::random(),
+    if (!renderDevice) {
+        ownDevice_ = std::make_unique<kestrel::RenderDevice>();
+        renderDevice = ownDevice_.get();
+    }
+    avatars_ = Avatars::WithProviders(kestrel::platform::Platform::random(), *renderDevice,
                                       std::move(matchSources.fileSystem));
     made("avatars");
     // 9. The session tracker's handler.

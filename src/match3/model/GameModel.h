@@ -30,7 +30,8 @@
 
 namespace kestrel {
 class DataRegistry;
-}
+class RenderDevice;
+}  // namespace kestrel
 
 namespace match3 {
 
@@ -50,9 +51,12 @@ public:
     // UserStoreIsolation), the session handler and the push token sender are made here, in
     // that order.
     // matchSources: the context's level provider and file system for the match processor.
+    // renderDevice: the application's, which the avatar storages hold their textures on; none
+    // (models made without an application) gives the model a device without a GPU context.
     GameModel(const std::shared_ptr<kestrel::LuaContext>& lua, AuthService& authService,
               SaveService::Settings saveSettings, std::unique_ptr<ILocalAuthStorage> localAuth,
-              MatchProcessor::Sources matchSources = {});
+              MatchProcessor::Sources matchSources = {},
+              kestrel::RenderDevice* renderDevice = nullptr);
     // Leaves the session tracker, disposes the account loader (its operations still under way
     // reject with "disposed"), then ends the current account as setUser(null) would, without a
     // new analytics user.
@@ -169,6 +173,8 @@ private:
     std::unique_ptr<UserLoader> userLoader_;
     std::unique_ptr<UserFlow> userFlow_;
     std::unique_ptr<ILocalSaveStorage> localSave_;
+    // Before the registry, whose storages it outlives.
+    std::unique_ptr<kestrel::RenderDevice> ownDevice_;
     std::unique_ptr<Avatars> avatars_;
     std::shared_ptr<UserState> user_;
     // Told of every account made current.

@@ -20,6 +20,7 @@
 #include "match3/model/LuaGameModelArguments.h"
 #include "match3/model/UserProfile.h"
 #include "match3/model/match/MatchMakingData.h"
+#include "match3/model/user/avatar/AvatarBitmapWrapper.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
@@ -311,18 +312,8 @@ struct ModelTypeRow {
 
 // The module's functions that a later step builds; each is refused by name until then.
 constexpr const char* UnbuiltFunctions[] = {
-    // The avatars.
-    "PreloadAvatar",
-    "GetAvatarGroup",
-    "UploadAvatar",
-    "FetchAvatarImage",
-    "IsSameAvatarSource",
-    "IsBuiltinAvatar",
-    "DoesAvatarNeedLink",
-    "CreateAvatarWidget",
-    "CreateAvatar",
-    "CreateAvatarSelector",
-    "CreateOpponentSpinner",
+    // The avatar views.
+    "CreateAvatarWidget",       "CreateAvatar", "CreateAvatarSelector", "CreateOpponentSpinner",
     "CreateAvatarSpinnerImage",
 };
 
@@ -362,7 +353,7 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
          UnbuiltMethods("AvatarSelector", {"start", "getSelected", "isReady", "add"})},
         {"match3::AvatarSelectorSlot", "",
          UnbuiltMethods("AvatarSelectorSlot", {"getID", "getBitmap"})},
-        {"match3::AvatarBitmapWrapper", "", {}},
+        {AvatarBitmapWrapper::ClassName, "", {}},
         {Match3ControllerObject::ClassName, "", {}},
         {AdResult::ClassName, "", AdResultMethods()},
         // OK answers through getVKApp as well: the scripts read the application of both
@@ -447,6 +438,7 @@ int LuaGameModelModule::load(LuaState& lua) {
     addAdFunctions(table);
     addAccountFunctions(table);
     addFriendsFunctions(table);
+    addAvatarFunctions(table);
     lua.pushTable(table);
     return 1;
 }

@@ -113,6 +113,8 @@ private:
     void addAccountFunctions(kestrel::Record& table) const;
     // The friends functions (LuaGameModelFriends.cpp).
     void addFriendsFunctions(kestrel::Record& table) const;
+    // The avatar functions (LuaGameModelAvatars.cpp).
+    void addAvatarFunctions(kestrel::Record& table) const;
 
     MatchServices services_;
     ModelServices model_;

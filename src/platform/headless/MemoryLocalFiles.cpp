@@ -218,6 +218,15 @@ void MemoryLocalFiles::createFolders(const std::string& folder) {
     addFolder(folder);
 }
 
+void MemoryLocalFiles::removeFile(const std::string& path) {
+    const auto it = nodes_.find(path);
+    if (it == nodes_.end())
+        return;
+    if (it->second.directory)
+        throw FileError("cannot remove '" + path + "': it is a folder");
+    nodes_.erase(it);
+}
+
 std::string MemoryLocalFiles::text(const std::string& path) const {
     const auto it = nodes_.find(path);
     if (it == nodes_.end() || it->second.directory)

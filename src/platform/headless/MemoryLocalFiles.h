@@ -63,6 +63,7 @@ public:
     std::vector<std::string> list(const std::string& folder) override;
     std::string fileUrl(const std::string& path) override { return "file://" + path; }
     void createFolders(const std::string& folder) override;
+    void removeFile(const std::string& path) override;
     void readWhole(const std::string& path, std::vector<uint8_t>& out) override;
     // The replaced file's time is the platform clock's.
     void replaceWhole(const std::string& path, const uint8_t* bytes, size_t count) override;

@@ -267,6 +267,16 @@ void PosixLocalFiles::replaceWhole(const std::string& path, const uint8_t* bytes
     stream->commit();
 }
 
+void PosixLocalFiles::removeFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode))
+        throw FileError("cannot remove '" + path + "': it is a folder");
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw FileError("cannot remove '" + path + "': " + std::strerror(errno));
+}
+
 std::unique_ptr<IPendingListing> PosixLocalFiles::listAsync(const std::string& folder,
                                                             IListingEvents& events) {
     return std::make_unique<Listing>(list(folder), events);

@@ -44,6 +44,7 @@
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
+#include "support/FakeUsercontentServer.h"
 #include "support/StoreReplay.h"
 #include "support/YandexShopPage.h"
 #endif
@@ -275,6 +276,8 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheOpponentsBoardPlaysTheServedReplay) {
     testing_support::FakeGameServer& server = services.auth.game;
     testing_support::FakeMatchMakingServer matchMaking(server);
     testing_support::FakeReplayHostServer replays(server);
+    // The new account uploads its avatar.
+    testing_support::FakeUsercontentServer usercontent(server, services.auth);
     matchMaking.serveReplay(testsupport::StoreReplay(GEMVALE_TEST_DATA "/match-store", "1", 7,
                                                      GEMVALE_TEST_DATA
                                                      "/../../data/engine_constants.json")

@@ -130,3 +130,26 @@ TEST_F(PosixFileOpsTest, FoldersAreMadeWithTheirParentsAndAFileInTheWayRaises) {
         EXPECT_THROW(files.createFolders(path(blocked)), kestrel::platform::FileError);
     }
 }
+
+// The same on the real disk and the in-memory one: a file goes, a missing one is fine, a
+// folder is refused and stays.
+TEST_F(PosixFileOpsTest, RemovingAFileLeavesFoldersAndMissingFilesAlone) {
+    kestrel::platform::MemoryLocalFiles memory;
+    memory.addFile("/d/f", std::string("x"));
+    { std::ofstream(path("f")) << "x"; }
+    fs::create_directories(path("d"));
+    const struct {
+        kestrel::platform::ILocalFiles* files;
+        std::string file;
+        std::string folder;
+    } disks[] = {{&kestrel::platform::LocalFiles::current(), path("f"), path("d")},
+                 {&memory, "/d/f", "/d"}};
+    for (const auto& disk : disks) {
+        SCOPED_TRACE(disk.file);
+        disk.files->removeFile(disk.file);
+        EXPECT_FALSE(disk.files->info(disk.file).exists);
+        disk.files->removeFile(disk.file);
+        EXPECT_THROW(disk.files->removeFile(disk.folder), kestrel::platform::FileError);
+        EXPECT_TRUE(disk.files->info(disk.folder).directory);
+    }
+}

@@ -14,8 +14,9 @@ namespace match3 {
 
 void AvatarImage::CheckId(std::string_view id) {
     if (!AvatarId::IsWellFormed(id)) {
-        throw kestrel::KestrelError("invalid_ava_id", "Invalid avatar id $(id)")
-            .withParam("id", kestrel::Value(id));
+        throw kestrel::KestrelError(
+            "invalid_ava_id", "Invalid avatar id $(id)",
+            std::make_shared<kestrel::Record>(kestrel::Record{{"id", std::string(id)}}));
     }
 }
 

@@ -54,6 +54,13 @@ AvatarSlicer::Fit AvatarSlicer::fitOf(int32_t width, int32_t height, int32_t sid
     return fit;
 }
 
+kestrel::Bitmap AvatarSlicer::halve(const kestrel::Bitmap& picture) {
+    kestrel::Bitmap next =
+        kestrel::makeFilledBitmap(picture.width / 2, picture.height / 2, OpaqueWhite);
+    kestrel::drawBitmap(next, picture, kestrel::Matrix2D::Scale(0.5, 0.5));
+    return next;
+}
+
 kestrel::Bitmap AvatarSlicer::slice(const kestrel::Bitmap& source, int32_t requiredSize) {
     if (source.width <= 0 || source.height <= 0) {
         throw kestrel::KestrelError("invalid_avatar_picture",
@@ -68,9 +75,7 @@ kestrel::Bitmap AvatarSlicer::slice(const kestrel::Bitmap& source, int32_t requi
     kestrel::Bitmap halved;
     const kestrel::Bitmap* current = &source;
     for (int32_t i = 0; i < fit.halvings; ++i) {
-        kestrel::Bitmap next =
-            kestrel::makeFilledBitmap(current->width / 2, current->height / 2, OpaqueWhite);
-        kestrel::drawBitmap(next, *current, kestrel::Matrix2D::Scale(0.5, 0.5));
+        kestrel::Bitmap next = halve(*current);
         halved = std::move(next);
         current = &halved;
     }

@@ -25,6 +25,10 @@ public:
     };
     static Fit fitOf(int32_t width, int32_t height, int32_t side);
 
+    // One halving step: a picture of half the width and height (fractions cut), opaque white
+    // under the source drawn at scale ½.
+    static kestrel::Bitmap halve(const kestrel::Bitmap& picture);
+
     // A new picture of side 2 × requiredSize; the source is not changed. Raises
     // "invalid_avatar_picture" for a source without pixels (width or height 0).
     kestrel::Bitmap slice(const kestrel::Bitmap& source, int32_t requiredSize);

@@ -6,10 +6,11 @@
 // destroys its textures and unregisters it from the device and the frame queue.
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "async/Async.h"
@@ -68,7 +69,13 @@ private:
     AvatarImage* first_ = nullptr;
     AvatarImage* last_ = nullptr;
     int32_t count_ = 0;
-    std::map<std::string, AvatarImage*, std::less<>> avatarMap_;
+    // Hashed, and looked up by a view of the id: a view's query each frame copies nothing and
+    // compares one text.
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    };
+    std::unordered_map<std::string, AvatarImage*, IdHash, std::equal_to<>> avatarMap_;
     int32_t perFrame_ = 0;
     int32_t maxPerFrame_ = 0;
     std::vector<std::unique_ptr<AvatarTexture>> textures_;

@@ -6,12 +6,19 @@
 #include "error/Error.h"
 #include "log/Logger.h"
 #include "match3/model/user/avatar/AvatarId.h"
+#include "match3/model/user/avatar/AvatarRequest.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/BuiltinAvatarProvider.h"
 #include "match3/model/user/avatar/FacebookAvatarProvider.h"
+#include "match3/model/user/avatar/FileAvatarCache.h"
 #include "match3/model/user/avatar/LinkAvatarProvider.h"
 #include "match3/model/user/avatar/UsercontentAvatarProvider.h"
+#include "match3/service/HostSession.h"
+#include "match3/service/HostTarget.h"
+#include "platform/CacheFolder.h"
+#include "platform/LocalFiles.h"
 #include "platform/Platform.h"
+#include "platform/StorageFolder.h"
 #include "random/SplitMix32.h"
 
 namespace match3 {
@@ -38,7 +45,10 @@ private:
 
 }  // namespace
 
-Avatars::Avatars(kestrel::platform::IRandomSource& random) {
+Avatars::Avatars(kestrel::platform::IRandomSource& random, kestrel::RenderDevice& device)
+    : cache_(CacheForHost()),
+      smalls_(device, *this, AvatarSize::Small, SmallCount),
+      normals_(device, *this, AvatarSize::Normal, NormalCount) {
     std::string_view names = Selectable;
     while (!names.empty()) {
         const size_t blank = names.find(' ');
@@ -64,9 +74,9 @@ Avatars::Avatars(kestrel::platform::IRandomSource& random) {
 }
 
 std::unique_ptr<Avatars> Avatars::WithProviders(
-    kestrel::platform::IRandomSource& random,
+    kestrel::platform::IRandomSource& random, kestrel::RenderDevice& device,
     std::function<kestrel::IVirtualFileSystem*()> fileSystem) {
-    auto avatars = std::make_unique<Avatars>(random);
+    auto avatars = std::make_unique<Avatars>(random, device);
     avatars->registerProvider(std::string(BuiltinScheme),
                               std::make_unique<BuiltinAvatarProvider>(std::move(fileSystem)));
     avatars->registerProvider("user", std::make_unique<UsercontentAvatarProvider>());
@@ -77,6 +87,19 @@ std::unique_ptr<Avatars> Avatars::WithProviders(
     avatars->registerProvider("google", std::make_unique<LinkAvatarProvider>(true));
     avatars->registerProvider("gamepush", std::make_unique<LinkAvatarProvider>(false));
     return avatars;
+}
+
+std::unique_ptr<IAvatarCache> Avatars::CacheForHost() {
+    const HostTarget* target = HostSession::Instance().target;
+    std::string folder;
+    if (target == &HostTarget::DesktopApp)
+        folder = kestrel::platform::StorageFolder::path().string();
+    else if (target == &HostTarget::AndroidApp || target == &HostTarget::IOSApp)
+        folder = kestrel::platform::CacheFolder::path().string();
+    else
+        return nullptr;
+    return std::make_unique<FileAvatarCache>(
+        kestrel::platform::LocalFiles::Join(folder, FileAvatarCache::FolderName));
 }
 
 void Avatars::registerProvider(const std::string& scheme,
@@ -97,10 +120,25 @@ IAvatarProvider& Avatars::getProvider(std::string_view scheme) {
     return *found->second;
 }
 
+AvatarRequest* Avatars::request(std::string_view id, const AvatarSize& size) {
+    return AvatarRequest::Make(storage(size), id);
+}
+
+AvatarStorage& Avatars::storage(const AvatarSize& size) {
+    if (&size == &AvatarSize::Normal)
+        return normals_;
+    if (&size == &AvatarSize::Small)
+        return smalls_;
+    throw kestrel::Error("invalid avatar size");
+}
+
 AvatarProviderRequestPtr Avatars::load(std::shared_ptr<IAvatarListener> listener,
                                        const AvatarSize& size, std::string_view scheme,
                                        std::string_view reference) {
-    return getProvider(scheme).request(std::move(listener), size, scheme, reference);
+    IAvatarProvider& provider = getProvider(scheme);
+    if (cache_ && provider.shouldCache())
+        return cache_->request(std::move(listener), size, scheme, reference, provider);
+    return provider.request(std::move(listener), size, scheme, reference);
 }
 
 kestrel::PromisePtr Avatars::loadBitmap(std::string_view id) {

@@ -3,10 +3,11 @@
 // list of the selectable built-in ids, and the answers the scripts ask about ids (group, same
 // source, built-in, needs a link). One belongs to each game-model hub.
 //
-// It holds the slicer its storages cut pictures with. Not built yet: the storages of the two
-// sizes owned here with their handles (request, createObject; the storages exist and are made
-// by their owner with the render device), the avatar spinners' resources, and the apps' file
-// cache; until they are, every load goes straight to the scheme's provider.
+// It owns the storages of the two sizes (on the render device it is given; they leave it, their
+// textures destroyed, with the registry, so a hub replaced at a reload leaves the device no
+// freed storage), the slicer they cut pictures with, and on the apps the file cache the
+// providers that cache load through. Not built yet: the avatar views (createObject) and the
+// avatar spinners' resources.
 
 #include <functional>
 #include <map>
@@ -16,17 +17,22 @@
 #include <vector>
 
 #include "match3/model/user/avatar/AvatarSlicer.h"
+#include "match3/model/user/avatar/AvatarStorage.h"
+#include "match3/model/user/avatar/IAvatarCache.h"
 #include "match3/model/user/avatar/IAvatarProvider.h"
 #include "promise/Promise.h"
 
 namespace kestrel {
 class IVirtualFileSystem;
+class RenderDevice;
 namespace platform {
 class IRandomSource;
 }
 }  // namespace kestrel
 
 namespace match3 {
+
+class AvatarRequest;
 
 class Avatars {
 public:
@@ -36,14 +42,29 @@ public:
     static constexpr const char* Selectable =
         "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15 p16 p17";
 
-    // Builds the selectable list and shuffles it, seeded by the random source's bytes.
-    explicit Avatars(kestrel::platform::IRandomSource& random);
+    // The storages' capacities before any frame raises them.
+    static constexpr int32_t SmallCount = 128;
+    static constexpr int32_t NormalCount = 64;
+
+    // Picks the cache by the host target (CacheForHost), makes the two storages on the device,
+    // then builds the selectable list and shuffles it, seeded by the random source's bytes.
+    Avatars(kestrel::platform::IRandomSource& random, kestrel::RenderDevice& device);
     // A registry with the ten providers bound, in this order: "gemvale" (built-in pictures
     // from the file system), "user", "fb", then the links "yandex", "vk", "ok", "my", "y8",
     // "google" and "gamepush" (of which "yandex" and "google" need a user-content link).
     static std::unique_ptr<Avatars> WithProviders(
-        kestrel::platform::IRandomSource& random,
+        kestrel::platform::IRandomSource& random, kestrel::RenderDevice& device,
         std::function<kestrel::IVirtualFileSystem*()> fileSystem);
+    Avatars(const Avatars&) = delete;
+    Avatars& operator=(const Avatars&) = delete;
+
+    // The file cache of the host target: over "avatars_cache" in the storage folder on the
+    // desktop app, in the cache folder on Android and iOS; none in a web page (or before the
+    // host is known).
+    static std::unique_ptr<IAvatarCache> CacheForHost();
+    // Replaces the cache (null: every load goes to its provider).
+    void setCache(std::unique_ptr<IAvatarCache> cache) { cache_ = std::move(cache); }
+    IAvatarCache* cache() const { return cache_.get(); }
 
     // Binds the scheme to the provider, replacing an earlier binding.
     void registerProvider(const std::string& scheme, std::unique_ptr<IAvatarProvider> provider);
@@ -54,7 +75,14 @@ public:
     // The selectable built-in ids, the same list on every call.
     const std::vector<std::string>& getSelectableList() const { return selectables_; }
 
-    // Starts a load of the reference through the scheme's provider.
+    // A handle for the id on the storage of the size (the id is checked when its entry is
+    // made); the caller disposes it.
+    AvatarRequest* request(std::string_view id, const AvatarSize& size);
+    // The storage of the size.
+    AvatarStorage& storage(const AvatarSize& size);
+
+    // Starts a load of the reference through the scheme's provider, through the cache when
+    // there is one and the provider asks for caching.
     AvatarProviderRequestPtr load(std::shared_ptr<IAvatarListener> listener, const AvatarSize& size,
                                   std::string_view scheme, std::string_view reference);
     // A promise of the uncut picture (a BitmapValue) at the normal size, rejected with "not
@@ -72,9 +100,14 @@ public:
     AvatarSlicer& slicer() { return slicer_; }
 
 private:
+    // Declared before the storages: emptying a storage cancels loads in their providers and
+    // the cache.
     std::map<std::string, std::unique_ptr<IAvatarProvider>, std::less<>> providers_;
+    std::unique_ptr<IAvatarCache> cache_;
     std::vector<std::string> selectables_;
     AvatarSlicer slicer_;
+    AvatarStorage smalls_;
+    AvatarStorage normals_;
 };
 
 }  // namespace match3

@@ -107,11 +107,11 @@ protected:
     }
 
     kestrel::testing::SequenceRandom random{{0.5}};
-    Avatars avatars{random};
-    ScriptedProvider* provider = nullptr;
-    ScriptedProvider* defaults = nullptr;
     kestrel::platform::RecordingGpuContext gpu;
     kestrel::RenderDevice device;
+    Avatars avatars{random, device};
+    ScriptedProvider* provider = nullptr;
+    ScriptedProvider* defaults = nullptr;
     std::unique_ptr<AvatarStorage> storage;
 };
 
@@ -316,11 +316,11 @@ TEST_F(AvatarStorageTest, DestroyingTheStorageUnregistersItAndDestroysItsTexture
 TEST(AvatarRequestTest, AHandleQueriesItsStorageAndHoldsNoEntry) {
     kestrel::Async::Instance().resetForTesting();
     kestrel::testing::SequenceRandom random{{0.5}};
-    Avatars avatars{random};
+    kestrel::RenderDevice device;
+    Avatars avatars{random, device};
     auto owned = std::make_unique<ScriptedProvider>();
     ScriptedProvider* provider = owned.get();
     avatars.registerProvider("t", std::move(owned));
-    kestrel::RenderDevice device;
     AvatarStorage storage(device, avatars, AvatarSize::Small, 128);
     AvatarRequest* request = AvatarRequest::Make(storage, "t:x");
     EXPECT_EQ(request->query(false), nullptr);

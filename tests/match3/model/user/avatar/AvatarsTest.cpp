@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <set>
 
+#include "async/Async.h"
+#include "match3/model/user/avatar/AvatarImage.h"
+#include "match3/model/user/avatar/AvatarRequest.h"
 #include "match3/model/user/avatar/AvatarSize.h"
+#include "platform/headless/RecordingGpuContext.h"
 #include "platform/Platform.h"
+#include "render/RenderDevice.h"
 #include "support/LogCapture.h"
 #include "support/MemoryFileSystem.h"
 #include "support/PngWriter.h"
@@ -38,7 +43,9 @@ class AvatarsTest : public ::testing::Test {
 protected:
     SeededShuffleRandom random{1};
     kestrel::testsupport::MemoryFileSystem files;
-    std::unique_ptr<Avatars> avatars = Avatars::WithProviders(random, [this] { return &files; });
+    kestrel::RenderDevice device;
+    std::unique_ptr<Avatars> avatars =
+        Avatars::WithProviders(random, device, [this] { return &files; });
 };
 
 TEST_F(AvatarsTest, SameSourceGroupsAndBuiltinIds) {
@@ -115,9 +122,10 @@ TEST(AvatarsShuffleTest, EverySeedGivesOneCycleOfTheSeventeenIds) {
     for (int i = 1; i <= 17; ++i)
         start.push_back("gemvale:p" + std::to_string(i));
     std::set<std::vector<std::string>> orders;
+    kestrel::RenderDevice device;
     for (uint32_t seed = 0; seed < 1000; ++seed) {
         SeededShuffleRandom random(seed);
-        Avatars avatars(random);
+        Avatars avatars(random, device);
         const std::vector<std::string>& list = avatars.getSelectableList();
         EXPECT_EQ(&list, &avatars.getSelectableList());
         ASSERT_EQ(list.size(), 17u);
@@ -143,7 +151,8 @@ TEST(AvatarsShuffleTest, EverySeedGivesOneCycleOfTheSeventeenIds) {
 
 TEST(AvatarsShuffleTest, TheShuffleLeavesTheUniformNumbersToOthers) {
     SeededShuffleRandom random(3);
-    Avatars avatars(random);
+    kestrel::RenderDevice device;
+    Avatars avatars(random, device);
     EXPECT_EQ(random.uniformDraws, 0);
 }
 
@@ -172,6 +181,42 @@ TEST_F(AvatarsTest, LoadBitmapOfABuiltinPictureResolvesWithTheUncutPicture) {
     const kestrel::PromisePtr missing = avatars->loadBitmap(Avatars::Default);
     EXPECT_EQ(missing->status(), kestrel::Promise::StatusRejected);
     missing->suppress();
+}
+
+// Each size has its storage on the registry's device; they survive a context loss (emptied, the
+// next query fetching again) and leave the device, their textures destroyed, with the registry.
+TEST_F(AvatarsTest, TheStoragesOfBothSizesLeaveTheDeviceWithTheRegistry) {
+    files.files["/userpic/normal/p3.jpg"] =
+        kestrel::ByteArray(testing_support::WritePng(3, 2, std::vector<uint8_t>(3 * 2 * 4, 255)));
+    files.files["/userpic/small/p3.jpg"] = files.files["/userpic/normal/p3.jpg"];
+    kestrel::platform::RecordingGpuContext gpu;
+    kestrel::RenderDevice screen;
+    screen.on_context_acquired(gpu);
+    const size_t resources = screen.resourceCount();
+    auto registry = Avatars::WithProviders(random, screen, [this] { return &files; });
+    EXPECT_EQ(screen.resourceCount(), resources + 2);
+    AvatarRequest* normal = registry->request("gemvale:p3", AvatarSize::Normal);
+    AvatarRequest* small = registry->request("gemvale:p3", AvatarSize::Small);
+    const int32_t normalTexture = normal->query()->getTexture();
+    const int32_t smallTexture = small->query()->getTexture();
+    EXPECT_EQ(screen.get_texture_width(normalTexture), 256);
+    EXPECT_EQ(screen.get_texture_width(smallTexture), 64);
+    EXPECT_EQ(normal->query()->getSize(), 128);
+    EXPECT_EQ(small->query()->getSize(), 32);
+
+    screen.on_context_lost();
+    EXPECT_EQ(normal->query(false), nullptr);
+    EXPECT_EQ(small->query(false), nullptr);
+    screen.on_context_acquired(gpu);
+    EXPECT_TRUE(normal->query()->isReady());
+    const int32_t again = normal->query()->getTexture();
+    normal->dispose();
+    small->dispose();
+
+    registry.reset();
+    EXPECT_EQ(screen.resourceCount(), resources);
+    EXPECT_ANY_THROW(screen.texture_record(again));
+    EXPECT_EQ(kestrel::Async::Instance().onceCount(), 0u);
 }
 
 TEST(AvatarSizeTest, TheTwoSizesAreFoundByTheirIds) {
