@@ -21,6 +21,7 @@
 #include "match3/model/UserProfile.h"
 #include "match3/model/match/MatchMakingData.h"
 #include "match3/model/user/avatar/AvatarBitmapWrapper.h"
+#include "match3/model/user/avatar/AvatarSelectorSlot.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
@@ -312,8 +313,8 @@ struct ModelTypeRow {
 
 // The module's functions that a later step builds; each is refused by name until then.
 constexpr const char* UnbuiltFunctions[] = {
-    // The avatar views.
-    "CreateAvatarWidget",       "CreateAvatar", "CreateAvatarSelector", "CreateOpponentSpinner",
+    // The opponent spinner and its picture.
+    "CreateOpponentSpinner",
     "CreateAvatarSpinnerImage",
 };
 
@@ -323,10 +324,8 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
     // The bases come first: a type over a base not yet registered fails the load.
     const std::vector<ModelTypeRow> rows = {
         {LuaSocialProfileTypes::Base, "", {}},
-        {"match3::AvatarObject", kestrel::luadisplay::DisplayObjectType,
-         UnbuiltMethods("AvatarObject", {"setRadius", "setID"})},
-        {"match3::AvatarWidget", kestrel::luaui::WidgetType,
-         UnbuiltMethods("AvatarWidget", {"setID"})},
+        {"match3::AvatarObject", kestrel::luadisplay::DisplayObjectType, AvatarObjectMethods()},
+        {"match3::AvatarWidget", kestrel::luaui::WidgetType, AvatarWidgetMethods()},
         {"match3::MatchRequest", "",
          UnbuiltMethods("MatchRequest", {"getID", "getStat", "getLevelID", "getMode", "getSource",
                                          "getOpponentProfile", "setStarGoal"})},
@@ -349,10 +348,8 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
                          "increasePlayerWins", "increaseOpponentWins", "getLevelID"})},
         {"match3::OpponentSpinner", "",
          UnbuiltMethods("OpponentSpinner", {"reset", "start", "sync", "interrupt", "dispose"})},
-        {"match3::AvatarSelector", kestrel::luaui::WidgetType,
-         UnbuiltMethods("AvatarSelector", {"start", "getSelected", "isReady", "add"})},
-        {"match3::AvatarSelectorSlot", "",
-         UnbuiltMethods("AvatarSelectorSlot", {"getID", "getBitmap"})},
+        {"match3::AvatarSelector", kestrel::luaui::WidgetType, AvatarSelectorMethods()},
+        {AvatarSelectorSlot::ClassName, "", AvatarSelectorSlotMethods()},
         {AvatarBitmapWrapper::ClassName, "", {}},
         {Match3ControllerObject::ClassName, "", {}},
         {AdResult::ClassName, "", AdResultMethods()},

@@ -9,8 +9,8 @@
 // application) and the match values (LuaGameModelMatch.cpp): the level of a match, the
 // recorded play, one side's environment, play configuration and controller, and the engine
 // preset, with the functions that make them. The types whose classes come with later steps
-// (match requests and sources, match-making data, league duels, avatar views and selectors,
-// the opponent spinner) hold their places with their bases; each of
+// (match requests and sources, match-making data, league duels, the opponent
+// spinner) hold their places with their bases; each of
 // their methods is refused by name until then. Initialize waits for the game model to read its
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
@@ -18,8 +18,9 @@
 // functions act on the current account's daily queues (LuaGameModelDaily.cpp); the friends
 // functions reach the game model's friends manager (LuaGameModelFriends.cpp). The ad functions
 // and the ad results' methods are in LuaGameModelAds.cpp. The functions of accounts, logins,
-// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The avatar functions
-// come with a later step: each is refused by name until then.
+// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The avatar functions,
+// the avatar views and the selector are in LuaGameModelAvatars.cpp; the opponent spinner's
+// functions come with a later step and are refused by name until then.
 
 #include <functional>
 #include <memory>
@@ -115,6 +116,11 @@ private:
     void addFriendsFunctions(kestrel::Record& table) const;
     // The avatar functions (LuaGameModelAvatars.cpp).
     void addAvatarFunctions(kestrel::Record& table) const;
+    // The avatar views' methods (LuaGameModelAvatars.cpp).
+    static kestrel::Record AvatarObjectMethods();
+    static kestrel::Record AvatarWidgetMethods();
+    static kestrel::Record AvatarSelectorMethods();
+    static kestrel::Record AvatarSelectorSlotMethods();
 
     MatchServices services_;
     ModelServices model_;
