@@ -59,8 +59,7 @@ class DiscProvider : public IAvatarProvider {
 public:
     AvatarProviderRequestPtr request(std::shared_ptr<IAvatarListener> listener, const AvatarSize&,
                                      std::string_view, std::string_view reference) override {
-        requests.push_back(
-            std::make_shared<DiscLoad>(std::string(reference), std::move(listener)));
+        requests.push_back(std::make_shared<DiscLoad>(std::string(reference), std::move(listener)));
         return requests.back();
     }
     std::string toGroup(std::string_view, std::string_view) const override { return "test"; }
@@ -420,6 +419,35 @@ TEST_F(AvatarViewsTest, SlotsLinkToTheWindowAndLoadTheirBitmapOnlyThere) {
     load->deliver();
     EXPECT_TRUE(s->isReady());
     EXPECT_NE(slots[0]->bitmap(), nullptr);
+    // Disposing cancels the loads still out, and their late answers reach no slot.
+    auto pending = provider->last("s3");
+    ASSERT_EQ(pending->listener.get(), slots[3].get());
+    AvatarSelectorSlotPtr kept = slots[3];
+    s->dispose();
+    EXPECT_EQ(pending->cancels, 1);
+    EXPECT_FALSE(kept->isReady());
+    EXPECT_EQ(kept->linkedDisc(), nullptr);
+}
+
+TEST_F(AvatarViewsTest, AnIconRidesOnTheDiscOfItsSlotAndGoesWithIt) {
+    auto s = kestrel::DisplayObject::Make<AvatarSelector>(avatars, 1, 100);
+    root->appendChild(s.get());
+    s->assignBlock(block(600, 300));
+    auto badge = kestrel::DisplayObject::Make();
+    for (int i = 0; i < 6; ++i)
+        s->add("s" + std::to_string(i), "t:s" + std::to_string(i), false,
+               i == 1 ? badge : kestrel::DisplayObjectRef());
+    step();
+    // Slot 1 on disc 3, the middle's right neighbour.
+    EXPECT_EQ(badge->parent(), s->disc(3));
+    EXPECT_EQ(badge->transform().x(), 90);
+    EXPECT_EQ(badge->transform().y(), 90);
+    EXPECT_EQ(badge->transform().scaleX(), 0.75);
+    s->start("s4", "t:s4");
+    // The window at 0 now spans 4, 5, 0 (s4), 1, 2 of the new order: slot 1 went to index 2.
+    EXPECT_EQ(badge->parent(), s->disc(4));
+    s->dispose();
+    EXPECT_TRUE(badge->disposed());
 }
 
 TEST_F(AvatarViewsTest, StartPutsTheGivenChoiceFirstOrNothingForAnEmptyId) {
