@@ -194,3 +194,16 @@ avatars() {
 }
 
 avatars
+
+# Avatar discs: a frame of 40 discs with resident pictures over the empty frame, per disc
+# (bound 1,200 instructions).
+avatar_discs() {
+    local empty forty
+    empty=$(per_iteration '*CountedDiscFrame*' "BM_AvatarDiscFrame/0/iterations:$iterations")
+    forty=$(per_iteration '*CountedDiscFrame*' "BM_AvatarDiscFrame/40/iterations:$iterations")
+    awk -v e=$empty -v f=$forty 'BEGIN {
+        printf "%-16s %6d  %12d instructions per disc over the empty frame %d (bound 1200)\n",
+            "avatar discs", 40, (f - e) / 40, e }'
+}
+
+avatar_discs

@@ -89,12 +89,13 @@ void AvatarObject::updateOwnAABB(kestrel::AABB& box) {
 }
 
 void AvatarObject::dispose() {
-    kestrel::DisplayObject::dispose();
     if (placeholder_) {
         placeholder_->dispose();
         placeholder_.reset();
     }
     releaseRequest();
+    // Last: the node may be freed when its disposal lets go of the last reference.
+    kestrel::DisplayObject::dispose();
 }
 
 }  // namespace match3
