@@ -5,7 +5,9 @@
 // the same three draws through pixman (bilinear affine composites onto opaque white, then the
 // mask IN the target) run beside it in the same program. The counted rows run a fixed number of
 // iterations inside their counted functions, so that benchmarks/display/measure.sh can take
-// instructions per query and per slice from callgrind.
+// instructions per query and per slice from callgrind. A disc frame draws 0 or 40 discs whose
+// pictures are resident, on the recording GPU context, so that the difference gives the cost
+// of one disc in a frame.
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -13,14 +15,19 @@
 #include <memory>
 #include <string>
 
+#include "async/Async.h"
 #include "count/CountingAllocator.h"
+#include "display/render/Render2D.h"
+#include "display/tree/DisplayObject.h"
 #include "image/BitmapDrawing.h"
 #include "match3/model/user/avatar/AvatarImage.h"
+#include "match3/model/user/avatar/AvatarObject.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/AvatarSlicer.h"
 #include "match3/model/user/avatar/AvatarStorage.h"
 #include "match3/model/user/avatar/Avatars.h"
 #include "platform/Platform.h"
+#include "platform/headless/RecordingGpuContext.h"
 #include "render/RenderDevice.h"
 
 namespace {
@@ -73,6 +80,48 @@ void BM_AvatarResidentQuery(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(gemvale_bench::AllocationCount() - before);
 }
 BENCHMARK(BM_AvatarResidentQuery)->Iterations(20);
+
+__attribute__((noinline)) void CountedDiscFrame(kestrel::RenderDevice& device,
+                                                kestrel::Render2D& render,
+                                                kestrel::platform::RecordingGpuContext& gpu,
+                                                kestrel::DisplayObject* root) {
+    device.begin();
+    render.begin();
+    render.setOrtho2D(0, 0, 800, 600);
+    render.render(root);
+    render.end();
+    device.flush();
+    device.present();
+    gpu.take();
+    // The frame's end: buffers come back and the storages count their frame.
+    kestrel::Async::Instance().process();
+}
+
+void BM_AvatarDiscFrame(benchmark::State& state) {
+    FixedBytes random;
+    kestrel::platform::RecordingGpuContext gpu;
+    kestrel::RenderDevice device;
+    device.on_context_acquired(gpu);
+    kestrel::Render2D render(device);
+    {
+        Avatars avatars(random, device);
+        avatars.registerProvider("b", std::make_unique<InstantProvider>());
+        kestrel::DisplayObjectRef root = kestrel::DisplayObject::Make();
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            auto disc = avatars.createObject("b:player-" + std::to_string(i), AvatarSize::Normal);
+            disc->transform().setPosition(20.0 * i, 100);
+            root->appendChild(disc.get());
+        }
+        // Warm frames: the storages' capacities, the frame's scratch memory and the vertex
+        // buffers (which return three frames after their use) settle.
+        for (int warm = 0; warm < 8; ++warm)
+            CountedDiscFrame(device, render, gpu, root.get());
+        for (auto _ : state)
+            CountedDiscFrame(device, render, gpu, root.get());
+        root->dispose();
+    }
+}
+BENCHMARK(BM_AvatarDiscFrame)->Arg(0)->Arg(40)->Iterations(20);
 
 // Rows of varied colour, so neither draw has flat runs to skip.
 kestrel::Bitmap SourcePicture() {

@@ -17,7 +17,7 @@
 # (bound 40 cells + 1.1 commits, one snapshot), and the opponent spinner's own part of a
 # frame, its scripts' GenerateRandomProfile left out, with a candidate every frame and every
 # 0.1 s (bound 40,000), beside the whole frames over the same frame with it hidden, and the
-# avatars' resident load-query and slicing (bounds at their block):
+# avatars' resident load-query, slicing and disc frames (bounds at their blocks):
 #   benchmarks/display/measure.sh [PROGRAM]   (default: build/gemvale_benchmarks)
 # Only the counted loop is collected (--toggle-collect), whose row runs 20 iterations.
 set -euo pipefail
@@ -237,3 +237,16 @@ avatars() {
 }
 
 avatars
+
+# Avatar discs: a frame of 40 discs with resident pictures over the empty frame, per disc
+# (bound 1,200 instructions).
+avatar_discs() {
+    local empty forty
+    empty=$(per_iteration '*CountedDiscFrame*' "BM_AvatarDiscFrame/0/iterations:$iterations")
+    forty=$(per_iteration '*CountedDiscFrame*' "BM_AvatarDiscFrame/40/iterations:$iterations")
+    awk -v e=$empty -v f=$forty 'BEGIN {
+        printf "%-16s %6d  %12d instructions per disc over the empty frame %d (bound 1200)\n",
+            "avatar discs", 40, (f - e) / 40, e }'
+}
+
+avatar_discs

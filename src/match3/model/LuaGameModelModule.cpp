@@ -25,6 +25,7 @@
 #include "match3/model/match/MatchSource.h"
 #include "match3/model/match/opponent/OpponentSpinner.h"
 #include "match3/model/user/avatar/AvatarBitmapWrapper.h"
+#include "match3/model/user/avatar/AvatarSelectorSlot.h"
 #include "match3/service/ads/AdResult.h"
 #include "match3/service/facebook/FBConnectResponse.h"
 #include "match3/service/facebook/FacebookOwnProfile.h"
@@ -242,19 +243,6 @@ kestrel::Record ConnectResponseMethods(const char* shortName, AppField<R> app = 
     return methods;
 }
 
-// The methods of a type whose class a later step builds: each is refused by name. No object
-// of such a type reaches the scripts yet; the type holds its place so that the types after it
-// and over it register as they will.
-kestrel::Record UnbuiltMethods(const char* shortName, std::initializer_list<const char*> names) {
-    kestrel::Record methods;
-    for (const char* name : names) {
-        const std::string text = std::string(LuaGameModelModule::Name) + "." + shortName + ":" +
-                                 name + " is not built yet";
-        methods.append(name, Value(Fn([text](LuaState& l) -> int { l.error(text); })));
-    }
-    return methods;
-}
-
 kestrel::Record UserStateMethods() {
     return kestrel::Record{{"getUID", Fn([](LuaState& l) {
                                 l.pushString(Self<LuaUserState>(l, "UserState")->user->getUID());
@@ -314,24 +302,14 @@ struct ModelTypeRow {
     kestrel::Record methods;
 };
 
-// The module's functions that a later step builds; each is refused by name until then.
-constexpr const char* UnbuiltFunctions[] = {
-    // The avatar views.
-    "CreateAvatarWidget",
-    "CreateAvatar",
-    "CreateAvatarSelector",
-};
-
 }  // namespace
 
 void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
     // The bases come first: a type over a base not yet registered fails the load.
     const std::vector<ModelTypeRow> rows = {
         {LuaSocialProfileTypes::Base, "", {}},
-        {"match3::AvatarObject", kestrel::luadisplay::DisplayObjectType,
-         UnbuiltMethods("AvatarObject", {"setRadius", "setID"})},
-        {"match3::AvatarWidget", kestrel::luaui::WidgetType,
-         UnbuiltMethods("AvatarWidget", {"setID"})},
+        {"match3::AvatarObject", kestrel::luadisplay::DisplayObjectType, AvatarObjectMethods()},
+        {"match3::AvatarWidget", kestrel::luaui::WidgetType, AvatarWidgetMethods()},
         {MatchRequest::ClassName, "", MatchRequestMethods()},
         {Match3LevelObject::ClassName, "", matchLevelMethods()},
         {UserProfile::ClassName, "", UserProfileMethods()},
@@ -345,10 +323,8 @@ void LuaGameModelModule::registerTypes(kestrel::LuaContext& context) const {
         {SaveSnapshot::ClassName, "", SaveSnapshotMethods()},
         {LeagueDuelSession::ClassName, "", LeagueDuelSessionMethods()},
         {OpponentSpinner::ClassName, "", OpponentSpinnerMethods()},
-        {"match3::AvatarSelector", kestrel::luaui::WidgetType,
-         UnbuiltMethods("AvatarSelector", {"start", "getSelected", "isReady", "add"})},
-        {"match3::AvatarSelectorSlot", "",
-         UnbuiltMethods("AvatarSelectorSlot", {"getID", "getBitmap"})},
+        {"match3::AvatarSelector", kestrel::luaui::WidgetType, AvatarSelectorMethods()},
+        {AvatarSelectorSlot::ClassName, "", AvatarSelectorSlotMethods()},
         {AvatarBitmapWrapper::ClassName, "", {}},
         {Match3ControllerObject::ClassName, "", {}},
         {AdResult::ClassName, "", AdResultMethods()},
@@ -405,10 +381,6 @@ int LuaGameModelModule::load(LuaState& lua) {
     lua.require(kestrel::LuaAdaptiveUI::Name);
     registerTypes(lua.getContext());
     kestrel::Record table;
-    for (const char* name : UnbuiltFunctions) {
-        const std::string text = std::string(Name) + "." + name + " is not built yet";
-        table.append(name, Value(Fn([text](LuaState& l) -> int { l.error(text); })));
-    }
     // FirstLoginFailed(): the scripts' first login failed; the model reloads the page or logs.
     // The functions keep their own copy: a module may go before the table it loaded.
     // Initialize(): suspends until the model's profile texts are read.

@@ -10,18 +10,16 @@
 // recorded play, one side's environment, play configuration and controller, and the engine
 // preset, with the functions that make them; the match requests with their sources and
 // league duels, and the match-making data (LuaGameModelRequests.cpp); the opponent spinner
-// (LuaGameModelSpinner.cpp). The types whose classes come with later steps (the avatar views
-// and selectors) hold their places with their bases; each of their methods is refused by name
-// until then. Initialize waits for the game model to read its
+// (LuaGameModelSpinner.cpp). Initialize waits for the game model to read its
 // texts (true and an empty table, or false and the reason); FirstLoginFailed hands the failure
 // to it; MatchMaking and RetrieveRatingFromMatchMaking wait for its match processor's
 // description of a match and expected rating (LuaGameModelMatch.cpp); the daily challenge
 // functions act on the current account's daily queues (LuaGameModelDaily.cpp); the friends
 // functions reach the game model's friends manager (LuaGameModelFriends.cpp). The ad functions
 // and the ad results' methods are in LuaGameModelAds.cpp. The functions of accounts, logins,
-// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The spinner's
-// functions make it and its picture (LuaGameModelSpinner.cpp); the other avatar functions
-// come with a later step: each is refused by name until then.
+// saves and sessions bridge the account flows (LuaGameModelAccounts.cpp). The avatar functions,
+// the avatar views and the selector are in LuaGameModelAvatars.cpp; the spinner's functions
+// make it and its picture (LuaGameModelSpinner.cpp).
 
 #include <functional>
 #include <memory>
@@ -129,6 +127,11 @@ private:
     void addSpinnerFunctions(kestrel::Record& table) const;
     // The avatar functions (LuaGameModelAvatars.cpp).
     void addAvatarFunctions(kestrel::Record& table) const;
+    // The avatar views' methods (LuaGameModelAvatars.cpp).
+    static kestrel::Record AvatarObjectMethods();
+    static kestrel::Record AvatarWidgetMethods();
+    static kestrel::Record AvatarSelectorMethods();
+    static kestrel::Record AvatarSelectorSlotMethods();
 
     MatchServices services_;
     ModelServices model_;

@@ -1,11 +1,14 @@
 // The avatar functions of "core.game.model" as the scripts call them: a built-in picture
 // fetched and uploaded to the fake user-content service, the preload into the storage of a
-// size, the groups and questions about ids, and the errors of each function.
+// size, the groups and questions about ids, the avatar views and the selector, and the errors
+// of each function.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ModelModulePreload.h"
 #include "data/JsonText.h"
@@ -190,6 +193,62 @@ TEST_F(LuaAvatarsTest, TheQuestionsAboutIdsAndTheErrorsOfEachFunction) {
     EXPECT_EQ(eval("failure(model.UploadAvatar, pictures.fetch)"),
               "\"core.game.model.UploadAvatar: there is no current account\"");
     EXPECT_TRUE(server_->uploads().empty());
+}
+
+TEST_F(LuaAvatarsTest, TheAvatarViewsAndTheSelectorAndTheirErrors) {
+    if (IsSkipped())
+        return;
+    AvatarStorage& normals = model_->avatars().storage(AvatarSize::Normal);
+    AvatarStorage& smalls = model_->avatars().storage(AvatarSize::Small);
+    run("w = model.CreateAvatarWidget(nil, 'gemvale:p1') "
+        "d = model.CreateAvatar('gemvale:p2', 'small') "
+        "empty = model.CreateAvatar(nil) "
+        "s = model.CreateAvatarSelector(nil, 2, 100) "
+        "e = model.CreateAvatarSelector(nil, 1, 50) "
+        "s:add('a', 'gemvale:p3', false) "
+        "slot = s:getSelected()");
+    // Without a size name the widget's disc is of the normal size.
+    EXPECT_NE(normals.query("gemvale:p1", false), nullptr);
+    EXPECT_NE(smalls.query("gemvale:p2", false), nullptr);
+    EXPECT_EQ(smalls.count(), 1);
+    const int normalCount = normals.count();
+    const struct {
+        const char* expression;
+        const char* answer;
+    } cases[] = {
+        {"failure(model.CreateAvatarWidget, nil, 'gemvale:p1', 'large')",
+         "\"invalid avatar size large\""},
+        {"failure(model.CreateAvatar, 'nocolon')", "\"invalid_ava_id: Invalid avatar id nocolon\""},
+        // The refused call gives back nothing besides the error.
+        {"select('#', pcall(model.CreateAvatar, 'nocolon'))", "2"},
+        {"failure(d.setID, d, 'bad')", "\"invalid_ava_id: Invalid avatar id bad\""},
+        {"slot:getID()", "\"a\""},
+        {"slot:getBitmap() == nil", "true"},
+        {"s:isReady()", "true"},
+        {"e:getSelected() == nil", "true"},
+        {"e:isReady()", "false"},
+        {"failure(s.add, s, 'b', 'nocolon', false)",
+         "\"invalid_ava_id: Invalid avatar id nocolon\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eval(c.expression), c.answer) << c.expression;
+    EXPECT_EQ(normals.count(), normalCount);
+    for (const auto& [call, type] :
+         {std::pair{"slot.getID()", "AvatarSelectorSlot"}, std::pair{"s.start()", "AvatarSelector"},
+          std::pair{"d.setRadius(5)", "AvatarObject"},
+          std::pair{"w.setID('gemvale:p5')", "AvatarWidget"}})
+        EXPECT_THAT(eval(std::string("failure(function() return ") + call + " end)"),
+                    ::testing::HasSubstr(std::string("expected self to be ") + type +
+                                         " (method call with '.' instead of ':'?)"))
+            << call;
+    run("s:start('z', 'gemvale:p6') w:setID('gemvale:p7') d:setRadius(20)");
+    EXPECT_EQ(eval("s:getSelected():getID()"), "\"z\"");
+    EXPECT_NE(normals.query("gemvale:p7", false), nullptr);
+    // An icon that is no display object is refused.
+    EXPECT_THAT(eval("failure(s.add, s, 'b', 'gemvale:p4', false, "
+                     "{getDisplayObject = function() return 'x' end})"),
+                ::testing::HasSubstr("expected value of type kestrel::DisplayObject"));
+    EXPECT_EQ(eval("#tostring(s:getSelected():getID())"), "1");
 }
 
 }  // namespace

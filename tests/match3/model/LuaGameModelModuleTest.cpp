@@ -129,16 +129,6 @@ protected:
     std::shared_ptr<kestrel::LuaContext> lua = std::make_shared<kestrel::LuaContext>("test");
 };
 
-// An object of the class a later step builds, pushed under its registered type.
-class FutureObject final : public kestrel::Object {
-public:
-    explicit FutureObject(std::string name) : name_(std::move(name)) {}
-    std::string className() const override { return name_; }
-
-private:
-    std::string name_;
-};
-
 TEST_F(ModelModuleTypesTest, TheTypesRegisterInTheirOrderEachOverItsBase) {
     kestrel::luatest::Eval(*lua, "require 'core.game.model'");
     std::vector<const kestrel::LuaType*> types = lua->getTypes();
@@ -187,33 +177,6 @@ TEST_F(ModelModuleTypesTest, TheTypesRegisterInTheirOrderEachOverItsBase) {
         "match3::Match3EnginePreset",
     };
     EXPECT_EQ(registered, expected);
-}
-
-// A type whose class is not built yet refuses each of its methods by name, its own and its
-// base's; a built one answers.
-TEST_F(ModelModuleTypesTest, TheMethodsOfTypesNotBuiltYetAreRefusedByName) {
-    kestrel::luatest::Eval(*lua, "require 'core.game.model'");
-    const struct {
-        const char* className;
-        const char* call;
-        const char* refusal;
-    } cases[] = {
-        {"match3::AvatarObject", "o:setRadius(3)",
-         "core.game.model.AvatarObject:setRadius is not built yet"},
-        {"match3::AvatarSelectorSlot", "o:getID()",
-         "core.game.model.AvatarSelectorSlot:getID is not built yet"},
-    };
-    for (const auto& c : cases) {
-        lua->pushObject(std::make_shared<FutureObject>(c.className));
-        lua->setGlobal("o");
-        EXPECT_THAT(kestrel::luatest::ErrorOf(*lua, c.call), ::testing::HasSubstr(c.refusal))
-            << c.className;
-    }
-    auto patch = std::make_shared<SavePatch>();
-    patch->data = kestrel::Value(kestrel::Record{{"coins", 5}});
-    lua->pushObject(patch);
-    lua->setGlobal("o");
-    EXPECT_EQ(kestrel::luatest::Eval(*lua, "return o:getData().coins"), kestrel::Value(5));
 }
 
 // Without "core.display" the load fails before it registers anything; the networks' modules

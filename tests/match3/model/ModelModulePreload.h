@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "adaptive/ui/Widget.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaPreload.h"
 #include "match3/model/LuaGameModelModule.h"
@@ -21,6 +22,9 @@ public:
     BaseTypeModule(std::string type, std::string base)
         : type_(std::move(type)), base_(std::move(base)) {}
     int load(kestrel::LuaState& lua) override {
+        // The widget class is listed as the real module lists it, for the classes over it.
+        if (type_ == kestrel::luaui::WidgetType)
+            kestrel::LuaDisplayTypes::RegisterClass<kestrel::Widget>(type_, base_);
         lua.getContext().registerTypeMetatable(type_, kestrel::Record{}, base_);
         lua.pushTable(kestrel::Record{});
         return 1;

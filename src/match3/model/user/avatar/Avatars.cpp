@@ -7,6 +7,7 @@
 #include "log/Logger.h"
 #include "match3/model/match/opponent/AvatarSpinnerResources.h"
 #include "match3/model/user/avatar/AvatarId.h"
+#include "match3/model/user/avatar/AvatarObject.h"
 #include "match3/model/user/avatar/AvatarRequest.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/BuiltinAvatarProvider.h"
@@ -123,6 +124,11 @@ IAvatarProvider& Avatars::getProvider(std::string_view scheme) {
 
 AvatarRequest* Avatars::request(std::string_view id, const AvatarSize& size) {
     return AvatarRequest::Make(storage(size), id);
+}
+
+kestrel::DisplayRef<AvatarObject> Avatars::createObject(std::string_view id,
+                                                        const AvatarSize& size) {
+    return kestrel::DisplayObject::Make<AvatarObject>(*this, size, id);
 }
 
 AvatarStorage& Avatars::storage(const AvatarSize& size) {

@@ -6,7 +6,7 @@
 // It owns the storages of the two sizes (on the render device it is given; they leave it, their
 // textures destroyed, with the registry, so a hub replaced at a reload leaves the device no
 // freed storage), the slicer they cut pictures with, and on the apps the file cache the
-// providers that cache load through. Not built yet: the avatar views (createObject).
+// providers that cache load through.
 
 #include <functional>
 #include <map>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/tree/DisplayObject.h"
 #include "match3/model/user/avatar/AvatarSlicer.h"
 #include "match3/model/user/avatar/AvatarStorage.h"
 #include "match3/model/user/avatar/IAvatarCache.h"
@@ -31,6 +32,7 @@ class IRandomSource;
 
 namespace match3 {
 
+class AvatarObject;
 class AvatarSpinnerResources;
 class AvatarRequest;
 
@@ -80,6 +82,9 @@ public:
     AvatarRequest* request(std::string_view id, const AvatarSize& size);
     // The storage of the size.
     AvatarStorage& storage(const AvatarSize& size);
+    // A disc showing the id at the size (an empty id: the placeholder); a malformed id raises
+    // "invalid_ava_id".
+    kestrel::DisplayRef<AvatarObject> createObject(std::string_view id, const AvatarSize& size);
 
     // Starts a load of the reference through the scheme's provider, through the cache when
     // there is one and the provider asks for caching.
