@@ -37,7 +37,7 @@ challenge=daily-YYYYMMDD"), the friends' line ("friends: ..."), the daily record
 ("daily: submitted=true top=You:5"), the shop's outcome (it buys the first product: "shop:
 bought <id> pending=<flag> gems=<n>", or "shop: not available") and "matches: done" when the
 three matches and the shop are over, then closes the run. The start parameter demo=versus
-starts it at the versus match, demo=shop at the shop. The settings
+starts it at the versus match, demo=daily at the daily level, demo=shop at the shop. The settings
 record gets "badwords_xor" and "daily_attempt_suffix".
 
 The store holds level "1"'s score distribution as the match-making service gives it
@@ -175,8 +175,8 @@ local m3 = require("core.game.match3")
 local match = {}
 
 local HEADLESS = input.IsHeadless()
--- The start parameter "demo": "versus" starts at the versus match, "shop" at the shop, without
--- the menu.
+-- The start parameter "demo": "versus" starts at the versus match, "daily" at the daily level,
+-- "shop" at the shop, without the menu.
 local START = require("core.game.utils").GetPageParameter("demo")
 -- How long the demo thinks before each of its own swaps and taps; the opponent's bot takes
 -- 1.5 s a move.
@@ -1217,8 +1217,9 @@ showMenu = function()
     local corner = s.root:getRootBlock():pad(24):slice("top", 56):slice("right", 160)
     local fourth = button(s.root, corner, "Shop", showShop)
     menus = menus + 1
-    if START == "versus" or START == "shop" then
-        -- Started at "Versus" (or the shop) the menu first shows after it: played out.
+    if START == "versus" or START == "daily" or START == "shop" then
+        -- Started at "Versus" (or "Daily", or the shop) the menu first shows after it: played
+        -- out.
         if HEADLESS then
             print("matches: done")
             input.RequestClose()
@@ -1258,6 +1259,8 @@ function match.Start()
         print("match: levels loaded")
         if START == "versus" then
             startVersus()
+        elseif START == "daily" then
+            playDaily()
         elseif START == "shop" then
             showShop()
         else
