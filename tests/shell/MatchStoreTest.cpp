@@ -8,8 +8,10 @@
 // account's count of played matches kept in its save. The test only ticks the host and reads what
 // the scripts print, the log's errors, the speech bubbles of the player's field and, on every
 // frame, what both boards show once settled. Against the in-process fake game server the opponent
-// is another player's recorded play and the player's matches are uploaded; while an HTTP transfer
-// runs the fake clock stands still, so the server's time to answer never shows in the match.
+// is another player's recorded play and the player's matches are uploaded, and on a scripted VK
+// page the daily record is taken and the player's VK friends who play are named; while an HTTP
+// transfer runs the fake clock stands still, so the server's time to answer never shows in the
+// match.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +31,9 @@
 #include "app/Platform.h"
 #include "app/WorldTime.h"
 #include "config/DeveloperData.h"
+#include "data/Base64.h"
+#include "data/JsonText.h"
+#include "data/Zlib.h"
 #include "display/scene/SceneContainer.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaTestSupport.h"
@@ -61,6 +66,7 @@
 #include "support/FakeDailyServer.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeMatchMakingServer.h"
+#include "support/FakePage.h"
 #include "support/FakeReplayHostServer.h"
 #include "support/FakeSaveServer.h"
 #include "support/FakeUsercontentServer.h"
@@ -796,6 +802,108 @@ TEST(MatchStoreTest, TheFriendsLineNamesTheResolvedFriends) {
         EXPECT_EQ(errors, std::vector<std::string>{});
     }
     kestrel::shelltest::ResetProcessWide();
+}
+
+// On a VK page against the fake game server, started at the daily level: the page's player logs
+// in by the VK connection's auth token to the account linked to their VK identity and the daily
+// record is taken. The friends of the player on VK then resolve: of "11" and "12" the server
+// knows "11", whose public data names them "Ann", and the demo's line names that one friend.
+// (The menu asks for friends on a web host only: here the test asks, once the menu shows.)
+TEST(MatchStoreTest, OnAVKPageTheDailyRecordIsTakenAndTheFriendWhoPlaysNamed) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "no HTTP transport in the web build";
+#endif
+    const NoServerAfterwards reset;
+    const testsupport::FreshStorage storage;
+    testing_support::FakeSaveServer services;
+    testing_support::FakeGameServer& server = services.auth.game;
+    testing_support::FakeDailyServer daily(server, services.auth);
+    testing_support::FakeReplayHostServer replays(server);
+    services.auth.addAccount(
+        "vk-friend", "vk-friend-key",
+        kestrel::ValueArray{kestrel::Record{{"type", "vk"}, {"vk_uid", "11"}}});
+    services.putPublicData(
+        "vk-friend", kestrel::Base64::encode(kestrel::Zlib::compress(kestrel::ByteArray::fromString(
+                         kestrel::JsonText::compact(kestrel::Record{{"nickname", "text:Ann"}})))));
+    services.auth.addAccount("vk-player", "vk-player-key",
+                             kestrel::ValueArray{kestrel::Record{
+                                 {"type", "vk"}, {"vk_uid", "777001"}, {"vk_appid", "5123456"}}});
+    // The VK connection's auth token: the application, the player and the page's auth key.
+    services.auth.addIdentity("login_vk", "5123456$777001$pagekey", "vk-player");
+    testing_support::FakePage page;
+    std::vector<std::pair<int, std::string>> due;
+    const auto later = [&](const std::string& name, std::string json) {
+        page.script(name, [&due, json](testing_support::FakePage& p, const std::string&) {
+            due.emplace_back(p.allocate(), json);
+            return std::string("\"promise\"");
+        });
+    };
+    page.answer("portal_network", "\"vk\"");
+    page.answer("set_locale", "null");
+    page.answer("analytics_reset_user", "null");
+    later("vk_query_profile",
+          R"({"app_id":"5123456","user_id":"777001","auth_key":"pagekey","name":"Ilya",)"
+          R"("permissions":{"friends":true}})");
+    later("vk_query_friends", R"(["11","12"])");
+    // A new device: no account record and empty save slots on the page.
+    later("load_local_user", "null");
+    later("store_local_user", "true");
+    later("load_local_save", "[]");
+    later("store_local_save", "true");
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    const auto printed = [&log](const std::string& prefix) {
+        std::vector<std::string> lines;
+        for (const auto& line : log.lines)
+            if (line.sender == "lua-print" && line.text.rfind("\"" + prefix, 0) == 0)
+                lines.push_back(line.text.substr(1, line.text.size() - 2));
+        return lines;
+    };
+    {
+        std::unique_ptr<GameLauncher> launcher = testsupport::LaunchStore(
+            host, Store, 1280, 720,
+            std::make_shared<kestrel::EnvironmentConfig>(
+                GameLauncher::PackageSettings(Store, server.base())),
+            kestrel::Record{{"embed", "vk"},
+                            {"vk_app", kestrel::Record{{"app-id", "5123456"}}},
+                            {"demo", "daily"}},
+            &page);
+        const auto frames = [&](const std::string& until) {
+            for (int frame = 0; frame < 3000 && printed(until).empty(); ++frame) {
+                AwaitTransfers(host);
+                auto settled = std::move(due);
+                due.clear();
+                for (const auto& [id, json] : settled)
+                    page.settle(id, true, json);
+                host.tick(33);
+            }
+        };
+        frames("matches: done");
+        if (!printed("matches: done").empty()) {
+            kestrel::luatest::Eval(*launcher->game().context().mainLua(),
+                                   "require('core.game.model').RequestFriendsUpdate()");
+            frames("friends:");
+        }
+    }
+    kestrel::shelltest::ResetProcessWide();
+    std::vector<std::string> problems;
+    for (const auto& line : log.lines)
+        if (line.level == "error" ||
+            (line.level == "warning" &&
+             !(line.sender == "browser-save" && line.text == "Loaded from fallback")))
+            problems.push_back(line.sender + ": " + line.text);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    const std::vector<std::string> scores = printed("daily: score=");
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(printed("account: "), std::vector<std::string>{"account: loaded played=0"});
+    EXPECT_EQ(printed("daily: challenge="),
+              std::vector<std::string>{"daily: challenge=daily-20270115"});
+    EXPECT_EQ(
+        printed("daily: submitted="),
+        std::vector<std::string>{"daily: submitted=true top=You:" + Fields(scores[0]).at("score")});
+    EXPECT_EQ(printed("friends:"), std::vector<std::string>{"friends: Friends playing: 1 (Ann)"});
+    ASSERT_EQ(daily.submits().size(), 1u);
+    EXPECT_EQ(daily.submits()[0].find("challenge_id")->asString(), "daily-20270115");
 }
 
 }  // namespace

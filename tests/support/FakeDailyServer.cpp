@@ -35,6 +35,12 @@ std::vector<Record> FakeDailyServer::submits() const {
     return out;
 }
 
+void FakeDailyServer::hold(const std::string& uid, const Record& args) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    byAttempt_[TextOf(args, "attempt_id")] = submits_.size();
+    submits_.push_back({uid, args});
+}
+
 void FakeDailyServer::release(const std::string& method) {
     std::lock_guard<std::mutex> lock(mutex_);
     stalls_.erase(method);

@@ -34,6 +34,9 @@ public:
     std::string url() const { return game_.url(Path); }
     // The arguments of the submits kept so far, in order (the token left out).
     std::vector<kestrel::Record> submits() const;
+    // Keeps another player's earlier submit (its arguments without a token), as if that player
+    // had sent it: a leaderboard with rows besides the test's own.
+    void hold(const std::string& uid, const kestrel::Record& args);
     // The calls of the method waiting in a stall go on, and later ones no longer wait.
     void release(const std::string& method);
     // The next `times` batches fail as a whole.

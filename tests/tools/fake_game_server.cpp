@@ -8,7 +8,9 @@
 // pages: one account is linked to the network friend "11" of Facebook, VK, OK, MY and Y8, so that
 // "resolve_<network>_users" finds it, and "fetch_public" gives its public data (the nickname
 // "text:Ann"); the page player's account logs in by the pages' Yandex Games
-// and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth");
+// and GamePush signatures ("pagesignature", "pikabu:tag-1:pageauth"), and the VK page's player
+// ("777001" of the application "5123456", the page's auth key "pagekey") to an account
+// linked to that identity;
 // "/api/iap" is a purchase service whose lookups find nothing on their first try and, from the
 // second on, an unconsumed "gems_1" ("purchase-<order id>" for one order, "purchase-list" for
 // the account's list), so that a purchase is seen to poll; consumes answer {"ok": true}. Its
@@ -255,6 +257,10 @@ int main(int argc, char** argv) {
     services.auth.addAccount("portal-player", "portal-player-key");
     services.auth.addIdentity("login_yandex", "pagesignature", "portal-player");
     services.auth.addIdentity("login_gamepush", "pikabu:tag-1:pageauth", "portal-player");
+    services.auth.addAccount(
+        "portal-vk-player", "portal-vk-player-key",
+        ValueArray{Record{{"type", "vk"}, {"vk_uid", "777001"}, {"vk_appid", "5123456"}}});
+    services.auth.addIdentity("login_vk", "5123456$777001$pagekey", "portal-vk-player");
     std::mutex purchaseLock;
     PurchaseState purchases;
     server.service("/api/iap", [&](const FakeGameServer::Batch& batch) {

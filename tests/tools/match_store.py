@@ -42,7 +42,7 @@ its save; an account that has one fetches it, from the server once and from the 
 after: "avatar: shown user:<reference>"; without an account "avatar: none, ...") and
 "matches: done" when the
 three matches and the shop are over, then closes the run. The start parameter demo=versus
-starts it at the versus match, demo=shop at the shop. The settings
+starts it at the versus match, demo=daily at the daily level, demo=shop at the shop. The settings
 record gets "badwords_xor" and "daily_attempt_suffix".
 
 The store holds the built-in avatar pictures "userpic/small/" and "userpic/normal/" (64 and 256
@@ -183,8 +183,8 @@ local m3 = require("core.game.match3")
 local match = {}
 
 local HEADLESS = input.IsHeadless()
--- The start parameter "demo": "versus" starts at the versus match, "shop" at the shop, without
--- the menu.
+-- The start parameter "demo": "versus" starts at the versus match, "daily" at the daily level,
+-- "shop" at the shop, without the menu.
 local START = require("core.game.utils").GetPageParameter("demo")
 -- How long the demo thinks before each of its own swaps and taps; the opponent's bot takes
 -- 1.5 s a move.
@@ -1257,8 +1257,9 @@ showMenu = function()
     local corner = s.root:getRootBlock():pad(24):slice("top", 56):slice("right", 160)
     local fourth = button(s.root, corner, "Shop", showShop)
     menus = menus + 1
-    if START == "versus" or START == "shop" then
-        -- Started at "Versus" (or the shop) the menu first shows after it: played out.
+    if START == "versus" or START == "daily" or START == "shop" then
+        -- Started at "Versus" (or "Daily", or the shop) the menu first shows after it: played
+        -- out.
         if HEADLESS then
             print("matches: done")
             input.RequestClose()
@@ -1299,6 +1300,8 @@ function match.Start()
         async(showAvatar)
         if START == "versus" then
             startVersus()
+        elseif START == "daily" then
+            playDaily()
         elseif START == "shop" then
             showShop()
         else

@@ -7,7 +7,9 @@
 // "Versus" against the bot, the turn lead, the end-of-level bonus and the winner; then "Daily"
 // and its result panel, offline without a leaderboard, its title the device's date (the
 // device's clock stands at a set moment in UTC); then the shop, which the desktop has not).
-// Frames a set
+// Natively the whole demo plays once more against the in-process fake game server, whose
+// daily leaderboard holds other players' records besides the demo's own: its panel shows the
+// top three. Frames a set
 // number of frames after the lines the demo prints are compared with golden images
 // (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
 // and prints the same results and replays. Natively one more run, started at "Versus" (the start
@@ -39,8 +41,11 @@
 #include "support/SettledBoardCheck.h"
 #if !defined(__EMSCRIPTEN__)
 #include "app/Platform.h"
+#include "app/WorldTime.h"
 #include "config/DeveloperData.h"
 #include "match3/service/HostSession.h"
+#include "match3/service/daily/DailyService.h"
+#include "support/FakeDailyServer.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeMatchMakingServer.h"
 #include "support/FakeReplayHostServer.h"
@@ -308,6 +313,67 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheOpponentsBoardPlaysTheServedReplay) {
     EXPECT_TRUE(run.opponentSettled.at("versus-replay"));
     EXPECT_EQ(run.opponentFaults.at("versus-replay"), std::vector<std::string>{});
     EXPECT_TRUE(MatchesStoreGolden(frame->second, "versus-replay"));
+}
+
+// The whole demo against the fake game server: the new account registers, its daily record is
+// taken, and the panel lists the top three of the day's leaderboard as the server holds it, the
+// player's own row among other players' (a fourth, the lowest, is left out).
+TEST_F(MatchStoreGpuTest, OnTheServerTheDailyPanelListsTheLeaderboard) {
+    // The demo's clock correction and the daily service's address are process-wide; the other
+    // runs of the process find them as they were.
+    struct Restored {
+        ~Restored() {
+            DailyService::Configured() = DailyService::Settings{};
+            kestrel::WorldTime::Instance().reset();
+        }
+    } restored;
+    testing_support::FakeSaveServer services;
+    testing_support::FakeGameServer& server = services.auth.game;
+    // The server's day is the device's (the clock of the runs, 2026-01-01 12:00:00 UTC).
+    services.auth.setNow(1767268800);
+    // Match-making finds no opponent: the versus match is against the bot.
+    testing_support::FakeMatchMakingServer matchMaking(server);
+    testing_support::FakeReplayHostServer replays(server);
+    testing_support::FakeDailyServer daily(server, services.auth);
+    const std::string challenge = "daily-20260101";
+    const struct {
+        const char* uid;
+        const char* nickname;
+        int score;
+    } others[] = {{"a1", "text:Ann", 90}, {"b2", "text:Bo", 2}, {"c3", "text:Cy", 1}};
+    for (const auto& other : others)
+        daily.hold(other.uid, kestrel::Record{{"challenge_id", challenge},
+                                              {"attempt_id", std::string("held-") + other.uid},
+                                              {"score", other.score},
+                                              {"profile", std::string(R"({"nickname":")") +
+                                                              other.nickname + R"("})"}});
+    constexpr Shot Leaderboard[] = {{"daily-leaderboard", "daily: submitted=", 1, 12}};
+    const DemoRun run = play(Leaderboard, DemoSetup{server.base(), {}, nullptr});
+    std::vector<std::string> problems;
+    for (const std::string& problem : run.problems)
+        if (problem.find("analytics.example.test") == std::string::npos)
+            problems.push_back(problem);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    ASSERT_FALSE(run.printed.empty());
+    EXPECT_EQ(run.printed.back(), "matches: done") << run.frameCount << " frames";
+    std::string score, outcome;
+    for (const std::string& line : run.printed) {
+        if (line.rfind("daily: score=", 0) == 0)
+            score = line.substr(13, line.find(' ', 13) - 13);
+        if (line.rfind("daily: submitted=", 0) == 0)
+            outcome = line;
+    }
+    // The player's record between Ann's and Bo's: Cy's, the fourth, is not shown.
+    ASSERT_FALSE(score.empty());
+    ASSERT_GT(std::stoi(score), 2);
+    EXPECT_EQ(outcome, "daily: submitted=true top=Ann:90,You:" + score + ",Bo:2");
+    const std::vector<kestrel::Record> submits = daily.submits();
+    ASSERT_EQ(submits.size(), 4u);
+    EXPECT_EQ(submits[3].find("challenge_id")->asString(), challenge);
+    EXPECT_EQ(std::to_string(static_cast<int>(submits[3].find("score")->asNumber())), score);
+    const auto frame = run.frames.find("daily-leaderboard");
+    ASSERT_NE(frame, run.frames.end());
+    EXPECT_TRUE(MatchesStoreGolden(frame->second, "daily-leaderboard"));
 }
 
 // Started at the shop on a Yandex Games page: the page's two products with their prices, the
