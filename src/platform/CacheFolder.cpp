@@ -5,7 +5,7 @@
 namespace kestrel::platform {
 namespace {
 
-std::filesystem::path defaultFolder() {
+std::filesystem::path DefaultCacheFolder() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "gemvale";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -13,20 +13,20 @@ std::filesystem::path defaultFolder() {
     return std::filesystem::current_path() / "gemvale-cache";
 }
 
-std::filesystem::path& current() {
-    static std::filesystem::path folder = defaultFolder();
+std::filesystem::path& CurrentCacheFolder() {
+    static std::filesystem::path folder = DefaultCacheFolder();
     return folder;
 }
 
 }  // namespace
 
 std::filesystem::path CacheFolder::path() {
-    return current();
+    return CurrentCacheFolder();
 }
 
 std::filesystem::path CacheFolder::set(const std::filesystem::path& folder) {
-    std::filesystem::path previous = current();
-    current() = folder;
+    std::filesystem::path previous = CurrentCacheFolder();
+    CurrentCacheFolder() = folder;
     return previous;
 }
 
