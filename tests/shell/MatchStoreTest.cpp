@@ -852,6 +852,7 @@ TEST(MatchStoreTest, OnAVKPageTheDailyRecordIsTakenAndTheFriendWhoPlaysNamed) {
     later("store_local_save", "true");
     kestrel::platform::HeadlessHost host;
     testing_support::LogCapture log;
+    const size_t leftBefore = kestrel::platform::Http::current().active();
     const auto printed = [&log](const std::string& prefix) {
         std::vector<std::string> lines;
         for (const auto& line : log.lines)
@@ -870,7 +871,7 @@ TEST(MatchStoreTest, OnAVKPageTheDailyRecordIsTakenAndTheFriendWhoPlaysNamed) {
             &page);
         const auto frames = [&](const std::string& until) {
             for (int frame = 0; frame < 3000 && printed(until).empty(); ++frame) {
-                AwaitTransfers(host);
+                AwaitTransfers(host, leftBefore);
                 auto settled = std::move(due);
                 due.clear();
                 for (const auto& [id, json] : settled)
