@@ -133,9 +133,9 @@ TEST_F(ToolTableTest, ToolsPaintTheKindsTheirIdsName) {
 }
 
 // A symbol whose instances carry its name.
-class NamedSymbol final : public kestrel::DisplayTemplate {
+class ToolTableNamedSymbol final : public kestrel::DisplayTemplate {
 public:
-    explicit NamedSymbol(std::string name) : name_(std::move(name)) {}
+    explicit ToolTableNamedSymbol(std::string name) : name_(std::move(name)) {}
     kestrel::DisplayObjectRef createInstance() const override {
         kestrel::DisplayObjectRef object = kestrel::DisplayObject::Make();
         object->setName(name_);
@@ -150,7 +150,7 @@ private:
 TEST_F(ToolTableTest, AssetIconsComeFromTheGivenResourcesAndLiveOnesFollowTheirTool) {
     kestrel::DisplayCollection collection;
     collection.addTemplate("Editor.PortalIconRemove",
-                           std::make_shared<NamedSymbol>("Editor.PortalIconRemove"));
+                           std::make_shared<ToolTableNamedSymbol>("Editor.PortalIconRemove"));
     match3::CanvasResources resources;
     resources.display = &collection;
     // Both portal removers show the one asset, each call a new icon.
