@@ -75,18 +75,20 @@ public:
     CanvasRig& operator=(const CanvasRig&) = delete;
 
     // The field validated (views made for what is now in sight) and drawn.
-    kestrel::Bitmap draw() {
-        field->validate();
+    kestrel::Bitmap draw() { return draw(*field); }
+    // Another field on this rig's context (a canvas widget's) validated and drawn the same way.
+    kestrel::Bitmap draw(match3::CanvasField& shown) {
+        shown.validate();
         kestrel::RenderDevice& device = context_.render_device();
         kestrel::Render2D& render = context_.container()->renderer();
         device.begin();
         if (!render.begin())
             throw std::runtime_error("the canvas rig's renderer did not begin a frame");
         render.setOrtho2D(0, 0, host_.stage().drawableWidth(), host_.stage().drawableHeight());
-        field->prerender(render);
-        field->prerenderDescendants(render);
+        shown.prerender(render);
+        shown.prerenderDescendants(render);
         device.clear(0, 0, 0, 1, 1, 0, kestrel::RenderDevice::CLEAR_MASK_ALL);
-        field->render(render);
+        shown.render(render);
         render.end();
         return device.present_for_screenshot();
     }

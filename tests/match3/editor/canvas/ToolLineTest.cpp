@@ -67,16 +67,6 @@ namespace {
 
 using match3::CoverTypeSnake;
 using match3::Direction;
-using Points = std::vector<std::pair<double, double>>;
-
-struct CraftedLineCase {
-    const char* name;
-    const char* tool;
-    void (*craft)(tool_testing::ToolStrokeTest&);
-    Points points;
-    std::vector<int32_t> keys;
-    bool unchanged;
-};
 
 class ToolLineCraftedTest : public tool_testing::ToolStrokeTest {
 public:
@@ -91,7 +81,7 @@ ToolLineCraftedTest& Crafted(tool_testing::ToolStrokeTest& t) {
 constexpr double LineFar = 1e12;
 
 TEST_F(ToolLineCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWhereNothingIsFound) {
-    const std::vector<CraftedLineCase> cases{
+    const std::vector<tool_testing::CraftedCase> cases{
         {"a click where there is no snake", "snake", nullptr, {{125, 125}}, {}, true},
         {"a stripe where there is no snake", "stripes", nullptr, {{125, 125}}, {}, true},
         {"erasing where there is no dog", "dog", nullptr, {{125, 125}, {225, 125}}, {16}, true},
@@ -174,24 +164,7 @@ TEST_F(ToolLineCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWher
         {"a basket far off the field", "basket", nullptr, {{LineFar, LineFar}}, {}, true},
         {"a nest at the field's edge", "nest-horizontal", nullptr, {{400, 125}}, {}, false},
     };
-    for (const CraftedLineCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " with " + c.tool);
-        load("lines-plain.match3");
-        if (c.craft)
-            c.craft(*this);
-        use(MakeLineTool(c.tool));
-        const std::string before = dump();
-        kestrel::GlobalKeyState& keys = kestrel::GlobalKeyState::Instance();
-        for (int32_t k : c.keys)
-            keys.keyDown(k);
-        touchDirect(c.points);
-        for (int32_t k : c.keys)
-            keys.keyUp(k);
-        if (c.unchanged)
-            EXPECT_EQ(dump(), before);
-        else
-            EXPECT_NE(dump(), before);
-    }
+    runCrafted(cases, "lines-plain.match3", MakeLineTool);
 }
 
 }  // namespace

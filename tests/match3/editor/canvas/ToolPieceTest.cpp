@@ -69,18 +69,6 @@ namespace {
 
 using match3::CoverTypeBookshelf;
 using match3::CoverTypeDucks;
-using Points = std::vector<std::pair<double, double>>;
-
-struct CraftedCase {
-    const char* name;
-    const char* tool;
-    // Crafts the level; null keeps the plain board.
-    void (*craft)(tool_testing::ToolStrokeTest&);
-    Points points;
-    std::vector<int32_t> keys;
-    // The level is left as it was.
-    bool unchanged;
-};
 
 class ToolPieceCraftedTest : public tool_testing::ToolStrokeTest {
 public:
@@ -91,7 +79,7 @@ public:
 constexpr double PieceFar = 1e12;
 
 TEST_F(ToolPieceCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWhereNothingIsFound) {
-    const std::vector<CraftedCase> cases{
+    const std::vector<tool_testing::CraftedCase> cases{
         {"shift where there is no piece", "ducks", nullptr, {{325, 225}}, {16}, true},
         {"shift where there is no bookshelf", "bookshelf", nullptr, {{325, 225}}, {16}, true},
         {"shift where there is no jewel", "jewel-blue", nullptr, {{325, 225}}, {16}, true},
@@ -152,24 +140,7 @@ TEST_F(ToolPieceCraftedTest, StrokesOnCraftedLevelsDoNotCrashAndChangeNothingWhe
         {"a piece at the field's edge", "ducks", nullptr, {{400, 300}}, {}, false},
         {"a jewel at the field's corner", "jewel-blue", nullptr, {{25, 25}}, {}, false},
     };
-    for (const CraftedCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " with " + c.tool);
-        load("pieces-ducks.match3");
-        if (c.craft)
-            c.craft(*this);
-        use(MakePieceTool(c.tool));
-        const std::string before = dump();
-        kestrel::GlobalKeyState& keys = kestrel::GlobalKeyState::Instance();
-        for (int32_t k : c.keys)
-            keys.keyDown(k);
-        touchDirect(c.points);
-        for (int32_t k : c.keys)
-            keys.keyUp(k);
-        if (c.unchanged)
-            EXPECT_EQ(dump(), before);
-        else
-            EXPECT_NE(dump(), before);
-    }
+    runCrafted(cases, "pieces-ducks.match3", MakePieceTool);
 }
 
 }  // namespace

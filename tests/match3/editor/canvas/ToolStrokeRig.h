@@ -29,6 +29,7 @@
 
 #include "../context/ContextTestRig.h"
 #include "adaptive/ui/FixedBlockAt.h"
+#include "app/Device.h"
 #include "display/scene/ControllerSceneInput.h"
 #include "display/scene/Scene.h"
 #include "display/tree/DisplayObjectUpdateList.h"
@@ -112,6 +113,19 @@ inline std::string DescribeCell(int32_t row, int32_t column, const match3::Cell&
 
 using ToolMaker = std::function<std::unique_ptr<match3::Tool>(const std::string& name)>;
 
+class ToolStrokeTest;
+
+// One stroke on a crafted level: the level crafted (null keeps the fixture as it is), the
+// points handed to the tool directly with the keys held, and whether the level stays as it was.
+struct CraftedCase {
+    const char* name;
+    const char* tool;
+    void (*craft)(ToolStrokeTest&);
+    std::vector<std::pair<double, double>> points;
+    std::vector<int32_t> keys;
+    bool unchanged;
+};
+
 class ToolStrokeTest : public editor_testing::ContextTest {
 protected:
     static constexpr double Size = 600;
@@ -187,6 +201,30 @@ protected:
         for (const auto& [at, line] : lines)
             out += line + "\n";
         return out;
+    }
+
+    // Runs each crafted case on the fixture: the level changes or stays as the case says, and
+    // nothing crashes.
+    void runCrafted(const std::vector<CraftedCase>& cases, const std::string& fixture,
+                    const ToolMaker& make) {
+        for (const CraftedCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " with " + c.tool);
+            load(fixture);
+            if (c.craft)
+                c.craft(*this);
+            use(make(c.tool));
+            const std::string before = dump();
+            kestrel::GlobalKeyState& keys = kestrel::GlobalKeyState::Instance();
+            for (int32_t k : c.keys)
+                keys.keyDown(k);
+            touchDirect(c.points);
+            for (int32_t k : c.keys)
+                keys.keyUp(k);
+            if (c.unchanged)
+                EXPECT_EQ(dump(), before);
+            else
+                EXPECT_NE(dump(), before);
+        }
     }
 
     // Runs every case of the golden table, comparing the cells and undo steps after each

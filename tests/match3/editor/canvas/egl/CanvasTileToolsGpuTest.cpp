@@ -71,22 +71,7 @@ protected:
         ASSERT_NE(context->currentLevel(), nullptr) << fixture;
     }
 
-    kestrel::Bitmap draw() {
-        match3::CanvasField& field = widget->field();
-        field.validate();
-        kestrel::RenderDevice& device = rig->context().render_device();
-        kestrel::Render2D& render = rig->context().container()->renderer();
-        device.begin();
-        if (!render.begin())
-            throw std::runtime_error("the tools' renderer did not begin a frame");
-        render.setOrtho2D(0, 0, Width, Height);
-        field.prerender(render);
-        field.prerenderDescendants(render);
-        device.clear(0, 0, 0, 1, 1, 0, kestrel::RenderDevice::CLEAR_MASK_ALL);
-        field.render(render);
-        render.end();
-        return device.present_for_screenshot();
-    }
+    kestrel::Bitmap draw() { return rig->draw(widget->field()); }
 
     // Runs the script with the tool; each frame line is compared with its golden image.
     void run(match3::Tool& tool, const std::string& text) {

@@ -87,22 +87,7 @@ protected:
         }
     }
     // The widget's field validated and drawn over an opaque black clear.
-    kestrel::Bitmap draw() {
-        match3::CanvasField& field = widget->field();
-        field.validate();
-        kestrel::RenderDevice& device = rig->context().render_device();
-        kestrel::Render2D& render = rig->context().container()->renderer();
-        device.begin();
-        if (!render.begin())
-            throw std::runtime_error("the tools' renderer did not begin a frame");
-        render.setOrtho2D(0, 0, Width, Height);
-        field.prerender(render);
-        field.prerenderDescendants(render);
-        device.clear(0, 0, 0, 1, 1, 0, kestrel::RenderDevice::CLEAR_MASK_ALL);
-        field.render(render);
-        render.end();
-        return device.present_for_screenshot();
-    }
+    kestrel::Bitmap draw() { return rig->draw(widget->field()); }
 
     // Every warning and error of the run, a missing picture among them, fails the test.
     void TearDown() override {
