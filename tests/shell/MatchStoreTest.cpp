@@ -819,6 +819,8 @@ TEST(MatchStoreTest, OnAVKPageTheDailyRecordIsTakenAndTheFriendWhoPlaysNamed) {
     testing_support::FakeGameServer& server = services.auth.game;
     testing_support::FakeDailyServer daily(server, services.auth);
     testing_support::FakeReplayHostServer replays(server);
+    // The new account uploads its avatar.
+    testing_support::FakeUsercontentServer usercontent(server, services.auth);
     services.auth.addAccount(
         "vk-friend", "vk-friend-key",
         kestrel::ValueArray{kestrel::Record{{"type", "vk"}, {"vk_uid", "11"}}});

@@ -30,7 +30,10 @@ kestrel::PromisePtr refuse(const std::string& why) {
 
 struct EditorHelpLoader::State {
     kestrel::PromisePtr download;
+    std::shared_ptr<kestrel::HttpLoadData> load;
     HelpTextSplitter::Topics topics;
+    // The loader went: its cancelled download is no failure to report.
+    bool gone = false;
 };
 
 EditorHelpLoader::Settings EditorHelpLoader::Settings::FromEnvironment(
@@ -51,6 +54,12 @@ EditorHelpLoader::EditorHelpLoader(Settings settings)
         download()->suppress();
 }
 
+EditorHelpLoader::~EditorHelpLoader() {
+    state_->gone = true;
+    if (const std::shared_ptr<kestrel::HttpLoadData> load = std::move(state_->load))
+        load->cancel();
+}
+
 kestrel::PromisePtr EditorHelpLoader::download() {
     if (state_->download)
         return state_->download;
@@ -64,21 +73,26 @@ kestrel::PromisePtr EditorHelpLoader::download() {
     const std::shared_ptr<State> state = state_;
     state->download = listener->getPromise()->then(
         [state](const kestrel::Value& text) {
+            state->load = nullptr;
             state->topics = HelpTextSplitter::Split(text.isString() ? text.asString() : "");
             return kestrel::Value(true);
         },
         [state](const kestrel::Value& reason) {
+            state->load = nullptr;
+            state->download = nullptr;
+            if (state->gone)
+                return kestrel::Value(kestrel::Promise::Reject(reason));
             kestrel::Record fields;
             fields.set("err", textOf(reason));
             kestrel::Log.warning("editor-help", "Failed to load editor help: $(err)",
                                  kestrel::Value(std::move(fields)));
-            state->download = nullptr;
             return kestrel::Value(kestrel::Promise::Reject(reason));
         });
     const kestrel::PromisePtr pending = state->download;
-    kestrel::HttpLoadData::Make(kestrel::HttpRequest::URL(address), listener,
-                                kestrel::HttpLoadData::Format::Text)
-        ->load();
+    std::shared_ptr<kestrel::HttpLoadData> load = kestrel::HttpLoadData::Make(
+        kestrel::HttpRequest::URL(address), listener, kestrel::HttpLoadData::Format::Text);
+    state->load = load;
+    load->load();
     return pending;
 }
 

@@ -37,6 +37,8 @@ public:
     };
 
     explicit EditorHelpLoader(Settings settings);
+    // A download under way is cancelled: nothing would wait for it.
+    ~EditorHelpLoader();
     EditorHelpLoader(const EditorHelpLoader&) = delete;
     EditorHelpLoader& operator=(const EditorHelpLoader&) = delete;
 

@@ -126,6 +126,22 @@ TEST(EditorHelpSettings, ReadFromTheEnvironment) {
     }
 }
 
+// A loader that goes while its download is under way cancels it: no transfer is left waiting
+// (it held itself and the loader's state for ever) and nothing is logged.
+TEST_F(EditorHelpLoaderTest, ALoaderThatGoesCancelsItsDownloadQuietly) {
+    server->stall(ExportPath);
+    {
+        EditorHelpLoader loader(settings());
+        runUntil([&] { return server->requestCount(ExportPath) == 1; });
+        EXPECT_EQ(client.active(), 1u);
+    }
+    frame(0);
+    EXPECT_EQ(client.active(), 0u);
+    for (const auto& line : log.at("warning"))
+        EXPECT_NE(line.sender, "editor-help") << line.text;
+    EXPECT_TRUE(uncaught().empty());
+}
+
 TEST_F(EditorHelpLoaderTest, AFailedDownloadNobodyAskedForIsLoggedOnly) {
     server->failFirst(ExportPath, 1, 500);
     {

@@ -335,6 +335,8 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheDailyPanelListsTheLeaderboard) {
     testing_support::FakeMatchMakingServer matchMaking(server);
     testing_support::FakeReplayHostServer replays(server);
     testing_support::FakeDailyServer daily(server, services.auth);
+    // The new account uploads its avatar.
+    testing_support::FakeUsercontentServer usercontent(server, services.auth);
     const std::string challenge = "daily-20260101";
     const struct {
         const char* uid;
