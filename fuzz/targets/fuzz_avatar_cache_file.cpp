@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "async/Async.h"
 #include "image/BitmapDrawing.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/AvatarSlicer.h"
@@ -19,6 +20,7 @@
 #include "platform/LocalFiles.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/MemoryLocalFiles.h"
+#include "promise/Promise.h"
 #include "support/FuzzCheck.h"
 #include "vfs/file/FileSystemResource.h"
 
@@ -96,6 +98,14 @@ void CheckSlices(match3::AvatarSlicer& slicer, const Bitmap& picture) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::HeadlessHost host;
+    // The file operations start and settle through the async queue, which the game's frame
+    // processes: so do the host's frames here.
+    static const bool queued = [] {
+        Async::Instance().registerPermanent([] { return Promise::Process(); });
+        return true;
+    }();
+    (void)queued;
+    host.setFrameHandler([] { Async::Instance().process(); });
     platform::MemoryLocalFiles disk;
     platform::ILocalFiles* previous = platform::LocalFiles::install(&disk);
     FileSystemResource::ResetForTesting();

@@ -40,7 +40,9 @@ platform::ScriptedNativeExtension& Native() {
 std::string Outcome(const std::function<Value()>& read) {
     try {
         std::string out;
-        for (const Value& item : *read().asArray()) {
+        // Held here: the array lives in the value, which a range over a temporary would free.
+        const Value products = read();
+        for (const Value& item : *products.asArray()) {
             const auto product = item.objectAs<IInApp::Product>();
             out += product->id + '\n' + product->currency + '\n' + product->priceString + '\n' +
                    std::to_string(product->price) + '\n';
