@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedSymbol.h"
 #include "display/text/Text.h"
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
@@ -73,21 +74,6 @@ using match3::CoverTemplate;
 using match3::CoverTemplateSet;
 
 namespace {
-
-// A symbol whose instances carry its name, so a test can tell which name a view asked for.
-class CoverNamedSymbol final : public kestrel::DisplayTemplate {
-public:
-    explicit CoverNamedSymbol(std::string name) : name_(std::move(name)) {}
-    kestrel::DisplayObjectRef createInstance() const override {
-        kestrel::DisplayObjectRef object = DisplayObject::Make();
-        object->setName(name_);
-        return object;
-    }
-    void findAtlases(std::vector<kestrel::AtlasPtr>&) const override {}
-
-private:
-    std::string name_;
-};
 
 using testing_support::makeCover;
 using Values = testing_support::CoverValues;
@@ -165,7 +151,8 @@ protected:
         for (const GoldenCase& c : cases)
             for (const GoldenNode& n : c.nodes)
                 if (n.name != "plain" && n.name != "text" && !collection.findTemplate(n.name))
-                    collection.addTemplate(n.name, std::make_shared<CoverNamedSymbol>(n.name));
+                    collection.addTemplate(n.name,
+                                           std::make_shared<canvas_testing::NamedSymbol>(n.name));
         resources.initialize(collection);
         field = DisplayObject::Make<CanvasField>(owner, resources);
         formats = {{resources.aquariumLevelStyle.get(), "Text.Editor.AquariumLevel"},

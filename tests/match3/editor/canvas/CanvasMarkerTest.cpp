@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedSymbol.h"
 #include "PlainCanvasOwner.h"
 #include "display/atlas/DisplayCollection.h"
 #include "display/atlas/DisplayTemplate.h"
@@ -87,20 +88,6 @@ void expectSameTurn(double got, double expected, const std::string& what) {
     EXPECT_NEAR(std::remainder(got - expected, 2 * std::numbers::pi), 0, 1e-6) << what;
 }
 
-class MarkerNamedSymbol final : public kestrel::DisplayTemplate {
-public:
-    explicit MarkerNamedSymbol(std::string name) : name_(std::move(name)) {}
-    kestrel::DisplayObjectRef createInstance() const override {
-        kestrel::DisplayObjectRef object = DisplayObject::Make();
-        object->setName(name_);
-        return object;
-    }
-    void findAtlases(std::vector<kestrel::AtlasPtr>&) const override {}
-
-private:
-    std::string name_;
-};
-
 // A stamp of one unit quad, so each stamp drawn shows as four vertices.
 class MarkerUnitStamp : public DisplayObject {
 public:
@@ -120,7 +107,7 @@ protected:
         DrawRig::SetUp();
         for (const char* name : {"Editor.BiPortalEditor", "Editor.TargetPortalEditor",
                                  "Editor.SourcePortalEditor", "GameField_light.Fossil_2x1"})
-            collection.addTemplate(name, std::make_shared<MarkerNamedSymbol>(name));
+            collection.addTemplate(name, std::make_shared<canvas_testing::NamedSymbol>(name));
         resources.initialize(collection);
         field = DisplayObject::Make<CanvasField>(owner, resources);
         field->generatorSymbol = DisplayObject::Make<MarkerUnitStamp>();

@@ -6,27 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "NamedSymbol.h"
 #include "support/LogCapture.h"
 
 using kestrel::DisplayCollection;
 using match3::CanvasResources;
 
 namespace {
-
-// A symbol whose instances carry its name, so a test can tell which name a stamp was made of.
-class NamedSymbol final : public kestrel::DisplayTemplate {
-public:
-    explicit NamedSymbol(std::string name) : name_(std::move(name)) {}
-    kestrel::DisplayObjectRef createInstance() const override {
-        kestrel::DisplayObjectRef object = kestrel::DisplayObject::Make();
-        object->setName(name_);
-        return object;
-    }
-    void findAtlases(std::vector<kestrel::AtlasPtr>&) const override {}
-
-private:
-    std::string name_;
-};
 
 TEST(CanvasResources, DiagonalStampsFollowTheMaskEachAnObjectOfItsOwn) {
     DisplayCollection collection;
@@ -35,7 +21,7 @@ TEST(CanvasResources, DiagonalStampsFollowTheMaskEachAnObjectOfItsOwn) {
           "Editor.GravityDiaLeft", "Editor.GravityDiaRightTop", "Editor.GravityDiaTop",
           "Editor.GravityDiaRightBottom", "Editor.GravityDiaBottom", "Editor.GravityDiaRight",
           "Editor.GravityDiaInvalid"})
-        collection.addTemplate(name, std::make_shared<NamedSymbol>(name));
+        collection.addTemplate(name, std::make_shared<canvas_testing::NamedSymbol>(name));
     CanvasResources resources;
     resources.initialize(collection);
     // Bits: left-top 1, left-bottom 2, right-top 4, right-bottom 8.
@@ -60,8 +46,8 @@ TEST(CanvasResources, ACollectionWithoutEditorSymbolsStillGivesEveryField) {
     DisplayCollection collection;
     auto snailFormat = std::make_shared<kestrel::platform::TextFormat>();
     collection.addTextFormat("Text.Editor.SnailInline", snailFormat);
-    collection.addTemplate("GameField.ArrowFallaway",
-                           std::make_shared<NamedSymbol>("GameField.ArrowFallaway"));
+    collection.addTemplate("GameField.ArrowFallaway", std::make_shared<canvas_testing::NamedSymbol>(
+                                                          "GameField.ArrowFallaway"));
     CanvasResources resources;
     resources.initialize(collection);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "../NamedSymbol.h"
 #include "ToolRig.h"
 #include "display/atlas/DisplayCollection.h"
 #include "display/atlas/DisplayTemplate.h"
@@ -132,25 +133,10 @@ TEST_F(ToolTableTest, ToolsPaintTheKindsTheirIdsName) {
     }
 }
 
-// A symbol whose instances carry its name.
-class ToolTableNamedSymbol final : public kestrel::DisplayTemplate {
-public:
-    explicit ToolTableNamedSymbol(std::string name) : name_(std::move(name)) {}
-    kestrel::DisplayObjectRef createInstance() const override {
-        kestrel::DisplayObjectRef object = kestrel::DisplayObject::Make();
-        object->setName(name_);
-        return object;
-    }
-    void findAtlases(std::vector<kestrel::AtlasPtr>&) const override {}
-
-private:
-    std::string name_;
-};
-
 TEST_F(ToolTableTest, AssetIconsComeFromTheGivenResourcesAndLiveOnesFollowTheirTool) {
     kestrel::DisplayCollection collection;
-    collection.addTemplate("Editor.PortalIconRemove",
-                           std::make_shared<ToolTableNamedSymbol>("Editor.PortalIconRemove"));
+    collection.addTemplate("Editor.PortalIconRemove", std::make_shared<canvas_testing::NamedSymbol>(
+                                                          "Editor.PortalIconRemove"));
     match3::CanvasResources resources;
     resources.display = &collection;
     // Both portal removers show the one asset, each call a new icon.
