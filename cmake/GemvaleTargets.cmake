@@ -145,7 +145,7 @@ function(gemvale_tests name)
   cmake_parse_arguments(ARG "" "HAND" "DIRS;DEPS;USING" ${ARGN})
   gemvale_collect(sources ${CMAKE_SOURCE_DIR}/tests ${ARG_DIRS})
   # The browser pages of the golden scenes are programs of their own (the web build's).
-  list(FILTER sources EXCLUDE REGEX "/tests/(display|match3/game/field|shell)/browser/")
+  list(FILTER sources EXCLUDE REGEX "/tests/(display|match3/game/field|match3/model|shell)/browser/")
   get_property(rigs GLOBAL PROPERTY gemvale_test_support_sources)
   if(rigs)
     list(REMOVE_ITEM sources ${rigs})
