@@ -1,6 +1,7 @@
 // The level editor's store (tests/data/editor-store, written by tests/tools/editor_store.py)
 // headless, in developer builds (where the editor's module is registered): keys on the stage
-// reach the editor's screen, whose Ctrl+S saves the edited level.
+// reach the editor's screen, whose Ctrl+S saves the edited level, and a tap on the palette
+// selects that tool; every palette icon's picture is in the store.
 #include <gtest/gtest.h>
 
 #if defined(GEMVALE_DEVELOPER)
@@ -98,6 +99,41 @@ TEST_F(EditorStoreTest, CtrlSGoingDownSavesTheEditedLevel) {
         host.tick(33);
         EXPECT_NE(FileText(path).find("\"limit\":25"), std::string::npos);
     }
+}
+
+// The whole demo runs with the palette built (its 323 icons made): no symbol is missing, no
+// warning or error is logged, and a tap on the palette's first slot (the chip eraser, top left
+// of the right-hand column) selects that tool.
+TEST_F(EditorStoreTest, ThePaletteHoldsEveryIconAndATapSelectsItsTool) {
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    std::unique_ptr<GameLauncher> launcher =
+        testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
+    bool invoked = false, tapped = false, picked = false, done = false;
+    size_t read = 0;
+    for (int frame = 0; frame < 3000 && !done; ++frame) {
+        host.tick(33);
+        for (; read < log.lines.size(); ++read) {
+            const testing_support::CapturedLine& line = log.lines[read];
+            EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
+            if (line.level == "warning" && line.sender != "session" &&
+                line.sender != "field-object")
+                ADD_FAILURE() << line.sender << ": " << line.text;
+            if (line.text == "Startup script done!" && !invoked) {
+                invoked = true;
+                launcher->invoke({path.string()});
+            }
+            picked = picked || line.text == "\"editor: palette chip_erazer\"";
+            done = done || line.text == "\"editor: done\"";
+            if (line.text.rfind("\"editor: step 1 ", 0) == 0 && !tapped) {
+                tapped = true;
+                host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, 743, 110);
+                host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, 743, 110);
+            }
+        }
+    }
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(done);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ end
 
 function widgets.button(parent, block, text, fire)
     local widget, shape = widgets.fill(parent, block, widgets.BUTTON, 8)
-    widgets.label(widget, widget:getRootBlock(), text, 16)
+    widgets.label(widget, widget:getRootBlock(), text, 14)
     widgets.kept[#widgets.kept + 1] = ui.CreateButtonController(widget, {
         normal = function() shape:setFillAlpha(1) end,
         hover = function() shape:setFillAlpha(0.8) end,
@@ -182,7 +182,7 @@ local ui = require("core.adaptive.ui")
 local widgets = require("editor.widgets")
 
 local palette = {}
-local COLUMNS, SLOT = 14, 18
+local COLUMNS, SLOT = 12, 16
 local MARK = 0xFFD040
 
 function palette.Build(canvas, root, block)
@@ -205,15 +205,22 @@ function palette.Build(canvas, root, block)
             local descriptor = tools[id]
             local slot, mark = widgets.fill(panel, line:pack({size = SLOT}), MARK, 3)
             mark:setFillAlpha(0)
-            slot:appendChild(ui.CreateSymbolFitWidget(slot:getRootBlock():pad(1),
-                                                      descriptor:createIcon(canvas), 0.5, 0.5))
+            local icon = descriptor:createIcon(canvas)
+            local fit = ui.CreateSymbolFitWidget(slot:getRootBlock():pad(1), icon, 0.5, 0.5)
+            local left, top, right, bottom = icon:getBounds()
+            if right > left and bottom > top then
+                fit:setSymbolBounds(left, top, right, bottom)
+            end
+            slot:appendChild(fit)
             local function pick()
                 descriptor:select()
                 chosen = id
                 print("editor: palette " .. id)
                 self.refresh()
             end
-            widgets.kept[#widgets.kept + 1] = ui.CreateButtonController(slot, {fire = pick})
+            local function none() end
+            widgets.kept[#widgets.kept + 1] = ui.CreateButtonController(slot, {
+                normal = none, hover = none, active = none, fire = pick})
             slots[id] = {mark = mark, pick = pick}
         end
     end
@@ -452,10 +459,13 @@ local function build()
     })
     local head, body = rest:slice("top", 40)
     title = widgets.label(root, head, "", 20, "left")
-    local side, middle, right = body:divide("left-to-right", 3, 4, 3)
+    local side, middle, right = body:divide("left-to-right", 26, 50, 24)
     local top, bottom = side:divide("top-to-bottom", 1, 1)
-    canvas = editor.CreateEditorCanvas(middle:pad(4))
-    root:appendChild(canvas)
+    -- The canvas draws the whole level; the clip keeps it off the panels beside it.
+    local clip = ui.CreateClipWidget(middle:pad(4))
+    root:appendChild(clip)
+    canvas = editor.CreateEditorCanvas(clip:getRootBlock())
+    clip:appendChild(canvas)
     palette = require("editor.palette").Build(canvas, root, right:pad(4))
     panels = {require("editor.info").Build(ctx, root, top:pad(4)),
               require("editor.lists").Build(ctx, canvas, root, bottom:pad(4)), palette}
