@@ -9,10 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/WindowResizer.h"
 #include "platform/StorageFolder.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/headless/MemoryClipboard.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/StoreLaunch.h"
@@ -134,6 +139,65 @@ TEST_F(EditorStoreTest, ThePaletteHoldsEveryIconAndATapSelectsItsTool) {
     }
     EXPECT_TRUE(picked);
     EXPECT_TRUE(done);
+}
+
+// The bar's QA button plays the level's 100 games (headless they all end within the frame of
+// the tap, before Escape could stop them), and the result panel's Copy puts the table on the
+// clipboard: 100 rows of 14 tab-separated numbers, ranked 1 to 100, each seed once, without a
+// line end after the last.
+TEST_F(EditorStoreTest, TheQAButtonsTableGoesToTheClipboardWithCopy) {
+    kestrel::platform::MemoryClipboard clipboard;
+    kestrel::WindowResizer::Installed installed(nullptr, &clipboard);
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    std::unique_ptr<GameLauncher> launcher =
+        testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
+    const auto tap = [&host](double x, double y) {
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, x, y);
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, x, y);
+        host.tick(33);  // the scene takes the tap with its next frame
+    };
+    bool invoked = false, started = false, copied = false;
+    size_t read = 0;
+    for (int frame = 0; frame < 3000 && !copied; ++frame) {
+        host.tick(33);
+        for (; read < log.lines.size(); ++read) {
+            const testing_support::CapturedLine& line = log.lines[read];
+            EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
+            if (line.text == "Startup script done!" && !invoked) {
+                invoked = true;
+                launcher->invoke({path.string()});
+            }
+            if (line.text.rfind("\"editor: step 1 ", 0) == 0 && !started) {
+                started = true;
+                tap(716, 30);  // QA, the bar's eighth of ten buttons
+            }
+            copied = copied || line.text == "\"editor: qa copied\"";
+            if (line.text == "\"editor: qa done\"") {
+                host.tick(33);  // the result panel laid out
+                tap(358, 362);  // Copy, the left button of the centred result panel
+            }
+        }
+    }
+    ASSERT_TRUE(copied);
+    const std::optional<std::string> text = clipboard.getText();
+    ASSERT_TRUE(text.has_value());
+    ASSERT_NE(text->back(), '\n');
+    std::istringstream table(*text);
+    std::set<std::string> seeds;
+    int rank = 0;
+    for (std::string line; std::getline(table, line);) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, '\t');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 14u) << line;
+        EXPECT_EQ(fields[0], std::to_string(++rank));
+        seeds.insert(fields[9]);
+    }
+    EXPECT_EQ(rank, 100);
+    EXPECT_EQ(seeds.size(), 100u);
+    EXPECT_EQ(*seeds.begin(), "1");
 }
 
 }  // namespace

@@ -306,7 +306,10 @@ function qa.Start(ctx, root, show)
         local foot, text = panel:getRootBlock():pad(16):slice("bottom", 44)
         widgets.label(panel, text, "QA: the games are played", 20)
         widgets.row(panel, foot, {
-            {"Copy", function() results:copyCSV() end},
+            {"Copy", function()
+                results:copyCSV()
+                print("editor: qa copied")
+            end},
             {"Close", close},
         })
     end)
