@@ -64,9 +64,6 @@ void CanvasCover::disposeViews() {
 
 void CanvasCover::deinitialize() {
     disposeViews();
-    // The list's storage goes too: on the pool the fields are poisoned, and a block only they
-    // point to would be taken for a leak.
-    std::vector<kestrel::DisplayObjectRef>().swap(views);
     covers = nullptr;
     CanvasObject::deinitialize();
 }
