@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "app/WindowResizer.h"
+#include "match3/app/GemvaleContext.h"
+#include "match3/service/app/OpenURL.h"
+#include "platform/Desktop.h"
 #include "platform/StorageFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/MemoryClipboard.h"
@@ -40,6 +43,11 @@ kestrel::platform::KeyEvent StageKey(char code, bool down, bool ctrl, bool shift
     key.shiftKey = shift;
     return key;
 }
+
+struct EditHelpRecorder : kestrel::platform::IAddressOpener {
+    void open(const std::string& address) override { opened.push_back(address); }
+    std::vector<std::string> opened;
+};
 
 class EditorStoreTest : public ::testing::Test {
 protected:
@@ -198,6 +206,59 @@ TEST_F(EditorStoreTest, TheQAButtonsTableGoesToTheClipboardWithCopy) {
     EXPECT_EQ(rank, 100);
     EXPECT_EQ(seeds.size(), 100u);
     EXPECT_EQ(*seeds.begin(), "1");
+}
+
+// The bar's "Edit help" opens the help document's edit page at the settings' address, once a
+// tap; with no address set it opens nothing and says so.
+TEST_F(EditorStoreTest, EditHelpOpensTheHelpDocumentsEditPage) {
+    const EditorHelpLoader::Settings previous = GemvaleContext::EditorHelpSettings();
+    EditHelpRecorder opener;
+    for (const bool configured : {true, false}) {
+        GemvaleContext::EditorHelpSettings() =
+            configured ? EditorHelpLoader::Settings{"https://docs.example", "help-key"}
+                       : EditorHelpLoader::Settings{};
+        opener.opened.clear();
+        kestrel::platform::HeadlessHost host;
+        testing_support::LogCapture log;
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
+        // In place of the launch's (none): the launch takes it back when it goes.
+        SetURLOpener(&opener);
+        // Edit help is the bar's last button, tapped once the level is open (no prompt over
+        // the bar).
+        bool invoked = false, tapped = false, warned = false;
+        size_t read = 0;
+        for (int frame = 0; frame < 300 && !tapped; ++frame) {
+            host.tick(33);
+            for (; read < log.lines.size(); ++read) {
+                const std::string& text = log.lines[read].text;
+                if (text == "Startup script done!" && !invoked) {
+                    invoked = true;
+                    launcher->invoke({path.string()});
+                }
+                tapped = tapped || text.rfind("\"editor: opened ", 0) == 0;
+            }
+        }
+        for (int frame = 0; frame < 3; ++frame)
+            host.tick(33);  // the screen laid out
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, 905, 30);
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, 905, 30);
+        host.tick(33);
+        for (const testing_support::CapturedLine& line : log.lines)
+            warned = warned || (line.level == "warning" &&
+                                line.text == "No help address configured: nothing opened");
+        ASSERT_TRUE(tapped);
+        if (configured) {
+            EXPECT_EQ(opener.opened,
+                      std::vector<std::string>{"https://docs.example/document/d/help-key/edit#"});
+        } else {
+            EXPECT_TRUE(opener.opened.empty());
+        }
+        EXPECT_EQ(warned, !configured);
+        launcher.reset();
+        kestrel::shelltest::ResetProcessWide();
+    }
+    GemvaleContext::EditorHelpSettings() = previous;
 }
 
 }  // namespace
