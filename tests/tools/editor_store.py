@@ -29,8 +29,12 @@ The pack holds the editor, in seven modules over "core.game.editor":
                    CreateEditorEnv and GetEditorEnginePreset.
 
 Headless (no person's input reaches the stage) the demo edits the opened level (its limit
-from "25 moves", a wave, the hint gravity), undoes and redoes, saves it, plays it (its own
-swaps) and prints each step ("editor: ..."), then closes the run.
+from "25 moves", a wave, the hint gravity), picks the first stone from the palette, undoes and
+redoes, saves it, plays it (its own swaps) and prints each step ("editor: ..."), then closes
+the run. A tap on the palette prints "editor: palette ID"; the QA test prints "editor: qa done"
+when its games are played and "editor: qa copied" after Copy.
+
+The palette's pictures the board store lacks are in editor_canvas_bundle.py's third atlas.
 
 Run: python3 tests/tools/editor_store.py [output folder]   (default: tests/data/editor-store)"""
 
