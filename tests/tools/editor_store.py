@@ -691,6 +691,8 @@ function lists.Build(ctx, canvas, root, block)
             canvas:showZones(zone ~= nil)
         end},
         {"Zone -", function() ctx:removeZone(last(ctx:getLevel():getZones())) end},
+    })
+    widgets.row(panel, rows:pack({size = 36}), {
         {"Tag +", function() ctx:createTag() end},
         {"Tag sel", function() canvas:selectTag(last(ctx:getLevel():getTags())) end},
         {"Tag -", function() ctx:removeTag(last(ctx:getLevel():getTags())) end},
