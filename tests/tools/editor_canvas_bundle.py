@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The editor canvas's fixture bundle "bundle/editor.res" with the atlas "editor"
 ("bundle/editor.atlas" and "bundle/editor.png"), for the editor's store to call: files()
-gives {path: bytes} of the three files and symbols() the names it holds, in bundle order.
+gives {path: bytes} of its files and symbols() the names it holds, in bundle order, but for
+the palette's (palette_pictures()).
 
 It holds a sprite for every "Editor." picture the canvas resources ask for (the cell stamps,
 the fall-through arrow, the gravity arrow, the blocked and the nine distinct diagonal symbols,
