@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The editor canvas's fixture bundle "bundle/editor.res" with the atlas "editor"
 ("bundle/editor.atlas" and "bundle/editor.png"), for the editor's store to call: files()
-gives {path: bytes} of the three files and symbols() the names it holds, in bundle order.
+gives {path: bytes} of its files and symbols() the names it holds, in bundle order, but for
+the palette's (palette_pictures()).
 
 It holds a sprite for every "Editor." picture the canvas resources ask for (the cell stamps,
 the fall-through arrow, the gravity arrow, the blocked and the nine distinct diagonal symbols,
@@ -33,6 +34,10 @@ The game's fossil and plate pictures the canvas shows and the board's store does
 ("GameField_light.Fossil_" and the plates) are drawn the same way into a second atlas,
 "editor-structure", so that adding them moves nothing in the first.
 
+The tool palette's icons the store holds nowhere else (the tool table's asset-named icons,
+tool_table_golden.py, and the pictures the live icons compose: the white liquid drop, the super
+drill) are drawn the same way into a third atlas, "editor-palette", for the same reason.
+
 A module, not a program: the store script imports it.
 Run: python3 tests/tools/editor_canvas_bundle.py   (prints the symbol names and file sizes)"""
 
@@ -44,6 +49,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import Bundle, atlas_table, png, ustr  # noqa: E402
 import canvas_golden  # noqa: E402
 import field_store  # noqa: E402
+import tool_table_golden  # noqa: E402
 
 FONT = "DejaVu Sans"
 PIECE_W, PIECE_H, COLUMNS = 20, 12, 8
@@ -69,6 +75,8 @@ FOSSILS = {"2x1": (2, 1), "4x2": (4, 2), "6x3": (6, 3)}
 STRUCTURE_GAME_PICTURES = (["GameField_light.Fossil_" + f for f in FOSSILS]
                            + ["GameField.PlateBlocker"]
                            + ["GameField.TripleBlocker_%d" % n for n in (1, 2, 3)])
+# The pictures the live icons compose that no table row names.
+LIVE_ICON_PICTURES = ["Editor.LiquidIconWhite", "GameField.CoverDrill_super"]
 # The marker children of the modified-cell template, each a picture of its own.
 MODIFIED_CHILDREN = ["cell", "chip", "cover", "tile"]
 # (name, size, colour) of the text formats.
@@ -111,6 +119,19 @@ TWO_BY_TWO = ("Editor.CoverBookshelf", "GameField.CoverBush_", "GameField.CoverD
               "GameField.CoverCage_base", "GameField.BoomberryPlate",
               "GameField.CoverJewelSmall_Box", "GameField.CoverBlooplet_box",
               "GameField.IceCream_base")
+
+
+def palette_pictures():
+    """The full names of the palette's pictures that neither the board store nor this bundle's
+    other atlases hold, in the tool table's order."""
+    board = {"GameField." + name for name, _ in field_store.board_symbols()}
+    held = board | set(symbols())
+    icons = [icon for _, icon, _ in tool_table_golden.build().values() if icon != "live"]
+    out = []
+    for name in icons + LIVE_ICON_PICTURES:
+        if name not in held and name not in out:
+            out.append(name)
+    return out
 
 
 def number_in(name):
@@ -297,7 +318,12 @@ def files():
     for name in STRUCTURE_GAME_PICTURES:
         rect = sprite_rect(name)
         b.symbol(name, b.sprite(rect, rect, structure, name))
-    b.symbol("Editor", b.group([atlas, structure]))
+    palette = b.atlas("editor-palette")
+    palette_names = palette_pictures()
+    for name in palette_names:
+        rect = sprite_rect(name[len("Editor."):] if name.startswith("Editor.") else name)
+        b.symbol(name, b.sprite(rect, rect, palette, name))
+    b.symbol("Editor", b.group([atlas, structure, palette]))
     pieces = [(name, (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H,
                (i % COLUMNS + 1) * PIECE_W, (i // COLUMNS + 1) * PIECE_H)
               for i, name in enumerate(names)]
@@ -309,6 +335,11 @@ def files():
                    for i, name in enumerate(more)]
     more_rows = (len(more) + COLUMNS - 1) // COLUMNS
     more_drawn = {i: field_store.drawn_picture(name) for i, name in enumerate(more)}
+    palette_pieces = [(name, (i % COLUMNS) * PIECE_W, (i // COLUMNS) * PIECE_H,
+                       (i % COLUMNS + 1) * PIECE_W, (i // COLUMNS + 1) * PIECE_H)
+                      for i, name in enumerate(palette_names)]
+    palette_rows = (len(palette_names) + COLUMNS - 1) // COLUMNS
+    palette_drawn = {i: field_store.drawn_picture(name) for i, name in enumerate(palette_names)}
     return {
         "bundle/editor.res": b.file(),
         "bundle/editor.atlas": atlas_table(width, height, pieces),
@@ -317,6 +348,10 @@ def files():
                                                      more_pieces),
         "bundle/editor-structure.png": png(COLUMNS * PIECE_W, more_rows * PIECE_H,
                                            digit_pixel(len(more), more_drawn)),
+        "bundle/editor-palette.atlas": atlas_table(COLUMNS * PIECE_W, palette_rows * PIECE_H,
+                                                   palette_pieces),
+        "bundle/editor-palette.png": png(COLUMNS * PIECE_W, palette_rows * PIECE_H,
+                                         digit_pixel(len(palette_names), palette_drawn)),
     }
 
 

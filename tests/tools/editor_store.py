@@ -10,22 +10,31 @@ formats, and the board pictures the canvas asks for that the board store lacks),
 with a ".match3" path given after the store; without one the editor opens the autosave
 record (or a new level).
 
-The pack holds the minimal editor, in five modules over "core.game.editor":
-  editor.main      the screen: the bar (New, Open, Save, Save As, Undo, Redo, Play, Help),
-                   its keys (Ctrl+O, Ctrl+S, Ctrl+Shift+S), the level's name and dirty flag,
-                   and the observers of "reload", "dirty", "name", "error", "prompt.ok" and
-                   "prompt.yesno" (a modal panel);
+The pack holds the editor, in seven modules over "core.game.editor":
+  editor.main      the screen: the bar (New, Open, Save, Save As, Undo, Redo, Play, QA, Help,
+                   Edit help), its keys (Ctrl+O, Ctrl+S, Ctrl+Shift+S, Escape stopping the
+                   QA test), the level's name and dirty flag, the canvas in the main block
+                   (the lists' selections go to it), and the observers of "reload", "dirty",
+                   "name", "error", "prompt.ok" and "prompt.yesno" (a modal panel);
+  editor.palette   every tool of the canvas's table in a fixed grouped order (PALETTE below),
+                   each its icon; a tap selects the tool, and the canvas's current tool is
+                   marked;
+  editor.qa        the QA test: RunTest in a coroutine with a progress bar, then the
+                   results' table with Copy (to the clipboard);
   editor.info      mode, limit, delay, colours, flags, hint gravity, boosters, tasks and the
                    special generators, each with the buttons that change it;
   editor.lists     waves, zones, tags and padlocks, with add and remove;
   editor.editors   the generator, colour weight and snail data editors of the requests;
   editor.playtest  a "core.game.match3" match of the level the context hands over, with
                    CreateEditorEnv and GetEditorEnginePreset.
-The canvas and the tool palette come with the canvas.
 
 Headless (no person's input reaches the stage) the demo edits the opened level (its limit
-from "25 moves", a wave, the hint gravity), undoes and redoes, saves it, plays it (its own
-swaps) and prints each step ("editor: ..."), then closes the run.
+from "25 moves", a wave, the hint gravity), picks the first stone from the palette, undoes and
+redoes, saves it, plays it (its own swaps) and prints each step ("editor: ..."), then closes
+the run. A tap on the palette prints "editor: palette ID"; the QA test prints "editor: qa done"
+when its games are played and "editor: qa copied" after Copy.
+
+The palette's pictures the board store lacks are in editor_canvas_bundle.py's third atlas.
 
 Run: python3 tests/tools/editor_store.py [output folder]   (default: tests/data/editor-store)"""
 
@@ -36,8 +45,42 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import script_pack, write_store  # noqa: E402
 import editor_canvas_bundle  # noqa: E402
 import match_store  # noqa: E402
+import tool_table_golden  # noqa: E402
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
+
+# The palette's groups, each of the tool classes it holds (by the class's name, before its
+# arguments); a group starts a row of its own, its tools in the tool table's order.
+PALETTE_GROUPS = [
+    ("chips", lambda k: k.startswith("ToolChip") or k in ("ToolSnailTag", "ToolEggTag")),
+    ("covers", lambda k: k.startswith(("ToolCover", "ToolGeneric", "ToolHoney", "ToolGum",
+                                       "ToolMutator", "ToolReciever", "ToolEnergycube",
+                                       "ToolFishyficate", "ToolAquarium", "ToolBank",
+                                       "ToolMagicBox"))),
+    ("drills", lambda k: k.startswith("ToolDrill")),
+    ("tiles", lambda k: k in ("ToolTile", "ToolRoadDraw", "ToolBelt", "ToolTrack", "ToolLiquid")),
+    ("cells", lambda k: k.startswith(("ToolCell", "ToolColorWeight", "ToolEraser", "ToolHand"))),
+    ("structures", lambda k: True),
+]
+
+
+def palette_order():
+    """[(group, [tool id, ...]), ...]: every id of the tool table once."""
+    groups = [(name, []) for name, _ in PALETTE_GROUPS]
+    for id, (klass, _, _) in tool_table_golden.build().items():
+        klass = klass.split("(")[0]
+        for (_, holds), (_, ids) in zip(PALETTE_GROUPS, groups):
+            if holds(klass):
+                ids.append(id)
+                break
+    return groups
+
+
+def palette_module():
+    rows = ",\n".join('    {"%s", {%s}}' % (name, ", ".join('"%s"' % i for i in ids))
+                      for name, ids in palette_order())
+    return "local PALETTE = {\n" + rows + ",\n}\n" + PALETTE
+
 
 STARTUP = """\
 print("startup: loading the editor")
@@ -115,7 +158,7 @@ end
 
 function widgets.button(parent, block, text, fire)
     local widget, shape = widgets.fill(parent, block, widgets.BUTTON, 8)
-    widgets.label(widget, widget:getRootBlock(), text, 16)
+    widgets.label(widget, widget:getRootBlock(), text, 14)
     widgets.kept[#widgets.kept + 1] = ui.CreateButtonController(widget, {
         normal = function() shape:setFillAlpha(1) end,
         hover = function() shape:setFillAlpha(0.8) end,
@@ -136,6 +179,149 @@ end
 return widgets
 """
 
+PALETTE = """\
+-- Every tool's icon in a grid, a group to a row of its own; a tap selects the tool and the
+-- canvas's current tool is marked (none while Space holds the hand).
+local ui = require("core.adaptive.ui")
+local widgets = require("editor.widgets")
+
+local palette = {}
+local COLUMNS, SLOT = 12, 16
+local MARK = 0xFFD040
+
+function palette.Build(canvas, root, block)
+    local panel = widgets.fill(root, block, widgets.PANEL, 8)
+    local rows = panel:getRootBlock():pad(6):flex("top-to-bottom")
+    local tools = canvas:getToolsList()
+    local slots = {}
+    local chosen
+    local self = {}
+    local function row()
+        return rows:pack({size = SLOT}):flex("left-to-right")
+    end
+    for _, group in ipairs(PALETTE) do
+        local line, used = row(), 0
+        for _, id in ipairs(group[2]) do
+            if used == COLUMNS then
+                line, used = row(), 0
+            end
+            used = used + 1
+            local descriptor = tools[id]
+            local slot, mark = widgets.fill(panel, line:pack({size = SLOT}), MARK, 3)
+            mark:setFillAlpha(0)
+            local icon = descriptor:createIcon(canvas)
+            local fit = ui.CreateSymbolFitWidget(slot:getRootBlock():pad(1), icon, 0.5, 0.5)
+            local left, top, right, bottom = icon:getBounds()
+            if right > left and bottom > top then
+                fit:setSymbolBounds(left, top, right, bottom)
+            end
+            slot:appendChild(fit)
+            local function pick()
+                descriptor:select()
+                chosen = id
+                print("editor: palette " .. id)
+                self.refresh()
+            end
+            local function none() end
+            widgets.kept[#widgets.kept + 1] = ui.CreateButtonController(slot, {
+                normal = none, hover = none, active = none, fire = pick})
+            slots[id] = {mark = mark, pick = pick}
+        end
+    end
+    local marked
+    function self.refresh()
+        local current = canvas:getSelectedTool() and chosen or nil
+        if current == marked then
+            return
+        end
+        if marked then slots[marked].mark:setFillAlpha(0) end
+        if current then slots[current].mark:setFillAlpha(1) end
+        marked = current
+    end
+    -- The demo's taps.
+    function self.pick(id) slots[id].pick() end
+    return self
+end
+
+return palette
+"""
+
+QA = """\
+-- The QA test: a bot plays the level many times (RunTest, in a coroutine); a bar shows the
+-- games done, Escape stops the test after the current game, and the results' table goes to
+-- the clipboard with Copy.
+local editor = require("core.game.editor")
+local ui = require("core.adaptive.ui")
+local widgets = require("editor.widgets")
+
+local qa = {}
+local running
+local panel
+
+local function close()
+    if panel then
+        panel:dispose()
+        panel = nil
+    end
+end
+
+function qa.Running()
+    return running ~= nil
+end
+
+function qa.Stop()
+    if running then
+        running.stopped = true
+    end
+end
+
+function qa.Start(ctx, root, show)
+    if running then
+        return
+    end
+    close()
+    panel = ui.CreateWidget(root:getRootBlock():align(520, 160))
+    root:appendChild(panel)
+    widgets.fill(panel, panel:getRootBlock(), widgets.PANEL, 12)
+    local head, body = panel:getRootBlock():pad(16):slice("top", 36)
+    local label = widgets.label(panel, head, "QA: starting", 20)
+    local track = widgets.fill(panel, body:align(480, 24), widgets.BACKDROP, 6)
+    local _, bar = widgets.fill(track, track:getRootBlock(), widgets.BUTTON, 6)
+    bar:setScale(0, 1)
+    local test = {stopped = false}
+    running = test
+    async(function()
+        local ok, results = editor.RunTest(ctx:getLevelPath(), ctx:getLevel(), function(result)
+            local done, total = result:getDoneRuns(), result:getTotalRuns()
+            label:setPlainText(string.format("QA: game %d of %d (Escape stops)", done, total))
+            bar:setScale(done / total, 1)
+            return not test.stopped
+        end)
+        running = nil
+        close()
+        if not ok then
+            show("QA", "The test failed: " .. tostring(results))
+            return
+        end
+        print("editor: qa done")
+        panel = ui.CreateWidget(root:getRootBlock():align(520, 160))
+        root:appendChild(panel)
+        widgets.fill(panel, panel:getRootBlock(), widgets.PANEL, 12)
+        local foot, text = panel:getRootBlock():pad(16):slice("bottom", 44)
+        widgets.label(panel, text, "QA: the games are played", 20)
+        widgets.row(panel, foot, {
+            {"Copy", function()
+                results:copyCSV()
+                print("editor: qa copied")
+            end},
+            {"Close", close},
+        })
+    end)
+end
+
+return qa
+"""
+
 MAIN = """\
 -- The editor's screen: the bar, the level's name, the panels and the prompts.
 local display = require("core.display")
@@ -152,6 +338,7 @@ local root, title
 local panels = {}
 local prompt
 local demo
+local canvas, palette
 
 local function refreshTitle()
     if title then
@@ -232,13 +419,21 @@ local function help()
     end)
 end
 
+local function qaTest()
+    require("editor.qa").Start(ctx, root, showPrompt)
+end
+
 local function open() ctx:openFileNative() end
 local function save() if not ctx:save() then ctx:saveAs() end end
 local function saveAs() ctx:saveAs() end
 
 -- Ctrl+S saves, Ctrl+Shift+S saves as, Ctrl+O opens, each as its key goes down.
-local KEY_S, KEY_O = string.byte("S"), string.byte("O")
+local KEY_S, KEY_O, KEY_ESCAPE = string.byte("S"), string.byte("O"), 27
 local function onKey(e)
+    if e:isKeyDown() and e:getKeyCode() == KEY_ESCAPE then
+        require("editor.qa").Stop()
+        return
+    end
     if not e:isKeyDown() or not e:isCtrlDown() then
         return
     end
@@ -265,13 +460,22 @@ local function build()
         {"Undo", function() ctx:undo() end},
         {"Redo", function() ctx:redo() end},
         {"Play", function() require("editor.playtest").Play(ctx, root) end},
+        {"QA", qaTest},
         {"Help", help},
+        {"Edit help", function() editor.OpenHelpLink() end},
     })
     local head, body = rest:slice("top", 40)
     title = widgets.label(root, head, "", 20, "left")
-    local left, right = body:divide("left-to-right", 1, 1)
-    panels = {require("editor.info").Build(ctx, root, left:pad(4)),
-              require("editor.lists").Build(ctx, root, right:pad(4))}
+    local side, middle, right = body:divide("left-to-right", 26, 50, 24)
+    local top, bottom = side:divide("top-to-bottom", 1, 1)
+    -- The canvas draws the whole level; the clip keeps it off the panels beside it.
+    local clip = ui.CreateClipWidget(middle:pad(4))
+    root:appendChild(clip)
+    canvas = editor.CreateEditorCanvas(clip:getRootBlock())
+    clip:appendChild(canvas)
+    palette = require("editor.palette").Build(canvas, root, right:pad(4))
+    panels = {require("editor.info").Build(ctx, root, top:pad(4)),
+              require("editor.lists").Build(ctx, canvas, root, bottom:pad(4)), palette}
     require("editor.editors").Attach(ctx, root)
 end
 
@@ -300,6 +504,7 @@ local steps = {
     function() ctx:changeLevelLimit("25 moves") end,
     function() ctx:createWave() end,
     function() ctx:editHintGravity("never") end,
+    function() palette.pick("stone_1") end,
     function() ctx:undo() end,
     function() ctx:redo() end,
     function() print("editor: saved " .. tostring(ctx:save())) end,
@@ -313,6 +518,7 @@ function main.Tick(dt)
     if input.IsHeadless() then
         require("editor.playtest").Tick(dt)
     end
+    palette.refresh()
     if demo.answer then
         local answer = demo.answer
         demo.answer = nil
@@ -366,7 +572,7 @@ end
 function info.Build(ctx, root, block)
     local panel = widgets.fill(root, block, widgets.PANEL, 8)
     local rows = panel:getRootBlock():pad(8):flex("top-to-bottom")
-    local text = widgets.label(panel, rows:pack({size = 150}), "", 16, "left")
+    local text = widgets.label(panel, rows:pack({size = 100}), "", 14, "left")
     local fish = level.GetSpecialGenerator("fish")
     widgets.row(panel, rows:pack({size = 36}), {
         {"Mode", function()
@@ -463,13 +669,14 @@ local function names(list)
     return #out > 0 and table.concat(out, ", ") or "none"
 end
 
-function lists.Build(ctx, root, block)
+function lists.Build(ctx, canvas, root, block)
     local panel = widgets.fill(root, block, widgets.PANEL, 8)
     local rows = panel:getRootBlock():pad(8):flex("top-to-bottom")
-    local text = widgets.label(panel, rows:pack({size = 150}), "", 16, "left")
+    local text = widgets.label(panel, rows:pack({size = 100}), "", 16, "left")
     local function last(list) return list[#list] end
     widgets.row(panel, rows:pack({size = 36}), {
         {"Wave +", function() ctx:createWave() end},
+        {"Wave sel", function() canvas:selectWave(last(ctx:getLevel():getWaves())) end},
         {"Wave -", function() ctx:removeWave(last(ctx:getLevel():getWaves())) end},
         {"Wave up", function()
             local waves = ctx:getLevel():getWaves()
@@ -478,12 +685,25 @@ function lists.Build(ctx, root, block)
     })
     widgets.row(panel, rows:pack({size = 36}), {
         {"Zone +", function() ctx:createZone() end},
+        {"Zone sel", function()
+            local zone = last(ctx:getLevel():getZones())
+            canvas:selectZone(zone)
+            canvas:showZones(zone ~= nil)
+        end},
         {"Zone -", function() ctx:removeZone(last(ctx:getLevel():getZones())) end},
+    })
+    widgets.row(panel, rows:pack({size = 36}), {
         {"Tag +", function() ctx:createTag() end},
+        {"Tag sel", function() canvas:selectTag(last(ctx:getLevel():getTags())) end},
         {"Tag -", function() ctx:removeTag(last(ctx:getLevel():getTags())) end},
     })
     widgets.row(panel, rows:pack({size = 36}), {
         {"Padlock +", function() ctx:createPadlock(nil) end},
+        {"Padlock sel", function()
+            local padlock = last(ctx:getLevel():getPadlocks())
+            canvas:selectPadlock(padlock)
+            canvas:showPadlocks(padlock ~= nil)
+        end},
         {"Padlock -", function() ctx:removePadlock(nil, last(ctx:getLevel():getPadlocks())) end},
         {"Padlock task", function()
             local padlock = last(ctx:getLevel():getPadlocks())
@@ -675,6 +895,7 @@ def files():
                 for name, source in match_store.field_store.EXTRAS.modules]
     modules += [("editor/widgets.lua", WIDGETS), ("editor/main.lua", MAIN),
                 ("editor/info.lua", INFO), ("editor/lists.lua", LISTS),
+                ("editor/palette.lua", palette_module()), ("editor/qa.lua", QA),
                 ("editor/editors.lua", EDITORS), ("editor/playtest.lua", PLAYTEST)]
     out["scripts/game.luap"] = script_pack(["game.controller.app"], modules)
     return out

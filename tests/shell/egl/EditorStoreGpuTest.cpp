@@ -1,10 +1,11 @@
 // The level editor's store (tests/data/editor-store, written by tests/tools/editor_store.py)
 // on screen, headless over OpenGL ES on llvmpipe, in developer builds (where the editor's
 // module is registered): a level path handed over after start-up opens in the editor, whose
-// demo edits, undoes, saves and plays it. Frames of the panels and of the play test's board
-// are compared with golden images (rendered/editor-store-*); the saved file is the one
-// tests/tools/editor_demo_golden.py writes; a second start, after the file was deleted, asks
-// about the missing working file.
+// demo edits, picks a tool from the palette, undoes, saves and plays it, and a tap on the canvas
+// paints with the picked tool. Frames of the panels and the palette, of the painted level and
+// of the play test's board are compared with golden images (rendered/editor-store-*); the saved
+// file is the one tests/tools/editor_demo_golden.py writes; a second start, after the file was
+// deleted, asks about the missing working file.
 #include <gtest/gtest.h>
 
 #if defined(GEMVALE_DEVELOPER)
@@ -30,6 +31,14 @@ struct EditorShot {
     const char* name;
     const char* after;
     int frames;
+};
+
+// A tap on the stage at (x, y): `frames` frames after the first printed line that begins with
+// `after`.
+struct EditorTap {
+    const char* after;
+    int frames;
+    double x, y;
 };
 
 struct EditorRun {
@@ -62,7 +71,7 @@ protected:
     // Starts the store, hands over the arguments once the start script is done, and runs
     // until `last` is printed (or 3000 frames of 33 ms).
     EditorRun play(const std::vector<std::string>& args, const std::vector<EditorShot>& shots,
-                   const std::string& last) {
+                   const std::string& last, const std::vector<EditorTap>& taps = {}) {
         EditorRun run;
         {
             kestrel::platform::HeadlessHost host;
@@ -73,6 +82,8 @@ protected:
             std::unique_ptr<GameLauncher> launcher =
                 testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
             std::map<int, std::vector<std::string>> due;
+            std::map<int, std::vector<const EditorTap*>> tapsDue;
+            std::vector<bool> tapped(taps.size(), false);
             size_t read = 0;
             bool invoked = false;
             bool done = false;
@@ -98,7 +109,19 @@ protected:
                     for (const EditorShot& shot : shots)
                         if (text.rfind(shot.after, 0) == 0 && !run.frames.count(shot.name))
                             due[frame + shot.frames].push_back(shot.name);
+                    for (size_t t = 0; t < taps.size(); ++t)
+                        if (!tapped[t] && text.rfind(taps[t].after, 0) == 0) {
+                            tapped[t] = true;
+                            tapsDue[frame + taps[t].frames].push_back(&taps[t]);
+                        }
                 }
+                if (auto at = tapsDue.find(frame); at != tapsDue.end())
+                    for (const EditorTap* tap : at->second) {
+                        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, tap->x,
+                                             tap->y);
+                        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, tap->x,
+                                             tap->y);
+                    }
                 if (auto at = due.find(frame); at != due.end())
                     for (const std::string& name : at->second)
                         run.frames[name] = LastFrame(*launcher);
@@ -126,13 +149,19 @@ protected:
 
 TEST_F(EditorStoreGpuTest, TheDemoEditsSavesAndPlaysTheLevelAndTheMissingFileIsAskedAbout) {
     const std::string path = (folder / "edited.match3").string();
-    const EditorRun first = play(
-        {path}, {{"panels", "editor: step 3", 3}, {"board", "editor: step 7", 30}}, "editor: done");
+    // After the save the canvas's centre cell is painted with the palette's stone, so the saved
+    // file stays the demo's and the play test plays the painted level.
+    const EditorRun first = play({path},
+                                 {{"panels", "editor: step 3", 3},
+                                  {"palette", "editor: palette stone_1", 3},
+                                  {"painted", "editor: step 7", 8},
+                                  {"board", "editor: step 8", 30}},
+                                 "editor: done", {{"editor: step 7", 2, 465, 362}});
     for (const std::string& problem : first.problems)
         ADD_FAILURE() << problem;
     ASSERT_FALSE(first.printed.empty());
     EXPECT_EQ(first.printed.back(), "editor: done");
-    for (const char* name : {"panels", "board"}) {
+    for (const char* name : {"panels", "palette", "painted", "board"}) {
         ASSERT_TRUE(first.frames.count(name)) << name;
         EXPECT_TRUE(kestrel::testsupport::MatchesGolden(
             first.frames.at(name), std::string("rendered/editor-store-") + name));
