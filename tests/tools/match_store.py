@@ -111,7 +111,7 @@ function GenerateRandomProfile()
     return {nickname = nickname, avatar = "gemvale:p" .. (#nickname % 17 + 1)}
 end
 function GenerateTrainerProfile()
-    return {nickname = "trainer:text:Max", avatar = "gemvale:2"}
+    return {nickname = "trainer:text:Max", avatar = "gemvale:p2"}
 end
 require("game.match").Start()
 """
