@@ -103,6 +103,8 @@ struct MatchRun {
     std::vector<std::string> shop;
     // The avatar's line ("avatar: ...").
     std::vector<std::string> avatar;
+    // The profile's line ("profile: ...").
+    std::vector<std::string> profile;
     // The replay host's lines on the uploaded replays.
     std::vector<std::string> uploads;
     std::vector<std::string> errors;
@@ -224,7 +226,7 @@ MatchRun PlayTheStore(const Online& online = {}) {
             Printed(line, "replay: ", run.replays) || Printed(line, "demo: taps ", run.taps) ||
             Printed(line, "offer: ", run.ads) || Printed(line, "ad: ", run.ads) ||
             Printed(line, "account: ", run.account) || Printed(line, "shop: ", run.shop) ||
-            Printed(line, "avatar: ", run.avatar);
+            Printed(line, "avatar: ", run.avatar) || Printed(line, "profile: ", run.profile);
         if (line.level == "error")
             run.errors.push_back(line.sender + ": " + line.text);
         if (line.sender == "replay-host")
@@ -295,9 +297,17 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
               (std::vector<std::string>{
                   "demo: taps Single", "demo: taps Undo", "demo: taps Watch an ad: +3 moves",
                   "demo: taps No thanks", "demo: taps Menu", "demo: taps Versus", "demo: taps Menu",
-                  "demo: taps Daily", "demo: taps Menu", "demo: taps Shop", "demo: taps Menu"}));
+                  "demo: taps Daily", "demo: taps Menu", "demo: taps Shop", "demo: taps Menu",
+                  "demo: taps Profile", "demo: taps Save", "demo: taps Menu"}));
     // The desktop sells nothing: the shop says so and the demo goes back.
     EXPECT_EQ(first.shop, std::vector<std::string>{"shop: not available"});
+    // The profile's carousel starts on the player's avatar, which the demo keeps.
+#if defined(__EMSCRIPTEN__)
+    EXPECT_EQ(first.profile,
+              std::vector<std::string>{"profile: gemvale:p1 not saved (no account)"});
+#else
+    EXPECT_EQ(first.profile, std::vector<std::string>{"profile: saved gemvale:p1"});
+#endif
     // Out of moves, the desktop's placeholder ad buys three more; out of moves again, the demo
     // declines.
     EXPECT_EQ(first.ads,
@@ -375,6 +385,7 @@ TEST(MatchStoreTest, TheDemoPlaysBothMatchesByItselfToTheSameResultsTwice) {
     EXPECT_EQ(second.ratings, first.ratings);
     EXPECT_EQ(second.challenges, first.challenges);
     EXPECT_EQ(second.shop, first.shop);
+    EXPECT_EQ(second.profile, first.profile);
 #if defined(__EMSCRIPTEN__)
     EXPECT_EQ(second.account, first.account);
 #else
@@ -493,7 +504,9 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
     EXPECT_EQ(first.avatar, std::vector<std::string>{"avatar: uploaded user:avatars/u1.png"});
     ASSERT_EQ(usercontent.uploads().size(), 1u);
     EXPECT_EQ(usercontent.uploads()[0].width, 256);
-    EXPECT_EQ(pictureFetches(), 0);
+    // Shown in the run, on the versus bar (small) and on the profile's carousel (normal), the
+    // uploaded picture is fetched once for each size.
+    EXPECT_EQ(pictureFetches(), 2);
     const std::string score = Fields(first.results[2]).at("score");
     EXPECT_EQ(first.account, (std::vector<std::string>{"account: created played=0",
                                                        "daily: submitted=true top=You:" + score}));
@@ -508,9 +521,9 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
     EXPECT_EQ(restarted.account,
               (std::vector<std::string>{"account: loaded played=3",
                                         "daily: submitted=true top=You:" + score}));
-    // The restarted account shows its picture, fetched from the server once.
+    // The restarted account shows its picture from the device's avatar cache.
     EXPECT_EQ(restarted.avatar, std::vector<std::string>{"avatar: shown user:avatars/u1.png"});
-    EXPECT_EQ(pictureFetches(), 1);
+    EXPECT_EQ(pictureFetches(), 2);
 
     const MatchRun second = PlayTheStore(Online{server.base(), {}});
     EXPECT_EQ(second.errors, std::vector<std::string>{});
@@ -532,7 +545,7 @@ TEST(MatchStoreTest, OnlineTheDailyRecordIsTakenAndTheLeaderboardShown) {
     const MatchRun third = PlayTheStore(Online{server.base(), {}, true});
     EXPECT_EQ(third.errors, std::vector<std::string>{});
     EXPECT_EQ(third.avatar, std::vector<std::string>{"avatar: shown user:avatars/u1.png"});
-    EXPECT_EQ(pictureFetches(), 1);
+    EXPECT_EQ(pictureFetches(), 2);
 }
 
 // In a window the person's click on a menu button starts its match; the test's stage is the

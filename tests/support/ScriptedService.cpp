@@ -35,6 +35,12 @@ void ScriptedService::stall(const std::string& method) {
     stalls_[method] = true;
 }
 
+void ScriptedService::release(const std::string& method) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stalls_.erase(method);
+    released_.notify_all();
+}
+
 std::vector<ScriptedService::Call> ScriptedService::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;

@@ -31,6 +31,8 @@ public:
     void answer(const std::string& method, const kestrel::Value& result, int times = 1);
     // Every later call of the method waits (until the service ends, or as the service says).
     void stall(const std::string& method);
+    // The method's calls waiting and the later ones go on to their answers.
+    void release(const std::string& method);
 
     std::vector<Call> calls() const;
     std::vector<std::string> methods() const;

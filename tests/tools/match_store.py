@@ -26,9 +26,12 @@ by the game server's match-making, another player's recorded play or else the si
 clock against the server's, its record submitted and the leaderboard's top three shown) and
 "Shop" (the host's products through "core.game.iap", asked for by the game's product ids
 "gems_pack_1" to "gems_pack_5", their prices, "Buy" buttons and the
-account's "Gems: N"; "Purchases are not available here" on a host that sells nothing), a screen
+account's "Gems: N"; "Purchases are not available here" on a host that sells nothing) and
+"Profile" (a carousel of the 17 built-in avatars, the choice saved), a screen
 for each match and a result panel leading back to the menu; on a portal page the menu also
-lists the friends who play ("Friends playing: N (names)"). Out of moves in "Single", a host with
+lists the friends who play ("Friends playing: N (names)"). "Versus" spins random opponents
+while match-making runs, then shows the found one's avatar and name; its score bars carry both
+avatars, and the daily leaderboard's rows theirs. Out of moves in "Single", a host with
 ads offers three more moves for a rewarded ad; the store's ShowPlaceholderAd is the
 placeholder ad (a panel "Advertisement" counting 3 s down). Headless it plays by itself and
 prints the account ("account: created played=0"), each tap, the opponent found ("versus:
@@ -40,8 +43,8 @@ bought <id> pending=<flag> gems=<n>", or "shop: not available"), the avatar's ou
 account uploads the built-in picture "gemvale:p3": "avatar: uploaded user:<reference>", kept in
 its save; an account that has one fetches it, from the server once and from the device's cache
 after: "avatar: shown user:<reference>"; without an account "avatar: none, ...") and
-"matches: done" when the
-three matches and the shop are over, then closes the run. The start parameter demo=versus
+the profile's ("profile: saved gemvale:pN") and "matches: done" when the
+three matches, the shop and the profile are over, then closes the run. The start parameter demo=versus
 starts it at the versus match, demo=daily at the daily level, demo=shop at the shop. The settings
 record gets "badwords_xor" and "daily_attempt_suffix".
 
@@ -102,12 +105,13 @@ bundle.LoadSync("/bundle/match.res")
 bundle.LoadTagSync("UICommon")
 print("startup: the board is loaded")
 -- The opponents the game model asks the scripts for.
+-- Each generated opponent shows one of the 17 built-in pictures, picked by its nickname.
 function GenerateRandomProfile()
-    return {nickname = require("core.game.utils").GetNickname("animals", true),
-            avatar = "gemvale:1"}
+    local nickname = require("core.game.utils").GetNickname("animals", true)
+    return {nickname = nickname, avatar = "gemvale:p" .. (#nickname % 17 + 1)}
 end
 function GenerateTrainerProfile()
-    return {nickname = "trainer:text:Max", avatar = "gemvale:2"}
+    return {nickname = "trainer:text:Max", avatar = "gemvale:p2"}
 end
 require("game.match").Start()
 """
@@ -155,8 +159,8 @@ return app
 """
 
 MATCH = """\
--- The demo: a menu with "Played N" and four buttons, "Single", "Versus", "Daily" and "Shop",
--- and a screen for each. The
+-- The demo: a menu with "Played N" and five buttons, "Single", "Versus", "Daily", "Shop" and
+-- "Profile", and a screen for each. The
 -- single-player screen shows the board, the goal, the score bar, the moves left, the undo and
 -- the booster buttons, and a result panel at the end; the versus screen both boards, both
 -- score bars, the turn lead, the simple bot playing the opponent's board, and the winner.
@@ -167,12 +171,13 @@ MATCH = """\
 -- has settled, swaps on to the end, takes the offered ad for three more moves, plays them,
 -- declines the next offer ("No thanks"), taps "Menu", then "Versus", plays that match the same way
 -- against the bot and taps "Menu" again, then "Daily", plays it and taps "Menu", then "Shop",
--- buys the first product (where the host sells any) and taps "Menu" a last time. Its swaps are the engine's best moves, made through
+-- buys the first product (where the host sells any) and taps "Menu", then "Profile", saves the
+-- avatar it is shown and taps "Menu" a last time. Its swaps are the engine's best moves, made through
 -- the field as a person's swipe is, a short while after the field is ready for one. Each tap
 -- is printed ("demo: taps Single"), as is each swap ("demo: swaps 3,4 with 3,5": row and
 -- column of both cells), each result as one line ("single: ...", "versus: ..." and
--- "daily: ...") followed by its replay, the shop's "shop: ..." line, and "matches: done" once
--- the shop is closed.
+-- "daily: ...") followed by its replay, the shop's "shop: ..." line, the profile's
+-- "profile: ..." line, and "matches: done" once the profile is closed.
 local display = require("core.display")
 local input = require("core.input")
 local layout = require("core.adaptive.layout")
@@ -202,8 +207,12 @@ local taps = {}
 local clock = 0
 -- How often the menu has shown: the demo's next tap follows from it.
 local menus = 0
+-- What waits for a while on screen (in a window too): each runs once its seconds are up.
+local timers = {}
 -- Kept while the screen lives: the button controllers live while their handles do.
 local kept = {}
+-- The built-in avatar the player shows without an account's own.
+local MY_AVATAR = "gemvale:p1"
 
 -- The player's undo account: one undo a match, spent by the undo.
 local undos = 1
@@ -328,6 +337,10 @@ end
 
 local function none() end
 
+local function after(seconds, action)
+    timers[#timers + 1] = {at = clock + seconds, action = action}
+end
+
 local function tap(name, action)
     if HEADLESS then
         taps[#taps + 1] = {at = clock + TAP_DELAY, name = name, action = action}
@@ -400,8 +413,10 @@ local function closeScreen()
         controller:dispose()
     end
     kept = {}
-    -- The demo's taps due on the screen that closes are for its buttons, which are gone.
+    -- The demo's taps and waits due on the screen that closes are for its widgets, which are
+    -- gone.
     taps = {}
+    timers = {}
     screen = nil
 end
 
@@ -414,16 +429,40 @@ local function printReplay(name, controller)
     print(string.format("replay: %s %s", name, controller:encodeMyReplay()))
 end
 
--- The result panel over a screen: its lines and the button back to the menu.
-local function resultPanel(lines)
+-- The player's avatar id: the account's, else the built-in one match-making is told of.
+local function myAvatar()
+    return type(account.data.avatar) == "string" and account.data.avatar or MY_AVATAR
+end
+
+-- A small avatar disc of `radius` in the middle of `block`. An id the registry refuses (a
+-- malformed one from another player's profile) shows the placeholder.
+local function disc(parent, block, id, radius)
+    local made, avatar = pcall(model.CreateAvatar, id, "small")
+    if not made then
+        avatar = model.CreateAvatar(nil, "small")
+    end
+    avatar:setRadius(radius)
+    parent:appendChild(ui.CreateSymbolAlignWidget(block, avatar, 0.5, 0.5))
+    return avatar
+end
+
+-- The result panel over a screen: its lines and the button back to the menu; `avatars[i]`,
+-- when given, is the avatar id shown at the left of line i.
+local function resultPanel(lines, avatars)
     local root = screen.root
     local shade = fill(root, root:getRootBlock(), 0x000000)
     shade:setAlpha(0.6)
     local panel = fill(root, root:getRootBlock():align(440, 300), PANEL, 16)
     local foot, text = panel:getRootBlock():pad(20):slice("bottom", 64)
     local rows = text:flex("top-to-bottom")
-    for _, line in ipairs(lines) do
-        label(panel, rows:pack({weight = 1}), line, 24)
+    for i, line in ipairs(lines) do
+        local row = rows:pack({weight = 1})
+        if avatars and avatars[i] then
+            local picture, rest = row:slice("left", 48)
+            disc(panel, picture, avatars[i], 20)
+            row = rest:pad(0, 0, 48, 0)
+        end
+        label(panel, row, line, 24)
     end
     local back = button(panel, foot:align(200, 56), "Menu", function()
         closeScreen()
@@ -451,13 +490,16 @@ local function callbacks()
 end
 
 -- A score bar: a track, its fill by the share of `target` reached (when there is one; or by
--- what `share` gives) and its text. The fill's shape is scaled, not its widget, whose
--- transform its layout sets every frame.
-local function scoreBar(parent, block, name, color, target, share)
+-- what `share` gives) and its text, and the avatar `avatar` (when given) at its left end. The
+-- fill's shape is scaled, not its widget, whose transform its layout sets every frame.
+local function scoreBar(parent, block, name, color, target, share, avatar)
     local bar = {score = 0}
     local track = fill(parent, block, 0x101820, 8)
     local meter, meterShape = fill(track, track:getRootBlock(), color, 8)
     local text = label(track, track:getRootBlock(), "", 20)
+    if avatar then
+        disc(track, track:getRootBlock():slice("left", 36), avatar, 13)
+    end
     local function show()
         local shown = target and string.format("%s %d / %d", name, bar.score, target()) or
             string.format("%s %d", name, bar.score)
@@ -739,7 +781,9 @@ end
 -- The versus opponent comes from the game server's match-making: another player's recorded
 -- play of the level and seed, or a bot on them. Offline, or while the server stays silent, the
 -- simple bot plays the level as it did before there was a server.
-local VERSUS_SEEDS, VERSUS_RATING, MY_PROFILE = {7}, 1200, {avatar = "gemvale:p1"}
+local VERSUS_SEEDS, VERSUS_RATING, MY_PROFILE = {7}, 1200, {avatar = MY_AVATAR}
+-- How long the found opponent shows before the match starts.
+local FOUND_SHOWN = 1.5
 -- The player's rating, which the host asks the scripts for (the replay upload sends it).
 _G.model = {mm = {get_rating = function() return VERSUS_RATING end}}
 -- The score points of one bucket of the level's score distribution.
@@ -778,16 +822,46 @@ end
 local playVersus
 
 -- "Versus": the search, then the match; the button is deaf while a search is under way.
+-- While match-making runs, a slot machine of random opponents spins; once it answers the
+-- spinner stops after its current candidate and the found opponent's avatar and name show
+-- in its place for FOUND_SHOWN seconds.
 local searching = false
 startVersus = function()
     if searching then
         return
     end
     searching = true
+    closeScreen()
+    local s = {}
+    s.root = newRoot()
+    screen = s
+    local head, rest = s.root:getRootBlock():pad(40):slice("top", 64)
+    label(s.root, head, "Searching for an opponent...", 36)
+    local picture, name = rest:align(320, 320):slice("top", 256)
+    s.image = model.CreateAvatarSpinnerImage("normal")
+    s.image:assignBlock(picture)
+    s.root:appendChild(s.image)
+    s.name = label(s.root, name, "", 28)
+    s.spinner = model.CreateOpponentSpinner(s.image, s.name, "normal")
+    s.close = function() s.spinner:dispose() end
+    s.spinner:start()
     async(function()
         local found = findOpponent()
-        searching = false
-        playVersus(found)
+        if screen ~= s then
+            searching = false
+            return
+        end
+        s.spinner:interrupt()
+        s.spinner:sync(function()
+            s.image:setVisible(false)
+            local shown = model.CreateAvatarWidget(picture, found.opponent.avatar, "normal")
+            s.root:appendChild(shown)
+            s.name:setPlainText(m3.TranslateNickname(found.opponent.nickname, false))
+            after(FOUND_SHOWN, function()
+                searching = false
+                playVersus(found)
+            end)
+        end)
     end)
 end
 
@@ -810,8 +884,9 @@ playVersus = function(found)
     -- The shown names: the player's own, and the opponent's that match-making gave.
     local mineName = m3.TranslateNickname("gemvale:default", true)
     local theirName = m3.TranslateNickname(found.opponent.nickname, false)
-    s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), mineName, MINE, nil, ofLead)
-    s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), theirName, THEIRS, nil, ofLead)
+    s.mineBar = scoreBar(s.root, left:pad(0, 8, 8, 8), mineName, MINE, nil, ofLead, myAvatar())
+    s.theirBar = scoreBar(s.root, right:pad(8, 8, 0, 8), theirName, THEIRS, nil, ofLead,
+                          found.opponent.avatar)
     -- A new lead changes both bars.
     for _, bar in ipairs({s.mineBar, s.theirBar}) do
         local add, reset = bar.table.add_score, bar.table.reset_score
@@ -884,7 +959,7 @@ end
 -- leaderboard is unavailable. It prints "daily: submitted=<whether the record was taken> top=<name:score,...>"
 -- ("top=none" and the reason when there is no leaderboard).
 local DAILY_TOP, DAILY_WAIT = 3, 10
-local DAILY_PROFILE = {nickname = "gemvale:default", avatar = "gemvale:1"}
+local DAILY_PROFILE = {nickname = "gemvale:default", avatar = MY_AVATAR}
 -- The wait for the daily answers: its seconds left and what runs when they are up.
 local dailyWait
 -- The day's challenge, "daily-" and the game's date (YYYYMMDD), and that date as the panel
@@ -915,28 +990,29 @@ local function advanceDailyWait(dt)
     end
 end
 
--- A leaderboard row's nickname: its profile is the submitted one, a table or its JSON text.
-local function rowNickname(profile)
+-- A field of a leaderboard row's profile: the submitted one, a table or its JSON text.
+local function profileField(profile, field)
     if type(profile) == "table" then
-        return tostring(profile.nickname or "")
+        return tostring(profile[field] or "")
     end
-    return type(profile) == "string" and profile:match('"nickname":"([^"]*)"') or ""
+    return type(profile) == "string" and profile:match('"' .. field .. '":"([^"]*)"') or ""
 end
 
 -- The leaderboard's first rows as the panel's lines and as the printed "name:score" words.
 local function topRows(board)
     local mine = account.current and model.GetUID()
-    local lines, words = {}, {}
+    local lines, words, avatars = {}, {}, {}
     for i, row in ipairs(type(board) == "table" and type(board.top) == "table" and board.top or {}) do
         if i > DAILY_TOP then
             break
         end
-        local name = m3.TranslateNickname(rowNickname(row.profile), row.uid == mine)
+        local name = m3.TranslateNickname(profileField(row.profile, "nickname"), row.uid == mine)
+        avatars[i] = profileField(row.profile, "avatar")
         local score = math.floor(tonumber(row.score) or 0)
         lines[#lines + 1] = string.format("%d. %s %d", i, name, score)
         words[#words + 1] = string.format("%s:%d", name, score)
     end
-    return lines, words
+    return lines, words, avatars
 end
 
 -- The record's submit and the leaderboard's update, then the result panel.
@@ -948,17 +1024,18 @@ local function sendDaily(score, replay)
         end
         settled = true
         dailyWait = nil
-        local lines, words = topRows(board)
+        local lines, words, avatars = topRows(board)
         local top = #words > 0 and table.concat(words, ",") or "none (" .. why .. ")"
         print(string.format("daily: submitted=%s top=%s", tostring(submitted), top))
-        local panel = {string.format("Daily %s: score %d", dailyDate, score)}
+        local panel, shown = {string.format("Daily %s: score %d", dailyDate, score)}, {}
         if board == nil then
             panel[2] = "Leaderboard unavailable"
         end
-        for _, line in ipairs(lines) do
+        for i, line in ipairs(lines) do
             panel[#panel + 1] = line
+            shown[#panel] = avatars[i]
         end
-        resultPanel(panel)
+        resultPanel(panel, shown)
     end
     if not account.current then
         settle(false, nil, "no account")
@@ -1239,6 +1316,55 @@ local function showShop()
     end)
 end
 
+-- The profile: the player picks an avatar on a carousel of the 17 selectable built-in ones
+-- (the account's current one first), by drag, fling or tap, and "Save" keeps the one in the
+-- middle in the account's save. Headless the demo saves the first choice it is shown and
+-- prints "profile: saved <id>" (or "profile: <id> not saved (no account)").
+local SELECTABLE_AVATARS = 17
+
+local function showProfile()
+    closeScreen()
+    local s = {}
+    s.root = newRoot()
+    screen = s
+    local head, rest = s.root:getRootBlock():pad(40):slice("top", 64)
+    label(s.root, head, "Profile", 40, "left")
+    local foot, middle = rest:slice("bottom", 64)
+    local status, carousel = middle:slice("bottom", 44)
+    s.statusText = label(s.root, status, "", 24)
+    s.selector = model.CreateAvatarSelector(carousel, 2, 100)
+    s.root:appendChild(s.selector)
+    for n = 1, SELECTABLE_AVATARS do
+        local id = "gemvale:p" .. n
+        s.selector:add(id, id, false, nil)
+    end
+    s.selector:start(myAvatar(), myAvatar())
+    local save, back = foot:divide("left-to-right", 1, 1)
+    local function saveChoice()
+        local slot = s.selector:getSelected()
+        if not slot then
+            return
+        end
+        local id = slot:getID()
+        account.data.avatar = id
+        if account.current then
+            model.SavePlayer(account.data)
+            print("profile: saved " .. id)
+            s.statusText:setPlainText("Saved")
+        else
+            print("profile: " .. id .. " not saved (no account)")
+            s.statusText:setPlainText("No account to save it in")
+        end
+        tap("Menu", s.back.fire)
+    end
+    local saveButton = button(s.root, save:align(200, 56), "Save", saveChoice)
+    s.back = button(s.root, back:align(200, 56), "Menu", function()
+        closeScreen()
+        showMenu()
+    end)
+    tap("Save", saveButton.fire)
+end
+
 showMenu = function()
     local s = {root = newRoot()}
     screen = s
@@ -1256,6 +1382,8 @@ showMenu = function()
     -- The shop in the top right corner, clear of the matches' buttons.
     local corner = s.root:getRootBlock():pad(24):slice("top", 56):slice("right", 160)
     local fourth = button(s.root, corner, "Shop", showShop)
+    local otherCorner = s.root:getRootBlock():pad(24):slice("top", 56):slice("left", 160)
+    local fifth = button(s.root, otherCorner, "Profile", showProfile)
     menus = menus + 1
     if START == "versus" or START == "daily" or START == "shop" then
         -- Started at "Versus" (or "Daily", or the shop) the menu first shows after it: played
@@ -1272,7 +1400,9 @@ showMenu = function()
         tap("Daily", third.fire)
     elseif menus == 4 then
         tap("Shop", fourth.fire)
-    elseif menus == 5 and HEADLESS then
+    elseif menus == 5 then
+        tap("Profile", fifth.fire)
+    elseif menus == 6 and HEADLESS then
         print("matches: done")
         -- Played out: the headless run ends here rather than at its frame limit.
         input.RequestClose()
@@ -1338,6 +1468,16 @@ function match.Tick(dt)
     clock = clock + dt
     advanceAd(dt)
     advanceDailyWait(dt)
+    -- A timer's action may close the screen, which drops the others.
+    local due, waiting = {}, {}
+    for _, timer in ipairs(timers) do
+        local list = timer.at <= clock and due or waiting
+        list[#list + 1] = timer
+    end
+    timers = waiting
+    for _, timer in ipairs(due) do
+        timer.action()
+    end
     if #taps > 0 and taps[1].at <= clock then
         local next = table.remove(taps, 1)
         print("demo: taps " .. next.name)

@@ -6,10 +6,12 @@
 // was not reached), the result panel; then
 // "Versus" against the bot, the turn lead, the end-of-level bonus and the winner; then "Daily"
 // and its result panel, offline without a leaderboard, its title the device's date (the
-// device's clock stands at a set moment in UTC); then the shop, which the desktop has not).
+// device's clock stands at a set moment in UTC); then the shop, which the desktop has not; then
+// the profile's avatar carousel, dragged by a finger).
 // Natively the whole demo plays once more against the in-process fake game server, whose
 // daily leaderboard holds other players' records besides the demo's own: its panel shows the
-// top three. Frames a set
+// top three with their avatars; it holds the versus search 2 s, while the opponent spinner
+// turns, and the versus boards' bars then carry both players' avatars. Frames a set
 // number of frames after the lines the demo prints are compared with golden images
 // (rendered/match-store-*), and a second run in the same process draws the same frames to the pixel
 // and prints the same results and replays. Natively one more run, started at "Versus" (the start
@@ -36,6 +38,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/widget/GameFieldWidget.h"
 #include "platform/Http.h"
+#include "platform/Stage.h"
 #include "shell/egl/AppStoreGpuRig.h"
 #include "support/FixedCalendar.h"
 #include "support/SettledBoardCheck.h"
@@ -83,8 +86,9 @@ constexpr Shot Shots[] = {
     {"single-ad-offer", "offer:", 1, 8},
     {"single-ad", "ad: shows the placeholder", 1, 45},
     {"single-result", "single:", 1, 12},
-    // Keyed to the opponent found: the search may take a few frames.
-    {"versus-start", "versus: opponent", 1, 12},
+    // Keyed to the opponent found: the search may take a few frames. The found one shows for
+    // 1.5 s before the boards, whose score bars carry both players' avatars.
+    {"versus-start", "versus: opponent", 1, 62},
     // The player's board refilling after a cascade.
     {"versus-cascade", "demo: swaps", 14, 98},
     // The end-of-level bonus announced.
@@ -93,6 +97,28 @@ constexpr Shot Shots[] = {
     // No server: the daily record is not sent, and the panel has no leaderboard; its title
     // has the device's date.
     {"daily-result", "daily: submitted=", 1, 12},
+    // The profile's carousel held by a finger 150 units to the left of where it came down: the
+    // next avatar on its way to the middle.
+    {"profile-drag", "demo: taps Profile", 1, 8},
+};
+
+// A finger on the stage: `frames` frames after the first printed line that begins with
+// `after`.
+struct Touch {
+    const char* after;
+    int frames;
+    kestrel::platform::StageInputKind kind;
+    double x, y;
+};
+
+// The drag of the profile's carousel (the middle of the 960 x 540 stage is on it), let go
+// after the frame is kept.
+constexpr Touch ProfileDrag[] = {
+    {"demo: taps Profile", 3, kestrel::platform::StageInputKind::PointerDown, 480, 248},
+    {"demo: taps Profile", 4, kestrel::platform::StageInputKind::PointerMove, 430, 248},
+    {"demo: taps Profile", 5, kestrel::platform::StageInputKind::PointerMove, 380, 248},
+    {"demo: taps Profile", 6, kestrel::platform::StageInputKind::PointerMove, 330, 248},
+    {"demo: taps Profile", 10, kestrel::platform::StageInputKind::PointerUp, 330, 248},
 };
 
 // The frame against its golden image, rendered/match-store-<name>. In the browser it is
@@ -116,14 +142,25 @@ constexpr Shot Shots[] = {
 #endif
 }
 
+#if !defined(__EMSCRIPTEN__)
+// A service's method whose first call the server holds for a number of frames of the run.
+struct HeldCall {
+    testing_support::ScriptedService* service = nullptr;
+    const char* method = "";
+    int frames = 0;
+};
+#endif
+
 // What a run reaches: no server (none), or the fake game server's base address; the start
-// parameters; the web page that hosts it (none: the desktop).
+// parameters; the web page that hosts it (none: the desktop); a call held; the fingers.
 struct DemoSetup {
     std::optional<std::string> server;
     kestrel::Record parameters;
 #if !defined(__EMSCRIPTEN__)
     testsupport::YandexShopPage* page = nullptr;
+    HeldCall held;
 #endif
+    std::span<const Touch> touches = ProfileDrag;
 };
 
 // The secondary (the opponent's) field among the node's subtree, or none.
@@ -182,21 +219,47 @@ protected:
             std::unique_ptr<GameLauncher> launcher = testsupport::LaunchStore(
                 host, store, 960, 540, environment, setup.parameters, page);
             std::map<int, std::vector<std::string>> due;
+            std::map<int, std::vector<Touch>> fingers;
             std::map<std::string, int> seen;
             size_t read = 0;
             bool done = false;
+#if !defined(__EMSCRIPTEN__)
+            const HeldCall& held = setup.held;
+            if (held.service)
+                held.service->stall(held.method);
+            // The frame the held call arrived at (-1: not yet), and whether it was let go.
+            int heldSince = -1;
+            bool released = false;
+            const auto holding = [&] {
+                return held.service && !released && held.service->count(held.method) > 0;
+            };
+#else
+            const auto holding = [] { return false; };
+#endif
             for (; run.frameCount < 3000 && !done; ++run.frameCount) {
                 gpu.deliverDue();
 #if !defined(__EMSCRIPTEN__)
                 if (setup.page)
                     setup.page->settleDue();
+                if (holding()) {
+                    if (heldSince < 0)
+                        heldSince = run.frameCount;
+                    if (run.frameCount - heldSince >= held.frames) {
+                        held.service->release(held.method);
+                        released = true;
+                    }
+                }
 #endif
-                // The fake clock stands still while the server answers.
-                while (kestrel::platform::Http::current().active() > 0) {
+                // The fake clock stands still while the server answers, but for the call it
+                // holds.
+                while (kestrel::platform::Http::current().active() > (holding() ? 1u : 0u)) {
                     std::this_thread::sleep_for(std::chrono::microseconds(300));
                     host.timers().fireDue(host.clock().nowMs());
                 }
                 host.tick(33);
+                if (auto at = fingers.find(run.frameCount); at != fingers.end())
+                    for (const Touch& touch : at->second)
+                        host.stage().pointer(touch.kind, touch.x, touch.y);
                 for (; read < log.lines.size(); ++read) {
                     const testing_support::CapturedLine& line = log.lines[read];
                     // The session warns when an earlier test in the process left its
@@ -220,6 +283,12 @@ protected:
                     const std::string text = line.text.substr(1, line.text.size() - 2);
                     run.printed.push_back(text);
                     done = done || text == "matches: done";
+                    for (size_t i = 0; i < setup.touches.size(); ++i) {
+                        const Touch& touch = setup.touches[i];
+                        if (text.rfind(touch.after, 0) == 0 &&
+                            ++seen["touch " + std::to_string(i)] == 1)
+                            fingers[run.frameCount + touch.frames].push_back(touch);
+                    }
                     for (const Shot& shot : shots)
                         if (text.rfind(shot.after, 0) == 0 &&
                             ++seen[shot.name + std::string("/") + shot.after] == shot.occurrence)
@@ -293,9 +362,9 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheOpponentsBoardPlaysTheServedReplay) {
                                                      GEMVALE_TEST_DATA
                                                      "/../../data/engine_constants.json")
                                 .base64);
-    constexpr Shot Replaying[] = {{"versus-replay", "versus: opponent", 1, 150}};
+    constexpr Shot Replaying[] = {{"versus-replay", "versus: opponent", 1, 199}};
     const DemoRun run =
-        play(Replaying, DemoSetup{server.base(), kestrel::Record{{"demo", "versus"}}, nullptr});
+        play(Replaying, DemoSetup{server.base(), kestrel::Record{{"demo", "versus"}}, nullptr, {}});
     // The store's settings send the analytics events to an address that does not resolve
     // here: their sends fail, which is all they do.
     std::vector<std::string> problems;
@@ -342,15 +411,27 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheDailyPanelListsTheLeaderboard) {
         const char* uid;
         const char* nickname;
         int score;
-    } others[] = {{"a1", "text:Ann", 90}, {"b2", "text:Bo", 2}, {"c3", "text:Cy", 1}};
+        const char* avatar;
+    } others[] = {{"a1", "text:Ann", 90, "gemvale:p5"},
+                  {"b2", "text:Bo", 2, "gemvale:p9"},
+                  {"c3", "text:Cy", 1, "gemvale:p13"}};
     for (const auto& other : others)
-        daily.hold(other.uid, kestrel::Record{{"challenge_id", challenge},
-                                              {"attempt_id", std::string("held-") + other.uid},
-                                              {"score", other.score},
-                                              {"profile", std::string(R"({"nickname":")") +
-                                                              other.nickname + R"("})"}});
-    constexpr Shot Leaderboard[] = {{"daily-leaderboard", "daily: submitted=", 1, 12}};
-    const DemoRun run = play(Leaderboard, DemoSetup{server.base(), {}, nullptr});
+        daily.hold(other.uid,
+                   kestrel::Record{{"challenge_id", challenge},
+                                   {"attempt_id", std::string("held-") + other.uid},
+                                   {"score", other.score},
+                                   {"profile", std::string(R"({"nickname":")") + other.nickname +
+                                                   R"(","avatar":")" + other.avatar + R"("})"}});
+    // The search held 2 s: the spinner turns through random opponents meanwhile. Then the
+    // found one's avatar and name over its board, the player's uploaded one over the other;
+    // the leaderboard's rows with their avatars, shown and two frames on.
+    constexpr Shot Leaderboard[] = {{"versus-search", "demo: taps Versus", 1, 30},
+                                    {"versus-avatars", "versus: opponent", 1, 80},
+                                    {"daily-leaderboard", "daily: submitted=", 1, 12},
+                                    {"daily-avatars", "daily: submitted=", 1, 14}};
+    const DemoRun run =
+        play(Leaderboard,
+             DemoSetup{server.base(), {}, nullptr, HeldCall{&matchMaking, "searchMatch", 61}});
     std::vector<std::string> problems;
     for (const std::string& problem : run.problems)
         if (problem.find("analytics.example.test") == std::string::npos)
@@ -373,9 +454,13 @@ TEST_F(MatchStoreGpuTest, OnTheServerTheDailyPanelListsTheLeaderboard) {
     ASSERT_EQ(submits.size(), 4u);
     EXPECT_EQ(submits[3].find("challenge_id")->asString(), challenge);
     EXPECT_EQ(std::to_string(static_cast<int>(submits[3].find("score")->asNumber())), score);
-    const auto frame = run.frames.find("daily-leaderboard");
-    ASSERT_NE(frame, run.frames.end());
-    EXPECT_TRUE(MatchesStoreGolden(frame->second, "daily-leaderboard"));
+    // The search was held, and the spinner ran through it.
+    EXPECT_EQ(matchMaking.count("searchMatch"), 1u);
+    for (const Shot& shot : Leaderboard) {
+        const auto frame = run.frames.find(shot.name);
+        ASSERT_NE(frame, run.frames.end()) << shot.name << " was never drawn";
+        EXPECT_TRUE(MatchesStoreGolden(frame->second, shot.name));
+    }
 }
 
 // Started at the shop on a Yandex Games page: the page's two products with their prices, the
@@ -384,7 +469,7 @@ TEST_F(MatchStoreGpuTest, OnAYandexPageTheShopShowsThePurchaseCredited) {
     testsupport::YandexShopPage yandex;
     constexpr Shot Bought[] = {{"shop", "shop: bought", 1, 10}};
     const DemoRun run =
-        play(Bought, DemoSetup{{}, testsupport::YandexShopPage::Parameters("shop"), &yandex});
+        play(Bought, DemoSetup{{}, testsupport::YandexShopPage::Parameters("shop"), &yandex, {}});
     match3::HostSession::Embed({}, {kestrel::Platform::Detect({"Desktop", "Linux 6.1", "1.0", 96}),
                                     nullptr,
                                     kestrel::DeveloperData::Instance(),
