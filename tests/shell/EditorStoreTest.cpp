@@ -24,6 +24,7 @@
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/StoreLaunch.h"
+#include "support/TempFolder.h"
 
 namespace match3 {
 namespace {
@@ -52,8 +53,6 @@ struct EditHelpRecorder : kestrel::platform::IAddressOpener {
 class EditorStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         previousStorage = kestrel::platform::StorageFolder::set(folder / "storage");
         fs::copy_file(GEMVALE_TEST_DATA "/levels/play-plain.match3", path);
     }
@@ -63,7 +62,8 @@ protected:
         fs::remove_all(folder);
     }
 
-    const fs::path folder = fs::temp_directory_path() / "gemvale-editor-store-keys";
+    // A folder of the process's own: the cases run side by side.
+    const fs::path folder = kestrel::testsupport::MakeTempFolder("gemvale-editor-store");
     const fs::path path = folder / "edited.match3";
     fs::path previousStorage;
 };

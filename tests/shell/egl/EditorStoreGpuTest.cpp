@@ -20,6 +20,7 @@
 #include "display/support/GoldenImage.h"
 #include "platform/StorageFolder.h"
 #include "shell/egl/AppStoreGpuRig.h"
+#include "support/FixedFolder.h"
 
 namespace match3 {
 namespace {
@@ -56,16 +57,11 @@ class EditorStoreGpuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        // A fixed folder: the level's path shows in the frames.
-        folder = "/tmp/gemvale-editor-store-gpu";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         previousStorage = kestrel::platform::StorageFolder::set(folder / "storage");
         fs::copy_file(GEMVALE_TEST_DATA "/levels/play-plain.match3", folder / "edited.match3");
     }
     void TearDown() override {
         kestrel::platform::StorageFolder::set(previousStorage);
-        fs::remove_all(folder);
     }
 
     // Starts the store, hands over the arguments once the start script is done, and runs
@@ -142,7 +138,9 @@ protected:
         return run;
     }
 
-    fs::path folder;
+    // A fixed folder: the level's path shows in the frames.
+    const kestrel::testsupport::FixedFolder held{"/tmp/gemvale-editor-store-gpu"};
+    const fs::path& folder = held.path();
     fs::path previousStorage;
     StoreRenderHost gpu;
 };
