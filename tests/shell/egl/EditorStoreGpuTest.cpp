@@ -283,7 +283,8 @@ protected:
                 if (asked >= 0 && now == asked + 33)
                     tap(358, 362);  // Copy, the left button of the centred result panel
             }
-            if (Context* context = launcher->game().context().editor()->context())
+            IEditorModule* editor = launcher->game().context().editor();
+            if (Context* context = editor ? editor->context() : nullptr)
                 run.exported = SourceText(context->exportLevel());
             run.clipboard = clipboard.getText();
             launcher.reset();
