@@ -24,6 +24,12 @@
 // the host's do. A frame's NAME is a plain file name (letters, digits, '_', '-' and '.', not
 // starting with '.', at most 64 characters) and is named once. Every error raises TouchScriptError
 // as "SOURCE:LINE: what is wrong".
+//
+// Key codes are the platform's (platform/Input.h): letters their capital ASCII code (S 83,
+// Z 90), digits 48 to 57, Escape 27, Space 32. Each line is one plain timed event of a person's
+// mouse and keys, so the same file also plays through a host's stage (the editor store's
+// recorded session, tests/data/touches/editor-session.touches, in EditorStoreGpuTest) and into
+// a real window.
 
 #include <cstddef>
 #include <cstdint>

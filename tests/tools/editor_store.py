@@ -31,7 +31,9 @@ The pack holds the editor, in seven modules over "core.game.editor":
 Headless (no person's input reaches the stage) the demo edits the opened level (its limit
 from "25 moves", a wave, the hint gravity), picks the first stone from the palette, undoes and
 redoes, saves it, plays it (its own swaps) and prints each step ("editor: ..."), then closes
-the run. A tap on the palette prints "editor: palette ID"; the QA test prints "editor: qa done"
+the run; a key that reaches the screen before the demo's first step (half a second after the
+level opened) turns the demo off ("editor: demo off"), so that a touch script edits the level
+alone. A tap on the palette prints "editor: palette ID"; the QA test prints "editor: qa done"
 when its games are played and "editor: qa copied" after Copy.
 
 The palette's pictures the board store lacks are in editor_canvas_bundle.py's third atlas.
@@ -430,6 +432,11 @@ local function saveAs() ctx:saveAs() end
 -- Ctrl+S saves, Ctrl+Shift+S saves as, Ctrl+O opens, each as its key goes down.
 local KEY_S, KEY_O, KEY_ESCAPE = string.byte("S"), string.byte("O"), 27
 local function onKey(e)
+    -- A person's key before the demo's first step takes the editor over: no demo runs.
+    if demo and demo.step == 0 then
+        demo = nil
+        print("editor: demo off")
+    end
     if e:isKeyDown() and e:getKeyCode() == KEY_ESCAPE then
         require("editor.qa").Stop()
         return

@@ -61,6 +61,8 @@ public:
     static SaveService::Settings& SaveSettings();
     // The help document of the level editor; ServiceClients configures it at start-up.
     static EditorHelpLoader::Settings& EditorHelpSettings();
+    // The level editor of the current preload list; null outside developer builds.
+    IEditorModule* editor() const { return editor_.get(); }
 
 protected:
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;

@@ -10,6 +10,7 @@ class EditorModule : public IEditorModule {
 public:
     explicit EditorModule(EditorHost host);
     std::shared_ptr<kestrel::ILuaCModule> get_lua_module() override;
+    Context* context() override { return module_->context(); }
     void reset() override;
     LuaEditorModule& luaModule() { return *module_; }
 

@@ -4,6 +4,7 @@
 
 #include "PrimitivesRig.h"
 
+#include "match3/editor/canvas/objects/CanvasZone.h"
 #include "match3/level/CellColorWeight.h"
 #include "match3/level/CellCorner.h"
 #include "match3/level/CellTag.h"
@@ -190,6 +191,10 @@ TEST_F(CanvasStructurePrimitivesTest, ZonesAndPadlocksEditTheSelection) {
     structure.updateZone(5, 7, 2, 3);
     EXPECT_EQ((std::array{zone->minRow, zone->maxRow, zone->minColumn, zone->maxColumn}),
               (std::array{2, 5, 3, 7}));
+    // Its view is reloaded: the label tells the new size.
+    const match3::CanvasZone* view = rig.field->findZone(*zone);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->labelText, "Zone 1 (5x4)");
     structure.scrollToZone(*zone);
     EXPECT_EQ(rig.field->getScrollX(), 275);
     EXPECT_EQ(rig.field->getScrollY(), 200);

@@ -374,6 +374,8 @@ void CanvasStructurePrimitives::updateZone(int32_t startRow, int32_t startColumn
     zone->maxRow = std::max(startRow, endRow);
     zone->minColumn = std::min(startColumn, endColumn);
     zone->maxColumn = std::max(startColumn, endColumn);
+    // The label's size and place follow the new rectangle.
+    field_.reloadZone(*zone);
     reports_.onZoneModified(*zone);
 }
 
