@@ -8,12 +8,14 @@ extension, for the window tests: the field tool's one swipe, or a whole timed to
       end point and releases.
 
   window_swipe.py --touches FILE [--size WxH] [--after LOG TEXT] [--stretch F] [--frames-out DIR]
+                  [--pid PID]
       checks the whole script first (errors "FILE:LINE: what is wrong", exit status 3, before
       the display is opened), waits for a mapped window and, with --after, for a line of the
       file LOG holding TEXT (the program's printed line that it is ready; at most 600 s), moves
       the pointer into the window and plays the script on the wall clock, its time 0 then and
       each time multiplied by F (default 1; a slow build's frames then still see every step);
-      with --frames-out, each frame event writes the screen as DIR/NAME.png.
+      with --frames-out, each frame event writes the screen as DIR/NAME.png; with --pid, the
+      waits end (exit status 1) as soon as the process PID, the program, has ended.
 
 The script is the touch script of tests/support/TouchScript.h, one event a line, blank lines
 and '#' comments skipped, times whole milliseconds never less than the line before's:
@@ -215,6 +217,17 @@ def png(width, height, rgb_rows):
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
+def ended(pid):
+    """Whether the process pid has ended (gone, or a zombie its parent has not reaped)."""
+    if pid is None:
+        return False
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
 class Display:
     """The X display and its XTEST calls; exits 77 without the libraries."""
 
@@ -252,11 +265,13 @@ class Display:
             self.x11.XFree(children)
         return count.value
 
-    def wait_for_window(self):
+    def wait_for_window(self, pid=None):
         deadline = time.time() + 60
         while self.windows() == 0:
             if time.time() > deadline:
                 sys.exit("%s: no window within 60 s" % self.program)
+            if ended(pid):
+                sys.exit("%s: the program ended before its window was mapped" % self.program)
             time.sleep(0.1)
 
     def keycode(self, name):
@@ -318,7 +333,7 @@ def swipe(x0, y0, x1, y1):
     display.close()
 
 
-def wait_for_line(log, text):
+def wait_for_line(log, text, pid):
     deadline = time.time() + 600
     while True:
         try:
@@ -329,10 +344,13 @@ def wait_for_line(log, text):
             pass
         if time.time() > deadline:
             sys.exit("window_swipe: no line holding '%s' in %s within 600 s" % (text, log))
+        if ended(pid):
+            sys.exit("window_swipe: the program ended before %s held a line with '%s'"
+                     % (log, text))
         time.sleep(0.05)
 
 
-def play(path, width, height, after, stretch, frames_out):
+def play(path, width, height, after, stretch, frames_out, pid):
     try:
         with open(path, encoding="utf-8") as f:
             events = parse(f.read(), path, width, height)
@@ -354,9 +372,10 @@ def play(path, width, height, after, stretch, frames_out):
     except ScriptError as e:
         print("window_swipe: %s" % e, file=sys.stderr)
         sys.exit(3)
-    display.wait_for_window()
+    waiting = time.monotonic()
+    display.wait_for_window(pid)
     if after:
-        wait_for_line(*after)
+        wait_for_line(*after, pid)
     # The pointer enters the window before the first event (keys go where the pointer is, and
     # a press that comes with the window's focus is not a click); the window's frames then
     # show it entered.
@@ -391,22 +410,23 @@ def play(path, width, height, after, stretch, frames_out):
                     display.button(button, True)
                     display.button(button, False)
     display.close()
-    print("window_swipe: %d events played in %d ms (at most %d ms late)"
-          % (len(events), (time.monotonic() - start) * 1000, late * 1000))
+    print("window_swipe: ready after %d ms; %d events played in %d ms (at most %d ms late)"
+          % ((start - waiting) * 1000, len(events), (time.monotonic() - start) * 1000,
+             late * 1000))
 
 
 def main():
     args = sys.argv[1:]
     usage = ("usage: window_swipe.py X0 Y0 X1 Y1\n"
              "       window_swipe.py --touches FILE [--size WxH] [--after LOG TEXT] [--stretch F]\n"
-             "                       [--frames-out DIR]")
+             "                       [--frames-out DIR] [--pid PID]")
     if args and args[0] != "--touches":
         if len(args) != 4 or not all(re.match(r"^[0-9]+$", a) for a in args):
             print(usage, file=sys.stderr)
             sys.exit(2)
         swipe(*(int(v) for v in args))
         return
-    path, width, height, after, stretch, frames_out = None, 960, 640, None, 1.0, None
+    path, width, height, after, stretch, frames_out, pid = None, 960, 640, None, 1.0, None, None
     i = 0
     try:
         while i < len(args):
@@ -422,6 +442,8 @@ def main():
                 if not os.path.isdir(frames_out):
                     print("window_swipe: --frames-out: no folder %s" % frames_out, file=sys.stderr)
                     sys.exit(2)
+            elif args[i] == "--pid":
+                pid, i = int(args[i + 1]), i + 2
             elif args[i] == "--stretch":
                 stretch, i = float(args[i + 1]), i + 2
                 if not 0 < stretch <= 100:
@@ -434,7 +456,7 @@ def main():
     if path is None:
         print(usage, file=sys.stderr)
         sys.exit(2)
-    play(path, width, height, after, stretch, frames_out)
+    play(path, width, height, after, stretch, frames_out, pid)
 
 
 if __name__ == "__main__":
