@@ -35,7 +35,8 @@ if [ "${1:-}" = --in-window ]; then
         sleep 0.2
     done
     cmp -s "$level" "$expected" &&
-        echo "window: the expected level saved $((SECONDS - begun)) s after the start" >>"$tmp/player"
+        echo "window: the expected level saved $((SECONDS - begun)) s after the start" \
+            >>"$tmp/player"
     # SDL turns the TERM signal into the window's closing: a clean end.
     kill -TERM $pid 2>/dev/null
     for _ in $(seq 600); do
@@ -71,7 +72,7 @@ done <<'TABLE'
 100 tap 1 1|1: unknown event 'tap' (down, move, up, frame, key, hover or wheel)
 0 key s hyper|1: the modifier 'hyper' is not one of shift, ctrl, alt and super
 0 key z ctrl+shift\n1 key Control_L up|2: the key Control_L is released while up
-0 key s down ctrl\n5 key s up|1: the key Control_L going down here is never released
+0 key Control_L down\n5 key s|1: the key Control_L going down here is never released
 0 key down 200|1: the key code 200 has no key in a window
 0 wheel 1 1 0.5|1: the wheel delta '0.5' is not a whole number of clicks (a window's wheel turns by clicks)
 0 down 961 1\n1 up 1 1|1: x '961' is not a number from 0 to 960
@@ -88,7 +89,8 @@ for f in "$touches" "$level" "$expected"; do
 done
 mkdir "$tmp/data" "$tmp/bin" "$tmp/frames"
 for stand_in in zenity xdg-open; do
-    printf '#!/bin/sh\necho "%s $*" >>"%s/started"\nexit 1\n' "$stand_in" "$tmp" >"$tmp/bin/$stand_in"
+    printf '#!/bin/sh\necho "%s $*" >>"%s/started"\nexit 1\n' "$stand_in" "$tmp" \
+        >"$tmp/bin/$stand_in"
     chmod +x "$tmp/bin/$stand_in"
 done
 edited="$tmp/$(basename "$level")"
@@ -102,7 +104,8 @@ cat "$tmp/player"
 [ $rc -eq 0 ] || fail "the player: exit status $rc"
 [ "$(cat "$tmp/status" 2>/dev/null)" = 0 ] ||
     fail "the editor's exit status $(cat "$tmp/status" 2>/dev/null): $(tail -n 20 "$tmp/out")"
-grep -q '^info lua-startup: Startup script done!' "$tmp/out" || fail "the start script did not finish"
+grep -q '^info lua-startup: Startup script done!' "$tmp/out" ||
+    fail "the start script did not finish"
 grep -E '^(error|fatal) ' "$tmp/out" && fail "errors logged"
 cmp -s "$edited" "$expected" ||
     fail "the saved level differs from $expected: $(diff "$expected" "$edited" | head -n 40)"
@@ -112,7 +115,8 @@ if [ $failures -ne 0 ]; then
     tail -n 40 "$tmp/out"
     # The screens at the script's frames, and the saved file, for a look at what went wrong.
     if [ -n "${GEMVALE_WINDOW_KEEP:-}" ]; then
-        mkdir -p "$GEMVALE_WINDOW_KEEP" && cp "$tmp"/frames/* "$edited" "$tmp/out" "$GEMVALE_WINDOW_KEEP/"
+        mkdir -p "$GEMVALE_WINDOW_KEEP" &&
+            cp "$tmp"/frames/* "$edited" "$tmp/out" "$GEMVALE_WINDOW_KEEP/"
         echo "the frames, the saved level and the log are in $GEMVALE_WINDOW_KEEP"
     fi
     exit 1

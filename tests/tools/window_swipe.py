@@ -7,8 +7,8 @@ extension, for the window tests: the field tool's one swipe, or a whole timed to
       moves the pointer onto the start point, presses the left button, moves in steps to the
       end point and releases.
 
-  window_swipe.py --touches FILE [--size WxH] [--after LOG TEXT] [--stretch F] [--frames-out DIR]
-                  [--pid PID]
+  window_swipe.py --touches FILE [--size WxH] [--after LOG TEXT] [--stretch F]
+                  [--frames-out DIR] [--pid PID]
       checks the whole script first (errors "FILE:LINE: what is wrong", exit status 3, before
       the display is opened), waits for a mapped window and, with --after, for a line of the
       file LOG holding TEXT (the program's printed line that it is ready; at most 600 s), moves
@@ -27,10 +27,13 @@ and '#' comments skipped, times whole milliseconds never less than the line befo
                                       16 Shift, 17 Control, 18 Alt, 15 Command, 27 Escape ...)
   TIME key NAME [down|up] [MODS]      an X keysym name ("s", "Escape", "space", "Delete");
                                       without down or up it is pressed and released; MODS
-                                      (shift, ctrl, alt, super, joined by '+') are held around it
+                                      (shift, ctrl, alt, super, joined by '+' or ',') are held
+                                      around it; a key going up releases those its going down
+                                      pressed
   TIME wheel X Y DELTA                the pointer moved there and the wheel turned DELTA clicks
   TIME wheel DX DY                    the wheel turned at the pointer: DY clicks up (negative:
-                                      down), DX right (negative: left)
+                                      down; up is the stage's positive delta), DX right
+                                      (negative: left)
 
 A wheel click is a press and release of button 4 (up), 5 (down), 6 (left) or 7 (right), as X
 servers report wheels. Points are screen pixels: the test's screen is the window's size, so
@@ -76,6 +79,8 @@ def parse(text, source, width, height):
     events = []
     last_time, last_line, down_line = 0, 0, 0
     frames, held = {}, {}
+    # The modifiers each key held down pressed with it.
+    pressed_with = {}
     for number, line in enumerate(text.split("\n"), 1):
         def fail(what):
             raise ScriptError("%s:%d: %s" % (source, number, what))
@@ -130,7 +135,8 @@ def parse(text, source, width, height):
                 fail("the frame name '%s' is not a plain file name (letters, digits, '_', '-' "
                      "and '.', not starting with '.', at most 64 characters)" % rest[0])
             if rest[0] in frames:
-                fail("the frame '%s' is named again (first on line %d)" % (rest[0], frames[rest[0]]))
+                fail("the frame '%s' is named again (first on line %d)"
+                     % (rest[0], frames[rest[0]]))
             frames[rest[0]] = number
             args = rest[0]
         elif kind == "key":
@@ -146,21 +152,27 @@ def parse(text, source, width, height):
                 tail = rest[1:]
                 press = tail.pop(0) if tail and tail[0] in ("down", "up") else None
                 mods = []
-                for mod in parts[:-1] + [m for word in tail for m in word.split("+")]:
+                for mod in parts[:-1] + [m for word in tail for m in re.split("[+,]", word)]:
                     if mod.lower() not in MODIFIERS:
                         fail("the modifier '%s' is not one of shift, ctrl, alt and super" % mod)
                     mods.append(MODIFIERS[mod.lower()])
-                key = parts[-1]
+                # A letter names its key whatever its case (Shift is a modifier of its own).
+                key = parts[-1].lower() if re.fullmatch("[A-Z]", parts[-1]) else parts[-1]
                 # Modifiers the script holds already stay held around a key pressed and
-                # released; a key going up releases the modifiers it names.
+                # released; a key going up releases the modifiers it names and those its
+                # going down pressed.
                 fresh = [m for m in mods if m not in held]
                 if press is None:
                     actions = ([(m, True) for m in fresh] + [(key, True), (key, False)] +
                                [(m, False) for m in reversed(fresh)])
                 elif press == "down":
                     actions = [(m, True) for m in fresh] + [(key, True)]
+                    pressed_with[key] = fresh
                 else:
-                    actions = [(key, False)] + [(m, False) for m in reversed(mods)]
+                    released = [m for m in mods if m in held]
+                    released += [m for m in pressed_with.pop(key, [])
+                                 if m in held and m not in released]
+                    actions = [(key, False)] + [(m, False) for m in reversed(released)]
             else:
                 fail("key takes down or up and a key code, or a key name, down or up and "
                      "modifiers")
@@ -190,10 +202,12 @@ def parse(text, source, width, height):
         events.append((at, kind, args, number))
         last_time, last_line = at, number
     if down_line:
-        raise ScriptError("%s:%d: the finger going down here is never lifted" % (source, down_line))
+        raise ScriptError("%s:%d: the finger going down here is never lifted"
+                          % (source, down_line))
     if held:
         key, number = min(held.items(), key=lambda item: item[1])
-        raise ScriptError("%s:%d: the key %s going down here is never released" % (source, number, key))
+        raise ScriptError("%s:%d: the key %s going down here is never released"
+                          % (source, number, key))
     return events
 
 
@@ -418,8 +432,9 @@ def play(path, width, height, after, stretch, frames_out, pid):
 def main():
     args = sys.argv[1:]
     usage = ("usage: window_swipe.py X0 Y0 X1 Y1\n"
-             "       window_swipe.py --touches FILE [--size WxH] [--after LOG TEXT] [--stretch F]\n"
-             "                       [--frames-out DIR] [--pid PID]")
+             "       window_swipe.py --touches FILE [--size WxH] [--after LOG TEXT]\n"
+             "                       [--stretch F]"
+             " [--frames-out DIR] [--pid PID]")
     if args and args[0] != "--touches":
         if len(args) != 4 or not all(re.match(r"^[0-9]+$", a) for a in args):
             print(usage, file=sys.stderr)
@@ -433,14 +448,15 @@ def main():
             if args[i] == "--touches":
                 path, i = args[i + 1], i + 2
             elif args[i] == "--size":
-                width, height = (int(v) for v in re.fullmatch(r"([0-9]+)x([0-9]+)", args[i + 1]).groups())
-                i += 2
+                size = re.fullmatch(r"([0-9]+)x([0-9]+)", args[i + 1])
+                width, height, i = int(size.group(1)), int(size.group(2)), i + 2
             elif args[i] == "--after":
                 after, i = (args[i + 1], args[i + 2]), i + 3
             elif args[i] == "--frames-out":
                 frames_out, i = args[i + 1], i + 2
                 if not os.path.isdir(frames_out):
-                    print("window_swipe: --frames-out: no folder %s" % frames_out, file=sys.stderr)
+                    print("window_swipe: --frames-out: no folder %s" % frames_out,
+                          file=sys.stderr)
                     sys.exit(2)
             elif args[i] == "--pid":
                 pid, i = int(args[i + 1]), i + 2
