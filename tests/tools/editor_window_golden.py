@@ -8,6 +8,7 @@ keeps, laid out as the level writer lays them out.
   stone_1 (ToolCover of the stone at level 0, the cover taking the chip's place) on (3, 3);
   grass_1 (ToolTile of the golden tile at level 0, the tiles before the chip) on (5, 1) to
   (5, 3), undone and redone;
+  red_chip on (7, 7), undone;
   the loaded level's null hint gravity read as "auto" and its null script name as "".
 
 Usage: editor_window_golden.py [output file]
