@@ -11,8 +11,7 @@ keeps, laid out as the level writer lays them out.
   red_chip on (7, 7), undone;
   the loaded level's null hint gravity read as "auto" and its null script name as "".
 
-Usage: editor_window_golden.py [output file]
-  (default: tests/data/levels/editor-window-expected.match3)"""
+Run: python3 tests/tools/editor_window_golden.py > tests/data/levels/editor-window-expected.match3"""
 
 import os
 import sys
@@ -43,8 +42,6 @@ def level_zero(key, id):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        ROOT, "..", "data", "levels", "editor-window-expected.match3")
     with open(SOURCE, encoding="utf-8", newline="") as f:
         text = f.read()
     for column in range(4):
@@ -58,8 +55,7 @@ def main():
                             plain_chip(0))
     text = replace_once(text, '"hintgravitymode":null,', '"hintgravitymode":"auto",')
     text = replace_once(text, '"main":null,', '"main":"",')
-    with open(out, "w", encoding="utf-8", newline="") as f:
-        f.write(text)
+    sys.stdout.buffer.write(text.encode("utf-8"))
 
 
 if __name__ == "__main__":
