@@ -25,7 +25,8 @@ and '#' comments skipped, times whole milliseconds never less than the line befo
   TIME frame NAME                     the screen as it is then (with --frames-out)
   TIME key down|up CODE               the host's key code (65 'A' ... 90 'Z', 48 '0' ... 57 '9',
                                       16 Shift, 17 Control, 18 Alt, 15 Command, 27 Escape ...)
-  TIME key NAME [down|up] [MODS]      an X keysym name ("s", "Escape", "space", "Delete");
+  TIME key NAME [down|up] [MODS]      an X keysym name ("s", "Escape", "space", "Delete"; also
+                                      "Enter", "Esc", "Ctrl" and the like, in any case);
                                       without down or up it is pressed and released; MODS
                                       (shift, ctrl, alt, super, joined by '+' or ',') are held
                                       around it; a key going up releases those its going down
@@ -52,6 +53,10 @@ MAX_TIME = 600000
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "control": "Control_L", "alt": "Alt_L",
              "super": "Super_L", "cmd": "Super_L", "command": "Super_L", "meta": "Super_L",
              "gui": "Super_L"}
+# Key names that are not X keysym names (or not in that case) for the keys they mean.
+ALIASES = dict(MODIFIERS, **{"space": "space", "enter": "Return", "return": "Return",
+                             "esc": "Escape", "escape": "Escape", "backspace": "BackSpace",
+                             "tab": "Tab", "delete": "Delete", "del": "Delete"})
 # The host's key codes (platform/Input.h, SdlKeys.cpp) by X keysym; letters and digits are
 # their own ASCII codes.
 CODES = {16: "Shift_L", 17: "Control_L", 18: "Alt_L", 15: "Super_L", 8: "BackSpace", 9: "Tab",
@@ -158,6 +163,7 @@ def parse(text, source, width, height):
                     mods.append(MODIFIERS[mod.lower()])
                 # A letter names its key whatever its case (Shift is a modifier of its own).
                 key = parts[-1].lower() if re.fullmatch("[A-Z]", parts[-1]) else parts[-1]
+                key = ALIASES.get(key.lower(), key)
                 # Modifiers the script holds already stay held around a key pressed and
                 # released; a key going up releases the modifiers it names and those its
                 # going down pressed.
