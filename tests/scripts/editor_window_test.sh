@@ -3,8 +3,10 @@
 # level under a virtual X server of the window's size (960 x 640), tests/tools/window_swipe.py
 # plays the touch script's clicks, drags, keys and wheel into the window through XTEST once
 # the editor has opened the level, and the file the session saves (its last Ctrl+S) holds
-# exactly the expected bytes. Nothing in the session opens a file dialog or a browser: zenity
-# and xdg-open are stand-ins on the PATH that record being started. Exit status 77 (skipped)
+# exactly the expected bytes, with no error or warning logged but the missing sound card's.
+# Nothing in the session opens a file dialog or a browser: zenity and xdg-open are stand-ins
+# on the PATH that record being started; the player's bad scripts are refused by line first.
+# Exit status 77 (skipped)
 # without xvfb-run, libX11 or libXtst. Run from the tree root:
 #   tests/scripts/editor_window_test.sh PATH/TO/gemvale TOUCHES LEVEL EXPECTED [STRETCH]
 # STRETCH (default 1) multiplies the script's times, for builds whose frames are slow; when it
@@ -64,7 +66,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # script (\n between lines) | message after "window_swipe: FILE:"
 while IFS='|' read -r script message; do
     printf '%b' "$script" >"$tmp/bad.touches"
-    out=$(DISPLAY= python3 tests/tools/window_swipe.py --touches "$tmp/bad.touches" 2>&1)
+    out=$(DISPLAY='' python3 tests/tools/window_swipe.py --touches "$tmp/bad.touches" 2>&1)
     rc=$?
     [ $rc -eq 3 ] && [ "$out" = "window_swipe: $tmp/bad.touches:$message" ] ||
         fail "script '$script': exit status $rc: $out, expected $message"
@@ -106,7 +108,10 @@ cat "$tmp/player"
     fail "the editor's exit status $(cat "$tmp/status" 2>/dev/null): $(tail -n 20 "$tmp/out")"
 grep -q '^info lua-startup: Startup script done!' "$tmp/out" ||
     fail "the start script did not finish"
+# The virtual server has no sound card; any other warning is the session's.
 grep -E '^(error|fatal) ' "$tmp/out" && fail "errors logged"
+grep -E '^warning ' "$tmp/out" | grep -v '^warning app: No audio output (' &&
+    fail "warnings logged"
 cmp -s "$edited" "$expected" ||
     fail "the saved level differs from $expected: $(diff "$expected" "$edited" | head -n 40)"
 [ -e "$tmp/started" ] && fail "the session started a dialog or an opener: $(cat "$tmp/started")"
