@@ -6,8 +6,7 @@
 # exactly the expected bytes, with no error or warning logged but the missing sound card's.
 # Nothing in the session opens a file dialog or a browser: zenity and xdg-open are stand-ins
 # on the PATH that record being started; the player's bad scripts are refused by line first.
-# Exit status 77 (skipped)
-# without xvfb-run, libX11 or libXtst. Run from the tree root:
+# Exit status 77 (skipped) without xvfb-run, libX11 or libXtst. Run from the tree root:
 #   tests/scripts/editor_window_test.sh PATH/TO/gemvale TOUCHES LEVEL EXPECTED [STRETCH]
 # STRETCH (default 1) multiplies the script's times, for builds whose frames are slow; when it
 # fails and GEMVALE_WINDOW_KEEP names a folder, the screens at the script's frames, the saved
