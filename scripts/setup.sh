@@ -47,6 +47,8 @@ case "$config" in
   *) echo "unknown configuration '$config' (expected normal, sanitize, clang, web or fuzz)" >&2; exit 2 ;;
 esac
 
+# The window tests run under a virtual X server (xvfb) and play the mouse and keys through
+# XTEST (libxtst6); the editor's file dialogs are zenity's and its opener is xdg-open.
 PACKAGES=(
   build-essential clang-14 lld cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
@@ -54,6 +56,7 @@ PACKAGES=(
   libsdl2-dev libmpg123-dev libpng-dev libjpeg-dev libwebp-dev
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  xvfb libxtst6 zenity xdg-utils
 )
 # emscripten's tools run on node; dpkg-dev unpacks source packages; tclsh generates the
 # SQLite amalgamation; headless chromium draws the golden scenes page (about 110 MB to fetch).

@@ -4,7 +4,8 @@
 # the headless player's replay of it plays the same moves to the same result and, but for
 # the engine's clock lines, the same transcript; two runs are the same game; bad scripts and
 # bad command lines are refused naming what is wrong, before anything is written; in a window
-# a mouse swipe plays. Run from the tree root:
+# a mouse swipe plays (not when GEMVALE_WINDOW_SESSIONS is 0: the window session runs in one
+# configuration only). Run from the tree root:
 #   tests/scripts/field_play_test.sh PATH/TO/gemvale_field PATH/TO/gemvale_play
 set -uo pipefail
 tool="$1"
@@ -128,7 +129,9 @@ TABLE
 
 # In a window under a virtual X server of the window's size (when xvfb-run is installed): a
 # mouse swipe is the first swap, and the replay written at the window's closing plays it.
-if command -v xvfb-run >/dev/null; then
+if [ "${GEMVALE_WINDOW_SESSIONS:-1}" = 0 ]; then
+    echo "field play: the window is tested in another configuration"
+elif command -v xvfb-run >/dev/null; then
     xvfb-run -a -s "-screen 0 540x960x24" bash -c \
         'python3 tests/tools/window_swipe.py 270 264 270 300 & swipe=$!
          "$0" --frames 600 --seed 3 --replay-out "$1/window.txt" "$2" "$3" >"$1/window.out" 2>"$1/err"

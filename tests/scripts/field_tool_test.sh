@@ -3,7 +3,8 @@
 # on the three-zone level, the picture it writes, and the messages of a bad command line, a
 # missing store and a level that cannot be read; with a display that cannot be reached it runs
 # headless; in a window under a virtual X server (when xvfb-run is installed) it draws frames
-# until the frame limit. Run from the tree root:
+# until the frame limit (not when GEMVALE_WINDOW_SESSIONS is 0: the window session runs in
+# one configuration only). Run from the tree root:
 #   tests/scripts/field_tool_test.sh PATH/TO/gemvale_field
 set -uo pipefail
 tool="$1"
@@ -69,7 +70,9 @@ grep -qx "rendered 540 x 960" <<<"$out" || fail "unreachable display: no frame r
 
 # In a window: the key waits for nothing (the camera stands still at the start), its flight
 # ends within the frames, and the frame limit closes the window.
-if command -v xvfb-run >/dev/null; then
+if [ "${GEMVALE_WINDOW_SESSIONS:-1}" = 0 ]; then
+    echo "field tool: the window is tested in another configuration"
+elif command -v xvfb-run >/dev/null; then
     out=$(xvfb-run -a -s "-screen 0 640x1000x24" "$tool" --frames 150 --keys n "$store" "$level" 2>&1)
     [ $? -eq 0 ] || fail "window run failed: $out"
     grep -qx "window 540 x 960, 150 frames" <<<"$out" || fail "window run: $out"
