@@ -11,6 +11,7 @@
 #include "match3/editor/EditorHelpLoader.h"
 #include "match3/level/collection/LevelProvider.h"
 #include "match3/model/GameModel.h"
+#include "platform/FileDialog.h"
 #include "shell/ApplicationContext.h"
 #include "shell/debug/HotkeyManager.h"
 
@@ -61,6 +62,9 @@ public:
     static SaveService::Settings& SaveSettings();
     // The help document of the level editor; ServiceClients configures it at start-up.
     static EditorHelpLoader::Settings& EditorHelpSettings();
+    // The file dialog of the developer tools in place of the desktop's (tests script one);
+    // none: the desktop's.
+    static kestrel::platform::IFileOpenDialog*& DeveloperFileDialog();
 
 protected:
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;
