@@ -470,6 +470,32 @@ line=$(awk -v b="$base" -v f="$full" -v o="$("$time_friends_count" profiles 4)" 
            "friends_profiles_50x1KiB", each, each <= 200000 ? "ok" : "OVER", o
     exit each > 200000 }') || time_friends_status=1
 echo "$line"
+# The scripts' play test of the plain test level: 100 games through the editor module's
+# RunTest (a Lua coroutine suspended on the test, the progress function told of every game,
+# the table copied) against the stepped test alone on the same level and seeds: at most 1.02
+# times the instructions (the same table either way).
+lua_test_run_count=${program%/*}/gemvale_lua_test_run_count
+lua_test_run_status=0
+plain_level=tests/data/levels/play-plain.match3
+lua_test_run_each() {
+    local base full
+    base=$(instructions_of "$lua_test_run_count" "$constants" "$plain_level" "$1" 0)
+    full=$(instructions_of "$lua_test_run_count" "$constants" "$plain_level" "$1" 100)
+    awk -v b="$base" -v f="$full" 'BEGIN { printf "%.0f", f - b }'
+}
+through_lua=$(lua_test_run_each lua)
+stepped_alone=$(lua_test_run_each stepped)
+lua_out=$("$lua_test_run_count" "$constants" "$plain_level" lua 100)
+stepped_out=$("$lua_test_run_count" "$constants" "$plain_level" stepped 100)
+same=$([ "$(echo "$lua_out" | awk '{print $2, $3}')" = \
+    "$(echo "$stepped_out" | awk '{print $2, $3}')" ] && echo 1 || echo 0)
+line=$(awk -v l="$through_lua" -v s="$stepped_alone" -v same="$same" 'BEGIN { ratio = l / s
+    bad = ratio > 1.02 || same != 1
+    printf "%-22s RunTest %.1f M against %.1f M stepped alone: %.4fx (at most 1.02), %s %s\n",
+           "lua_run_test_plain", l / 1e6, s / 1e6, ratio, same ? "same table" : "TABLES DIFFER",
+           bad ? "OVER" : "ok"
+    exit bad }') || lua_test_run_status=1
+echo "$line"
 [ "$save_status" -eq 0 ] && [ "$friends_status" -eq 0 ] && [ "$purchase_status" -eq 0 ] &&
     [ "$amplitude_status" -eq 0 ] &&
     [ "$coupon_status" -eq 0 ] && [ "$console_status" -eq 0 ] && [ "$opponent_status" -eq 0 ] &&
@@ -478,4 +504,4 @@ echo "$line"
     [ "$nickname_status" -eq 0 ] && [ "$notif_status" -eq 0 ] && [ "$metrica_status" -eq 0 ] &&
     [ "$iap_status" -eq 0 ] &&
     [ "$test_run_status" -eq 0 ] && [ "$matchmaking_status" -eq 0 ] &&
-    [ "$time_friends_status" -eq 0 ]
+    [ "$time_friends_status" -eq 0 ] && [ "$lua_test_run_status" -eq 0 ]

@@ -16,11 +16,17 @@
 
 #include "app/WindowResizer.h"
 #include "match3/app/GemvaleContext.h"
+#include "match3/level/Level.h"
+#include "match3/level/LevelGenericParser.h"
+#include "match3/level/LevelWriter.h"
+#include "match3/level/ScriptChunk.h"
 #include "match3/service/app/OpenURL.h"
 #include "platform/Desktop.h"
+#include "platform/Platform.h"
 #include "platform/StorageFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/MemoryClipboard.h"
+#include "platform/headless/ScriptedFileDialog.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/StoreLaunch.h"
@@ -45,6 +51,42 @@ kestrel::platform::KeyEvent StageKey(char code, bool down, bool ctrl, bool shift
     return key;
 }
 
+// The files and folders under a folder, by their paths relative to it, but for those under
+// its "storage" folder (the application's records).
+std::set<std::string> FilesUnder(const fs::path& folder) {
+    std::set<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::path relative = fs::relative(entry.path(), folder);
+        if (*relative.begin() != "storage")
+            out.insert(relative.string());
+    }
+    return out;
+}
+
+// The headless host's clock as the platform's, where every read costs a millisecond while
+// `working` is set: the play test's slices then end as they do in a window, and its games
+// spread over frames.
+class WorkingClock final : public kestrel::platform::IClock {
+public:
+    explicit WorkingClock(kestrel::platform::HeadlessHost& host)
+        : host_(host), previous_(kestrel::platform::Platform::install({this})) {}
+    ~WorkingClock() override { kestrel::platform::Platform::install(previous_); }
+    WorkingClock(const WorkingClock&) = delete;
+    WorkingClock& operator=(const WorkingClock&) = delete;
+    int64_t nowMs() override {
+        ++reads;
+        if (working)
+            host_.advance(1);
+        return host_.clock().nowMs();
+    }
+    bool working = false;
+    int64_t reads = 0;
+
+private:
+    kestrel::platform::HeadlessHost& host_;
+    kestrel::platform::Services previous_;
+};
+
 struct EditHelpRecorder : kestrel::platform::IAddressOpener {
     void open(const std::string& address) override { opened.push_back(address); }
     std::vector<std::string> opened;
@@ -57,6 +99,7 @@ protected:
         fs::copy_file(GEMVALE_TEST_DATA "/levels/play-plain.match3", path);
     }
     void TearDown() override {
+        GemvaleContext::DeveloperFileDialog() = nullptr;
         kestrel::shelltest::ResetProcessWide();
         kestrel::platform::StorageFolder::set(previousStorage);
         fs::remove_all(folder);
@@ -206,6 +249,170 @@ TEST_F(EditorStoreTest, TheQAButtonsTableGoesToTheClipboardWithCopy) {
     EXPECT_EQ(rank, 100);
     EXPECT_EQ(seeds.size(), 100u);
     EXPECT_EQ(*seeds.begin(), "1");
+}
+
+// A compressed level whose script chunks are named to escape the level's folder ("../x") and
+// to reach an absolute path ("/tmp/y"), saved under a new name through the save dialog
+// (Ctrl+Shift+S; the dialog scripted): the save is refused with a warning naming the first
+// chunk and the "Save Failed" prompt, and no file is written: not the chosen level file, not
+// a script beside it, above it or at the absolute path (the storage folder's records aside).
+TEST_F(EditorStoreTest, ScriptChunksNamedOutsideTheLevelsFolderStopTheSaveWithNothingWritten) {
+    const fs::path levels = folder / "levels";
+    fs::create_directories(levels);
+    const fs::path escaping = levels / "escaping.match3";
+    {
+        const std::string text = FileText(path);
+        match3::Level level;
+        match3::LevelGenericParser().parseData(
+            level, kestrel::ByteArray(std::vector<uint8_t>(text.begin(), text.end())));
+        for (const char* name : {"../x", "/tmp/y"}) {
+            match3::ScriptChunk* chunk =
+                match3::ScriptChunk::Make(match3::ScriptChunk::TYPE_LOCAL, name);
+            chunk->copySource("return 1");
+            level.script.addChunk(chunk);
+        }
+        kestrel::ByteArray bytes;
+        match3::LevelWriter().saveBinary(level, bytes);
+        std::ofstream(escaping, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.length()));
+    }
+    const fs::path chosen = levels / "saved.match3";
+    const std::vector<fs::path> outside = {folder / "x", folder / "x.lua", levels / ".." / "x.lua",
+                                           "/tmp/y", "/tmp/y.lua"};
+    for (const fs::path& p : outside)
+        ASSERT_FALSE(fs::exists(p)) << p << " is there before the save";
+    const std::set<std::string> before = FilesUnder(folder);
+    const std::string bytesBefore = FileText(escaping);
+
+    kestrel::platform::ScriptedFileDialog dialog;
+    dialog.answer(chosen.string());
+    GemvaleContext::DeveloperFileDialog() = &dialog;
+    std::vector<testing_support::CapturedLine> warnings;
+    bool prompted = false;
+    {
+        kestrel::platform::HeadlessHost host;
+        testing_support::LogCapture log;
+        std::unique_ptr<GameLauncher> launcher =
+            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
+        bool invoked = false, pressed = false;
+        size_t read = 0;
+        for (int frame = 0; frame < 3000 && !prompted; ++frame) {
+            host.tick(33);
+            for (; read < log.lines.size(); ++read) {
+                const testing_support::CapturedLine& line = log.lines[read];
+                EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
+                if (line.level == "warning")
+                    warnings.push_back(line);
+                if (line.text == "Startup script done!" && !invoked) {
+                    invoked = true;
+                    launcher->invoke({escaping.string()});
+                }
+                if (line.text.rfind("\"editor: step 1 ", 0) == 0 && !pressed) {
+                    pressed = true;
+                    host.stage().key(StageKey('S', true, true, true));
+                }
+                prompted =
+                    prompted || line.text == "\"editor: prompt Save Failed: Can't save file '" +
+                                                 chosen.string() + "'\"";
+            }
+        }
+        // The frames after it write nothing either.
+        for (int frame = 0; frame < 10; ++frame)
+            host.tick(33);
+        launcher.reset();
+    }
+    EXPECT_TRUE(prompted);
+    ASSERT_EQ(dialog.requests().size(), 1u);
+    EXPECT_EQ(dialog.requests()[0].title, "Save Level");
+    std::vector<std::string> documentWarnings;
+    for (const testing_support::CapturedLine& line : warnings)
+        if (line.sender == "editor-document")
+            documentWarnings.push_back(line.text);
+    EXPECT_EQ(documentWarnings,
+              std::vector<std::string>{"script extraction refused the chunk name ../x"});
+    EXPECT_EQ(FilesUnder(folder), before);
+    EXPECT_EQ(FileText(escaping), bytesBefore);
+    EXPECT_FALSE(fs::exists(chosen));
+    for (const fs::path& p : outside)
+        if (fs::exists(p)) {
+            ADD_FAILURE() << p << " was written";
+            fs::remove(p);  // not left for the next run to find
+        }
+}
+
+// Escape while the QA test runs stops it after the game in progress: the result panel comes
+// with the games played so far (more than one, fewer than 100, seeds 1 on), and the frames
+// after it are quiet (no slice of a game is stepped) until the run ends.
+TEST_F(EditorStoreTest, EscapeStopsTheQATestAfterTheGameInProgress) {
+    kestrel::platform::MemoryClipboard clipboard;
+    kestrel::WindowResizer::Installed installed(nullptr, &clipboard);
+    kestrel::platform::HeadlessHost host;
+    WorkingClock clock(host);
+    testing_support::LogCapture log;
+    std::unique_ptr<GameLauncher> launcher =
+        testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
+    const auto tap = [&host](double x, double y) {
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, x, y);
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, x, y);
+        host.tick(33);  // the scene takes the tap with its next frame
+    };
+    bool invoked = false, done = false;
+    int64_t idleReads = -1;
+    size_t read = 0;
+    for (int frame = 0; frame < 3000 && !done; ++frame) {
+        const int64_t readsBefore = clock.reads;
+        host.tick(33);
+        for (; read < log.lines.size(); ++read) {
+            const testing_support::CapturedLine& line = log.lines[read];
+            EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
+            if (line.text == "Startup script done!" && !invoked) {
+                invoked = true;
+                launcher->invoke({path.string()});
+            }
+            done = done || line.text == "\"editor: qa done\"";
+            if (line.text.rfind("\"editor: step 1 ", 0) == 0 && idleReads < 0) {
+                idleReads = clock.reads - readsBefore;
+                clock.working = true;
+                tap(716, 30);  // QA, the bar's eighth of ten buttons
+                for (int slice = 0; slice < 5; ++slice)
+                    host.tick(33);
+                host.stage().key(StageKey(27, true, false, false));
+            }
+        }
+    }
+    ASSERT_TRUE(done);
+    // Quiet frames: each reads the clock no more than an idle frame before the test did (a
+    // frame stepping the test reads it a slice's hundred times more).
+    ASSERT_GT(idleReads, 0);
+    for (int frame = 0; frame < 30; ++frame) {
+        const int64_t readsBefore = clock.reads;
+        host.tick(33);
+        EXPECT_LE(clock.reads - readsBefore, idleReads) << frame;
+    }
+    host.tick(33);  // the result panel laid out
+    tap(358, 362);  // Copy
+    bool copied = false;
+    for (; read < log.lines.size(); ++read)
+        copied = copied || log.lines[read].text == "\"editor: qa copied\"";
+    ASSERT_TRUE(copied);
+    const std::optional<std::string> text = clipboard.getText();
+    ASSERT_TRUE(text.has_value());
+    std::istringstream table(*text);
+    std::set<int> seeds;
+    for (std::string line; std::getline(table, line);) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, '\t');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 14u) << line;
+        seeds.insert(std::stoi(fields[9]));
+    }
+    EXPECT_GT(seeds.size(), 1u);
+    EXPECT_LT(seeds.size(), 100u);
+    EXPECT_EQ(*seeds.begin(), 1);
+    EXPECT_EQ(*seeds.rbegin(), static_cast<int>(seeds.size()));
+    launcher.reset();
 }
 
 // The bar's "Edit help" opens the help document's edit page at the settings' address, once a

@@ -42,6 +42,8 @@ namespace {
 
 // The desktop's file dialog for the developer tools (the web build has none).
 kestrel::platform::IFileOpenDialog* DesktopDialog() {
+    if (kestrel::platform::IFileOpenDialog* dialog = GemvaleContext::DeveloperFileDialog())
+        return dialog;
 #ifdef __EMSCRIPTEN__
     return nullptr;
 #else
@@ -227,6 +229,11 @@ std::shared_ptr<kestrel::LuaContext> GemvaleContext::createLua() {
 EditorHelpLoader::Settings& GemvaleContext::EditorHelpSettings() {
     static EditorHelpLoader::Settings settings;
     return settings;
+}
+
+kestrel::platform::IFileOpenDialog*& GemvaleContext::DeveloperFileDialog() {
+    static kestrel::platform::IFileOpenDialog* dialog = nullptr;
+    return dialog;
 }
 
 SaveService::Settings& GemvaleContext::SaveSettings() {

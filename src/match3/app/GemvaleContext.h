@@ -11,6 +11,7 @@
 #include "match3/editor/EditorHelpLoader.h"
 #include "match3/level/collection/LevelProvider.h"
 #include "match3/model/GameModel.h"
+#include "platform/FileDialog.h"
 #include "shell/ApplicationContext.h"
 #include "shell/debug/HotkeyManager.h"
 
@@ -63,6 +64,9 @@ public:
     static EditorHelpLoader::Settings& EditorHelpSettings();
     // The level editor of the current preload list; null outside developer builds.
     IEditorModule* editor() const { return editor_.get(); }
+    // The file dialog of the developer tools in place of the desktop's (tests script one);
+    // none: the desktop's.
+    static kestrel::platform::IFileOpenDialog*& DeveloperFileDialog();
 
 protected:
     std::shared_ptr<kestrel::IVirtualFileSystem> createVFS() override;

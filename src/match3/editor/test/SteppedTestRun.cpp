@@ -27,6 +27,7 @@ std::shared_ptr<SteppedTestRun> SteppedTestRun::Start(std::unique_ptr<TestRunner
     }
     run->runner_->setLevel(std::move(copy));
     run->total_ = run->runner_->gamesOfTest();
+    run->sliceStart_ = kestrel::platform::Platform::clock().nowMs();
     run->scheduleNextGame();
     return run;
 }
@@ -61,8 +62,20 @@ void SteppedTestRun::scheduleNextGame() {
     });
 }
 
+void SteppedTestRun::pauseThen(void (SteppedTestRun::*next)()) {
+    std::weak_ptr<SteppedTestRun> self = weak_from_this();
+    timer_ = kestrel::platform::Platform::timers().setTimeout(PauseMs, [self, next] {
+        if (auto run = self.lock()) {
+            run->timer_ = 0;
+            if (run->cancelled_)
+                return;
+            run->sliceStart_ = kestrel::platform::Platform::clock().nowMs();
+            ((*run).*next)();
+        }
+    });
+}
+
 void SteppedTestRun::step() {
-    const int64_t start = kestrel::platform::Platform::clock().nowMs();
     try {
         for (;;) {
             if (runner_->advanceGame()) {
@@ -77,24 +90,24 @@ void SteppedTestRun::step() {
                         kestrel::Value(std::make_shared<TestResultsObject>(std::move(results_))));
                     return;
                 }
-                scheduleNextGame();
+                if (sliceSpent())
+                    pauseThen(&SteppedTestRun::scheduleNextGame);
+                else
+                    scheduleNextGame();
                 return;
             }
-            if (kestrel::platform::Platform::clock().nowMs() - start >= SliceMs)
+            if (sliceSpent())
                 break;
         }
     } catch (const std::exception& e) {
         fail(e.what());
         return;
     }
-    std::weak_ptr<SteppedTestRun> self = weak_from_this();
-    timer_ = kestrel::platform::Platform::timers().setTimeout(PauseMs, [self] {
-        if (auto run = self.lock()) {
-            run->timer_ = 0;
-            if (!run->cancelled_)
-                run->step();
-        }
-    });
+    pauseThen(&SteppedTestRun::step);
+}
+
+bool SteppedTestRun::sliceSpent() const {
+    return kestrel::platform::Platform::clock().nowMs() - sliceStart_ >= SliceMs;
 }
 
 void SteppedTestRun::fail(const std::string& text) {

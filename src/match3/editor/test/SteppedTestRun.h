@@ -1,9 +1,12 @@
 #pragma once
 // A play test stepped between frames, so the editor stays responsive: each game starts from
 // the asynchronous queue and advances TicksPerCall ticks a call until SliceMs of the
-// platform clock have passed, then goes on from a PauseMs platform timer. The games, the caps
-// and the records are the runner's (beginGame, advanceGame, finishGame); the level is copied
-// when the test starts, so edits made meanwhile do not reach it.
+// platform clock have passed, then goes on from a PauseMs platform timer. The slice spans
+// games: the queue runs what is queued while it drains, so short games started from it
+// would otherwise follow one another without a frame between them until the test ends; a
+// game ending after the slice has passed starts the next one after the pause. The games, the
+// caps and the records are the runner's (beginGame, advanceGame, finishGame); the level is
+// copied when the test starts, so edits made meanwhile do not reach it.
 //
 // The promise is resolved with a TestResultsObject once the games are done (sorted, the result
 // file written), or rejected with the failure's text when a step raises. The progress callback
@@ -49,7 +52,9 @@ private:
     SteppedTestRun(std::unique_ptr<TestRunner> runner, std::string levelPath,
                    TestRunner::ProgressCallback progress);
     void scheduleNextGame();
+    void pauseThen(void (SteppedTestRun::*next)());
     void step();
+    bool sliceSpent() const;
     void fail(const std::string& text);
 
     std::unique_ptr<TestRunner> runner_;
@@ -59,6 +64,8 @@ private:
     TestResults results_;
     int32_t total_ = 0;
     int32_t seed_ = 0;
+    // When the slice in progress began (the platform clock's milliseconds).
+    int64_t sliceStart_ = 0;
     bool cancelled_ = false;
     bool settled_ = false;
     kestrel::OnceFn queued_;

@@ -101,6 +101,39 @@ TEST_F(SteppedTestRunTest, AStepEndsOnceItsSliceHasPassed) {
     EXPECT_EQ(most, 3);
 }
 
+// Games shorter than a slice share it: the queue runs what is queued while it drains, so a
+// new slice per game would play the whole test without a frame between its games. Every bot
+// move costs 4 ms: between two frames the moves cost at most a slice and the move that ends
+// it, and the games are spread over many frames.
+TEST_F(SteppedTestRunTest, ShortGamesShareTheSliceBetweenFrames) {
+    auto level = SampleLevels::Plain();
+    auto runner = makeSteppedRunner(100);
+    int64_t spent = 0, most = 0;
+    int games = 0, gameFrames = 0;
+    bool gameThisFrame = false;
+    runner->onMove = [&](const EngineMove&, int32_t) {
+        host.advance(4);
+        spent += 4;
+    };
+    auto run = SteppedTestRun::Start(std::move(runner), "", *level, [&](const TestRunResult&) {
+        ++games;
+        gameThisFrame = true;
+        return true;
+    });
+    auto outcome = watch(run->promise());
+    for (int i = 0; i < 200000 && !outcome->settled; ++i) {
+        frame(10);
+        most = std::max(most, spent);
+        spent = 0;
+        gameFrames += gameThisFrame ? 1 : 0;
+        gameThisFrame = false;
+    }
+    ASSERT_TRUE(outcome->success) << messageOf(outcome->value);
+    EXPECT_EQ(games, 100);
+    EXPECT_LE(most, SteppedTestRun::SliceMs + 4);
+    EXPECT_GE(gameFrames, 20);
+}
+
 TEST_F(SteppedTestRunTest, StoppingAfterTheFirstGameWritesAFileOfOne) {
     const fs::path root = kestrel::testsupport::MakeTempFolder("qa-stepped");
     fs::create_directories(root / "data" / "levels");
