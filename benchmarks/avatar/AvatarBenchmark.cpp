@@ -15,13 +15,17 @@
 #include <memory>
 #include <string>
 
+#include "adaptive/layout/FixedBlock.h"
 #include "async/Async.h"
 #include "count/CountingAllocator.h"
+#include "display/events/UserInputController.h"
 #include "display/render/Render2D.h"
 #include "display/tree/DisplayObject.h"
+#include "display/tree/DisplayObjectUpdateList.h"
 #include "image/BitmapDrawing.h"
 #include "match3/model/user/avatar/AvatarImage.h"
 #include "match3/model/user/avatar/AvatarObject.h"
+#include "match3/model/user/avatar/AvatarSelector.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/AvatarSlicer.h"
 #include "match3/model/user/avatar/AvatarStorage.h"
@@ -81,10 +85,8 @@ void BM_AvatarResidentQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_AvatarResidentQuery)->Iterations(20);
 
-__attribute__((noinline)) void CountedDiscFrame(kestrel::RenderDevice& device,
-                                                kestrel::Render2D& render,
-                                                kestrel::platform::RecordingGpuContext& gpu,
-                                                kestrel::DisplayObject* root) {
+void DiscFrame(kestrel::RenderDevice& device, kestrel::Render2D& render,
+               kestrel::platform::RecordingGpuContext& gpu, kestrel::DisplayObject* root) {
     device.begin();
     render.begin();
     render.setOrtho2D(0, 0, 800, 600);
@@ -95,6 +97,14 @@ __attribute__((noinline)) void CountedDiscFrame(kestrel::RenderDevice& device,
     gpu.take();
     // The frame's end: buffers come back and the storages count their frame.
     kestrel::Async::Instance().process();
+}
+
+// Only these frames are collected, not the warm ones before them.
+__attribute__((noinline)) void CountedDiscFrame(kestrel::RenderDevice& device,
+                                                kestrel::Render2D& render,
+                                                kestrel::platform::RecordingGpuContext& gpu,
+                                                kestrel::DisplayObject* root) {
+    DiscFrame(device, render, gpu, root);
 }
 
 void BM_AvatarDiscFrame(benchmark::State& state) {
@@ -115,13 +125,77 @@ void BM_AvatarDiscFrame(benchmark::State& state) {
         // Warm frames: the storages' capacities, the frame's scratch memory and the vertex
         // buffers (which return three frames after their use) settle.
         for (int warm = 0; warm < 8; ++warm)
-            CountedDiscFrame(device, render, gpu, root.get());
+            DiscFrame(device, render, gpu, root.get());
         for (auto _ : state)
             CountedDiscFrame(device, render, gpu, root.get());
         root->dispose();
     }
 }
-BENCHMARK(BM_AvatarDiscFrame)->Arg(0)->Arg(40)->Iterations(20);
+BENCHMARK(BM_AvatarDiscFrame)->Arg(0)->Arg(10)->Arg(40)->Arg(160)->Iterations(20);
+
+// A frame of a held selector of 2 neighbours a side (7 discs) in a 600 x 300 box, the finger
+// moving 10 units back and forth (the middle choice stays, every disc moves), with 50 or 500
+// choices: the frame's cost must not grow with the choices.
+void SelectorFrame(kestrel::RenderDevice& device, kestrel::Render2D& render,
+                   kestrel::platform::RecordingGpuContext& gpu, kestrel::DisplayObject* root,
+                   kestrel::UserInputController& input, int32_t finger, double x) {
+    input.moveTouch(finger, x, 150);
+    input.process();
+    kestrel::DisplayObjectUpdateList::Update(root, 1.0 / 60);
+    DiscFrame(device, render, gpu, root);
+}
+
+__attribute__((noinline)) void CountedSelectorFrame(kestrel::RenderDevice& device,
+                                                    kestrel::Render2D& render,
+                                                    kestrel::platform::RecordingGpuContext& gpu,
+                                                    kestrel::DisplayObject* root,
+                                                    kestrel::UserInputController& input,
+                                                    int32_t finger, double x) {
+    SelectorFrame(device, render, gpu, root, input, finger, x);
+}
+
+void BM_AvatarSelectorFrame(benchmark::State& state) {
+    FixedBytes random;
+    kestrel::platform::RecordingGpuContext gpu;
+    kestrel::RenderDevice device;
+    device.on_context_acquired(gpu);
+    kestrel::Render2D render(device);
+    {
+        Avatars avatars(random, device);
+        avatars.registerProvider("b", std::make_unique<InstantProvider>());
+        kestrel::DisplayObjectRef root = kestrel::DisplayObject::Make();
+        kestrel::UserInputController input(root.get());
+        input.resize(800, 600, 800, 600);
+        auto selector = kestrel::DisplayObject::Make<AvatarSelector>(avatars, 2, 100);
+        root->appendChild(selector.get());
+        auto box = std::make_shared<kestrel::FixedBlock>(root.get());
+        box->setLeft(0);
+        box->setTop(0);
+        box->setRight(600);
+        box->setBottom(300);
+        selector->assignBlock(box);
+        for (int64_t i = 0; i < state.range(0); ++i)
+            selector->add("s" + std::to_string(i), "b:player-" + std::to_string(i), false);
+        const int32_t finger = input.beginInput();
+        input.moveTouch(finger, 300, 150);
+        input.beginTouch(finger);
+        input.process();
+        double x = 300;
+        for (int warm = 0; warm < 8; ++warm) {
+            x = x == 300 ? 310 : 300;
+            SelectorFrame(device, render, gpu, root.get(), input, finger, x);
+        }
+        for (auto _ : state) {
+            x = x == 300 ? 310 : 300;
+            CountedSelectorFrame(device, render, gpu, root.get(), input, finger, x);
+        }
+        input.endTouch(finger);
+        input.endInput(finger);
+        input.process();
+        root->dispose();
+    }
+}
+BENCHMARK(BM_AvatarSelectorFrame)->Arg(50)->Arg(500)->Iterations(20);
 
 // Rows of varied colour, so neither draw has flat runs to skip.
 kestrel::Bitmap SourcePicture() {
