@@ -5,9 +5,10 @@
 // the same three draws through pixman (bilinear affine composites onto opaque white, then the
 // mask IN the target) run beside it in the same program. The counted rows run a fixed number of
 // iterations inside their counted functions, so that benchmarks/display/measure.sh can take
-// instructions per query and per slice from callgrind. A disc frame draws 0 or 40 discs whose
-// pictures are resident, on the recording GPU context, so that the difference gives the cost
-// of one disc in a frame.
+// instructions per query and per slice from callgrind. A disc frame draws 0, 10, 40 or 160
+// discs whose pictures are resident, on the recording GPU context, so that the difference gives
+// the cost of one disc in a frame; 40 discs of one picture show it when the discs share a
+// texture. A selector frame is a held carousel's frame with 50 or 500 choices.
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -99,15 +100,19 @@ void DiscFrame(kestrel::RenderDevice& device, kestrel::Render2D& render,
     kestrel::Async::Instance().process();
 }
 
-// Only these frames are collected, not the warm ones before them.
-__attribute__((noinline)) void CountedDiscFrame(kestrel::RenderDevice& device,
-                                                kestrel::Render2D& render,
-                                                kestrel::platform::RecordingGpuContext& gpu,
-                                                kestrel::DisplayObject* root) {
-    DiscFrame(device, render, gpu, root);
+// The measured frames, the state's loop inside, so that the warm frames before it are not
+// collected (a function of one frame would be folded with the warm frames' one).
+__attribute__((noinline)) void CountedDiscFrames(kestrel::RenderDevice& device,
+                                                 kestrel::Render2D& render,
+                                                 kestrel::platform::RecordingGpuContext& gpu,
+                                                 kestrel::DisplayObject* root,
+                                                 benchmark::State& state) {
+    for (auto _ : state)
+        DiscFrame(device, render, gpu, root);
 }
 
-void BM_AvatarDiscFrame(benchmark::State& state) {
+// range(0) discs, their pictures the given number of ids over and over (0: one id a disc).
+void DiscFrames(benchmark::State& state, int64_t pictures) {
     FixedBytes random;
     kestrel::platform::RecordingGpuContext gpu;
     kestrel::RenderDevice device;
@@ -118,7 +123,9 @@ void BM_AvatarDiscFrame(benchmark::State& state) {
         avatars.registerProvider("b", std::make_unique<InstantProvider>());
         kestrel::DisplayObjectRef root = kestrel::DisplayObject::Make();
         for (int64_t i = 0; i < state.range(0); ++i) {
-            auto disc = avatars.createObject("b:player-" + std::to_string(i), AvatarSize::Normal);
+            const int64_t picture = pictures > 0 ? i % pictures : i;
+            auto disc =
+                avatars.createObject("b:player-" + std::to_string(picture), AvatarSize::Normal);
             disc->transform().setPosition(20.0 * i, 100);
             root->appendChild(disc.get());
         }
@@ -126,12 +133,20 @@ void BM_AvatarDiscFrame(benchmark::State& state) {
         // buffers (which return three frames after their use) settle.
         for (int warm = 0; warm < 8; ++warm)
             DiscFrame(device, render, gpu, root.get());
-        for (auto _ : state)
-            CountedDiscFrame(device, render, gpu, root.get());
+        CountedDiscFrames(device, render, gpu, root.get(), state);
         root->dispose();
     }
 }
+void BM_AvatarDiscFrame(benchmark::State& state) {
+    DiscFrames(state, 0);
+}
 BENCHMARK(BM_AvatarDiscFrame)->Arg(0)->Arg(10)->Arg(40)->Arg(160)->Iterations(20);
+
+// Discs of one picture: one texture, so their quads join one draw.
+void BM_AvatarSharedDiscFrame(benchmark::State& state) {
+    DiscFrames(state, 1);
+}
+BENCHMARK(BM_AvatarSharedDiscFrame)->Arg(40)->Iterations(20);
 
 // A frame of a held selector of 2 neighbours a side (7 discs) in a 600 x 300 box, the finger
 // moving 10 units back and forth (the middle choice stays, every disc moves), with 50 or 500
@@ -145,13 +160,14 @@ void SelectorFrame(kestrel::RenderDevice& device, kestrel::Render2D& render,
     DiscFrame(device, render, gpu, root);
 }
 
-__attribute__((noinline)) void CountedSelectorFrame(kestrel::RenderDevice& device,
-                                                    kestrel::Render2D& render,
-                                                    kestrel::platform::RecordingGpuContext& gpu,
-                                                    kestrel::DisplayObject* root,
-                                                    kestrel::UserInputController& input,
-                                                    int32_t finger, double x) {
-    SelectorFrame(device, render, gpu, root, input, finger, x);
+__attribute__((noinline)) void CountedSelectorFrames(
+    kestrel::RenderDevice& device, kestrel::Render2D& render,
+    kestrel::platform::RecordingGpuContext& gpu, kestrel::DisplayObject* root,
+    kestrel::UserInputController& input, int32_t finger, double x, benchmark::State& state) {
+    for (auto _ : state) {
+        x = x == 300 ? 310 : 300;
+        SelectorFrame(device, render, gpu, root, input, finger, x);
+    }
 }
 
 void BM_AvatarSelectorFrame(benchmark::State& state) {
@@ -185,10 +201,7 @@ void BM_AvatarSelectorFrame(benchmark::State& state) {
             x = x == 300 ? 310 : 300;
             SelectorFrame(device, render, gpu, root.get(), input, finger, x);
         }
-        for (auto _ : state) {
-            x = x == 300 ? 310 : 300;
-            CountedSelectorFrame(device, render, gpu, root.get(), input, finger, x);
-        }
+        CountedSelectorFrames(device, render, gpu, root.get(), input, finger, x, state);
         input.endTouch(finger);
         input.endInput(finger);
         input.process();
