@@ -192,11 +192,15 @@ void BM_AvatarSelectorFrame(benchmark::State& state) {
         selector->assignBlock(box);
         for (int64_t i = 0; i < state.range(0); ++i)
             selector->add("s" + std::to_string(i), "b:player-" + std::to_string(i), false);
+        // Laid out first, so that the finger lands on the selector and holds it.
+        kestrel::DisplayObjectUpdateList::Update(root.get(), 1.0 / 60);
         const int32_t finger = input.beginInput();
         input.moveTouch(finger, 300, 150);
         input.beginTouch(finger);
         input.process();
         double x = 300;
+        if (!selector->touchCaptured())
+            state.SkipWithError("the finger does not hold the selector");
         for (int warm = 0; warm < 8; ++warm) {
             x = x == 300 ? 310 : 300;
             SelectorFrame(device, render, gpu, root.get(), input, finger, x);
