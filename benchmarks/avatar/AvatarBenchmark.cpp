@@ -5,9 +5,10 @@
 // the same three draws through pixman (bilinear affine composites onto opaque white, then the
 // mask IN the target) run beside it in the same program. The counted rows run a fixed number of
 // iterations inside their counted functions, so that benchmarks/display/measure.sh can take
-// instructions per query and per slice from callgrind. A disc frame draws 0 or 40 discs whose
-// pictures are resident, on the recording GPU context, so that the difference gives the cost
-// of one disc in a frame.
+// instructions per query and per slice from callgrind. A disc frame draws 0, 10, 40 or 160
+// discs whose pictures are resident, on the recording GPU context, so that the difference gives
+// the cost of one disc in a frame; 40 discs of one picture show it when the discs share a
+// texture. A selector frame is a held carousel's frame with 50 or 500 choices.
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -15,13 +16,17 @@
 #include <memory>
 #include <string>
 
+#include "adaptive/layout/FixedBlock.h"
 #include "async/Async.h"
 #include "count/CountingAllocator.h"
+#include "display/events/UserInputController.h"
 #include "display/render/Render2D.h"
 #include "display/tree/DisplayObject.h"
+#include "display/tree/DisplayObjectUpdateList.h"
 #include "image/BitmapDrawing.h"
 #include "match3/model/user/avatar/AvatarImage.h"
 #include "match3/model/user/avatar/AvatarObject.h"
+#include "match3/model/user/avatar/AvatarSelector.h"
 #include "match3/model/user/avatar/AvatarSize.h"
 #include "match3/model/user/avatar/AvatarSlicer.h"
 #include "match3/model/user/avatar/AvatarStorage.h"
@@ -81,10 +86,8 @@ void BM_AvatarResidentQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_AvatarResidentQuery)->Iterations(20);
 
-__attribute__((noinline)) void CountedDiscFrame(kestrel::RenderDevice& device,
-                                                kestrel::Render2D& render,
-                                                kestrel::platform::RecordingGpuContext& gpu,
-                                                kestrel::DisplayObject* root) {
+void DiscFrame(kestrel::RenderDevice& device, kestrel::Render2D& render,
+               kestrel::platform::RecordingGpuContext& gpu, kestrel::DisplayObject* root) {
     device.begin();
     render.begin();
     render.setOrtho2D(0, 0, 800, 600);
@@ -97,7 +100,19 @@ __attribute__((noinline)) void CountedDiscFrame(kestrel::RenderDevice& device,
     kestrel::Async::Instance().process();
 }
 
-void BM_AvatarDiscFrame(benchmark::State& state) {
+// The measured frames, the state's loop inside, so that the warm frames before it are not
+// collected (a function of one frame would be folded with the warm frames' one).
+__attribute__((noinline)) void CountedDiscFrames(kestrel::RenderDevice& device,
+                                                 kestrel::Render2D& render,
+                                                 kestrel::platform::RecordingGpuContext& gpu,
+                                                 kestrel::DisplayObject* root,
+                                                 benchmark::State& state) {
+    for (auto _ : state)
+        DiscFrame(device, render, gpu, root);
+}
+
+// range(0) discs, their pictures the given number of ids over and over (0: one id a disc).
+void DiscFrames(benchmark::State& state, int64_t pictures) {
     FixedBytes random;
     kestrel::platform::RecordingGpuContext gpu;
     kestrel::RenderDevice device;
@@ -108,20 +123,96 @@ void BM_AvatarDiscFrame(benchmark::State& state) {
         avatars.registerProvider("b", std::make_unique<InstantProvider>());
         kestrel::DisplayObjectRef root = kestrel::DisplayObject::Make();
         for (int64_t i = 0; i < state.range(0); ++i) {
-            auto disc = avatars.createObject("b:player-" + std::to_string(i), AvatarSize::Normal);
+            const int64_t picture = pictures > 0 ? i % pictures : i;
+            auto disc =
+                avatars.createObject("b:player-" + std::to_string(picture), AvatarSize::Normal);
             disc->transform().setPosition(20.0 * i, 100);
             root->appendChild(disc.get());
         }
         // Warm frames: the storages' capacities, the frame's scratch memory and the vertex
         // buffers (which return three frames after their use) settle.
         for (int warm = 0; warm < 8; ++warm)
-            CountedDiscFrame(device, render, gpu, root.get());
-        for (auto _ : state)
-            CountedDiscFrame(device, render, gpu, root.get());
+            DiscFrame(device, render, gpu, root.get());
+        CountedDiscFrames(device, render, gpu, root.get(), state);
         root->dispose();
     }
 }
-BENCHMARK(BM_AvatarDiscFrame)->Arg(0)->Arg(40)->Iterations(20);
+void BM_AvatarDiscFrame(benchmark::State& state) {
+    DiscFrames(state, 0);
+}
+BENCHMARK(BM_AvatarDiscFrame)->Arg(0)->Arg(10)->Arg(40)->Arg(160)->Iterations(20);
+
+// Discs of one picture: one texture, so their quads join one draw.
+void BM_AvatarSharedDiscFrame(benchmark::State& state) {
+    DiscFrames(state, 1);
+}
+BENCHMARK(BM_AvatarSharedDiscFrame)->Arg(40)->Iterations(20);
+
+// A frame of a held selector of 2 neighbours a side (7 discs) in a 600 x 300 box, the finger
+// moving 10 units back and forth (the middle choice stays, every disc moves), with 50 or 500
+// choices: the frame's cost must not grow with the choices.
+void SelectorFrame(kestrel::RenderDevice& device, kestrel::Render2D& render,
+                   kestrel::platform::RecordingGpuContext& gpu, kestrel::DisplayObject* root,
+                   kestrel::UserInputController& input, int32_t finger, double x) {
+    input.moveTouch(finger, x, 150);
+    input.process();
+    kestrel::DisplayObjectUpdateList::Update(root, 1.0 / 60);
+    DiscFrame(device, render, gpu, root);
+}
+
+__attribute__((noinline)) void CountedSelectorFrames(
+    kestrel::RenderDevice& device, kestrel::Render2D& render,
+    kestrel::platform::RecordingGpuContext& gpu, kestrel::DisplayObject* root,
+    kestrel::UserInputController& input, int32_t finger, double x, benchmark::State& state) {
+    for (auto _ : state) {
+        x = x == 300 ? 310 : 300;
+        SelectorFrame(device, render, gpu, root, input, finger, x);
+    }
+}
+
+void BM_AvatarSelectorFrame(benchmark::State& state) {
+    FixedBytes random;
+    kestrel::platform::RecordingGpuContext gpu;
+    kestrel::RenderDevice device;
+    device.on_context_acquired(gpu);
+    kestrel::Render2D render(device);
+    {
+        Avatars avatars(random, device);
+        avatars.registerProvider("b", std::make_unique<InstantProvider>());
+        kestrel::DisplayObjectRef root = kestrel::DisplayObject::Make();
+        kestrel::UserInputController input(root.get());
+        input.resize(800, 600, 800, 600);
+        auto selector = kestrel::DisplayObject::Make<AvatarSelector>(avatars, 2, 100);
+        root->appendChild(selector.get());
+        auto box = std::make_shared<kestrel::FixedBlock>(root.get());
+        box->setLeft(0);
+        box->setTop(0);
+        box->setRight(600);
+        box->setBottom(300);
+        selector->assignBlock(box);
+        for (int64_t i = 0; i < state.range(0); ++i)
+            selector->add("s" + std::to_string(i), "b:player-" + std::to_string(i), false);
+        // Laid out first, so that the finger lands on the selector and holds it.
+        kestrel::DisplayObjectUpdateList::Update(root.get(), 1.0 / 60);
+        const int32_t finger = input.beginInput();
+        input.moveTouch(finger, 300, 150);
+        input.beginTouch(finger);
+        input.process();
+        double x = 300;
+        if (!selector->touchCaptured())
+            state.SkipWithError("the finger does not hold the selector");
+        for (int warm = 0; warm < 8; ++warm) {
+            x = x == 300 ? 310 : 300;
+            SelectorFrame(device, render, gpu, root.get(), input, finger, x);
+        }
+        CountedSelectorFrames(device, render, gpu, root.get(), input, finger, x, state);
+        input.endTouch(finger);
+        input.endInput(finger);
+        input.process();
+        root->dispose();
+    }
+}
+BENCHMARK(BM_AvatarSelectorFrame)->Arg(50)->Arg(500)->Iterations(20);
 
 // Rows of varied colour, so neither draw has flat runs to skip.
 kestrel::Bitmap SourcePicture() {

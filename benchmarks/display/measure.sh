@@ -250,3 +250,51 @@ avatar_discs() {
 }
 
 avatar_discs
+
+# Avatar discs as their count grows: per disc over the empty frame at 10, 40 and 160 discs of a
+# picture each, and 40 discs of one picture (one texture, so one draw), each also with the
+# recording context's own calls left out (their inclusive counts; freeing the lines it handed
+# out stays in); and a held avatar selector's frame with 50 and 500 choices (bound: the same
+# within 5 %).
+recording_calls() {  # callgrind output: the recording context's calls, inclusive, summed
+    callgrind_annotate --inclusive=yes --threshold=100 --auto=no "$1" 2>/dev/null | awk '
+        # Each call once: its first (whole) entry, not the pieces inlined from headers.
+        match($0, /RecordingGpuContext\.cpp:kestrel::platform::RecordingGpuContext::[A-Za-z]+/) {
+            call = substr($0, RSTART, RLENGTH)
+            if (call ~ /::(record|live)$/ || seen[call]++) next
+            gsub(",", "", $1); sum += $1
+        }
+        END { printf "%d", sum }'
+}
+
+disc_frames() {  # row: "total recording" per frame
+    local dir total calls
+    dir=$(mktemp -d)
+    valgrind --tool=callgrind --callgrind-out-file="$dir/out" --toggle-collect='*CountedDiscFrames*' \
+        "$program" --benchmark_filter="^$1/iterations:$iterations\$" >/dev/null 2>&1
+    total=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$dir/out")
+    calls=$(recording_calls "$dir/out")
+    rm -rf "$dir"
+    awk -v t="$total" -v c="$calls" -v n=$iterations 'BEGIN { printf "%d %d", t / n, c / n }'
+}
+
+avatar_disc_growth() {
+    local empty row frames fifty many
+    empty=$(disc_frames BM_AvatarDiscFrame/0)
+    for row in BM_AvatarDiscFrame/10 BM_AvatarDiscFrame/40 BM_AvatarDiscFrame/160 \
+        BM_AvatarSharedDiscFrame/40; do
+        frames=$(disc_frames "$row")
+        awk -v e="$empty" -v f="$frames" -v r="$row" 'BEGIN {
+            split(e, ee, " "); split(f, ff, " "); n = r; sub(".*/", "", n)
+            name = r ~ /Shared/ ? "one picture" : "avatar discs"
+            printf "%-16s %6d  %12d instructions per disc, %d without the recording context (bound 1200)\n",
+                name, n, (ff[1] - ee[1]) / n, (ff[1] - ff[2] - ee[1] + ee[2]) / n }'
+    done
+    fifty=$(per_iteration '*CountedSelectorFrames*' "BM_AvatarSelectorFrame/50/iterations:$iterations")
+    many=$(per_iteration '*CountedSelectorFrames*' "BM_AvatarSelectorFrame/500/iterations:$iterations")
+    awk -v a=$fifty -v b=$many 'BEGIN {
+        printf "%-16s %6d  %12d instructions a frame, with 500 choices %d: x%.4f (bound 1.05)\n",
+            "avatar selector", 50, a, b, b / a }'
+}
+
+avatar_disc_growth

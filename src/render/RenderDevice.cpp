@@ -1,6 +1,7 @@
 #include "render/RenderDevice.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "debug/Profiler.h"
 #include "error/KestrelError.h"
@@ -345,8 +346,11 @@ void RenderDevice::validate_changes() {
     single(CHANGES_DEPTH_BIT, depthCommitted_, depth_, CMD_SET_DEPTH);
     single(CHANGES_STENCIL_REF_BIT, stencilRefCommitted_, stencilRef_, CMD_SET_STENCIL_REF);
     single(CHANGES_STENCIL_ACT_BIT, stencilActCommitted_, stencilAct_, CMD_SET_STENCIL_ACT);
-    const auto slots = [this](const int32_t* targets, int32_t* committed, int count, int32_t op) {
-        for (int s = 0; s < count; ++s) {
+    // Only the slots whose change bits are set can differ from what was committed.
+    const auto slots = [this](const int32_t* targets, int32_t* committed, uint32_t bits,
+                              int32_t op) {
+        for (; bits != 0; bits &= bits - 1) {
+            const int s = std::countr_zero(bits);
             if (targets[s] == committed[s])
                 continue;
             committed[s] = targets[s];
@@ -358,13 +362,14 @@ void RenderDevice::validate_changes() {
         }
     };
     if (changes_ & CHANGES_SAMPLER_BIT) {
-        slots(samplers_, samplersCommitted_, MAX_TEXTURES, CMD_SET_SAMPLER);
+        slots(samplers_, samplersCommitted_, (1u << MAX_TEXTURES) - 1, CMD_SET_SAMPLER);
         samplerSlots_ = 0;
     }
-    if (changes_ & CHANGES_TEXTURES_MASK)
-        slots(textures_, texturesCommitted_, MAX_TEXTURES, CMD_SET_TEXTURE);
-    if (changes_ & CHANGES_STREAMS_MASK)
-        slots(streams_, streamsCommitted_, MAX_STREAMS, CMD_SET_STREAM);
+    const auto changed = static_cast<uint32_t>(changes_);
+    slots(textures_, texturesCommitted_,
+          (changed & CHANGES_TEXTURES_MASK) >> CHANGES_TEXTURE0_OFFSET, CMD_SET_TEXTURE);
+    slots(streams_, streamsCommitted_, (changed & CHANGES_STREAMS_MASK) >> CHANGES_STREAM0_OFFSET,
+          CMD_SET_STREAM);
     changes_ = 0;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/headless/RecordingGpuContext.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace kestrel::platform {
 
@@ -39,6 +42,23 @@ std::string fnv(const uint8_t* data, size_t size) {
     return text;
 }
 
+// A line of labels and whole numbers written into a fixed buffer and made a string once,
+// without the temporaries of operator+ (the per-draw lines are recorded many times a frame).
+class Line {
+public:
+    template <size_t N>
+    Line& put(const char (&label)[N], int64_t value) {
+        std::memcpy(at_, label, N - 1);
+        at_ = std::to_chars(at_ + N - 1, std::end(text_), value).ptr;
+        return *this;
+    }
+    std::string str() const { return std::string(text_, static_cast<size_t>(at_ - text_)); }
+
+private:
+    char text_[96];
+    char* at_ = text_;
+};
+
 }  // namespace
 
 std::string RecordingGpuContext::driverInfo() const {
@@ -57,6 +77,8 @@ void RecordingGpuContext::live(const char* call) const {
 std::vector<std::string> RecordingGpuContext::take() {
     std::vector<std::string> out = std::move(lines_);
     lines_.clear();
+    // The next frame records about as many lines: room for them at once, not by doubling.
+    lines_.reserve(out.size());
     return out;
 }
 
@@ -154,7 +176,7 @@ void RecordingGpuContext::setProgram(GpuHandle program) {
 
 void RecordingGpuContext::setTexture(int32_t slot, GpuHandle texture) {
     live("setTexture");
-    record("texture " + n(slot) + " t" + n(texture));
+    record(Line().put("texture ", slot).put(" t", texture).str());
 }
 
 void RecordingGpuContext::setSampler(int32_t slot, int32_t wrap, int32_t filter,
@@ -225,7 +247,11 @@ void RecordingGpuContext::unsetScissor() {
 
 void RecordingGpuContext::drawTriangles(GpuHandle indices, int32_t firstIndex, int32_t triangles) {
     live("drawTriangles");
-    record("draw b" + n(indices) + " first=" + n(firstIndex) + " triangles=" + n(triangles));
+    record(Line()
+               .put("draw b", indices)
+               .put(" first=", firstIndex)
+               .put(" triangles=", triangles)
+               .str());
 }
 
 void RecordingGpuContext::present() {

@@ -66,7 +66,9 @@ void AvatarObject::doOwnRender(kestrel::Render2D& render) {
         const int32_t texture = image ? image->getTexture() : 0;
         if (texture != 0) {
             render.setTexture(0, texture);
-            render.drawQuad(-radius_, -radius_, radius_, radius_, 0, 0, 1, 1);
+            // The run writer: the same vertices as drawQuad, without its per-vertex stores.
+            const kestrel::Render2D::Quad quad{-radius_, -radius_, radius_, radius_, 0, 0, 1, 1};
+            render.drawQuads(&quad, 1);
             if (placeholder_) {
                 placeholder_->dispose();
                 placeholder_.reset();
