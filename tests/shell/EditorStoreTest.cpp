@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -87,6 +88,54 @@ private:
     kestrel::platform::Services previous_;
 };
 
+// The editor store on a headless host at 960 x 640, started by `start`; `play` runs frames of
+// 33 ms (at most `frames`) and hands the level to the launch once the start script is done,
+// until `line` returns true for a log line (each new line seen once, in order; an error line
+// fails the test). Returns whether it did.
+class StoreRun {
+public:
+    void start() {
+        launcher = testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
+    }
+    bool play(const fs::path& level, int frames,
+              const std::function<bool(const testing_support::CapturedLine&)>& line) {
+        for (int frame = 0; frame < frames; ++frame) {
+            host.tick(33);
+            for (; read_ < log.lines.size(); ++read_) {
+                const testing_support::CapturedLine& seen = log.lines[read_];
+                EXPECT_NE(seen.level, "error") << seen.sender << ": " << seen.text;
+                if (seen.text == "Startup script done!" && !invoked_) {
+                    invoked_ = true;
+                    launcher->invoke({level.string()});
+                }
+                if (line(seen)) {
+                    ++read_;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // A tap and the frame that takes it.
+    void tap(double x, double y) {
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, x, y);
+        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, x, y);
+        host.tick(33);
+    }
+
+    kestrel::platform::HeadlessHost host;
+    testing_support::LogCapture log;
+    std::unique_ptr<GameLauncher> launcher;
+
+private:
+    size_t read_ = 0;
+    bool invoked_ = false;
+};
+
+bool StartsWith(const std::string& text, const char* start) {
+    return text.rfind(start, 0) == 0;
+}
+
 struct EditHelpRecorder : kestrel::platform::IAddressOpener {
     void open(const std::string& address) override { opened.push_back(address); }
     std::vector<std::string> opened;
@@ -118,25 +167,12 @@ TEST_F(EditorStoreTest, CtrlSGoingDownSavesTheEditedLevel) {
     const std::string original = FileText(path);
     ASSERT_EQ(original.find("\"limit\":25"), std::string::npos);
     {
-        kestrel::platform::HeadlessHost host;
-        testing_support::LogCapture log;
-        std::unique_ptr<GameLauncher> launcher =
-            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
-        bool invoked = false, edited = false;
-        size_t read = 0;
-        for (int frame = 0; frame < 3000 && !edited; ++frame) {
-            host.tick(33);
-            for (; read < log.lines.size(); ++read) {
-                const testing_support::CapturedLine& line = log.lines[read];
-                EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
-                if (line.text == "Startup script done!" && !invoked) {
-                    invoked = true;
-                    launcher->invoke({path.string()});
-                }
-                edited = edited || line.text.rfind("\"editor: step 1 limit 25 ", 0) == 0;
-            }
-        }
-        ASSERT_TRUE(edited);
+        StoreRun run;
+        run.start();
+        kestrel::platform::HeadlessHost& host = run.host;
+        ASSERT_TRUE(run.play(path, 3000, [](const testing_support::CapturedLine& line) {
+            return StartsWith(line.text, "\"editor: step 1 limit 25 ");
+        }));
         const struct {
             kestrel::platform::KeyEvent key;
             const char* what;
@@ -161,35 +197,21 @@ TEST_F(EditorStoreTest, CtrlSGoingDownSavesTheEditedLevel) {
 // warning or error is logged, and a tap on the palette's first slot (the chip eraser, top left
 // of the right-hand column) selects that tool.
 TEST_F(EditorStoreTest, ThePaletteHoldsEveryIconAndATapSelectsItsTool) {
-    kestrel::platform::HeadlessHost host;
-    testing_support::LogCapture log;
-    std::unique_ptr<GameLauncher> launcher =
-        testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
-    bool invoked = false, tapped = false, picked = false, done = false;
-    size_t read = 0;
-    for (int frame = 0; frame < 3000 && !done; ++frame) {
-        host.tick(33);
-        for (; read < log.lines.size(); ++read) {
-            const testing_support::CapturedLine& line = log.lines[read];
-            EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
-            if (line.level == "warning" && line.sender != "session" &&
-                line.sender != "field-object")
-                ADD_FAILURE() << line.sender << ": " << line.text;
-            if (line.text == "Startup script done!" && !invoked) {
-                invoked = true;
-                launcher->invoke({path.string()});
-            }
-            picked = picked || line.text == "\"editor: palette chip_erazer\"";
-            done = done || line.text == "\"editor: done\"";
-            if (line.text.rfind("\"editor: step 1 ", 0) == 0 && !tapped) {
-                tapped = true;
-                host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, 743, 110);
-                host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, 743, 110);
-            }
+    StoreRun run;
+    run.start();
+    bool tapped = false, picked = false;
+    EXPECT_TRUE(run.play(path, 3000, [&](const testing_support::CapturedLine& line) {
+        if (line.level == "warning" && line.sender != "session" && line.sender != "field-object")
+            ADD_FAILURE() << line.sender << ": " << line.text;
+        picked = picked || line.text == "\"editor: palette chip_erazer\"";
+        if (StartsWith(line.text, "\"editor: step 1 ") && !tapped) {
+            tapped = true;
+            run.host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, 743, 110);
+            run.host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, 743, 110);
         }
-    }
+        return line.text == "\"editor: done\"";
+    }));
     EXPECT_TRUE(picked);
-    EXPECT_TRUE(done);
 }
 
 // The bar's QA button plays the level's 100 games (headless they all end within the frame of
@@ -199,38 +221,20 @@ TEST_F(EditorStoreTest, ThePaletteHoldsEveryIconAndATapSelectsItsTool) {
 TEST_F(EditorStoreTest, TheQAButtonsTableGoesToTheClipboardWithCopy) {
     kestrel::platform::MemoryClipboard clipboard;
     kestrel::WindowResizer::Installed installed(nullptr, &clipboard);
-    kestrel::platform::HeadlessHost host;
-    testing_support::LogCapture log;
-    std::unique_ptr<GameLauncher> launcher =
-        testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
-    const auto tap = [&host](double x, double y) {
-        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, x, y);
-        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, x, y);
-        host.tick(33);  // the scene takes the tap with its next frame
-    };
-    bool invoked = false, started = false, copied = false;
-    size_t read = 0;
-    for (int frame = 0; frame < 3000 && !copied; ++frame) {
-        host.tick(33);
-        for (; read < log.lines.size(); ++read) {
-            const testing_support::CapturedLine& line = log.lines[read];
-            EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
-            if (line.text == "Startup script done!" && !invoked) {
-                invoked = true;
-                launcher->invoke({path.string()});
-            }
-            if (line.text.rfind("\"editor: step 1 ", 0) == 0 && !started) {
-                started = true;
-                tap(716, 30);  // QA, the bar's eighth of ten buttons
-            }
-            copied = copied || line.text == "\"editor: qa copied\"";
-            if (line.text == "\"editor: qa done\"") {
-                host.tick(33);  // the result panel laid out
-                tap(358, 362);  // Copy, the left button of the centred result panel
-            }
+    StoreRun run;
+    run.start();
+    bool started = false;
+    ASSERT_TRUE(run.play(path, 3000, [&](const testing_support::CapturedLine& line) {
+        if (StartsWith(line.text, "\"editor: step 1 ") && !started) {
+            started = true;
+            run.tap(716, 30);  // QA, the bar's eighth of ten buttons
         }
-    }
-    ASSERT_TRUE(copied);
+        if (line.text == "\"editor: qa done\"") {
+            run.host.tick(33);  // the result panel laid out
+            run.tap(358, 362);  // Copy, the left button of the centred result panel
+        }
+        return line.text == "\"editor: qa copied\"";
+    }));
     const std::optional<std::string> text = clipboard.getText();
     ASSERT_TRUE(text.has_value());
     ASSERT_NE(text->back(), '\n');
@@ -291,36 +295,23 @@ TEST_F(EditorStoreTest, ScriptChunksNamedOutsideTheLevelsFolderStopTheSaveWithNo
     std::vector<testing_support::CapturedLine> warnings;
     bool prompted = false;
     {
-        kestrel::platform::HeadlessHost host;
-        testing_support::LogCapture log;
-        std::unique_ptr<GameLauncher> launcher =
-            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
-        bool invoked = false, pressed = false;
-        size_t read = 0;
-        for (int frame = 0; frame < 3000 && !prompted; ++frame) {
-            host.tick(33);
-            for (; read < log.lines.size(); ++read) {
-                const testing_support::CapturedLine& line = log.lines[read];
-                EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
-                if (line.level == "warning")
-                    warnings.push_back(line);
-                if (line.text == "Startup script done!" && !invoked) {
-                    invoked = true;
-                    launcher->invoke({escaping.string()});
-                }
-                if (line.text.rfind("\"editor: step 1 ", 0) == 0 && !pressed) {
-                    pressed = true;
-                    host.stage().key(StageKey('S', true, true, true));
-                }
-                prompted =
-                    prompted || line.text == "\"editor: prompt Save Failed: Can't save file '" +
-                                                 chosen.string() + "'\"";
+        StoreRun run;
+        run.start();
+        bool pressed = false;
+        prompted = run.play(escaping, 3000, [&](const testing_support::CapturedLine& line) {
+            if (line.level == "warning")
+                warnings.push_back(line);
+            if (StartsWith(line.text, "\"editor: step 1 ") && !pressed) {
+                pressed = true;
+                run.host.stage().key(StageKey('S', true, true, true));
             }
-        }
+            return line.text ==
+                   "\"editor: prompt Save Failed: Can't save file '" + chosen.string() + "'\"";
+        });
         // The frames after it write nothing either.
         for (int frame = 0; frame < 10; ++frame)
-            host.tick(33);
-        launcher.reset();
+            run.host.tick(33);
+        run.launcher.reset();
     }
     EXPECT_TRUE(prompted);
     ASSERT_EQ(dialog.requests().size(), 1u);
@@ -347,41 +338,24 @@ TEST_F(EditorStoreTest, ScriptChunksNamedOutsideTheLevelsFolderStopTheSaveWithNo
 TEST_F(EditorStoreTest, EscapeStopsTheQATestAfterTheGameInProgress) {
     kestrel::platform::MemoryClipboard clipboard;
     kestrel::WindowResizer::Installed installed(nullptr, &clipboard);
-    kestrel::platform::HeadlessHost host;
-    WorkingClock clock(host);
-    testing_support::LogCapture log;
-    std::unique_ptr<GameLauncher> launcher =
-        testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
-    const auto tap = [&host](double x, double y) {
-        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, x, y);
-        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, x, y);
-        host.tick(33);  // the scene takes the tap with its next frame
-    };
-    bool invoked = false, done = false;
+    StoreRun run;
+    WorkingClock clock(run.host);
+    run.start();
+    kestrel::platform::HeadlessHost& host = run.host;
     int64_t idleReads = -1;
-    size_t read = 0;
-    for (int frame = 0; frame < 3000 && !done; ++frame) {
-        const int64_t readsBefore = clock.reads;
-        host.tick(33);
-        for (; read < log.lines.size(); ++read) {
-            const testing_support::CapturedLine& line = log.lines[read];
-            EXPECT_NE(line.level, "error") << line.sender << ": " << line.text;
-            if (line.text == "Startup script done!" && !invoked) {
-                invoked = true;
-                launcher->invoke({path.string()});
-            }
-            done = done || line.text == "\"editor: qa done\"";
-            if (line.text.rfind("\"editor: step 1 ", 0) == 0 && idleReads < 0) {
-                idleReads = clock.reads - readsBefore;
-                clock.working = true;
-                tap(716, 30);  // QA, the bar's eighth of ten buttons
-                for (int slice = 0; slice < 5; ++slice)
-                    host.tick(33);
-                host.stage().key(StageKey(27, true, false, false));
-            }
+    ASSERT_TRUE(run.play(path, 3000, [&](const testing_support::CapturedLine& line) {
+        if (StartsWith(line.text, "\"editor: step 1 ") && idleReads < 0) {
+            const int64_t readsBefore = clock.reads;
+            host.tick(33);  // an idle frame: the clock reads it makes
+            idleReads = clock.reads - readsBefore;
+            clock.working = true;
+            run.tap(716, 30);  // QA, the bar's eighth of ten buttons
+            for (int slice = 0; slice < 5; ++slice)
+                host.tick(33);
+            host.stage().key(StageKey(27, true, false, false));
         }
-    }
-    ASSERT_TRUE(done);
+        return line.text == "\"editor: qa done\"";
+    }));
     // Quiet frames: each reads the clock no more than an idle frame before the test did (a
     // frame stepping the test reads it a slice's hundred times more).
     ASSERT_GT(idleReads, 0);
@@ -390,12 +364,11 @@ TEST_F(EditorStoreTest, EscapeStopsTheQATestAfterTheGameInProgress) {
         host.tick(33);
         EXPECT_LE(clock.reads - readsBefore, idleReads) << frame;
     }
-    host.tick(33);  // the result panel laid out
-    tap(358, 362);  // Copy
-    bool copied = false;
-    for (; read < log.lines.size(); ++read)
-        copied = copied || log.lines[read].text == "\"editor: qa copied\"";
-    ASSERT_TRUE(copied);
+    host.tick(33);      // the result panel laid out
+    run.tap(358, 362);  // Copy
+    ASSERT_TRUE(run.play(path, 1, [](const testing_support::CapturedLine& line) {
+        return line.text == "\"editor: qa copied\"";
+    }));
     const std::optional<std::string> text = clipboard.getText();
     ASSERT_TRUE(text.has_value());
     std::istringstream table(*text);
@@ -412,7 +385,7 @@ TEST_F(EditorStoreTest, EscapeStopsTheQATestAfterTheGameInProgress) {
     EXPECT_LT(seeds.size(), 100u);
     EXPECT_EQ(*seeds.begin(), 1);
     EXPECT_EQ(*seeds.rbegin(), static_cast<int>(seeds.size()));
-    launcher.reset();
+    run.launcher.reset();
 }
 
 // The bar's "Edit help" opens the help document's edit page at the settings' address, once a
@@ -425,36 +398,22 @@ TEST_F(EditorStoreTest, EditHelpOpensTheHelpDocumentsEditPage) {
             configured ? EditorHelpLoader::Settings{"https://docs.example", "help-key"}
                        : EditorHelpLoader::Settings{};
         opener.opened.clear();
-        kestrel::platform::HeadlessHost host;
-        testing_support::LogCapture log;
-        std::unique_ptr<GameLauncher> launcher =
-            testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/editor-store", 960, 640);
+        StoreRun run;
+        run.start();
         // In place of the launch's (none): the launch takes it back when it goes.
         SetURLOpener(&opener);
         // Edit help is the bar's last button, tapped once the level is open (no prompt over
         // the bar).
-        bool invoked = false, tapped = false, warned = false;
-        size_t read = 0;
-        for (int frame = 0; frame < 300 && !tapped; ++frame) {
-            host.tick(33);
-            for (; read < log.lines.size(); ++read) {
-                const std::string& text = log.lines[read].text;
-                if (text == "Startup script done!" && !invoked) {
-                    invoked = true;
-                    launcher->invoke({path.string()});
-                }
-                tapped = tapped || text.rfind("\"editor: opened ", 0) == 0;
-            }
-        }
+        ASSERT_TRUE(run.play(path, 300, [](const testing_support::CapturedLine& line) {
+            return StartsWith(line.text, "\"editor: opened ");
+        }));
         for (int frame = 0; frame < 3; ++frame)
-            host.tick(33);  // the screen laid out
-        host.stage().pointer(kestrel::platform::StageInputKind::PointerDown, 905, 30);
-        host.stage().pointer(kestrel::platform::StageInputKind::PointerUp, 905, 30);
-        host.tick(33);
-        for (const testing_support::CapturedLine& line : log.lines)
+            run.host.tick(33);  // the screen laid out
+        run.tap(905, 30);
+        bool warned = false;
+        for (const testing_support::CapturedLine& line : run.log.lines)
             warned = warned || (line.level == "warning" &&
                                 line.text == "No help address configured: nothing opened");
-        ASSERT_TRUE(tapped);
         if (configured) {
             EXPECT_EQ(opener.opened,
                       std::vector<std::string>{"https://docs.example/document/d/help-key/edit#"});
@@ -462,7 +421,7 @@ TEST_F(EditorStoreTest, EditHelpOpensTheHelpDocumentsEditPage) {
             EXPECT_TRUE(opener.opened.empty());
         }
         EXPECT_EQ(warned, !configured);
-        launcher.reset();
+        run.launcher.reset();
         kestrel::shelltest::ResetProcessWide();
     }
     GemvaleContext::EditorHelpSettings() = previous;
