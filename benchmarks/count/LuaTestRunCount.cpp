@@ -17,6 +17,7 @@
 #include "adaptive/ui/Widget.h"
 #include "async/Async.h"
 #include "async/GreenThreadScheduler.h"
+#include "count/SteppedRunTable.h"
 #include "lua/LuaContext.h"
 #include "lua/LuaPreload.h"
 #include "match3/editor/lua/EditorModule.h"
@@ -28,7 +29,6 @@
 #include "match3/play/PlayFiles.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/MemoryClipboard.h"
-#include "promise/Promise.h"
 #include "shell/adaptive/LuaAdaptiveUI.h"
 #include "shell/display/LuaDisplayTypes.h"
 
@@ -99,20 +99,7 @@ int main(int argc, char** argv) {
                                                      played = r.runsDone;
                                                      return played < games;
                                                  });
-        bool settled = false;
-        run->promise()->then(
-            [&](const kestrel::Value& v) {
-                settled = true;
-                table =
-                    static_cast<const match3::TestResultsObject&>(*v.asObject()).results.toCSV();
-                return kestrel::Value();
-            },
-            [&](const kestrel::Value&) {
-                settled = true;
-                return kestrel::Value();
-            });
-        while (!settled)
-            host.tick(10);
+        table = SteppedRunTable(host, *run);
     }
     std::printf("%s %d %zu\n", mode.c_str(), played, std::hash<std::string>()(table));
     editor->reset();

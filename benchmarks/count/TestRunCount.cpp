@@ -11,13 +11,13 @@
 #include <string>
 
 #include "async/Async.h"
+#include "count/SteppedRunTable.h"
 #include "match3/editor/test/SteppedTestRun.h"
 #include "match3/engine/EngineConstants.h"
 #include "match3/engine/EnginePresetRegistry.h"
 #include "match3/level/Level.h"
 #include "match3/play/PlayFiles.h"
 #include "platform/headless/HeadlessHost.h"
-#include "promise/Promise.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -39,20 +39,7 @@ int main(int argc, char** argv) {
         table = runner->run("", std::move(level), nullptr).toCSV();
     } else if (games > 0 && mode == "stepped") {
         auto run = match3::SteppedTestRun::Start(std::move(runner), "", *level, nullptr);
-        bool settled = false;
-        run->promise()->then(
-            [&](const kestrel::Value& v) {
-                settled = true;
-                table =
-                    static_cast<const match3::TestResultsObject&>(*v.asObject()).results.toCSV();
-                return kestrel::Value();
-            },
-            [&](const kestrel::Value&) {
-                settled = true;
-                return kestrel::Value();
-            });
-        while (!settled)
-            host.tick(10);
+        table = SteppedRunTable(host, *run);
     }
     std::printf("%s %d %zu\n", mode.c_str(), games, std::hash<std::string>()(table));
     return 0;
