@@ -156,6 +156,7 @@ local bundle = require("core.bundle")
 bundle.LoadSync("/bundle/field.res")
 bundle.LoadTagSync("GameField")
 print("startup: the board is loaded")
+require("core.game.utils").PreloadingReady()
 """
 
 CONTROLLER = """\
