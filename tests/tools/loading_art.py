@@ -9,7 +9,8 @@ Its symbols, each a compound whose origin is where the shell places it:
   600 x 28, which grows to the right from the frame's left inner edge) and the three dots
   "dot_1", "dot_2", "dot_3" below it, 60 apart;
 - "Interload", the overlay shown while the GPU context is restored: a grey disc of radius 48
-  and the four dots "dot_0" to "dot_3" at its origin (the shell moves them round it);
+  and the four blue dots "dot_0" to "dot_3" (the white dot tinted) at its origin (the shell
+  moves them round it);
 - "MarketingKit", the marketing-kit button, 320 x 64 standing on its origin (the bottom edge's
   middle): an orange plate with a lighter band.
 
@@ -23,6 +24,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from app_store import Bundle, atlas_table, png, ustr  # noqa: E402
 
 WIDTH, HEIGHT = 128, 64
+# The overlay's dots are the white dot tinted blue (alpha, red, green, blue).
+BLUE = 0xFF2E6FD8
 # name, x0, y0, x1, y1 in the atlas image.
 PIECES = [
     ("ground", 0, 0, 8, 8),
@@ -70,11 +73,14 @@ def pixel(x, y):
 
 
 def compound(b, children):
-    """children: (item, name or None, tx, ty), each unscaled and white."""
+    """children: (item, name or None, tx, ty[, tint 0xAARRGGBB]), each unscaled, white unless
+    tinted."""
     parts = [struct.pack("<i", len(children))]
-    for item, name, tx, ty in children:
+    for child in children:
+        item, name, tx, ty = child[:4]
+        tint = child[4] if len(child) > 4 else 0xFFFFFFFF
         parts.append(("ref", item))
-        parts.append(struct.pack("<ddddddI", 1, 0, tx, 0, 1, ty, 0xFFFFFFFF))
+        parts.append(struct.pack("<ddddddI", 1, 0, tx, 0, 1, ty, tint))
         parts.append(b"\x01" + ustr(name) if name else b"\x00")
     return b.add(b"CMPD", parts)
 
@@ -96,8 +102,9 @@ def bundle():
     loading = compound(b, [(ground, None, 0, 0), (gem, None, 0, -140), (bar, "progress_bar", 0, 120),
                            (dot, "dot_1", -60, 220), (dot, "dot_2", 0, 220), (dot, "dot_3", 60, 220)])
     centre = sprite(b, atlas, "disc", -48, -48, 48, 48)
-    small = sprite(b, atlas, "dot", -10, -10, 10, 10)
-    interload = compound(b, [(centre, None, 0, 0)] + [(small, "dot_%d" % i, 0, 0) for i in range(4)])
+    small = sprite(b, atlas, "dot", -12, -12, 12, 12)
+    interload = compound(b, [(centre, None, 0, 0)] +
+                         [(small, "dot_%d" % i, 0, 0, BLUE) for i in range(4)])
     plate = sprite(b, atlas, "plate", -160, -64, 160, 0)
     kit = compound(b, [(plate, None, 0, 0)])
     b.symbol("Loading", loading)
