@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace kestrel {
 
@@ -26,11 +28,16 @@ void Sample(const ArtImage& atlas, const ArtClip::Sprite& s, double u, double v,
 
 void PaintSprite(ArtCanvas& canvas, const ArtImage& atlas, const ArtClip::Sprite& s,
                  const Matrix2D& place, const double tint[4]) {
+    // A part scaled to nothing, or a piece outside the image, paints nothing.
     if (s.x1 <= s.x0 || s.y1 <= s.y0 || s.x0 < 0 || s.y0 < 0 || s.x1 > atlas.width ||
-        s.y1 > atlas.height || s.right <= s.left || s.bottom <= s.top)
+        s.y1 > atlas.height || s.right <= s.left || s.bottom <= s.top ||
+        place.a * place.d - place.b * place.c == 0)
         return;
+    Matrix2D toLocal;
+    place.invert(toLocal);
     // The covered box on the canvas.
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    double minX = Inf, minY = Inf, maxX = -Inf, maxY = -Inf;
     for (const auto& [x, y] : {std::pair{s.left, s.top}, std::pair{s.right, s.top},
                                std::pair{s.left, s.bottom}, std::pair{s.right, s.bottom}}) {
         Point2D p;
@@ -50,8 +57,8 @@ void PaintSprite(ArtCanvas& canvas, const ArtImage& atlas, const ArtClip::Sprite
     const double sv = (s.y1 - s.y0) / (s.bottom - s.top);
     for (int32_t y = by0; y < by1; ++y)
         for (int32_t x = bx0; x < bx1; ++x) {
-            Point2D local{x + 0.5, y + 0.5};
-            place.invertTransformPoint(x + 0.5, y + 0.5, local);
+            Point2D local;
+            toLocal.transformPoint(x + 0.5, y + 0.5, local);
             if (local.x < s.left || local.x >= s.right || local.y < s.top || local.y >= s.bottom)
                 continue;
             double px[4];
