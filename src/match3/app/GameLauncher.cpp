@@ -97,6 +97,20 @@ kestrel::platform::PageBridge* PageOf(const GameAppSettings& settings) {
     return settings.page ? settings.page : kestrel::platform::PageBridge::Instance();
 }
 
+// The loading pictures of the store; a store that cannot be made leaves them missing (the
+// game's own start reports the store's failure).
+std::shared_ptr<kestrel::LoadingArt> ReadLoadingArt(const GameAppSettings& settings) {
+    std::shared_ptr<kestrel::IVirtualFileSystem> vfs;
+    try {
+        if (settings.makeVFS)
+            vfs = settings.makeVFS();
+    } catch (...) {
+        kestrel::Log.warning("loading", "The loading pictures' store cannot be opened: $(error)",
+                             kestrel::Record{{"error", kestrel::CurrentErrorText()}});
+    }
+    return kestrel::LoadingArt::Read(std::move(vfs));
+}
+
 kestrel::platform::IStage& StageOf(const kestrel::HostDescription& host) {
     if (!host.stage)
         throw kestrel::Error("the host gives no stage");
@@ -131,7 +145,7 @@ GameLauncher::ShownPreloader::ShownPreloader(const GameAppSettings& settings,
 
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)
     : log_(MakeConfig(), host.web),
-      loadingArt_(kestrel::LoadingArt::Read(settings.makeVFS ? settings.makeVFS() : nullptr)),
+      loadingArt_(ReadLoadingArt(settings)),
       page_(PageOf(settings)),
       preloader_(settings, host, loadingArt_),
       hostSession_(settings, host.system),
