@@ -10,7 +10,8 @@ namespace kestrel {
 namespace {
 
 // The premultiplied sample of the atlas at (u, v) in image pixels, clamped to the piece.
-void Sample(const ArtImage& atlas, const ArtClip::Sprite& s, double u, double v, double out[4]) {
+void SampleAtlas(const ArtImage& atlas, const ArtClip::Sprite& s, double u, double v,
+                 double out[4]) {
     const double fx = std::clamp(u - 0.5, static_cast<double>(s.x0), s.x1 - 1.0);
     const double fy = std::clamp(v - 0.5, static_cast<double>(s.y0), s.y1 - 1.0);
     const int32_t ix = static_cast<int32_t>(std::floor(fx));
@@ -26,8 +27,8 @@ void Sample(const ArtImage& atlas, const ArtClip::Sprite& s, double u, double v,
                   (at(ix, jy, ch) * (1 - wx) + at(jx, jy, ch) * wx) * wy;
 }
 
-void PaintSprite(ArtCanvas& canvas, const ArtImage& atlas, const ArtClip::Sprite& s,
-                 const Matrix2D& place, const double tint[4]) {
+void PaintArtSprite(ArtCanvas& canvas, const ArtImage& atlas, const ArtClip::Sprite& s,
+                    const Matrix2D& place, const double tint[4]) {
     // A part scaled to nothing, or a piece outside the image, paints nothing.
     if (s.x1 <= s.x0 || s.y1 <= s.y0 || s.x0 < 0 || s.y0 < 0 || s.x1 > atlas.width ||
         s.y1 > atlas.height || s.right <= s.left || s.bottom <= s.top ||
@@ -62,7 +63,8 @@ void PaintSprite(ArtCanvas& canvas, const ArtImage& atlas, const ArtClip::Sprite
             if (local.x < s.left || local.x >= s.right || local.y < s.top || local.y >= s.bottom)
                 continue;
             double px[4];
-            Sample(atlas, s, s.x0 + (local.x - s.left) * su, s.y0 + (local.y - s.top) * sv, px);
+            SampleAtlas(atlas, s, s.x0 + (local.x - s.left) * su, s.y0 + (local.y - s.top) * sv,
+                        px);
             for (int ch = 0; ch < 4; ++ch)
                 px[ch] *= tint[ch];
             const double alpha = px[3] / 255;
@@ -134,7 +136,7 @@ void ArtClip::paintTinted(ArtCanvas& canvas, const ArtImage& atlas, const Matrix
                             parentTint[2] * ((color >> 16) & 255) / 255.0 * alpha,
                             parentTint[3] * alpha};
     if (sprite)
-        PaintSprite(canvas, atlas, *sprite, own, tint);
+        PaintArtSprite(canvas, atlas, *sprite, own, tint);
     for (const ArtClip& child : children)
         child.paintTinted(canvas, atlas, own, tint);
 }

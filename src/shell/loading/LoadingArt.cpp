@@ -17,9 +17,9 @@ namespace kestrel {
 namespace {
 
 // Parts deeper than this are left out (the bundle check refuses cycles already).
-constexpr int MaxDepth = 32;
+constexpr int MaxArtDepth = 32;
 
-std::string ReasonText(const Value& reason) {
+std::string ArtReasonText(const Value& reason) {
     return reason.isString() ? reason.asString() : DebugFormat::Format(reason);
 }
 
@@ -58,7 +58,7 @@ std::shared_ptr<LoadingArt> LoadingArt::Read(std::shared_ptr<IVirtualFileSystem>
             },
             [weak](const Value& reason) -> Value {
                 if (std::shared_ptr<LoadingArt> self = weak.lock())
-                    self->fail(ReasonText(reason));
+                    self->fail(ArtReasonText(reason));
                 return Value();
             });
     return art;
@@ -142,7 +142,7 @@ std::optional<ArtClip> LoadingArt::clip(const std::string& symbol) const {
 
 ArtClip LoadingArt::make(const BundleItem& item, int depth) const {
     ArtClip clip;
-    if (depth > MaxDepth)
+    if (depth > MaxArtDepth)
         return clip;
     if (item.kind == BundleItemKind::Sprite) {
         const auto& sprite = std::get<BundleSpriteItem>(item.body);

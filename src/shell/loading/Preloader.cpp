@@ -10,9 +10,9 @@ namespace kestrel {
 
 namespace {
 
-constexpr const char* Sender = "loading";
+constexpr const char* LoadingSender = "loading";
 
-std::string DotName(int k) {
+std::string PreloaderDotName(int k) {
     return "dot_" + std::to_string(k);
 }
 
@@ -28,7 +28,7 @@ Preloader::Preloader(platform::IStage& stage, std::shared_ptr<const LoadingArt> 
         stage_.addNative(*this);
         onStage_ = true;
     } catch (...) {
-        Log.warning(Sender, "The preloader's picture cannot be shown: $(error)",
+        Log.warning(LoadingSender, "The preloader's picture cannot be shown: $(error)",
                     Record{{"error", CurrentErrorText()}});
     }
     if (art_)
@@ -63,7 +63,7 @@ void Preloader::TellPage(platform::PageBridge* page, const std::string& name,
     try {
         page->call(name, argsJson);
     } catch (...) {
-        Log.warning(Sender, "The page call jsapi_$(name) failed: $(error)",
+        Log.warning(LoadingSender, "The page call jsapi_$(name) failed: $(error)",
                     Record{{"name", name}, {"error", CurrentErrorText()}});
     }
 }
@@ -83,7 +83,7 @@ void Preloader::takeArt() {
             fillBase_ = fill->matrix;
         for (const char* part : {"progress_bar", "bar_fill", "dot_1", "dot_2", "dot_3"})
             if (!picture_->find(part))
-                Log.warning(Sender, "The loading picture 'Loading' has no part '$(part)'",
+                Log.warning(LoadingSender, "The loading picture 'Loading' has no part '$(part)'",
                             Record{{"part", part}});
     }
     if (showsMarketingKit())
@@ -94,7 +94,7 @@ void Preloader::takeArt() {
 void Preloader::apply() {
     if (picture_) {
         for (int k = 1; k <= DotCount; ++k)
-            if (ArtClip* dot = picture_->find(DotName(k)))
+            if (ArtClip* dot = picture_->find(PreloaderDotName(k)))
                 dot->visible = dotCounter_ >= k;
         if (ArtClip* bar = picture_->find("progress_bar"))
             bar->visible = fill_.has_value();
@@ -158,13 +158,14 @@ void Preloader::onStageInput(const platform::StageInput& input) {
         !kit_->contains(input.x, input.y, Matrix2D::Identity))
         return;
     if (!settings_.opener) {
-        Log.warning(Sender, "The marketing kit cannot be opened: this host opens no addresses");
+        Log.warning(LoadingSender,
+                    "The marketing kit cannot be opened: this host opens no addresses");
         return;
     }
     try {
         settings_.opener->open(settings_.marketingKitAddress);
     } catch (...) {
-        Log.warning(Sender, "The marketing kit cannot be opened: $(error)",
+        Log.warning(LoadingSender, "The marketing kit cannot be opened: $(error)",
                     Record{{"error", CurrentErrorText()}});
     }
 }

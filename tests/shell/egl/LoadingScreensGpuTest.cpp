@@ -19,10 +19,10 @@
 namespace match3 {
 namespace {
 
-constexpr int Width = 640, Height = 400;
+constexpr int ShotWidth = 640, ShotHeight = 400;
 
 // The frame with the painted object over it.
-kestrel::Bitmap Over(kestrel::Bitmap frame, kestrel::platform::IPaintedStageObject& object) {
+kestrel::Bitmap WithLayer(kestrel::Bitmap frame, kestrel::platform::IPaintedStageObject& object) {
     int32_t width = 0, height = 0;
     const std::vector<uint8_t> px = object.paint(width, height);
     EXPECT_EQ(width, frame.width);
@@ -78,8 +78,8 @@ protected:
 TEST_F(LoadingScreensGpuTest, ThePreloaderCoversTheFirstFramesWithItsBarAndDots) {
     // On a page, where the bar shows; the context waits, so the start script does not run.
     gpu.hold(true);
-    launcher = testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/app-store", Width, Height, {}, {},
-                                        &page);
+    launcher = testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/app-store", ShotWidth, ShotHeight,
+                                        {}, {}, &page);
     kestrel::Preloader& preloader = launcher->preloader();
     for (int i = 0; i < 20 && !preloader.picture(); ++i)
         tick();
@@ -94,14 +94,15 @@ TEST_F(LoadingScreensGpuTest, ThePreloaderCoversTheFirstFramesWithItsBarAndDots)
     tickUntil("Startup script done!");
     // The start script has reported the end of preloading: the picture goes at the next frame.
     ASSERT_FALSE(preloader.removed());
-    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(Over(LastFrame(*launcher), preloader),
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(WithLayer(LastFrame(*launcher), preloader),
                                                     "rendered/loading-preloader"));
     tick();
     EXPECT_TRUE(preloader.removed());
 }
 
 TEST_F(LoadingScreensGpuTest, TheOverlayShowsOverTheWhiteRestoreFrameAfterAContextLoss) {
-    launcher = testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/app-store", Width, Height);
+    launcher =
+        testsupport::LaunchStore(host, GEMVALE_TEST_DATA "/app-store", ShotWidth, ShotHeight);
     tickUntil("Startup script done!");
     for (int i = 0; i < 5; ++i)
         tick();
@@ -115,7 +116,7 @@ TEST_F(LoadingScreensGpuTest, TheOverlayShowsOverTheWhiteRestoreFrameAfterAConte
     ASSERT_EQ(host.stage().natives().size(), 1u);
     auto* overlay = dynamic_cast<kestrel::LoaderOverlay*>(host.stage().natives()[0]);
     ASSERT_NE(overlay, nullptr);
-    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(Over(LastFrame(*launcher), *overlay),
+    EXPECT_TRUE(kestrel::testsupport::MatchesGolden(WithLayer(LastFrame(*launcher), *overlay),
                                                     "rendered/loading-overlay"));
     tickUntil("GPU context restored");
     EXPECT_TRUE(host.stage().natives().empty());

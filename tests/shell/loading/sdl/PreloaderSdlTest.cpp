@@ -23,7 +23,7 @@ namespace kestrel {
 namespace {
 
 // 0.1 of the loading picture's design size.
-constexpr int Width = 162, Height = 96;
+constexpr int WindowWidth = 162, WindowHeight = 96;
 
 class PreloaderSdlTest : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("preloader", 0, 0, Width, Height,
+        window_ = SDL_CreateWindow("preloader", 0, 0, WindowWidth, WindowHeight,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window_)
             GTEST_SKIP() << "no SDL window: " << SDL_GetError();
@@ -48,7 +48,7 @@ protected:
             GTEST_SKIP() << "no OpenGL ES 3 context: " << SDL_GetError();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
-        if (w != Width || h != Height)
+        if (w != WindowWidth || h != WindowHeight)
             GTEST_SKIP() << "the drawable is " << w << " x " << h;
         stage_ = std::make_unique<platform::SdlStage>(window_, clock_);
     }
@@ -84,7 +84,7 @@ protected:
     }
     std::string pixel(int x, int y) {
         uint8_t rgba[4] = {};
-        glReadPixels(x, Height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glReadPixels(x, WindowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return std::to_string(rgba[0]) + "," + std::to_string(rgba[1]) + "," +
                std::to_string(rgba[2]);
     }
@@ -103,7 +103,7 @@ TEST_F(PreloaderSdlTest, ThePictureCoversTheFrameUntilTheFrameAfterTheFinishedRo
     frame();
     // The ground, in the corners and between the gem and the bar.
     EXPECT_EQ(pixel(0, 0), "16,36,66");
-    EXPECT_EQ(pixel(Width - 1, Height - 1), "16,36,66");
+    EXPECT_EQ(pixel(WindowWidth - 1, WindowHeight - 1), "16,36,66");
     EXPECT_EQ(pixel(81, 48), "16,36,66");
     // The gem's light core at the picture's (0, -140).
     EXPECT_EQ(pixel(81, 34), "150,240,150");
