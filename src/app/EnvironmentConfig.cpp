@@ -346,14 +346,15 @@ EnvironmentConfig EnvironmentConfig::FromSettings(const Value& settings,
     }
     // Optional addresses: the other game's VK community pages (desktop and mobile site), the
     // export address of the developers' live text spreadsheets, the online document
-    // service that holds the level editor's help and the Facebook Graph API's base address
-    // (the players' Facebook pictures).
+    // service that holds the level editor's help, the Facebook Graph API's base address
+    // (the players' Facebook pictures) and the marketing kit the preloader offers on portals.
     const std::vector<std::pair<const char*, const char*>> optionalLinks = {
         {"valdrune_vk_url", "VALDRUNE_VK_URL"},
         {"valdrune_vk_mobile_url", "VALDRUNE_VK_MOBILE_URL"},
         {"live_texts_base", "LIVE_TEXTS_BASE"},
         {"editor_help_base", "EDITOR_HELP_BASE"},
-        {"facebook_graph_base", "FACEBOOK_GRAPH_BASE"}};
+        {"facebook_graph_base", "FACEBOOK_GRAPH_BASE"},
+        {"marketing_kit_url", "MARKETING_KIT_URL"}};
     std::vector<std::pair<std::string, std::string>> links;
     for (const auto& [name, constant] : optionalLinks)
         if (const Value* v = settings.asRecord()->find(name)) {

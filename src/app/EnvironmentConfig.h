@@ -19,7 +19,9 @@
 // "editor_help_base" and "editor_help_key" (EDITOR_HELP_BASE, an https address, and
 // EDITOR_HELP_KEY, letters and digits: where the level editor's help document lives),
 // "facebook_graph_base" (FACEBOOK_GRAPH_BASE, an https address: the Graph API the players'
-// Facebook pictures come from; without it none is fetched) and
+// Facebook pictures come from; without it none is fetched), "marketing_kit_url"
+// (MARKETING_KIT_URL, an https address: the marketing kit the preloader offers on portal pages;
+// without it none is offered) and
 // "badwords_xor" (BADWORDS_XOR: the byte the content's bad-word list is scrambled with, 0
 // without it) and "daily_attempt_suffix" (DAILY_ATTEMPT_SUFFIX, only when set: the 18
 // printable ASCII characters that end the text of every daily attempt id; without it no daily

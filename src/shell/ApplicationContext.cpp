@@ -114,8 +114,9 @@ ISceneContainer& ApplicationContext::createSceneContainer(platform::IStage& stag
                                                           int32_t antiAlias, bool depthAndStencil) {
     if (container_)
         throw Error("the scene container exists already");
+    loaderFactory_ = std::make_unique<LoaderFactory>(stage, loadingArt_);
     container_ = std::make_unique<SceneContainer>(stage, renderDevice_, antiAlias, depthAndStencil,
-                                                  loaderFactory_);
+                                                  *loaderFactory_);
     container_->setContextListener([](const std::string& state) {
         Log.info("app", "GPU context $(state)", Record{{"state", state}});
     });

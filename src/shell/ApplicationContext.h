@@ -27,8 +27,9 @@
 // request, so they follow every resetVFS. The resource registry unloads only on mobile
 // platforms (never on the desktop and the web), or under the developer flag "force-unload".
 // A reset empties the managers, the tag set, the display collection and the audio collection
-// before it resets the resource registry. The scene container's loaders show nothing (no host
-// here has a native layer); its context states are logged. The framework modules that are not
+// before it resets the resource registry. The scene container's loaders are the loading
+// overlays of LoaderFactory over the loading pictures the host hands over (setLoadingArt,
+// before the container is made); its context states are logged. The framework modules that are not
 // built yet are named in FrameworkModules.
 //
 // A require is answered by the preload table when it holds the name, otherwise by the script
@@ -43,7 +44,6 @@
 #include "display/atlas/DisplayCollection.h"
 #include "display/resource/ResourceRegistry.h"
 #include "display/resource/ResourceTagSet.h"
-#include "display/scene/Loader.h"
 #include "display/scene/SceneContainer.h"
 #include "display/texture/ImageManager.h"
 #include "display/texture/TextureManager.h"
@@ -52,6 +52,8 @@
 #include "lua/LuaScriptRegistry.h"
 #include "render/RenderDevice.h"
 #include "shell/ModuleTable.h"
+#include "shell/loading/LoaderFactory.h"
+#include "shell/loading/LoadingArt.h"
 #include "vfs/IVirtualFileSystem.h"
 #include "vfs/promise/DataRegistry.h"
 
@@ -74,6 +76,9 @@ public:
     void reset() override;
     void reload() override;
     bool initialized() const { return initialized_; }
+    // The pictures of the scene container's loading overlays; none given: the overlays warn
+    // that they are missing.
+    void setLoadingArt(std::shared_ptr<const LoadingArt> art) { loadingArt_ = std::move(art); }
 
     RenderDevice& render_device() override { return renderDevice_; }
     // A LuaScriptMachine over the main Lua context (developer builds; none otherwise).
@@ -116,7 +121,8 @@ protected:
 
 private:
     RenderDevice renderDevice_;
-    BlankLoaderFactory loaderFactory_;
+    std::shared_ptr<const LoadingArt> loadingArt_;
+    std::unique_ptr<LoaderFactory> loaderFactory_;
     std::unique_ptr<SceneContainer> container_;
     ISceneContainer* scene_ = nullptr;
     std::unique_ptr<ResourceRegistry> resources_;

@@ -17,12 +17,14 @@ namespace {
 using kestrel::Value;
 
 // The game's launcher on a headless host, with the developer flag "developer" as given and a
-// start script that succeeds or fails.
+// start script that succeeds (and reports the end of preloading, so that the preloader has left
+// the stage's native layer to the console) or fails.
 class ConsoleWiringTest : public ::testing::Test {
 protected:
     void start(bool developer,
                const std::string& script =
-                   "package.loaded['game.controller.app'] = {tick = function() end} x = 1") {
+                   "package.loaded['game.controller.app'] = {tick = function() end} x = 1 "
+                   "require('core.game.utils').PreloadingReady()") {
         kestrel::DeveloperData::Instance().write("developer", Value(developer));
         kestrel::HostDescription description;
         description.stage = &host.stage();

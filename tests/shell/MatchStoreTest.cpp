@@ -856,6 +856,9 @@ TEST(MatchStoreTest, OnAVKPageTheDailyRecordIsTakenAndTheFriendWhoPlaysNamed) {
     page.answer("portal_network", "\"vk\"");
     page.answer("set_locale", "null");
     page.answer("analytics_reset_user", "null");
+    for (const char* notice :
+         {"preload_ready", "swf_ready", "on_preload_progress", "on_preload_finished"})
+        page.answer(notice, "null");
     later("vk_query_profile",
           R"({"app_id":"5123456","user_id":"777001","auth_key":"pagekey","name":"Ilya",)"
           R"("permissions":{"friends":true}})");

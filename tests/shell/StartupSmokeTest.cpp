@@ -202,14 +202,14 @@ TEST_F(StartupSmokeTest, TheContentLoadedAtStartUpFeedsThePreloadersProgressRule
                     std::make_unique<CountingSource>(), false);
             },
             {}, runtime);
-        EXPECT_EQ(launcher->preloadFill(), std::nullopt);
+        EXPECT_EQ(launcher->preloader().fill(), std::nullopt);
         tickUntil("Startup script done!");
         EXPECT_EQ(launcher->contentBytes(), bytes);
         // The desktop runtime shows no bar.
         EXPECT_EQ(
-            launcher->preloadFill(),
+            launcher->preloader().fill(),
             kestrel::PreloadProgress::Fill(static_cast<double>(bytes), 0, runtime == "Desktop"));
-        EXPECT_EQ(launcher->preloadFill().has_value(), runtime != "Desktop");
+        EXPECT_EQ(launcher->preloader().fill().has_value(), runtime != "Desktop");
         launcher.reset();
         kestrel::shelltest::ResetProcessWide();
         log.lines.clear();
@@ -274,9 +274,11 @@ TEST_F(StartupSmokeTest, WithoutAGPUContextTheStartScriptNeverRuns) {
     for (int i = 0; i < 20; ++i)
         host.tick(16);
     // The crash handler is process-wide: a report an earlier start left pending may be sent
-    // meanwhile, so only the start-up's own lines are read.
-    const auto own = std::find_if(log.lines.rbegin(), log.lines.rend(),
-                                  [](const auto& line) { return line.sender != "crashhandler"; });
+    // meanwhile, so only the start-up's own lines are read (the store has no loading pictures
+    // either, which the preloader warns about).
+    const auto own = std::find_if(log.lines.rbegin(), log.lines.rend(), [](const auto& line) {
+        return line.sender != "crashhandler" && line.sender != "loading";
+    });
     ASSERT_NE(own, log.lines.rend());
     EXPECT_EQ(own->text, "Waiting for the GPU context");
     host.render().hold(false);

@@ -20,6 +20,10 @@ public:
     YandexShopPage() {
         page.answer("portal_network", "\"yandex\"");
         page.answer("set_locale", "null");
+        // The loading screen's notices.
+        for (const char* notice :
+             {"preload_ready", "swf_ready", "on_preload_progress", "on_preload_finished"})
+            page.answer(notice, "null");
         later("ya_get_player", [](const std::string&) {
             return std::string(R"({"unique_id":"ya-777001","name":"Yana","signature":"s"})");
         });

@@ -13,6 +13,8 @@ effect; a touch on the round rectangle turns it from blue to orange and shows th
 Below the demo the module "game.adaptive" builds an adaptive screen from the screen block
 (header texts in a flex row, a scrolling list of 30 buttons, a slider, a tap counter bound
 by an observer, a fade-in entrance).
+Like every store it holds the loading screens' pictures of loading_art.py. The start script
+reports the end of preloading ("core.game.utils".PreloadingReady) once the screen is built.
 Beside the index the folder bundles the build's settings record "settings.json": a copy of
 tests/data/env/settings.json (test values, no real key).
 
@@ -45,6 +47,7 @@ bundle.LoadSync("/bundle/demo.res")
 bundle.LoadTagSync("Demo")
 require("game.screen").Build()
 require("game.adaptive").Build()
+utils.PreloadingReady()
 """
 
 SCREEN = """\
@@ -428,7 +431,10 @@ def files():
 
 def write_store(out, store_files):
     """Writes a content store folder: the settings, each file under its SHA-1 in index/ and
-    the index list, replacing an older index."""
+    the index list, replacing an older index. Every store holds the loading screens' pictures
+    (loading_art.py)."""
+    import loading_art
+    store_files = {**loading_art.files(), **store_files}
     root = os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out, exist_ok=True)
     shutil.copyfile(os.path.join(root, "..", "data", "env", "settings.json"),

@@ -113,6 +113,7 @@ function OpenEditor(path)
     require("editor.main").Open(path)
 end
 require("editor.main").Open(nil)
+require("core.game.utils").PreloadingReady()
 """
 
 CONTROLLER = """\

@@ -156,6 +156,12 @@ local bundle = require("core.bundle")
 bundle.LoadSync("/bundle/field.res")
 bundle.LoadTagSync("GameField")
 print("startup: the board is loaded")
+-- The end of preloading, where the game's modules are there (the board harness runs this
+-- script without them).
+local has_utils, utils = pcall(require, "core.game.utils")
+if has_utils then
+    utils.PreloadingReady()
+end
 """
 
 CONTROLLER = """\

@@ -114,6 +114,8 @@ function GenerateTrainerProfile()
     return {nickname = "trainer:text:Max", avatar = "gemvale:p2"}
 end
 require("game.match").Start()
+-- The menu is up: the preloader's picture goes.
+require("core.game.utils").PreloadingReady()
 """
 
 # The texts the board's shoutouts show ("#score" is the score put in).

@@ -4,7 +4,7 @@ namespace kestrel {
 
 namespace {
 
-class BlankLoader : public ILoader {
+class NoLoader : public ILoader {
 public:
     platform::INativeStageObject* getSprite() override { return nullptr; }
     void dispose() override {}
@@ -12,8 +12,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<ILoader> BlankLoaderFactory::createLoader() {
-    return std::make_unique<BlankLoader>();
+std::unique_ptr<ILoader> WebLoaderFactory::createLoader() {
+    return std::make_unique<NoLoader>();
 }
 
 }  // namespace kestrel

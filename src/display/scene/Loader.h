@@ -1,6 +1,7 @@
 #pragma once
 // The indicator shown while the GPU context is restored. A loader may give a native object for
-// the stage; the scene container places it and takes it off again.
+// the stage; the scene container places it and takes it off again. The application's loaders
+// are LoaderFactory's (src/shell/loading/).
 
 #include <memory>
 
@@ -22,8 +23,8 @@ public:
     virtual std::unique_ptr<ILoader> createLoader() = 0;
 };
 
-// The loaders of hosts without a native layer (the desktop and the browser): nothing to show.
-class BlankLoaderFactory : public ILoaderFactory {
+// Loaders that show nothing: no native object, nothing to release.
+class WebLoaderFactory : public ILoaderFactory {
 public:
     std::unique_ptr<ILoader> createLoader() override;
 };

@@ -7,6 +7,7 @@
 #include "debug/Profiler.h"
 #include "display/scene/ControllerSceneInput.h"
 #include "display/text/edit/EditTextDisplayListTextField.h"
+#include "error/Error.h"
 #include "log/Logger.h"
 
 namespace kestrel {
@@ -319,8 +320,17 @@ void SceneContainer::restoreFrame() {
         reportedLoss_ = false;
         loader_ = loaderFactory_.createLoader();
         loaderObject_ = loader_->getSprite();
-        if (loaderObject_)
-            stage_.addNative(*loaderObject_);
+        if (loaderObject_) {
+            // A stage without a native layer (the web page's canvas) refuses it: the restore
+            // goes on without it.
+            try {
+                stage_.addNative(*loaderObject_);
+            } catch (...) {
+                loaderObject_ = nullptr;
+                Log.warning("scene", "The loading overlay cannot be shown: $(error)",
+                            Record{{"error", CurrentErrorText()}});
+            }
+        }
         notify("restoring");
     }
     if (!device_.is_active())

@@ -6,9 +6,9 @@
 
 #include "ane/TessaroANE.h"
 #include "app/Platform.h"
-#include "app/PreloadProgress.h"
 #include "config/DeveloperData.h"
 #include "error/Error.h"
+#include "log/DebugFormat.h"
 #include "log/Logger.h"
 #include "match3/service/HostSession.h"
 #include "match3/service/app/AppInvokeObserver.h"
@@ -91,14 +91,76 @@ GameLauncher::InstalledOpener::~InstalledOpener() {
     kestrel::VersionChecker::SetAddressOpener(nullptr);
 }
 
+namespace {
+
+kestrel::platform::PageBridge* PageOf(const GameAppSettings& settings) {
+    return settings.page ? settings.page : kestrel::platform::PageBridge::Instance();
+}
+
+// The loading pictures of the store; a store that cannot be made leaves them missing (the
+// game's own start reports the store's failure).
+std::shared_ptr<kestrel::LoadingArt> ReadLoadingArt(const GameAppSettings& settings) {
+    std::shared_ptr<kestrel::IVirtualFileSystem> vfs;
+    try {
+        if (settings.makeVFS)
+            vfs = settings.makeVFS();
+    } catch (...) {
+        kestrel::Log.warning("loading", "The loading pictures' store cannot be opened: $(error)",
+                             kestrel::Record{{"error", kestrel::CurrentErrorText()}});
+    }
+    return kestrel::LoadingArt::Read(std::move(vfs));
+}
+
+kestrel::platform::IStage& StageOf(const kestrel::HostDescription& host) {
+    if (!host.stage)
+        throw kestrel::Error("the host gives no stage");
+    return *host.stage;
+}
+
+kestrel::PreloaderSettings PreloaderOf(const GameAppSettings& settings,
+                                       const kestrel::HostDescription& host) {
+    kestrel::PreloaderSettings out;
+    out.page = PageOf(settings);
+    out.desktopRuntime = host.system.playerType == "Desktop";
+    if (const kestrel::Value* embed = settings.pageParameters.find("embed"))
+        out.embed = embed->isString() ? embed->asString() : kestrel::DebugFormat::Format(*embed);
+    if (settings.environment) {
+        const kestrel::Value address = settings.environment->get("MARKETING_KIT_URL");
+        if (address.isString())
+            out.marketingKitAddress = address.asString();
+    }
+    out.opener = settings.addressOpener;
+    return out;
+}
+
+}  // namespace
+
+GameLauncher::ShownPreloader::ShownPreloader(const GameAppSettings& settings,
+                                             const kestrel::HostDescription& host,
+                                             std::shared_ptr<const kestrel::LoadingArt> art)
+    : preloader(StageOf(host), std::move(art), PreloaderOf(settings, host)) {
+    // The application is native: complete from the start.
+    preloader.applicationComplete();
+}
+
 GameLauncher::GameLauncher(GameAppSettings settings, kestrel::HostDescription host)
     : log_(MakeConfig(), host.web),
+      loadingArt_(ReadLoadingArt(settings)),
+      page_(PageOf(settings)),
+      preloader_(settings, host, loadingArt_),
       hostSession_(settings, host.system),
       opener_(settings.addressOpener),
-      desktopRuntime_(host.system.playerType == "Desktop"),
       application_(MakeConfig(), std::move(host)),
       game_(std::move(settings)) {
     application_.initialize(game_);
+    setOnPreloadFinished([this] {
+        setOnPreloadFinished(nullptr);
+        preloader_.preloader.finish();
+    });
+    setOnProgress(
+        [this](int64_t bytes) { preloader_.preloader.progress(static_cast<double>(bytes)); });
+    game_.context().setLoadingArt(loadingArt_);
+    game_.context().setOnPreload([this] { onPreloadFinished(); });
     game_.context().setOnProgress([this](int64_t bytes) { onProgress(bytes); });
 }
 
@@ -113,9 +175,17 @@ void GameLauncher::invoke(const std::vector<std::string>& args) {
 
 void GameLauncher::onProgress(int64_t contentBytes) {
     contentBytes_ = contentBytes;
-    // The package is on the device: no bytes of an application file are counted.
-    preloadFill_ =
-        kestrel::PreloadProgress::Fill(static_cast<double>(contentBytes), 0, desktopRuntime_);
+    // Copies: a routine may replace itself while it runs.
+    if (const auto progress = onProgress_)
+        progress(contentBytes);
+    kestrel::Preloader::TellPage(page_, "on_preload_progress",
+                                 "[" + std::to_string(contentBytes) + "]");
+}
+
+void GameLauncher::onPreloadFinished() {
+    if (const auto finished = onPreloadFinished_)
+        finished();
+    kestrel::Preloader::TellPage(page_, "on_preload_finished");
 }
 
 std::shared_ptr<kestrel::IVirtualFileSystem> GameLauncher::PackageStore(const std::string& folder) {

@@ -4,11 +4,16 @@
 // launcher), the host session (HostSession::Embed on the platform record of the host's system
 // information, the page's bridge and the developer flags; it also chooses the current themes)
 // before the framework starts, the framework object and the game application, initialised and
-// waiting for the host's frame ticks and key events. The bytes of content
-// loaded at start-up feed the preloader's progress rule (no bar in the desktop runtime). The host
+// waiting for the host's frame ticks and key events. Before all of that (after the log) the
+// preloader goes on the stage over the loading pictures of the content store, which the scene
+// container's loading overlays show too; the launcher is its main object: the bytes of
+// content loaded at start-up reach its progress routine and then the page
+// ("on_preload_progress"), the scripts' end of preloading its finished routine (once) and then
+// the page ("on_preload_finished"). The host
 // installs its services (clock, timers, render host) before it makes a launcher and keeps them
 // while it lives.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +22,9 @@
 #include "app/EnvironmentConfig.h"
 #include "app/KestrelApplication.h"
 #include "match3/app/GameApp.h"
+#include "platform/PageBridge.h"
+#include "shell/loading/LoadingArt.h"
+#include "shell/loading/Preloader.h"
 
 namespace match3 {
 
@@ -49,13 +57,28 @@ public:
     kestrel::KestrelApplication& application() { return application_; }
     GameApp& game() { return game_; }
 
-    // The content bytes last reported and the progress bar's fill for them (none before a
-    // report and in the desktop runtime).
+    // The content bytes last reported.
     int64_t contentBytes() const { return contentBytes_; }
-    std::optional<double> preloadFill() const { return preloadFill_; }
+    kestrel::Preloader& preloader() { return preloader_.preloader; }
+
+    // The preloader's routines: the end of preloading (none: not told) and the content bytes
+    // loaded so far.
+    void setOnPreloadFinished(std::function<void()> callback) {
+        onPreloadFinished_ = std::move(callback);
+    }
+    void setOnProgress(std::function<void(int64_t)> callback) { onProgress_ = std::move(callback); }
 
 private:
     void onProgress(int64_t contentBytes);
+    void onPreloadFinished();
+
+    // The preloader, set up and told that the application is complete before anything of the
+    // main object starts.
+    struct ShownPreloader {
+        ShownPreloader(const GameAppSettings& settings, const kestrel::HostDescription& host,
+                       std::shared_ptr<const kestrel::LoadingArt> art);
+        kestrel::Preloader preloader;
+    };
 
     // The log handlers of ConfigureLog, installed before anything of the launcher logs and
     // removed after everything else of it is gone.
@@ -81,13 +104,16 @@ private:
     };
 
     InstalledLog log_;
+    std::shared_ptr<kestrel::LoadingArt> loadingArt_;
+    kestrel::platform::PageBridge* page_;
+    ShownPreloader preloader_;
     EmbeddedHost hostSession_;
     InstalledOpener opener_;
-    bool desktopRuntime_;
     kestrel::KestrelApplication application_;
     GameApp game_;
     int64_t contentBytes_ = 0;
-    std::optional<double> preloadFill_;
+    std::function<void()> onPreloadFinished_;
+    std::function<void(int64_t)> onProgress_;
 };
 
 }  // namespace match3

@@ -308,6 +308,46 @@ TEST_F(SceneContainerTest, ALossIsReportedOnceAndTheRestoreShowsTheLoaderUntilDr
     EXPECT_EQ(states.size(), 4u);
 }
 
+// A stage without a native layer (the web page's canvas stage) refuses the loader's object: the
+// restore goes on without it and says so.
+TEST_F(SceneContainerTest, AStageThatRefusesTheLoaderRestoresWithoutItAndSaysSo) {
+    struct RefusingStage : platform::HeadlessStage {
+        using HeadlessStage::HeadlessStage;
+        void addNative(platform::INativeStageObject&) override {
+            throw std::runtime_error("no native layer here");
+        }
+        void removeNative(platform::INativeStageObject&) override {
+            throw std::runtime_error("no native layer here");
+        }
+    } stage(host.clock());
+    testing_support::LogCapture log;
+    container =
+        std::make_unique<SceneContainer>(stage, device, 0, true, loaders, inputs(), developer);
+    container->setContextListener([this](const std::string& state) { states.push_back(state); });
+    // A host tick over this stage.
+    const auto frame = [&] {
+        host.clock().advance(16);
+        host.render().deliverDue();
+        stage.frame();
+        Promise::ProcessAll();
+    };
+    frame();
+    frame();
+    frame();
+    host.render().hold(true);
+    host.render().context()->lose();
+    frame();
+    host.render().hold(false);
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(states, (Lines{"lost", "restoring", "restored"}));
+    EXPECT_EQ(trace, (Lines{"loader", "loader disposed"}));
+    ASSERT_EQ(log.at("warning").size(), 1u);
+    EXPECT_EQ(log.at("warning")[0].text,
+              "The loading overlay cannot be shown: no native layer here");
+}
+
 TEST_F(SceneContainerTest, AStageResizeReachesTheSceneOnceTheDeviceHasTheNewBackBuffer) {
     start();
     host.stage().resize(512, 384, 1024, 768);

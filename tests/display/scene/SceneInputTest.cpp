@@ -63,7 +63,7 @@ protected:
     testsupport::MemoryRecords records;
     DeveloperData developer{records};
     RenderDevice device;
-    BlankLoaderFactory loaders;
+    WebLoaderFactory loaders;
     std::unique_ptr<SceneContainer> container;
     DisplayObjectRef p, b;
     eventkit::Journal journal;

@@ -83,7 +83,7 @@ private:
     MemoryRecords records_;
     DeveloperData developer_{records_};
     RenderDevice device_;
-    BlankLoaderFactory loaders_;
+    WebLoaderFactory loaders_;
     std::unique_ptr<SceneContainer> container_;
     long frames_ = 0;
 };
