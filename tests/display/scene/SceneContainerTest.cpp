@@ -346,6 +346,7 @@ TEST_F(SceneContainerTest, AStageThatRefusesTheLoaderRestoresWithoutItAndSaysSo)
     ASSERT_EQ(log.at("warning").size(), 1u);
     EXPECT_EQ(log.at("warning")[0].text,
               "The loading overlay cannot be shown: no native layer here");
+    container.reset();  // before the stage it listens to goes
 }
 
 TEST_F(SceneContainerTest, AStageResizeReachesTheSceneOnceTheDeviceHasTheNewBackBuffer) {
