@@ -74,9 +74,15 @@ TEST_F(PreloaderStartupTest, ThePreloaderShowsFromTheFirstFrameUntilTheScriptsRe
     EXPECT_TRUE(host.stage().natives().empty());
     // The desktop runtime shows no bar.
     EXPECT_EQ(preloader.fill(), std::nullopt);
-    // The store has every loading picture with its parts.
-    for (const auto& line : log.lines)
+    // The store has every loading picture with its parts. (Under node the web build's page
+    // bridge has no page behind it: its notices fail and say so.)
+    for (const auto& line : log.lines) {
+#if defined(__EMSCRIPTEN__)
+        if (line.text.rfind("The page call jsapi_", 0) == 0)
+            continue;
+#endif
         EXPECT_NE(line.sender, "loading") << line.text;
+    }
 }
 
 TEST_F(PreloaderStartupTest, OnAPageTheNoticesComeInOrderAndASecondEndReachesOnlyThePage) {
