@@ -27,6 +27,7 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
@@ -114,6 +115,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       objects_(std::make_unique<FieldObjectList>(*this, fxList)),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()),
+      clock_(std::make_unique<FieldClock>()),
       pickups_(std::make_unique<PickupReports>(*this)),
       covers_(std::make_unique<CoverReports>(*this)),
       snakes_(std::make_unique<SnakeReports>(*this)),
@@ -217,12 +219,9 @@ void GameField::reset() {
     if (pickupController)
         pickupController->onFieldReset(*this);
     buyingMoves_ = false;
-    backgroundLastTimestamp_ = kestrel::platform::Platform::clock().nowMs();
+    clock_->restart();
     tornDown_ = false;
-    fastForward_ = false;
-    fastForwardTime_ = 0;
     willReportError_ = true;
-    backgroundFastForwardTime_ = 0;
     checkpointRequested_ = false;
     buyDialog_ = 0;
 
@@ -256,8 +255,7 @@ void GameField::reset() {
     padlockTasks->reset();
     camera.reset();
 
-    delayedTriggers_.clear();
-    engineDelay_ = 0;
+    clock_->clearHolds();
 }
 
 void GameField::setEngine(std::unique_ptr<Match3Engine> adopted) {
@@ -444,7 +442,7 @@ void GameField::uiWait(double seconds) {
     // Not a number would stop every later delay from holding the engine, and an endless one
     // would hold it for good: both are refused, as a wait of no time.
     if (std::isfinite(seconds))
-        engineDelay_ = seconds;
+        clock_->setEngineDelay(seconds);
     else
         kestrel::Log.warning("game",
                              "Wait: the time is not a finite number of seconds; the field is "
@@ -452,62 +450,25 @@ void GameField::uiWait(double seconds) {
     requireEngine().yield();
 }
 
-int32_t GameField::FrameTicks(double dt) {
-    return static_cast<int32_t>(std::floor(dt * TicksPerSecond + 0.5));
-}
-
-double GameField::QuantizeFrameTime(double dt) {
-    return FrameTicks(dt) / TicksPerSecond;
-}
-
-double GameField::fastForwardSpeed() const {
-    if (!fastForward_)
-        return 1;
-    const double k = fastForwardTime_ / FastForwardFullTime;
-    return (1 - k) + FastForwardMaxSpeed * k;
-}
-
-void GameField::addDelay(double delay) {
-    // A delay that is not a number holds nothing.
-    if (delay > engineDelay_)
-        engineDelay_ = delay;
-}
-
-void GameField::run_delayed(double delay, std::function<void()> fn) {
-    delayedTriggers_.push_back(DelayedTrigger::Make(delay, std::move(fn)));
-}
-
 void GameField::update(double dt, bool playing) {
     if (!std::isfinite(dt) || dt < 0)
         throw kestrel::KestrelError("bad_frame_time",
                                     "GameField.update: the frame time must be a finite number "
                                     "of seconds, at least 0");
-    if (bot_) {
-        const int64_t now = kestrel::platform::Platform::clock().nowMs();
-        const int64_t gap = now - backgroundLastTimestamp_;
-        if (gap >= BackgroundFastForwardThreshold && gap <= BackgroundFastForwardReverseThreshold)
-            backgroundFastForwardTime_ += gap / 1000.0;
-        backgroundLastTimestamp_ = now;
-    }
-    if (backgroundFastForwardTime_ > 0) {
-        dt *= 2;
-        backgroundFastForwardTime_ -= dt;
-    } else if (fastForward_) {
-        fastForwardTime_ = std::min(fastForwardTime_ + dt, FastForwardFullTime);
-        dt *= fastForwardSpeed();
-    }
-    beltPhase_ = std::fmod(beltPhase_ + 0.3 * dt, 1.0);
+    if (bot_)
+        clock_->catchUp();
+    dt = clock_->playedTime(dt);
     shoutouts().update(dt);
 
-    const int32_t ticks = FrameTicks(dt);
-    const double step = ticks / TicksPerSecond;
+    const int32_t ticks = FieldClock::FrameTicks(dt);
+    const double step = ticks / FieldClock::TicksPerSecond;
     kestrel::Device::PreventSleep();
     if (kestrel::LuaState* lua = resources.lua.get()) {
         lua->pushBoolean(primary_);
         lua->setGlobal("IsMainField");
     }
-    engineDelay_ -= dt;
-    runDelayedTriggers(dt);
+    clock_->elapseHold(dt);
+    clock_->runDelayedTriggers(dt);
     validateCells();
     if (playing)
         stepStateMachine(dt, ticks, step);
@@ -524,22 +485,6 @@ void GameField::update(double dt, bool playing) {
     shoutouts().prerender();
     if (view)
         view->update(step);
-}
-
-void GameField::runDelayedTriggers(double dt) {
-    // By index over the list as it grows: a trigger appended by a function runs in this pass.
-    for (size_t i = 0; i < delayedTriggers_.size();) {
-        DelayedTrigger& trigger = delayedTriggers_[i];
-        trigger.delay -= dt;
-        if (!(trigger.delay <= 0)) {
-            ++i;
-            continue;
-        }
-        std::function<void()> fn = std::move(trigger.fn);
-        delayedTriggers_.erase(delayedTriggers_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (fn)
-            fn();
-    }
 }
 
 void GameField::nudge(double dt) {
@@ -582,7 +527,7 @@ void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
             if (interactive_)
                 advancePlayerSleep(step);
             if (bot_)
-                bot_->update(step, backgroundFastForwardTime_ > 0);
+                bot_->update(step, clock_->backgroundFastForwardTime() > 0);
             hinter.update(step);
             break;
         case StateProcessing:
@@ -624,16 +569,16 @@ void GameField::stepProcessing(double dt, int32_t ticks) {
     camera.update(dt);
     if (cameraMoving || speech.isBlocking())
         return;
-    if (engineDelay_ > 0) {
-        engineDelay_ -= dt;
+    if (clock_->isHolding()) {
+        clock_->elapseHold(dt);
         return;
     }
     if (!engine)
         return;
     if (&engine->state() == &EngineState::Yield) {
-        lastTimestamp = engine->timestamp();
+        clock_->lastTimestamp = engine->timestamp();
         interaction.setReadyForMove(true);
-        simulate(lastTimestamp + ticks);
+        simulate(clock_->lastTimestamp + ticks);
         validateCells();
         return;
     }
@@ -668,7 +613,7 @@ void GameField::endGame(bool finish) {
     quests.commit();
     observer_->onGameEnded(*this);
     if (finish)
-        gameCallback.finish(backgroundFastForwardTime_);
+        gameCallback.finish(clock_->backgroundFastForwardTime());
 }
 
 void GameField::becomesReadyForMove() {
@@ -701,7 +646,7 @@ bool GameField::willBeAcceptingMoves() const {
 
 bool GameField::isProcessingBlocked() const {
     return shoutouts().isBlocking() || camera.isBlocking() || speech.isBlocking() ||
-           engineDelay_ > 0;
+           clock_->isHolding();
 }
 
 bool GameField::willAcceptSwap() const {
@@ -719,7 +664,7 @@ void GameField::touchEngine() {
     if (refusedInsideEngine("touchEngine") || !engine)
         return;
     startProcessing();
-    lastTimestamp = engine->timestamp();
+    clock_->lastTimestamp = engine->timestamp();
 }
 
 void GameField::forceFinish() {

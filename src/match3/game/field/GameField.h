@@ -88,6 +88,7 @@ class EngineLoader;
 class EngineMove;
 class ExplosionReports;
 class FieldCellLookup;
+class FieldClock;
 class FieldIcons;
 class FieldObject;
 class FieldObjectList;
@@ -140,28 +141,12 @@ class TileRenderer;
 class TurnReports;
 class WaveSpawner;
 
-// A function run once its delay (seconds of the field's frame time) has gone by.
-struct DelayedTrigger {
-    double delay = 0;
-    std::function<void()> fn;
-
-    static DelayedTrigger Make(double delay, std::function<void()> fn) {
-        return DelayedTrigger{delay, std::move(fn)};
-    }
-};
-
 class GameField : public IMatch3EngineListener {
 public:
     // Starts the playback of a named sound for the game; may answer null.
     using SoundCallback =
         std::function<std::shared_ptr<kestrel::AudioPlayback>(const std::string& name)>;
 
-    static constexpr double FastForwardMaxSpeed = 1.5;
-    static constexpr double FastForwardFullTime = 3;
-    static constexpr int64_t BackgroundFastForwardThreshold = 10000;
-    static constexpr int64_t BackgroundFastForwardReverseThreshold = 86400000;
-    // Engine ticks a second.
-    static constexpr double TicksPerSecond = 10000;
     // Cells of the window at the active frame's corner that idle nudges pick from, and the
     // most nudges one frame makes.
     static constexpr int32_t NudgeWindow = 9;
@@ -262,28 +247,9 @@ public:
     // before anything runs. The state machine steps only while `playing`.
     void update(double dt, bool playing);
     void update(double dt) { update(dt, true); }
-    // The frame time in whole engine ticks, halves up.
-    static int32_t FrameTicks(double dt);
-    // The frame time the pass runs with: FrameTicks seconds.
-    static double QuantizeFrameTime(double dt);
-
-    // Clock.
-    void addDelay(double delay);
-    void run_delayed(double delay, std::function<void()> fn);
-    // The view-side delay of an engine time inside the current engine step.
-    double getTimestampDelta(int32_t timestamp) const {
-        return (timestamp - lastTimestamp) / TicksPerSecond;
-    }
-    static double convertVelocity(double velocity) { return velocity / TicksPerSecond; }
-    void enableFastForward() { fastForward_ = true; }
-    // The speed factor of the fast-forward ramp now (1 while it is off).
-    double fastForwardSpeed() const;
-    double engineDelay() const { return engineDelay_; }
-    // Sets the engine hold (not raised): what is held before no longer counts.
-    void setEngineDelay(double delay) { engineDelay_ = delay; }
-    double backgroundFastForwardTime() const { return backgroundFastForwardTime_; }
-    double beltPhase() const { return beltPhase_; }
-    size_t delayedTriggerCount() const { return delayedTriggers_.size(); }
+    // The clock (clock/FieldClock): the frame time in engine ticks, the engine hold
+    // (addDelay), the delayed triggers, fast-forward and catch-up, the belt phase.
+    FieldClock& clock() const { return *clock_; }
 
     // Life and options.
     void tearDown();
@@ -623,8 +589,6 @@ public:
     // Nudges the object shown on an engine cell and answers its extra pause in seconds (NaN
     // for none). Set by the mapping of engine pieces to objects; without it nothing is nudged.
     std::function<double(EngineCell& cell)> objectNudger;
-    // The engine tick at the start of the current engine step.
-    int32_t lastTimestamp = 0;
 
 private:
     std::unique_ptr<DecorObjectSet> decorSet_;
@@ -666,7 +630,6 @@ private:
     // leave it with the presenter.
     void addGroundViews();
     void removeGroundViews();
-    void runDelayedTriggers(double dt);
     void nudge(double dt);
     double nudgeOne();
     void stepStateMachine(double dt, int32_t ticks, double step);
@@ -723,12 +686,6 @@ private:
     bool tutorial_ = false;
     bool allowTutorialHint_ = false;
 
-    double engineDelay_ = 0;
-    bool fastForward_ = false;
-    double fastForwardTime_ = 0;
-    double backgroundFastForwardTime_ = 0;
-    int64_t backgroundLastTimestamp_ = 0;
-    double beltPhase_ = 0;
     double nextNudgeDelay_ = 0;
     double playerSleepTime_ = 0;
 
@@ -741,7 +698,7 @@ private:
     // The buy-moves dialog the field waits for (0: none); each dialog gets a new number.
     uint64_t buyDialog_ = 0;
     uint64_t lastBuyDialog_ = 0;
-    std::vector<DelayedTrigger> delayedTriggers_;
+    std::unique_ptr<FieldClock> clock_;
 
     // The pre-level boosts' start the screen's callback answers (0: none); each start gets a
     // new number, so that a callback acts once and only for its own start.

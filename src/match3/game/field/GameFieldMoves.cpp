@@ -41,6 +41,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/MoveReports.h"
@@ -101,7 +102,7 @@ bool GameField::submitToEngine(EngineMove& move) {
     const bool checkpoint = checkpointRequested_;
     startProcessing();
     checkpointRequested_ = true;
-    lastTimestamp = engine->timestamp();
+    clock_->lastTimestamp = engine->timestamp();
     moves_->holdEcho();
     bool accepted = false;
     ++engineCalls_;
@@ -200,7 +201,7 @@ bool GameField::tryDebugDestroy(EngineCell& cell, bool cascade) {
         return false;
     startProcessing();
     checkpointRequested_ = true;
-    lastTimestamp = engine->timestamp();
+    clock_->lastTimestamp = engine->timestamp();
     ++engineCalls_;
     try {
         engine->debugDestroy(cell, cascade);
@@ -235,13 +236,13 @@ void GameField::prelevelBoostersStart() {
 }
 
 void GameField::prelevelBoostersFinish() {
-    if (!delayedTriggers_.empty()) {
+    if (clock_->delayedTriggerCount() > 0) {
         double longest = 0;
-        for (const DelayedTrigger& trigger : delayedTriggers_)
+        for (const DelayedTrigger& trigger : clock_->delayedTriggers())
             longest = std::max(longest, trigger.delay);
         state_ = StateWaitBoosters;
         // Added last, it runs right after the last chip change has been shown.
-        run_delayed(longest, [this] {
+        clock_->run_delayed(longest, [this] {
             if (state_ == StateWaitBoosters)
                 state_ = StateProcessing;
         });

@@ -32,6 +32,7 @@
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
@@ -901,7 +902,7 @@ void GameField::turnBegins(int32_t turn) {
     observer_->onTurnBegins(*this, turn);
     checkpointRequested_ = true;
     startProcessing();
-    lastTimestamp = requireEngine().timestamp();
+    clock_->lastTimestamp = requireEngine().timestamp();
 }
 
 void GameField::turnEnds(bool split) {

@@ -26,6 +26,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellMappings.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/plate/FieldPlates.h"
@@ -61,11 +62,11 @@ std::string Snapshot(GameField& f) {
     std::snprintf(text, sizeof text,
                   "ff=%g torn=%d shout=%d speech=%zu chip=%d | state=%d ready=%d cause=%d "
                   "request=%d | anchors=%zu | camera=%d triggers=%zu hold=%g",
-                  f.fastForwardSpeed(), f.isTornDown(), f.shoutouts().isBlocking(),
+                  f.clock().fastForwardSpeed(), f.isTornDown(), f.shoutouts().isBlocking(),
                   f.speech.queued(), f.chipEventTarget() != nullptr, f.state(),
                   f.interaction.readyForMove(), f.eventContext.current(),
                   f.hinter.requestedHint() != nullptr, f.cellMappings().anchorCount(),
-                  f.camera.isActive(), f.delayedTriggerCount(), f.engineDelay());
+                  f.camera.isActive(), f.clock().delayedTriggerCount(), f.clock().engineDelay());
     return text;
 }
 
@@ -176,7 +177,7 @@ protected:
 TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObjectsThenCamera) {
     ASSERT_NO_FATAL_FAILURE(openDemo());
     // Everything a reset clears, set.
-    field().enableFastForward();
+    field().clock().enableFastForward();
     field().update(1, false);
     field().tearDown();
     ASSERT_TRUE(field().shoutouts().startShoutout("WellDone"));
@@ -187,8 +188,8 @@ TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObj
     field().onExplosionPropagateBegin(nullptr, nullptr);
     field().hinter.requestHint(&HintType::Move);
     field().startProcessing();
-    field().addDelay(0.5);
-    field().run_delayed(1, [] {});
+    field().clock().addDelay(0.5);
+    field().clock().run_delayed(1, [] {});
     RemovalSpy object(spy.told);
     field().addObject(object);
     watch();
@@ -287,12 +288,12 @@ TEST_F(GameFieldLoadTest, AWaitOfTwoSecondsLetsTheEngineStepAgainAfterOneSecond)
     ASSERT_NO_FATAL_FAILURE(openDemo());
     ASSERT_TRUE(harness.submitBestMove());
     field().onUIWait(2);
-    EXPECT_EQ(field().engineDelay(), 2);
+    EXPECT_EQ(field().clock().engineDelay(), 2);
     const int32_t start = engine().timestamp();
     for (int i = 0; i < 8; ++i)
         harness.step(0.125);
     EXPECT_EQ(engine().timestamp(), start) << "held for 1 s of frame time";
-    EXPECT_EQ(field().engineDelay(), 0);
+    EXPECT_EQ(field().clock().engineDelay(), 0);
     harness.step(0.125);
     EXPECT_GT(engine().timestamp(), start);
 }
@@ -318,10 +319,10 @@ TEST_F(GameFieldLoadTest, AWaitSetsTheHoldOnThePlayersFieldAndSayLogsTheMessage)
         SCOPED_TRACE(c.name);
         field().reset();
         field().setInteractive(c.interactive);
-        field().addDelay(1);
+        field().clock().addDelay(1);
         testing_support::LogCapture capture;
         field().onUIWait(c.seconds);
-        EXPECT_EQ(field().engineDelay(), c.hold);
+        EXPECT_EQ(field().clock().engineDelay(), c.hold);
         Lines warnings;
         for (const auto& line : capture.at("warning")) {
             EXPECT_EQ(line.sender, "game");
@@ -329,8 +330,8 @@ TEST_F(GameFieldLoadTest, AWaitSetsTheHoldOnThePlayersFieldAndSayLogsTheMessage)
         }
         EXPECT_EQ(warnings, c.warnings);
         // A refused time leaves the hold working: a longer one still raises it.
-        field().addDelay(5);
-        EXPECT_EQ(field().engineDelay(), 5);
+        field().clock().addDelay(5);
+        EXPECT_EQ(field().clock().engineDelay(), 5);
     }
     for (bool interactive : {true, false}) {
         field().setInteractive(interactive);
@@ -441,7 +442,7 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
         // The script's start waits 1 s at once; the opponent's script goes on to its wave,
         // whose sweep holds the engine.
         EXPECT_EQ(
-            field().engineDelay(),
+            field().clock().engineDelay(),
             interactive ? 1 : field().waveSpawner.latestStart() + field().constants.WaveSpawnTime);
         int frames = interactive ? 2 : 1;
         while (frames < 5000 && !ready()) {

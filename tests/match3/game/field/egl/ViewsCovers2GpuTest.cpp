@@ -22,6 +22,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/SnakePieceObject.h"
 #include "match3/game/field/tile/chest/BankObject.h"
@@ -169,7 +170,7 @@ TEST_F(ViewsCovers3GpuTest, ADestroyedButterflyLosesItsLinksOnceRevalidated) {
     hideButterflies();
     Cover* cover = coverAt(1, 0, CoverLayer::Butterfly);
     ASSERT_NE(cover, nullptr);
-    cover->destroyTimestamp = harness.field().lastTimestamp;
+    cover->destroyTimestamp = harness.field().clock().lastTimestamp;
     for (int32_t row = 0; row < 2; ++row)
         harness.field().updateCellTile(row, 0);
     settle(SettleFrames);
