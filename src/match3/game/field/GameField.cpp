@@ -59,6 +59,7 @@
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
+#include "match3/game/field/turn/TurnFlow.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/OrderTokenPool.h"
@@ -115,6 +116,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       objects_(std::make_unique<FieldObjectList>(*this, fxList)),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()),
+      flow_(std::make_unique<TurnFlow>(*this)),
       clock_(std::make_unique<FieldClock>()),
       pickups_(std::make_unique<PickupReports>(*this)),
       covers_(std::make_unique<CoverReports>(*this)),
@@ -201,7 +203,7 @@ void GameField::tearDown() {
     shoutouts().clearAll();
     speech.clearAll();
     hinter.reset();
-    tornDown_ = true;
+    flow_->tearDown();
 }
 
 bool GameField::refusedInsideEngine(const char* operation) const {
@@ -218,12 +220,9 @@ void GameField::reset() {
     // The flights of the board that goes deliver nothing.
     if (pickupController)
         pickupController->onFieldReset(*this);
-    buyingMoves_ = false;
+    flow_->reset();
     clock_->restart();
-    tornDown_ = false;
     willReportError_ = true;
-    checkpointRequested_ = false;
-    buyDialog_ = 0;
 
     plates.borders.reset();
     quests.reset();
@@ -236,7 +235,7 @@ void GameField::reset() {
     if (overlay_)
         overlay_->reset();
 
-    state_ = StateNothing;
+    flow_->setState(StateNothing);
     interaction.setReadyForMove(false);
     eventContext.reset();
     hinter.reset();
@@ -286,7 +285,7 @@ void GameField::loadFromEngine() {
     bot_ = nullptr;
     reloadFromEngine();
     if (&board.state() == &EngineState::Yield)
-        checkpointRequested_ = true;
+        flow_->setCheckpointRequested(true);
 }
 
 Match3Engine& GameFieldEngine::require() const {
@@ -313,14 +312,14 @@ void GameField::reloadFromEngine() {
     decorSet.reload(engine->field().decor().list());
     const EngineState& engineState = engine->state();
     if (&engineState == &EngineState::Yield) {
-        state_ = StateProcessing;
+        flow_->setState(StateProcessing);
         interaction.setReadyForMove(true);
     } else if (&engineState == &EngineState::ReadyForMove) {
-        state_ = StateReadyForMove;
+        flow_->setState(StateReadyForMove);
         interaction.setReadyForMove(true);
-        becomesReadyForMove();
+        flow_->becomesReadyForMove();
     } else {
-        state_ = StateEnded;
+        flow_->setState(StateEnded);
         interaction.setReadyForMove(false);
     }
     if (interactive_ && overlay_)
@@ -471,7 +470,7 @@ void GameField::update(double dt, bool playing) {
     clock_->runDelayedTriggers(dt);
     validateCells();
     if (playing)
-        stepStateMachine(dt, ticks, step);
+        flow_->update(dt, ticks, step);
     nudge(dt);
     magicBoxManager.update(ticks);
     interaction.update(dt);
@@ -517,83 +516,6 @@ double GameField::nudgeOne() {
     return objectNudger(*cell);
 }
 
-void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
-    switch (state_) {
-        case StateReadyForMove:
-            if (tornDown_) {
-                state_ = StateNothing;
-                break;
-            }
-            if (interactive_)
-                advancePlayerSleep(step);
-            if (bot_)
-                bot_->update(step, clock_->backgroundFastForwardTime() > 0);
-            hinter.update(step);
-            break;
-        case StateProcessing:
-            stepProcessing(dt, ticks);
-            break;
-        case StateWaitForBuyMoves:
-            if (buyingMoves_)
-                break;
-            if (engine && &engine->state() == &EngineState::GameOver)
-                endGame(true);
-            else
-                state_ = StateProcessing;
-            break;
-        default:
-            break;
-    }
-}
-
-void GameField::advancePlayerSleep(double step) {
-    if (!engine || !engine->uiActions().hasActionFor(UIActionEvent::PlayerSleeping))
-        return;
-    // Names first: a special action may change the list.
-    std::vector<std::string> due;
-    const double from = playerSleepTime_;
-    engine->uiActions().visitUIActions(UIActionEvent::PlayerSleeping, [&](UIAction& action) {
-        const auto* sleeping = dynamic_cast<const UIActionPlayerSleeping*>(&action);
-        if (sleeping && sleeping->time() >= from && sleeping->time() < from + step)
-            due.push_back(action.specialAction());
-    });
-    for (const std::string& action : due)
-        peformSpecialAction(action);
-    playerSleepTime_ += step;
-}
-
-void GameField::stepProcessing(double dt, int32_t ticks) {
-    if (shoutouts().isBlocking())
-        return;
-    const bool cameraMoving = camera.isBlocking();
-    camera.update(dt);
-    if (cameraMoving || speech.isBlocking())
-        return;
-    if (clock_->isHolding()) {
-        clock_->elapseHold(dt);
-        return;
-    }
-    if (!engine)
-        return;
-    if (&engine->state() == &EngineState::Yield) {
-        clock_->lastTimestamp = engine->timestamp();
-        interaction.setReadyForMove(true);
-        simulate(clock_->lastTimestamp + ticks);
-        validateCells();
-        return;
-    }
-    observer_->onTurnProcessingEnds(*this);
-    if (&engine->state() == &EngineState::ReadyForMove) {
-        becomesReadyForMove();
-        state_ = StateReadyForMove;
-        interaction.setReadyForMove(true);
-    } else {
-        endGame(true);
-    }
-    // What the reports changed shows in this frame.
-    validateCells();
-}
-
 void GameField::simulate(int32_t target) {
     ++engineCalls_;
     try {
@@ -607,26 +529,6 @@ void GameField::simulate(int32_t target) {
     --engineCalls_;
 }
 
-void GameField::endGame(bool finish) {
-    state_ = StateEnded;
-    interaction.setReadyForMove(false);
-    quests.commit();
-    observer_->onGameEnded(*this);
-    if (finish)
-        gameCallback.finish(clock_->backgroundFastForwardTime());
-}
-
-void GameField::becomesReadyForMove() {
-    if (checkpointRequested_) {
-        checkpointRequested_ = false;
-        record.makeCheckpoint();
-    }
-    playerSleepTime_ = 0;
-    if (engine)
-        hinter.requestHint(engine->hint().hintRequest);
-    allowTutorialHint_ = true;
-}
-
 bool GameField::isTurnInProgress() const {
     return engine && &engine->state() == &EngineState::Yield;
 }
@@ -636,8 +538,9 @@ bool GameField::isWaitingForTurn() const {
 }
 
 bool GameField::isReadyToAcceptMove() const {
-    return state_ == StateReadyForMove ||
-           (state_ == StateProcessing && config_.allowNonBlockingMoves);
+    const int32_t state = flow_->state();
+    return state == StateReadyForMove ||
+           (state == StateProcessing && config_.allowNonBlockingMoves);
 }
 
 bool GameField::willBeAcceptingMoves() const {
@@ -651,13 +554,40 @@ bool GameField::isProcessingBlocked() const {
 
 bool GameField::willAcceptSwap() const {
     return engine && engine->moveProcessor().willAcceptInteract() &&
-           (state_ == StateReadyForMove || state_ == StateProcessing) && !isProcessingBlocked();
+           (flow_->state() == StateReadyForMove || flow_->state() == StateProcessing) &&
+           !isProcessingBlocked();
+}
+
+int32_t GameField::state() const {
+    return flow_->state();
+}
+
+bool GameField::isEnded() const {
+    return flow_->state() == StateEnded;
+}
+
+bool GameField::isBuyingMoves() const {
+    return flow_->isBuyingMoves();
+}
+
+bool GameField::isTornDown() const {
+    return flow_->isTornDown();
+}
+
+bool GameField::allowTutorialHint() const {
+    return flow_->allowTutorialHint();
+}
+
+double GameField::playerSleepTime() const {
+    return flow_->playerSleepTime();
+}
+
+void GameField::wakePlayer() {
+    flow_->wakePlayer();
 }
 
 void GameField::startProcessing() {
-    state_ = StateProcessing;
-    interaction.setReadyForMove(true);
-    hinter.discard();
+    flow_->startProcessing();
 }
 
 void GameField::touchEngine() {
@@ -678,7 +608,7 @@ void GameField::skipHint() {
     hinter.skipTutorial();
     if (overlay_)
         overlay_->updateHighlight(GameScreenOverlay::PriorityHighest, false, nullptr);
-    allowTutorialHint_ = false;
+    flow_->denyTutorialHint();
 }
 
 void GameField::reportError(std::string_view what, std::string_view description,

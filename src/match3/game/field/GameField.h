@@ -138,6 +138,7 @@ class Subchip;
 class SubchipView;
 class Tile;
 class TileRenderer;
+class TurnFlow;
 class TurnReports;
 class WaveSpawner;
 
@@ -276,20 +277,21 @@ public:
     void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }
 
     // States and moves.
-    int32_t state() const { return state_; }
-    bool isEnded() const { return state_ == StateEnded; }
+    // The turn flow (turn/TurnFlow) owns the state and its machine.
+    int32_t state() const;
+    bool isEnded() const;
     bool isTurnInProgress() const;
     bool isWaitingForTurn() const;
     bool isReadyToAcceptMove() const;
     bool willBeAcceptingMoves() const;
     bool isProcessingBlocked() const;
     bool willAcceptSwap() const;
-    bool isBuyingMoves() const { return buyingMoves_; }
+    bool isBuyingMoves() const;
 
     // A touch begins on the field: false while a modal speech blocks the board.
     bool onTouched();
-    bool isTornDown() const { return tornDown_; }
-    bool allowTutorialHint() const { return allowTutorialHint_; }
+    bool isTornDown() const;
+    bool allowTutorialHint() const;
 
     // Turn flow operations.
     void startProcessing();
@@ -304,9 +306,9 @@ public:
     // number or a text (the triggers take no flags); then processing begins and the action is
     // recorded. False, with nothing recorded, otherwise.
     bool peformSpecialAction(const std::string& action, const kestrel::ValueArray& params = {});
-    double playerSleepTime() const { return playerSleepTime_; }
+    double playerSleepTime() const;
     // The player acted: the idle time starts again.
-    void wakePlayer() { playerSleepTime_ = 0; }
+    void wakePlayer();
     // Quest event of value 1 (inert on the opponent's field).
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
 
@@ -618,6 +620,8 @@ public:
 
 private:
     struct Reports;
+    // The turn flow steps the engine through the engine-call boundary below.
+    friend class TurnFlow;
     // Reached by the factories' tests.
     friend struct GameFieldFactoriesProbe;
 
@@ -632,13 +636,6 @@ private:
     void removeGroundViews();
     void nudge(double dt);
     double nudgeOne();
-    void stepStateMachine(double dt, int32_t ticks, double step);
-    void stepProcessing(double dt, int32_t ticks);
-    // The player's idle time on the player's field, waiting for a move: each player-sleeping
-    // action of the level whose time falls in this step runs its special action.
-    void advancePlayerSleep(double step);
-    void becomesReadyForMove();
-    void endGame(bool finish);
     // The frame step's engine call: an exception leaving simulate is reported.
     void simulate(int32_t target);
     // Logs and answers true inside an engine call.
@@ -657,15 +654,8 @@ private:
 
     // The engine submission shared by moves and boosters (GameFieldMoves.cpp).
     bool submitToEngine(EngineMove& move);
-    void prelevelBoostersStart();
-    void prelevelBoostersFinish();
 
-    // Turn flow handlers.
-    void turnBegins(int32_t turn);
-    void turnEnds(bool split);
-    void gameOverOutOfMoves();
-    void gameOver();
-    void buyMovesResult(uint64_t dialog, int32_t count, bool bought);
+    // The chip event stack of the explosion reports.
     void pushChipEvent(Chip* chip, const ChipEvent* event);
     void popChipEvent();
 
@@ -684,26 +674,13 @@ private:
     AbstractBot* bot_ = nullptr;
     bool interactive_ = false;
     bool tutorial_ = false;
-    bool allowTutorialHint_ = false;
 
     double nextNudgeDelay_ = 0;
-    double playerSleepTime_ = 0;
 
-    int32_t state_ = StateNothing;
-    bool tornDown_ = false;
-    bool buyingMoves_ = false;
-    bool checkpointRequested_ = false;
+    std::unique_ptr<TurnFlow> flow_;
     bool willReportError_ = false;
     int engineCalls_ = 0;
-    // The buy-moves dialog the field waits for (0: none); each dialog gets a new number.
-    uint64_t buyDialog_ = 0;
-    uint64_t lastBuyDialog_ = 0;
     std::unique_ptr<FieldClock> clock_;
-
-    // The pre-level boosts' start the screen's callback answers (0: none); each start gets a
-    // new number, so that a callback acts once and only for its own start.
-    uint64_t boostsStart_ = 0;
-    uint64_t lastBoostsStart_ = 0;
 
     const ChipEvent* chipEvent_ = nullptr;
     Chip* chipEventTarget_ = nullptr;

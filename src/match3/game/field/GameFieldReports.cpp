@@ -52,6 +52,7 @@
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/GuidanceReports.h"
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
+#include "match3/game/field/turn/TurnFlow.h"
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/level/Level.h"
 #include "match3/level/LevelMode.h"
@@ -86,9 +87,9 @@ struct GameField::Reports : ReportDefaults {
         f.reportError(what, description, related);
     }
 
-    void onTurnBegins(int32_t turn) { f.turnBegins(turn); }
-    void onTurnEnds() { f.turnEnds(true); }
-    void onTurnResets() { f.turnEnds(false); }
+    void onTurnBegins(int32_t turn) { f.flow_->turnBegins(turn); }
+    void onTurnEnds() { f.flow_->turnEnds(true); }
+    void onTurnResets() { f.flow_->turnEnds(false); }
     void onMovesLeftChanged(int32_t movesLeft) { f.observer_->onMovesChanged(f, movesLeft); }
     void onShowTutorialDialog(std::string_view symbol, std::string_view text) {
         if (f.interactive_)
@@ -105,8 +106,8 @@ struct GameField::Reports : ReportDefaults {
         if (needValeSplash && f.shoutouts().startShoutout("ValeSplash"))
             f.requireEngine().yield();
     }
-    void onGameOver() { f.gameOver(); }
-    void onGameOverOutOfMoves() { f.gameOverOutOfMoves(); }
+    void onGameOver() { f.flow_->gameOver(); }
+    void onGameOverOutOfMoves() { f.flow_->gameOverOutOfMoves(); }
 
     void onMoveFieldFrame(FieldFrame* frame) { f.moveFieldFrame(frame); }
     void onCameraLock() { f.cameraReport(CameraNotification::Lock()); }
@@ -127,7 +128,7 @@ struct GameField::Reports : ReportDefaults {
         if (booster)
             f.moves_->boosterApplied(*booster);
     }
-    void onPrelevelBoostersStart() { f.prelevelBoostersStart(); }
+    void onPrelevelBoostersStart() { f.flow_->prelevelBoostersStart(); }
     void onPrelevelBoosterActivateBegin(const PrelevelBoost*) {
         f.moves_->prelevelBoosterActivateBegins();
     }
@@ -139,7 +140,7 @@ struct GameField::Reports : ReportDefaults {
         if (boost)
             f.moves_->prelevelBoosterActivateEnd(*boost);
     }
-    void onPrelevelBoostersFinish() { f.prelevelBoostersFinish(); }
+    void onPrelevelBoostersFinish() { f.flow_->prelevelBoostersFinish(); }
     void onCharacterBumps(CharacterChip* character, EngineCell* cell) {
         if (character && cell)
             f.moves_->characterBumps(*character, *cell);
@@ -887,114 +888,6 @@ void GameField::popChipEvent() {
     chipEvent_ = chipEvents_.back().first;
     chipEventTarget_ = chipEvents_.back().second;
     chipEvents_.pop_back();
-}
-
-void GameField::turnBegins(int32_t turn) {
-    if (interactive_) {
-        quests.startTurn();
-        QuestEvent& event = raise("turn_begin").add("turn", turn);
-        const Level* level = requireEngine().level();
-        if (level && level->info.mode)
-            event.add("mode", std::string(level->info.mode->id));
-        event.submit();
-    }
-    runFX("TurnBegin");
-    observer_->onTurnBegins(*this, turn);
-    checkpointRequested_ = true;
-    startProcessing();
-    clock_->lastTimestamp = requireEngine().timestamp();
-}
-
-void GameField::turnEnds(bool split) {
-    const int32_t turn = requireEngine().turn();
-    record.setScoreAtTurn(turn, requireEngine().score());
-    raise("turn_end").add("turn", turn).submit();
-    observer_->onTurnEnds(*this, turn);
-    if (!split)
-        return;
-    if (interactive_) {
-        switch (requireEngine().movesLeft) {
-            case 1:
-                shoutouts().startShoutout("MovesOne");
-                break;
-            case 2:
-                shoutouts().startShoutout("MovesTwo");
-                break;
-            case 5:
-                shoutouts().startShoutout("MovesFive");
-                break;
-            default:
-                break;
-        }
-    }
-    record.onTurnSplit();
-}
-
-void GameField::gameOver() {
-    record.setScoreAtTurn(requireEngine().turn(), requireEngine().score());
-    const Match3Environment& env = requireEngine().env();
-    if (env.scoreGoal > 0 && requireEngine().score() < env.scoreGoal)
-        return;
-    if (!env.allowFinish && shoutouts().startShoutout("WellDone"))
-        requireEngine().yield();
-}
-
-void GameField::gameOverOutOfMoves() {
-    if (!interactive_ || !requireEngine().env().allowBuyMoves)
-        return;
-    buyingMoves_ = true;
-    state_ = StateWaitForBuyMoves;
-    const uint64_t dialog = ++lastBuyDialog_;
-    buyDialog_ = dialog;
-    std::weak_ptr<GameField*> self = self_;
-    const auto answer = [self, dialog](int32_t count, bool bought) {
-        const std::shared_ptr<GameField*> field = self.lock();
-        if (!field || *field == nullptr) {
-            kestrel::Log.warning(LogSender, "A buy-moves dialog answered after its field was gone");
-            return;
-        }
-        (*field)->buyMovesResult(dialog, count, bought);
-    };
-    observer_->onShowBuyMovesDialog(
-        *this, [answer](int32_t count) { answer(count, true); }, [answer] { answer(0, false); });
-    requireEngine().yield();
-}
-
-void GameField::buyMovesResult(uint64_t dialog, int32_t count, bool bought) {
-    const char* result = bought ? "bought" : "canceled";
-    if (dialog != buyDialog_ || !buyingMoves_ || state_ != StateWaitForBuyMoves) {
-        kestrel::Log.warning(LogSender,
-                             "The buy-moves dialog's $(result) came when the field no longer "
-                             "waits for that dialog",
-                             kestrel::Record{{"result", std::string(result)}});
-        return;
-    }
-    // No purchase, and no second answer to wait for either.
-    if (bought && count < 1) {
-        kestrel::Log.warning(LogSender,
-                             "The buy-moves dialog bought $(count) moves: a purchase adds 1 or "
-                             "more; taken as a cancel",
-                             kestrel::Record{{"count", count}});
-        bought = false;
-    }
-    if (bought) {
-        if (refusedInsideEngine("bought"))
-            return;
-        record.blockUndo();
-        ++engineCalls_;
-        try {
-            requireEngine().addExtraMoves(count);
-        } catch (const std::exception& e) {
-            --engineCalls_;
-            reportError("buy_moves_failed", e.what(), nullptr);
-            buyingMoves_ = false;
-            buyDialog_ = 0;
-            return;
-        }
-        --engineCalls_;
-    }
-    buyingMoves_ = false;
-    buyDialog_ = 0;
 }
 
 }  // namespace match3
