@@ -7,14 +7,14 @@
 //
 // The frame step (update): catch-up of missed time while a bot plays, the fast-forward ramp,
 // belt phase, shoutouts, then the engine step of the frame time rounded to whole engine ticks
-// (1/10000 s), the engine hold (engineDelay) and the delayed triggers, the presenter's state
-// machine (which runs the engine while it processes), idle nudges, interaction, speech, the
-// animation list, the objects (object/FieldObjectList: preupdate, update, the dead removed
-// after the update walk, prerender), the padlocks and liquids, the shoutouts' prerender and the
-// view. Objects run in the order they were added; objects added during a pass join it from the
-// next step on, objects removed during it are skipped. The state machine's processing step holds
-// the engine while a modal shoutout, a camera move, a modal speech bubble or a delay holds it; a
-// delay then elapses twice a frame.
+// (1/10000 s), the engine hold (engineDelay) and the delayed triggers (clock/FieldClock), the
+// presenter's state machine (turn/TurnFlow, which runs the engine while it processes), idle nudges,
+// interaction, speech, the animation list, the objects (object/FieldObjectList: preupdate, update,
+// the dead removed after the update walk, prerender), the padlocks and liquids, the shoutouts'
+// prerender and the view. Objects run in the order they were added; objects added during a pass
+// join it from the next step on, objects removed during it are skipped. The state machine's
+// processing step holds the engine while a modal shoutout, a camera move, a modal speech bubble or
+// a delay holds it; a delay then elapses twice a frame.
 //
 // Inside an engine call (a report, simulate) the operations that change the engine or the
 // board's load (reset, loading an engine, touchEngine, forceFinish, bought moves) are refused
@@ -69,8 +69,6 @@ class CameraNotification;
 class CellEdge;
 class CellLayerObject;
 class CellLayerView;
-class CellLoadRecord;
-class CellMappings;
 class CellObject;
 class CellStreaming;
 class Chip;
@@ -87,7 +85,6 @@ class EngineCell;
 class EngineLoader;
 class EngineMove;
 class ExplosionReports;
-class FieldCellLookup;
 class FieldClock;
 class FieldIcons;
 class FieldObject;
@@ -111,7 +108,6 @@ class Hinter;
 class IPickupController;
 class ITaskObserver;
 class InteractMoveSwap;
-class InvalidationQueue;
 class LineArrowReports;
 class LiquidLayers;
 struct LiquidTarget;
@@ -120,7 +116,6 @@ class Match3Engine;
 class MechanicsReports;
 class MoveReports;
 class NestReports;
-class ObjectMapping;
 class OrderTokenIssuer;
 class OrderTokenPool;
 class PadlockRenderer;
@@ -407,36 +402,18 @@ public:
         return getCellMapping(cell) != nullptr;
     }
 
-    // Tile invalidation.
-    void updateCellTile(int32_t row, int32_t column);
-    // The 3x3 block around the cell.
+    // Tile invalidation; the queue, the border and fossil areas, the anchors and valves and the
+    // pieces' objects are the streaming's (cells()). The 3x3 block around the cell.
     void updateCell(const EngineCell& cell);
-    // The plates around the border at once, then the cells at its two ends queued.
-    void updateBorder(const EngineBorder& border);
-    void updateFossilArea(const Fossil* fossil);
     // Every queued cell, in request order, recomputes its look once; the queue is emptied.
     void validateCells();
-    const InvalidationQueue& invalidatedCells() const;
-
-    // The anchors and valves of the shown cells.
-    const CellMappings& cellMappings() const;
-    // A chip the engine generated on the edge: the edge's valve, if any, plays it.
-    void chipGenerated(const Chip& chip, const CellEdge& edge);
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
     kestrel::DisplayObject* get_icon(const std::string& name);
-    // The pieces' objects, for the handlers that adopt or morph them.
-    ObjectMapping& mapping();
-    // The lookup of shown cells that the chip objects made for the field use.
-    FieldCellLookup& cellLookup();
     const FieldIcons& icons() const {
         return *icons_;
     }
     // Told the new loaded frame after every change; the loads themselves come by loadCell.
     void updateLoadedFrame(const FieldFrame& frame);
-    // The camera's calls, recorded once turned on.
-    void recordCellLoads(bool on);
-    const CellLoadRecord& cellLoads() const;
-    void clearCellLoads();
 
     // Turns an engine camera notification into the camera's operations: a new active frame
     // and lock fly to the frame (lock: the engine's active frame), lock the camera and look

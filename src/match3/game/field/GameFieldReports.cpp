@@ -30,6 +30,7 @@
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
 #include "match3/game/field/clock/FieldClock.h"
@@ -616,12 +617,12 @@ struct GameField::Reports : ReportDefaults {
                              bool withEffect) {
         if (!border)
             throw kestrel::Error("a wave's plate replacement reported without its border");
-        f.updateBorder(*border);
+        f.cells().updateBorder(*border);
         f.waveSpawner.onWaveReplacedPlate(*border, oldPlate, newPlate, withEffect);
     }
     void onWaveReplacedFossil(Fossil* oldFossil, Fossil* newFossil, bool withEffect) {
-        f.updateFossilArea(oldFossil);
-        f.updateFossilArea(newFossil);
+        f.cells().updateFossilArea(oldFossil);
+        f.cells().updateFossilArea(newFossil);
         f.waveSpawner.onWaveReplacedFossil(oldFossil, newFossil, withEffect);
     }
     void onWaveReplacedPadlock(EnginePadlock* oldPadlock, EnginePadlock* newPadlock) {

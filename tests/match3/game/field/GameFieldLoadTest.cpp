@@ -26,6 +26,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellMappings.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/object/FieldObject.h"
@@ -65,7 +66,7 @@ std::string Snapshot(GameField& f) {
                   f.clock().fastForwardSpeed(), f.isTornDown(), f.shoutouts().isBlocking(),
                   f.speech.queued(), f.chipEventTarget() != nullptr, f.state(),
                   f.interaction.readyForMove(), f.eventContext.current(),
-                  f.hinter.requestedHint() != nullptr, f.cellMappings().anchorCount(),
+                  f.hinter.requestedHint() != nullptr, f.cells().cellMappings().anchorCount(),
                   f.camera.isActive(), f.clock().delayedTriggerCount(), f.clock().engineDelay());
     return text;
 }
@@ -480,7 +481,7 @@ TEST(GameFieldLoadBoardTest, AReloadRemovesTheBoardsObjectsUnmappedAndLoadsThemO
     field.reloadFromEngine();
     EXPECT_EQ(field.state(), GameField::StateProcessing);
     EXPECT_TRUE(field.interaction.readyForMove());
-    EXPECT_EQ(field.cellMappings().anchorCount(), 6u);
+    EXPECT_EQ(field.cells().cellMappings().anchorCount(), 6u);
     ASSERT_NE(field.plates.objectOf(*plate), nullptr);
     const size_t loaded = field.objectCount();
     EXPECT_EQ(loaded, 13u) << "six anchors, their six chips and the plate";
@@ -493,7 +494,7 @@ TEST(GameFieldLoadBoardTest, AReloadRemovesTheBoardsObjectsUnmappedAndLoadsThemO
     EXPECT_EQ(lines, (Lines{"object removed: ff=1 torn=0 shout=0 speech=0 chip=0 | state=0 "
                             "ready=0 cause=0 request=0 | anchors=0 | camera=1 triggers=0 hold=0"}));
     EXPECT_EQ(field.objectCount(), loaded) << "nothing doubled, nothing left behind";
-    EXPECT_EQ(field.cellMappings().anchorCount(), 6u);
+    EXPECT_EQ(field.cells().cellMappings().anchorCount(), 6u);
     EXPECT_NE(field.plates.objectOf(*plate), nullptr);
     EXPECT_EQ(field.plates.borders.count(0, 1, Side::Right), 2) << "its two cells, once each";
     EXPECT_EQ(field.plates.plateTiles.nodeCount(), 2u);

@@ -22,6 +22,7 @@
 #include "match3/engine/script/UIAction.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/record/GamePlayRecord.h"
@@ -469,14 +470,14 @@ TEST_F(GameFieldTurnTest, CellsInvalidatedAsTheTurnEndsAreValidatedInThatFrame) 
     struct Invalidating final : FieldHarness::Observer {
         void onTurnProcessingEnds(GameField& field) override {
             Observer::onTurnProcessingEnds(field);
-            field.updateCellTile(0, 0);
+            field.cells().updateCellTile(0, 0);
         }
     } observer;
     openDemo();
     field().setObserver(&observer);
     ASSERT_TRUE(harness.submitBestMove());
     ASSERT_TRUE(harness.stepUntil([this] { return ready(); }));
-    const auto& keys = field().invalidatedCells().keys();
+    const auto& keys = field().cells().invalidatedCells().keys();
     EXPECT_TRUE(keys.empty()) << keys.size() << " cells still queued";
     field().setObserver(&harness.observer());
 }

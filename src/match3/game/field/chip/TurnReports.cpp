@@ -219,7 +219,7 @@ void TurnReports::chipGeneratedOnEdge(Chip* chip, CellEdge* edge) {
         chipFalls(chip, edge);
     }
     // The valve plays whether or not the chip is shown.
-    f_.chipGenerated(*chip, *edge);
+    f_.cells().chipGenerated(*chip, *edge);
 }
 
 void TurnReports::chipFallEnds(Chip* chip) {
@@ -289,11 +289,12 @@ void TurnReports::spawnBonus(BonusElement* bonus) {
     Chip* spawned = bonus->spawnChip;
     EngineCell* spawnCell = bonus->spawnCell;
     if (spawned && spawnCell) {
-        ChipObject* object = ChipFactory::createChipFromEngineChip(&f_, *spawned, &f_.cellLookup());
+        ChipObject* object =
+            ChipFactory::createChipFromEngineChip(&f_, *spawned, &f_.cells().cellLookup());
         f_.addObject(*object);
         // An object the chip had before would stay on the board unmapped: it goes.
-        FieldObject* before = f_.mapping().find(spawned);
-        f_.mapping().enter(spawned, *object);
+        FieldObject* before = f_.cells().mapping().find(spawned);
+        f_.cells().mapping().enter(spawned, *object);
         if (before && before != object) {
             before->onEngineDropsRef();
             before->allowRemove();

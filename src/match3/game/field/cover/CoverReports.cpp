@@ -441,7 +441,7 @@ void CoverReports::plateDestroyed(Plate* plate) {
     if (!plate)
         throw kestrel::Error("a plate destruction reported without its plate");
     if (const EngineBorder* border = plate->border)
-        f_.updateBorder(*border);
+        f_.cells().updateBorder(*border);
     if (PlateObject* object = f_.getObjectMapping(*plate))
         PlateDeath(*object, *plate);
     fillBorderQuestProperties(f_.raise("plate_destroy"), *plate).submit();
