@@ -20,8 +20,6 @@
 #include "match3/engine/field/decor/DecorSet.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveProcessor.h"
-#include "match3/engine/script/UIAction.h"
-#include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellStreaming.h"

@@ -16,7 +16,6 @@
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
-#include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/Chip.h"
@@ -55,8 +54,6 @@
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
 #include "match3/game/field/turn/TurnFlow.h"
 #include "match3/game/field/wave/WaveSpawner.h"
-#include "match3/level/Level.h"
-#include "match3/level/LevelMode.h"
 
 namespace match3 {
 
