@@ -20,13 +20,12 @@
 #include "match3/engine/field/decor/DecorSet.h"
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveProcessor.h"
-#include "match3/engine/script/UIAction.h"
-#include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
@@ -58,6 +57,7 @@
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
+#include "match3/game/field/turn/TurnFlow.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/OrderTokenPool.h"
@@ -114,6 +114,8 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       objects_(std::make_unique<FieldObjectList>(*this, fxList)),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()),
+      flow_(std::make_unique<TurnFlow>(*this)),
+      clock_(std::make_unique<FieldClock>()),
       pickups_(std::make_unique<PickupReports>(*this)),
       covers_(std::make_unique<CoverReports>(*this)),
       snakes_(std::make_unique<SnakeReports>(*this)),
@@ -199,7 +201,7 @@ void GameField::tearDown() {
     shoutouts().clearAll();
     speech.clearAll();
     hinter.reset();
-    tornDown_ = true;
+    flow_->tearDown();
 }
 
 bool GameField::refusedInsideEngine(const char* operation) const {
@@ -216,15 +218,9 @@ void GameField::reset() {
     // The flights of the board that goes deliver nothing.
     if (pickupController)
         pickupController->onFieldReset(*this);
-    buyingMoves_ = false;
-    backgroundLastTimestamp_ = kestrel::platform::Platform::clock().nowMs();
-    tornDown_ = false;
-    fastForward_ = false;
-    fastForwardTime_ = 0;
+    flow_->reset();
+    clock_->restart();
     willReportError_ = true;
-    backgroundFastForwardTime_ = 0;
-    checkpointRequested_ = false;
-    buyDialog_ = 0;
 
     plates.borders.reset();
     quests.reset();
@@ -237,7 +233,7 @@ void GameField::reset() {
     if (overlay_)
         overlay_->reset();
 
-    state_ = StateNothing;
+    flow_->setState(StateNothing);
     interaction.setReadyForMove(false);
     eventContext.reset();
     hinter.reset();
@@ -256,8 +252,7 @@ void GameField::reset() {
     padlockTasks->reset();
     camera.reset();
 
-    delayedTriggers_.clear();
-    engineDelay_ = 0;
+    clock_->clearHolds();
 }
 
 void GameField::setEngine(std::unique_ptr<Match3Engine> adopted) {
@@ -288,7 +283,7 @@ void GameField::loadFromEngine() {
     bot_ = nullptr;
     reloadFromEngine();
     if (&board.state() == &EngineState::Yield)
-        checkpointRequested_ = true;
+        flow_->setCheckpointRequested(true);
 }
 
 Match3Engine& GameFieldEngine::require() const {
@@ -315,14 +310,14 @@ void GameField::reloadFromEngine() {
     decorSet.reload(engine->field().decor().list());
     const EngineState& engineState = engine->state();
     if (&engineState == &EngineState::Yield) {
-        state_ = StateProcessing;
+        flow_->setState(StateProcessing);
         interaction.setReadyForMove(true);
     } else if (&engineState == &EngineState::ReadyForMove) {
-        state_ = StateReadyForMove;
+        flow_->setState(StateReadyForMove);
         interaction.setReadyForMove(true);
-        becomesReadyForMove();
+        flow_->becomesReadyForMove();
     } else {
-        state_ = StateEnded;
+        flow_->setState(StateEnded);
         interaction.setReadyForMove(false);
     }
     if (interactive_ && overlay_)
@@ -444,7 +439,7 @@ void GameField::uiWait(double seconds) {
     // Not a number would stop every later delay from holding the engine, and an endless one
     // would hold it for good: both are refused, as a wait of no time.
     if (std::isfinite(seconds))
-        engineDelay_ = seconds;
+        clock_->setEngineDelay(seconds);
     else
         kestrel::Log.warning("game",
                              "Wait: the time is not a finite number of seconds; the field is "
@@ -452,65 +447,28 @@ void GameField::uiWait(double seconds) {
     requireEngine().yield();
 }
 
-int32_t GameField::FrameTicks(double dt) {
-    return static_cast<int32_t>(std::floor(dt * TicksPerSecond + 0.5));
-}
-
-double GameField::QuantizeFrameTime(double dt) {
-    return FrameTicks(dt) / TicksPerSecond;
-}
-
-double GameField::fastForwardSpeed() const {
-    if (!fastForward_)
-        return 1;
-    const double k = fastForwardTime_ / FastForwardFullTime;
-    return (1 - k) + FastForwardMaxSpeed * k;
-}
-
-void GameField::addDelay(double delay) {
-    // A delay that is not a number holds nothing.
-    if (delay > engineDelay_)
-        engineDelay_ = delay;
-}
-
-void GameField::run_delayed(double delay, std::function<void()> fn) {
-    delayedTriggers_.push_back(DelayedTrigger::Make(delay, std::move(fn)));
-}
-
 void GameField::update(double dt, bool playing) {
     if (!std::isfinite(dt) || dt < 0)
         throw kestrel::KestrelError("bad_frame_time",
                                     "GameField.update: the frame time must be a finite number "
                                     "of seconds, at least 0");
-    if (bot_) {
-        const int64_t now = kestrel::platform::Platform::clock().nowMs();
-        const int64_t gap = now - backgroundLastTimestamp_;
-        if (gap >= BackgroundFastForwardThreshold && gap <= BackgroundFastForwardReverseThreshold)
-            backgroundFastForwardTime_ += gap / 1000.0;
-        backgroundLastTimestamp_ = now;
-    }
-    if (backgroundFastForwardTime_ > 0) {
-        dt *= 2;
-        backgroundFastForwardTime_ -= dt;
-    } else if (fastForward_) {
-        fastForwardTime_ = std::min(fastForwardTime_ + dt, FastForwardFullTime);
-        dt *= fastForwardSpeed();
-    }
-    beltPhase_ = std::fmod(beltPhase_ + 0.3 * dt, 1.0);
+    if (bot_)
+        clock_->catchUp();
+    dt = clock_->playedTime(dt);
     shoutouts().update(dt);
 
-    const int32_t ticks = FrameTicks(dt);
-    const double step = ticks / TicksPerSecond;
+    const int32_t ticks = FieldClock::FrameTicks(dt);
+    const double step = ticks / FieldClock::TicksPerSecond;
     kestrel::Device::PreventSleep();
     if (kestrel::LuaState* lua = resources.lua.get()) {
         lua->pushBoolean(primary_);
         lua->setGlobal("IsMainField");
     }
-    engineDelay_ -= dt;
-    runDelayedTriggers(dt);
+    clock_->elapseHold(dt);
+    clock_->runDelayedTriggers(dt);
     validateCells();
     if (playing)
-        stepStateMachine(dt, ticks, step);
+        flow_->update(dt, ticks, step);
     nudge(dt);
     magicBoxManager.update(ticks);
     interaction.update(dt);
@@ -524,22 +482,6 @@ void GameField::update(double dt, bool playing) {
     shoutouts().prerender();
     if (view)
         view->update(step);
-}
-
-void GameField::runDelayedTriggers(double dt) {
-    // By index over the list as it grows: a trigger appended by a function runs in this pass.
-    for (size_t i = 0; i < delayedTriggers_.size();) {
-        DelayedTrigger& trigger = delayedTriggers_[i];
-        trigger.delay -= dt;
-        if (!(trigger.delay <= 0)) {
-            ++i;
-            continue;
-        }
-        std::function<void()> fn = std::move(trigger.fn);
-        delayedTriggers_.erase(delayedTriggers_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (fn)
-            fn();
-    }
 }
 
 void GameField::nudge(double dt) {
@@ -572,83 +514,6 @@ double GameField::nudgeOne() {
     return objectNudger(*cell);
 }
 
-void GameField::stepStateMachine(double dt, int32_t ticks, double step) {
-    switch (state_) {
-        case StateReadyForMove:
-            if (tornDown_) {
-                state_ = StateNothing;
-                break;
-            }
-            if (interactive_)
-                advancePlayerSleep(step);
-            if (bot_)
-                bot_->update(step, backgroundFastForwardTime_ > 0);
-            hinter.update(step);
-            break;
-        case StateProcessing:
-            stepProcessing(dt, ticks);
-            break;
-        case StateWaitForBuyMoves:
-            if (buyingMoves_)
-                break;
-            if (engine && &engine->state() == &EngineState::GameOver)
-                endGame(true);
-            else
-                state_ = StateProcessing;
-            break;
-        default:
-            break;
-    }
-}
-
-void GameField::advancePlayerSleep(double step) {
-    if (!engine || !engine->uiActions().hasActionFor(UIActionEvent::PlayerSleeping))
-        return;
-    // Names first: a special action may change the list.
-    std::vector<std::string> due;
-    const double from = playerSleepTime_;
-    engine->uiActions().visitUIActions(UIActionEvent::PlayerSleeping, [&](UIAction& action) {
-        const auto* sleeping = dynamic_cast<const UIActionPlayerSleeping*>(&action);
-        if (sleeping && sleeping->time() >= from && sleeping->time() < from + step)
-            due.push_back(action.specialAction());
-    });
-    for (const std::string& action : due)
-        peformSpecialAction(action);
-    playerSleepTime_ += step;
-}
-
-void GameField::stepProcessing(double dt, int32_t ticks) {
-    if (shoutouts().isBlocking())
-        return;
-    const bool cameraMoving = camera.isBlocking();
-    camera.update(dt);
-    if (cameraMoving || speech.isBlocking())
-        return;
-    if (engineDelay_ > 0) {
-        engineDelay_ -= dt;
-        return;
-    }
-    if (!engine)
-        return;
-    if (&engine->state() == &EngineState::Yield) {
-        lastTimestamp = engine->timestamp();
-        interaction.setReadyForMove(true);
-        simulate(lastTimestamp + ticks);
-        validateCells();
-        return;
-    }
-    observer_->onTurnProcessingEnds(*this);
-    if (&engine->state() == &EngineState::ReadyForMove) {
-        becomesReadyForMove();
-        state_ = StateReadyForMove;
-        interaction.setReadyForMove(true);
-    } else {
-        endGame(true);
-    }
-    // What the reports changed shows in this frame.
-    validateCells();
-}
-
 void GameField::simulate(int32_t target) {
     ++engineCalls_;
     try {
@@ -662,26 +527,6 @@ void GameField::simulate(int32_t target) {
     --engineCalls_;
 }
 
-void GameField::endGame(bool finish) {
-    state_ = StateEnded;
-    interaction.setReadyForMove(false);
-    quests.commit();
-    observer_->onGameEnded(*this);
-    if (finish)
-        gameCallback.finish(backgroundFastForwardTime_);
-}
-
-void GameField::becomesReadyForMove() {
-    if (checkpointRequested_) {
-        checkpointRequested_ = false;
-        record.makeCheckpoint();
-    }
-    playerSleepTime_ = 0;
-    if (engine)
-        hinter.requestHint(engine->hint().hintRequest);
-    allowTutorialHint_ = true;
-}
-
 bool GameField::isTurnInProgress() const {
     return engine && &engine->state() == &EngineState::Yield;
 }
@@ -691,8 +536,9 @@ bool GameField::isWaitingForTurn() const {
 }
 
 bool GameField::isReadyToAcceptMove() const {
-    return state_ == StateReadyForMove ||
-           (state_ == StateProcessing && config_.allowNonBlockingMoves);
+    const int32_t state = flow_->state();
+    return state == StateReadyForMove ||
+           (state == StateProcessing && config_.allowNonBlockingMoves);
 }
 
 bool GameField::willBeAcceptingMoves() const {
@@ -701,25 +547,52 @@ bool GameField::willBeAcceptingMoves() const {
 
 bool GameField::isProcessingBlocked() const {
     return shoutouts().isBlocking() || camera.isBlocking() || speech.isBlocking() ||
-           engineDelay_ > 0;
+           clock_->isHolding();
 }
 
 bool GameField::willAcceptSwap() const {
     return engine && engine->moveProcessor().willAcceptInteract() &&
-           (state_ == StateReadyForMove || state_ == StateProcessing) && !isProcessingBlocked();
+           (flow_->state() == StateReadyForMove || flow_->state() == StateProcessing) &&
+           !isProcessingBlocked();
+}
+
+int32_t GameField::state() const {
+    return flow_->state();
+}
+
+bool GameField::isEnded() const {
+    return flow_->state() == StateEnded;
+}
+
+bool GameField::isBuyingMoves() const {
+    return flow_->isBuyingMoves();
+}
+
+bool GameField::isTornDown() const {
+    return flow_->isTornDown();
+}
+
+bool GameField::allowTutorialHint() const {
+    return flow_->allowTutorialHint();
+}
+
+double GameField::playerSleepTime() const {
+    return flow_->playerSleepTime();
+}
+
+void GameField::wakePlayer() {
+    flow_->wakePlayer();
 }
 
 void GameField::startProcessing() {
-    state_ = StateProcessing;
-    interaction.setReadyForMove(true);
-    hinter.discard();
+    flow_->startProcessing();
 }
 
 void GameField::touchEngine() {
     if (refusedInsideEngine("touchEngine") || !engine)
         return;
     startProcessing();
-    lastTimestamp = engine->timestamp();
+    clock_->lastTimestamp = engine->timestamp();
 }
 
 void GameField::forceFinish() {
@@ -733,7 +606,7 @@ void GameField::skipHint() {
     hinter.skipTutorial();
     if (overlay_)
         overlay_->updateHighlight(GameScreenOverlay::PriorityHighest, false, nullptr);
-    allowTutorialHint_ = false;
+    flow_->denyTutorialHint();
 }
 
 void GameField::reportError(std::string_view what, std::string_view description,

@@ -7,14 +7,14 @@
 //
 // The frame step (update): catch-up of missed time while a bot plays, the fast-forward ramp,
 // belt phase, shoutouts, then the engine step of the frame time rounded to whole engine ticks
-// (1/10000 s), the engine hold (engineDelay) and the delayed triggers, the presenter's state
-// machine (which runs the engine while it processes), idle nudges, interaction, speech, the
-// animation list, the objects (object/FieldObjectList: preupdate, update, the dead removed
-// after the update walk, prerender), the padlocks and liquids, the shoutouts' prerender and the
-// view. Objects run in the order they were added; objects added during a pass join it from the
-// next step on, objects removed during it are skipped. The state machine's processing step holds
-// the engine while a modal shoutout, a camera move, a modal speech bubble or a delay holds it; a
-// delay then elapses twice a frame.
+// (1/10000 s), the engine hold (engineDelay) and the delayed triggers (clock/FieldClock), the
+// presenter's state machine (turn/TurnFlow, which runs the engine while it processes), idle nudges,
+// interaction, speech, the animation list, the objects (object/FieldObjectList: preupdate, update,
+// the dead removed after the update walk, prerender), the padlocks and liquids, the shoutouts'
+// prerender and the view. Objects run in the order they were added; objects added during a pass
+// join it from the next step on, objects removed during it are skipped. The state machine's
+// processing step holds the engine while a modal shoutout, a camera move, a modal speech bubble or
+// a delay holds it; a delay then elapses twice a frame.
 //
 // Inside an engine call (a report, simulate) the operations that change the engine or the
 // board's load (reset, loading an engine, touchEngine, forceFinish, bought moves) are refused
@@ -69,8 +69,6 @@ class CameraNotification;
 class CellEdge;
 class CellLayerObject;
 class CellLayerView;
-class CellLoadRecord;
-class CellMappings;
 class CellObject;
 class CellStreaming;
 class Chip;
@@ -87,7 +85,7 @@ class EngineCell;
 class EngineLoader;
 class EngineMove;
 class ExplosionReports;
-class FieldCellLookup;
+class FieldClock;
 class FieldIcons;
 class FieldObject;
 class FieldObjectList;
@@ -110,7 +108,6 @@ class Hinter;
 class IPickupController;
 class ITaskObserver;
 class InteractMoveSwap;
-class InvalidationQueue;
 class LineArrowReports;
 class LiquidLayers;
 struct LiquidTarget;
@@ -119,7 +116,6 @@ class Match3Engine;
 class MechanicsReports;
 class MoveReports;
 class NestReports;
-class ObjectMapping;
 class OrderTokenIssuer;
 class OrderTokenPool;
 class PadlockRenderer;
@@ -137,18 +133,9 @@ class Subchip;
 class SubchipView;
 class Tile;
 class TileRenderer;
+class TurnFlow;
 class TurnReports;
 class WaveSpawner;
-
-// A function run once its delay (seconds of the field's frame time) has gone by.
-struct DelayedTrigger {
-    double delay = 0;
-    std::function<void()> fn;
-
-    static DelayedTrigger Make(double delay, std::function<void()> fn) {
-        return DelayedTrigger{delay, std::move(fn)};
-    }
-};
 
 class GameField : public IMatch3EngineListener {
 public:
@@ -156,12 +143,6 @@ public:
     using SoundCallback =
         std::function<std::shared_ptr<kestrel::AudioPlayback>(const std::string& name)>;
 
-    static constexpr double FastForwardMaxSpeed = 1.5;
-    static constexpr double FastForwardFullTime = 3;
-    static constexpr int64_t BackgroundFastForwardThreshold = 10000;
-    static constexpr int64_t BackgroundFastForwardReverseThreshold = 86400000;
-    // Engine ticks a second.
-    static constexpr double TicksPerSecond = 10000;
     // Cells of the window at the active frame's corner that idle nudges pick from, and the
     // most nudges one frame makes.
     static constexpr int32_t NudgeWindow = 9;
@@ -262,28 +243,9 @@ public:
     // before anything runs. The state machine steps only while `playing`.
     void update(double dt, bool playing);
     void update(double dt) { update(dt, true); }
-    // The frame time in whole engine ticks, halves up.
-    static int32_t FrameTicks(double dt);
-    // The frame time the pass runs with: FrameTicks seconds.
-    static double QuantizeFrameTime(double dt);
-
-    // Clock.
-    void addDelay(double delay);
-    void run_delayed(double delay, std::function<void()> fn);
-    // The view-side delay of an engine time inside the current engine step.
-    double getTimestampDelta(int32_t timestamp) const {
-        return (timestamp - lastTimestamp) / TicksPerSecond;
-    }
-    static double convertVelocity(double velocity) { return velocity / TicksPerSecond; }
-    void enableFastForward() { fastForward_ = true; }
-    // The speed factor of the fast-forward ramp now (1 while it is off).
-    double fastForwardSpeed() const;
-    double engineDelay() const { return engineDelay_; }
-    // Sets the engine hold (not raised): what is held before no longer counts.
-    void setEngineDelay(double delay) { engineDelay_ = delay; }
-    double backgroundFastForwardTime() const { return backgroundFastForwardTime_; }
-    double beltPhase() const { return beltPhase_; }
-    size_t delayedTriggerCount() const { return delayedTriggers_.size(); }
+    // The clock (clock/FieldClock): the frame time in engine ticks, the engine hold
+    // (addDelay), the delayed triggers, fast-forward and catch-up, the belt phase.
+    FieldClock& clock() const { return *clock_; }
 
     // Life and options.
     void tearDown();
@@ -310,20 +272,21 @@ public:
     void setMinFieldSize(int32_t rows, int32_t columns) { camera.setMinFieldSize(rows, columns); }
 
     // States and moves.
-    int32_t state() const { return state_; }
-    bool isEnded() const { return state_ == StateEnded; }
+    // The turn flow (turn/TurnFlow) owns the state and its machine.
+    int32_t state() const;
+    bool isEnded() const;
     bool isTurnInProgress() const;
     bool isWaitingForTurn() const;
     bool isReadyToAcceptMove() const;
     bool willBeAcceptingMoves() const;
     bool isProcessingBlocked() const;
     bool willAcceptSwap() const;
-    bool isBuyingMoves() const { return buyingMoves_; }
+    bool isBuyingMoves() const;
 
     // A touch begins on the field: false while a modal speech blocks the board.
     bool onTouched();
-    bool isTornDown() const { return tornDown_; }
-    bool allowTutorialHint() const { return allowTutorialHint_; }
+    bool isTornDown() const;
+    bool allowTutorialHint() const;
 
     // Turn flow operations.
     void startProcessing();
@@ -338,9 +301,9 @@ public:
     // number or a text (the triggers take no flags); then processing begins and the action is
     // recorded. False, with nothing recorded, otherwise.
     bool peformSpecialAction(const std::string& action, const kestrel::ValueArray& params = {});
-    double playerSleepTime() const { return playerSleepTime_; }
+    double playerSleepTime() const;
     // The player acted: the idle time starts again.
-    void wakePlayer() { playerSleepTime_ = 0; }
+    void wakePlayer();
     // Quest event of value 1 (inert on the opponent's field).
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
 
@@ -439,36 +402,18 @@ public:
         return getCellMapping(cell) != nullptr;
     }
 
-    // Tile invalidation.
-    void updateCellTile(int32_t row, int32_t column);
-    // The 3x3 block around the cell.
+    // Tile invalidation; the queue, the border and fossil areas, the anchors and valves and the
+    // pieces' objects are the streaming's (cells()). The 3x3 block around the cell.
     void updateCell(const EngineCell& cell);
-    // The plates around the border at once, then the cells at its two ends queued.
-    void updateBorder(const EngineBorder& border);
-    void updateFossilArea(const Fossil* fossil);
     // Every queued cell, in request order, recomputes its look once; the queue is emptied.
     void validateCells();
-    const InvalidationQueue& invalidatedCells() const;
-
-    // The anchors and valves of the shown cells.
-    const CellMappings& cellMappings() const;
-    // A chip the engine generated on the edge: the edge's valve, if any, plays it.
-    void chipGenerated(const Chip& chip, const CellEdge& edge);
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
     kestrel::DisplayObject* get_icon(const std::string& name);
-    // The pieces' objects, for the handlers that adopt or morph them.
-    ObjectMapping& mapping();
-    // The lookup of shown cells that the chip objects made for the field use.
-    FieldCellLookup& cellLookup();
     const FieldIcons& icons() const {
         return *icons_;
     }
     // Told the new loaded frame after every change; the loads themselves come by loadCell.
     void updateLoadedFrame(const FieldFrame& frame);
-    // The camera's calls, recorded once turned on.
-    void recordCellLoads(bool on);
-    const CellLoadRecord& cellLoads() const;
-    void clearCellLoads();
 
     // Turns an engine camera notification into the camera's operations: a new active frame
     // and lock fly to the frame (lock: the engine's active frame), lock the camera and look
@@ -623,8 +568,6 @@ public:
     // Nudges the object shown on an engine cell and answers its extra pause in seconds (NaN
     // for none). Set by the mapping of engine pieces to objects; without it nothing is nudged.
     std::function<double(EngineCell& cell)> objectNudger;
-    // The engine tick at the start of the current engine step.
-    int32_t lastTimestamp = 0;
 
 private:
     std::unique_ptr<DecorObjectSet> decorSet_;
@@ -654,6 +597,8 @@ public:
 
 private:
     struct Reports;
+    // The turn flow steps the engine through the engine-call boundary below.
+    friend class TurnFlow;
     // Reached by the factories' tests.
     friend struct GameFieldFactoriesProbe;
 
@@ -666,16 +611,8 @@ private:
     // leave it with the presenter.
     void addGroundViews();
     void removeGroundViews();
-    void runDelayedTriggers(double dt);
     void nudge(double dt);
     double nudgeOne();
-    void stepStateMachine(double dt, int32_t ticks, double step);
-    void stepProcessing(double dt, int32_t ticks);
-    // The player's idle time on the player's field, waiting for a move: each player-sleeping
-    // action of the level whose time falls in this step runs its special action.
-    void advancePlayerSleep(double step);
-    void becomesReadyForMove();
-    void endGame(bool finish);
     // The frame step's engine call: an exception leaving simulate is reported.
     void simulate(int32_t target);
     // Logs and answers true inside an engine call.
@@ -694,15 +631,8 @@ private:
 
     // The engine submission shared by moves and boosters (GameFieldMoves.cpp).
     bool submitToEngine(EngineMove& move);
-    void prelevelBoostersStart();
-    void prelevelBoostersFinish();
 
-    // Turn flow handlers.
-    void turnBegins(int32_t turn);
-    void turnEnds(bool split);
-    void gameOverOutOfMoves();
-    void gameOver();
-    void buyMovesResult(uint64_t dialog, int32_t count, bool bought);
+    // The chip event stack of the explosion reports.
     void pushChipEvent(Chip* chip, const ChipEvent* event);
     void popChipEvent();
 
@@ -721,32 +651,13 @@ private:
     AbstractBot* bot_ = nullptr;
     bool interactive_ = false;
     bool tutorial_ = false;
-    bool allowTutorialHint_ = false;
 
-    double engineDelay_ = 0;
-    bool fastForward_ = false;
-    double fastForwardTime_ = 0;
-    double backgroundFastForwardTime_ = 0;
-    int64_t backgroundLastTimestamp_ = 0;
-    double beltPhase_ = 0;
     double nextNudgeDelay_ = 0;
-    double playerSleepTime_ = 0;
 
-    int32_t state_ = StateNothing;
-    bool tornDown_ = false;
-    bool buyingMoves_ = false;
-    bool checkpointRequested_ = false;
+    std::unique_ptr<TurnFlow> flow_;
     bool willReportError_ = false;
     int engineCalls_ = 0;
-    // The buy-moves dialog the field waits for (0: none); each dialog gets a new number.
-    uint64_t buyDialog_ = 0;
-    uint64_t lastBuyDialog_ = 0;
-    std::vector<DelayedTrigger> delayedTriggers_;
-
-    // The pre-level boosts' start the screen's callback answers (0: none); each start gets a
-    // new number, so that a callback acts once and only for its own start.
-    uint64_t boostsStart_ = 0;
-    uint64_t lastBoostsStart_ = 0;
+    std::unique_ptr<FieldClock> clock_;
 
     const ChipEvent* chipEvent_ = nullptr;
     Chip* chipEventTarget_ = nullptr;

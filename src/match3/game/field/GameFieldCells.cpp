@@ -64,60 +64,16 @@ void GameField::unloadCell(int32_t row, int32_t column) {
     cells_->unloadCell(row, column);
 }
 
-void GameField::updateCellTile(int32_t row, int32_t column) {
-    cells_->updateCellTile(row, column);
-}
-
 void GameField::updateCell(const EngineCell& cell) {
     cells_->updateCell(cell);
-}
-
-void GameField::updateBorder(const EngineBorder& border) {
-    cells_->updateBorder(border);
-}
-
-void GameField::updateFossilArea(const Fossil* fossil) {
-    cells_->updateFossilArea(fossil);
 }
 
 void GameField::validateCells() {
     cells_->validateCells();
 }
 
-const InvalidationQueue& GameField::invalidatedCells() const {
-    return cells_->invalidatedCells();
-}
-
-const CellMappings& GameField::cellMappings() const {
-    return cells_->cellMappings();
-}
-
-void GameField::chipGenerated(const Chip& chip, const CellEdge& edge) {
-    cells_->chipGenerated(chip, edge);
-}
-
-ObjectMapping& GameField::mapping() {
-    return cells_->mapping();
-}
-
-FieldCellLookup& GameField::cellLookup() {
-    return cells_->cellLookup();
-}
-
 void GameField::updateLoadedFrame(const FieldFrame& frame) {
     cells_->cellLoads().loadedFrame(frame);
-}
-
-void GameField::recordCellLoads(bool on) {
-    cells_->cellLoads().setRecording(on);
-}
-
-const CellLoadRecord& GameField::cellLoads() const {
-    return cells_->cellLoads();
-}
-
-void GameField::clearCellLoads() {
-    cells_->cellLoads().clear();
 }
 
 }  // namespace match3

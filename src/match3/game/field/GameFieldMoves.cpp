@@ -41,6 +41,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/MoveReports.h"
@@ -49,6 +50,7 @@
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
+#include "match3/game/field/turn/TurnFlow.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
@@ -97,11 +99,11 @@ bool GameField::submitMove(EngineMove& move) {
 bool GameField::submitToEngine(EngineMove& move) {
     if (refusedInsideEngine("submitMove"))
         return false;
-    const int32_t state = state_;
-    const bool checkpoint = checkpointRequested_;
+    const int32_t state = flow_->state();
+    const bool checkpoint = flow_->checkpointRequested();
     startProcessing();
-    checkpointRequested_ = true;
-    lastTimestamp = engine->timestamp();
+    flow_->setCheckpointRequested(true);
+    clock_->lastTimestamp = engine->timestamp();
     moves_->holdEcho();
     bool accepted = false;
     ++engineCalls_;
@@ -120,8 +122,8 @@ bool GameField::submitToEngine(EngineMove& move) {
         // Nothing was played: the field waits as it did, and the record stays as it was (a
         // replay of the refused move would fail where the game did not).
         if (EngineWaitsForMove(*engine)) {
-            state_ = state;
-            checkpointRequested_ = checkpoint;
+            flow_->setState(state);
+            flow_->setCheckpointRequested(checkpoint);
         }
         return false;
     }
@@ -183,7 +185,7 @@ void GameField::submitSkipTutorial() {
     hinter.skipTutorial();
     if (overlay_)
         overlay_->updateHighlight(TutorialHighlightPriority, false, nullptr);
-    allowTutorialHint_ = false;
+    flow_->denyTutorialHint();
 }
 
 #if defined(GEMVALE_DEVELOPER)
@@ -199,8 +201,8 @@ bool GameField::tryDebugDestroy(EngineCell& cell, bool cascade) {
     if (refusedInsideEngine("tryDebugDestroy"))
         return false;
     startProcessing();
-    checkpointRequested_ = true;
-    lastTimestamp = engine->timestamp();
+    flow_->setCheckpointRequested(true);
+    clock_->lastTimestamp = engine->timestamp();
     ++engineCalls_;
     try {
         engine->debugDestroy(cell, cascade);
@@ -213,41 +215,6 @@ bool GameField::tryDebugDestroy(EngineCell& cell, bool cascade) {
     return true;
 }
 #endif
-
-void GameField::prelevelBoostersStart() {
-    state_ = StateWaitBoostersStart;
-    const uint64_t start = ++lastBoostsStart_;
-    boostsStart_ = start;
-    std::weak_ptr<GameField*> self = self_;
-    observer_->onPrelevelBoostersStart(*this, [self, start] {
-        const std::shared_ptr<GameField*> field = self.lock();
-        if (!field || *field == nullptr)
-            return;
-        GameField& f = **field;
-        // Once, and for the boosts it was given for.
-        if (f.boostsStart_ != start)
-            return;
-        f.boostsStart_ = 0;
-        if (f.state_ == StateWaitBoostersStart)
-            f.state_ = StateProcessing;
-    });
-    requireEngine().yield();
-}
-
-void GameField::prelevelBoostersFinish() {
-    if (!delayedTriggers_.empty()) {
-        double longest = 0;
-        for (const DelayedTrigger& trigger : delayedTriggers_)
-            longest = std::max(longest, trigger.delay);
-        state_ = StateWaitBoosters;
-        // Added last, it runs right after the last chip change has been shown.
-        run_delayed(longest, [this] {
-            if (state_ == StateWaitBoosters)
-                state_ = StateProcessing;
-        });
-    }
-    observer_->onPrelevelBoostersFinish(*this);
-}
 
 bool GameField::onTouched() {
     return speech.onTouched();

@@ -16,7 +16,6 @@
 #include "match3/engine/EngineColor.h"
 #include "match3/engine/EngineState.h"
 #include "match3/engine/Match3Engine.h"
-#include "match3/engine/Match3Environment.h"
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/chip/BombChip.h"
 #include "match3/engine/field/chip/Chip.h"
@@ -30,8 +29,10 @@
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/cover/CoverReports.h"
 #include "match3/game/field/cover/SnakeReports.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
@@ -51,9 +52,8 @@
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/speech/GuidanceReports.h"
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
+#include "match3/game/field/turn/TurnFlow.h"
 #include "match3/game/field/wave/WaveSpawner.h"
-#include "match3/level/Level.h"
-#include "match3/level/LevelMode.h"
 
 namespace match3 {
 
@@ -85,9 +85,9 @@ struct GameField::Reports : ReportDefaults {
         f.reportError(what, description, related);
     }
 
-    void onTurnBegins(int32_t turn) { f.turnBegins(turn); }
-    void onTurnEnds() { f.turnEnds(true); }
-    void onTurnResets() { f.turnEnds(false); }
+    void onTurnBegins(int32_t turn) { f.flow_->turnBegins(turn); }
+    void onTurnEnds() { f.flow_->turnEnds(true); }
+    void onTurnResets() { f.flow_->turnEnds(false); }
     void onMovesLeftChanged(int32_t movesLeft) { f.observer_->onMovesChanged(f, movesLeft); }
     void onShowTutorialDialog(std::string_view symbol, std::string_view text) {
         if (f.interactive_)
@@ -104,8 +104,8 @@ struct GameField::Reports : ReportDefaults {
         if (needValeSplash && f.shoutouts().startShoutout("ValeSplash"))
             f.requireEngine().yield();
     }
-    void onGameOver() { f.gameOver(); }
-    void onGameOverOutOfMoves() { f.gameOverOutOfMoves(); }
+    void onGameOver() { f.flow_->gameOver(); }
+    void onGameOverOutOfMoves() { f.flow_->gameOverOutOfMoves(); }
 
     void onMoveFieldFrame(FieldFrame* frame) { f.moveFieldFrame(frame); }
     void onCameraLock() { f.cameraReport(CameraNotification::Lock()); }
@@ -126,7 +126,7 @@ struct GameField::Reports : ReportDefaults {
         if (booster)
             f.moves_->boosterApplied(*booster);
     }
-    void onPrelevelBoostersStart() { f.prelevelBoostersStart(); }
+    void onPrelevelBoostersStart() { f.flow_->prelevelBoostersStart(); }
     void onPrelevelBoosterActivateBegin(const PrelevelBoost*) {
         f.moves_->prelevelBoosterActivateBegins();
     }
@@ -138,7 +138,7 @@ struct GameField::Reports : ReportDefaults {
         if (boost)
             f.moves_->prelevelBoosterActivateEnd(*boost);
     }
-    void onPrelevelBoostersFinish() { f.prelevelBoostersFinish(); }
+    void onPrelevelBoostersFinish() { f.flow_->prelevelBoostersFinish(); }
     void onCharacterBumps(CharacterChip* character, EngineCell* cell) {
         if (character && cell)
             f.moves_->characterBumps(*character, *cell);
@@ -614,12 +614,12 @@ struct GameField::Reports : ReportDefaults {
                              bool withEffect) {
         if (!border)
             throw kestrel::Error("a wave's plate replacement reported without its border");
-        f.updateBorder(*border);
+        f.cells().updateBorder(*border);
         f.waveSpawner.onWaveReplacedPlate(*border, oldPlate, newPlate, withEffect);
     }
     void onWaveReplacedFossil(Fossil* oldFossil, Fossil* newFossil, bool withEffect) {
-        f.updateFossilArea(oldFossil);
-        f.updateFossilArea(newFossil);
+        f.cells().updateFossilArea(oldFossil);
+        f.cells().updateFossilArea(newFossil);
         f.waveSpawner.onWaveReplacedFossil(oldFossil, newFossil, withEffect);
     }
     void onWaveReplacedPadlock(EnginePadlock* oldPadlock, EnginePadlock* newPadlock) {
@@ -886,114 +886,6 @@ void GameField::popChipEvent() {
     chipEvent_ = chipEvents_.back().first;
     chipEventTarget_ = chipEvents_.back().second;
     chipEvents_.pop_back();
-}
-
-void GameField::turnBegins(int32_t turn) {
-    if (interactive_) {
-        quests.startTurn();
-        QuestEvent& event = raise("turn_begin").add("turn", turn);
-        const Level* level = requireEngine().level();
-        if (level && level->info.mode)
-            event.add("mode", std::string(level->info.mode->id));
-        event.submit();
-    }
-    runFX("TurnBegin");
-    observer_->onTurnBegins(*this, turn);
-    checkpointRequested_ = true;
-    startProcessing();
-    lastTimestamp = requireEngine().timestamp();
-}
-
-void GameField::turnEnds(bool split) {
-    const int32_t turn = requireEngine().turn();
-    record.setScoreAtTurn(turn, requireEngine().score());
-    raise("turn_end").add("turn", turn).submit();
-    observer_->onTurnEnds(*this, turn);
-    if (!split)
-        return;
-    if (interactive_) {
-        switch (requireEngine().movesLeft) {
-            case 1:
-                shoutouts().startShoutout("MovesOne");
-                break;
-            case 2:
-                shoutouts().startShoutout("MovesTwo");
-                break;
-            case 5:
-                shoutouts().startShoutout("MovesFive");
-                break;
-            default:
-                break;
-        }
-    }
-    record.onTurnSplit();
-}
-
-void GameField::gameOver() {
-    record.setScoreAtTurn(requireEngine().turn(), requireEngine().score());
-    const Match3Environment& env = requireEngine().env();
-    if (env.scoreGoal > 0 && requireEngine().score() < env.scoreGoal)
-        return;
-    if (!env.allowFinish && shoutouts().startShoutout("WellDone"))
-        requireEngine().yield();
-}
-
-void GameField::gameOverOutOfMoves() {
-    if (!interactive_ || !requireEngine().env().allowBuyMoves)
-        return;
-    buyingMoves_ = true;
-    state_ = StateWaitForBuyMoves;
-    const uint64_t dialog = ++lastBuyDialog_;
-    buyDialog_ = dialog;
-    std::weak_ptr<GameField*> self = self_;
-    const auto answer = [self, dialog](int32_t count, bool bought) {
-        const std::shared_ptr<GameField*> field = self.lock();
-        if (!field || *field == nullptr) {
-            kestrel::Log.warning(LogSender, "A buy-moves dialog answered after its field was gone");
-            return;
-        }
-        (*field)->buyMovesResult(dialog, count, bought);
-    };
-    observer_->onShowBuyMovesDialog(
-        *this, [answer](int32_t count) { answer(count, true); }, [answer] { answer(0, false); });
-    requireEngine().yield();
-}
-
-void GameField::buyMovesResult(uint64_t dialog, int32_t count, bool bought) {
-    const char* result = bought ? "bought" : "canceled";
-    if (dialog != buyDialog_ || !buyingMoves_ || state_ != StateWaitForBuyMoves) {
-        kestrel::Log.warning(LogSender,
-                             "The buy-moves dialog's $(result) came when the field no longer "
-                             "waits for that dialog",
-                             kestrel::Record{{"result", std::string(result)}});
-        return;
-    }
-    // No purchase, and no second answer to wait for either.
-    if (bought && count < 1) {
-        kestrel::Log.warning(LogSender,
-                             "The buy-moves dialog bought $(count) moves: a purchase adds 1 or "
-                             "more; taken as a cancel",
-                             kestrel::Record{{"count", count}});
-        bought = false;
-    }
-    if (bought) {
-        if (refusedInsideEngine("bought"))
-            return;
-        record.blockUndo();
-        ++engineCalls_;
-        try {
-            requireEngine().addExtraMoves(count);
-        } catch (const std::exception& e) {
-            --engineCalls_;
-            reportError("buy_moves_failed", e.what(), nullptr);
-            buyingMoves_ = false;
-            buyDialog_ = 0;
-            return;
-        }
-        --engineCalls_;
-    }
-    buyingMoves_ = false;
-    buyDialog_ = 0;
 }
 
 }  // namespace match3

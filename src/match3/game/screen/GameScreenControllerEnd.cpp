@@ -8,6 +8,7 @@
 #include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/result/GameResultData.h"
 #include "match3/game/screen/GameScreenController.h"
@@ -96,7 +97,7 @@ void GameScreenController::onGameEnded(GameField& field) {
     if (isPrimary(field) && field.isInteractive()) {
         submitReplay();
         if (GameField* theirs = secondary())
-            theirs->enableFastForward();
+            theirs->clock().enableFastForward();
     }
     GameField* mine = primary();
     GameField* theirs = secondary();

@@ -7,6 +7,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/view/GameFieldView.h"
@@ -113,7 +114,7 @@ void GameFieldWidget::setMinFieldSize(int32_t rows, int32_t columns) {
 }
 
 void GameFieldWidget::enableFastForward() {
-    live("enableFastForward").enableFastForward();
+    live("enableFastForward").clock().enableFastForward();
 }
 
 void GameFieldWidget::attachBackground(kestrel::DisplayObject* background) {

@@ -11,6 +11,7 @@
 
 #include "match3/debug/CrashHandler.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/view/OrderTokenPool.h"
@@ -48,10 +49,10 @@ class GameFieldClockTest : public ::testing::Test {
 protected:
     // The frame time the field ran with, as its hold shrank by it.
     double ranWith(double dt) {
-        field->addDelay(1000);
-        const double before = field->engineDelay();
+        field->clock().addDelay(1000);
+        const double before = field->clock().engineDelay();
         field->update(dt, false);
-        return before - field->engineDelay();
+        return before - field->clock().engineDelay();
     }
 
     TestClock clock;
@@ -70,18 +71,18 @@ TEST_F(GameFieldClockTest, FrameTimeBecomesWholeEngineTicksHalvesUp) {
     };
     for (const Case& c :
          {Case{0.00004, 0}, Case{0.00005, 1}, Case{0.016, 160}, Case{1.0 / 60, 167}, Case{0, 0}}) {
-        EXPECT_EQ(GameField::FrameTicks(c.dt), c.ticks) << c.dt;
-        EXPECT_DOUBLE_EQ(GameField::QuantizeFrameTime(c.dt), c.ticks / 10000.0) << c.dt;
+        EXPECT_EQ(FieldClock::FrameTicks(c.dt), c.ticks) << c.dt;
+        EXPECT_DOUBLE_EQ(FieldClock::QuantizeFrameTime(c.dt), c.ticks / 10000.0) << c.dt;
     }
-    field->lastTimestamp = 700;
-    EXPECT_DOUBLE_EQ(field->getTimestampDelta(3200), 0.25);
-    EXPECT_DOUBLE_EQ(field->getTimestampDelta(700), 0);
-    EXPECT_DOUBLE_EQ(GameField::convertVelocity(5000), 0.5);
+    field->clock().lastTimestamp = 700;
+    EXPECT_DOUBLE_EQ(field->clock().getTimestampDelta(3200), 0.25);
+    EXPECT_DOUBLE_EQ(field->clock().getTimestampDelta(700), 0);
+    EXPECT_DOUBLE_EQ(FieldClock::convertVelocity(5000), 0.5);
 }
 
 TEST_F(GameFieldClockTest, FastForwardRampsFromOneToOneAndAHalfOverThreeSeconds) {
     EXPECT_DOUBLE_EQ(ranWith(1.5), 1.5);
-    field->enableFastForward();
+    field->clock().enableFastForward();
     // Frame times and what the field ran with: 1.25 at 1.5 s, 1.5 from 3 s on.
     struct Case {
         double dt;
@@ -89,9 +90,9 @@ TEST_F(GameFieldClockTest, FastForwardRampsFromOneToOneAndAHalfOverThreeSeconds)
     };
     for (const Case& c : {Case{1.5, 1.875}, Case{1.5, 2.25}, Case{0.5, 0.75}})
         EXPECT_DOUBLE_EQ(ranWith(c.dt), c.ran);
-    EXPECT_DOUBLE_EQ(field->fastForwardSpeed(), 1.5);
+    EXPECT_DOUBLE_EQ(field->clock().fastForwardSpeed(), 1.5);
     field->reset();
-    EXPECT_DOUBLE_EQ(field->fastForwardSpeed(), 1);
+    EXPECT_DOUBLE_EQ(field->clock().fastForwardSpeed(), 1);
 }
 
 TEST_F(GameFieldClockTest, MissedTimeWhileABotPlaysIsCaughtUpAtTwiceTheSpeed) {
@@ -109,23 +110,23 @@ TEST_F(GameFieldClockTest, MissedTimeWhileABotPlaysIsCaughtUpAtTwiceTheSpeed) {
         field->setBot(&bot);
         clock.now += c.gapMs;
         field->update(0, false);
-        EXPECT_DOUBLE_EQ(field->backgroundFastForwardTime(), c.budget);
+        EXPECT_DOUBLE_EQ(field->clock().backgroundFastForwardTime(), c.budget);
     }
     // With a budget of 10 s, frames of 0.1 s advance 0.2 s each, and the ramp stands still.
     clock.now = 100000000;
     field->reset();
     field->setBot(&bot);
-    field->enableFastForward();
+    field->clock().enableFastForward();
     clock.now += 10000;
     EXPECT_NEAR(ranWith(0.1), 0.2, 1e-9);
-    EXPECT_NEAR(field->backgroundFastForwardTime(), 9.8, 1e-12);
+    EXPECT_NEAR(field->clock().backgroundFastForwardTime(), 9.8, 1e-12);
     EXPECT_NEAR(ranWith(0.1), 0.2, 1e-9);
-    EXPECT_DOUBLE_EQ(field->fastForwardSpeed(), 1);
+    EXPECT_DOUBLE_EQ(field->clock().fastForwardSpeed(), 1);
     // Without a bot nothing is caught up.
     field->setBot(nullptr);
     clock.now += 50000;
     field->update(0, false);
-    EXPECT_NEAR(field->backgroundFastForwardTime(), 9.6, 1e-12);
+    EXPECT_NEAR(field->clock().backgroundFastForwardTime(), 9.6, 1e-12);
 }
 
 TEST_F(GameFieldClockTest, BeltsTurnAtThreeTenthsOfTheFrameTimeRoundTheirPhase) {
@@ -135,16 +136,16 @@ TEST_F(GameFieldClockTest, BeltsTurnAtThreeTenthsOfTheFrameTimeRoundTheirPhase) 
     };
     for (const Case& c : {Case{1, 0.3}, Case{2, 0.9}, Case{0.5, 0.05}, Case{0, 0.05}}) {
         field->update(c.dt, false);
-        EXPECT_NEAR(field->beltPhase(), c.phase, 1e-12) << c.dt;
+        EXPECT_NEAR(field->clock().beltPhase(), c.phase, 1e-12) << c.dt;
     }
 }
 
 TEST_F(GameFieldClockTest, AddDelayKeepsTheLongerHold) {
-    field->addDelay(0.5);
-    field->addDelay(0.3);
-    EXPECT_DOUBLE_EQ(field->engineDelay(), 0.5);
-    field->addDelay(std::nan(""));
-    EXPECT_DOUBLE_EQ(field->engineDelay(), 0.5);
+    field->clock().addDelay(0.5);
+    field->clock().addDelay(0.3);
+    EXPECT_DOUBLE_EQ(field->clock().engineDelay(), 0.5);
+    field->clock().addDelay(std::nan(""));
+    EXPECT_DOUBLE_EQ(field->clock().engineDelay(), 0.5);
 }
 
 // (A modal shoutout's hold is shown with the shoutouts, whose animations need the store.)
@@ -152,29 +153,29 @@ TEST_F(GameFieldClockTest, WhileProcessingAHoldElapsesTwiceAFrame) {
     field->reset();
     field->setInteractive(true);
     field->startProcessing();
-    field->addDelay(0.5);
+    field->clock().addDelay(0.5);
     EXPECT_TRUE(field->isProcessingBlocked());
     for (double hold : {0.25, 0.0, -0.125}) {
         field->update(0.125);
-        EXPECT_DOUBLE_EQ(field->engineDelay(), hold);
+        EXPECT_DOUBLE_EQ(field->clock().engineDelay(), hold);
     }
 }
 
 TEST_F(GameFieldClockTest, DueTriggersRunInListOrderAndOnesAddedMeanwhileInTheSamePass) {
-    field->run_delayed(0.1, [&] { log.push_back("later"); });
-    field->run_delayed(0, [&] {
+    field->clock().run_delayed(0.1, [&] { log.push_back("later"); });
+    field->clock().run_delayed(0, [&] {
         log.push_back("zero");
-        field->run_delayed(-1, [&] { log.push_back("added"); });
+        field->clock().run_delayed(-1, [&] { log.push_back("added"); });
     });
-    field->run_delayed(-0.5, [&] { log.push_back("negative"); });
+    field->clock().run_delayed(-0.5, [&] { log.push_back("negative"); });
     field->update(0.05);
     EXPECT_EQ(log, (std::vector<std::string>{"zero", "negative", "added"}));
-    EXPECT_EQ(field->delayedTriggerCount(), 1u);
+    EXPECT_EQ(field->clock().delayedTriggerCount(), 1u);
     field->update(0.05);
     EXPECT_EQ(log.back(), "later");
-    EXPECT_EQ(field->delayedTriggerCount(), 0u);
+    EXPECT_EQ(field->clock().delayedTriggerCount(), 0u);
     // A reset drops pending triggers.
-    field->run_delayed(1, [&] { log.push_back("dropped"); });
+    field->clock().run_delayed(1, [&] { log.push_back("dropped"); });
     field->reset();
     field->update(2);
     EXPECT_EQ(log.back(), "later");

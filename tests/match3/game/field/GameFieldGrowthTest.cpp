@@ -26,6 +26,7 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/growth/GrowthReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
@@ -274,7 +275,7 @@ TEST_F(GameFieldGrowthTest, OnlyATurnsFirstReshuffleOnThePrimaryFieldShoutsAndHo
         if (c.shouts) {
             EXPECT_EQ(f.shoutouts().started().back(), "Reshuffling");
         }
-        EXPECT_EQ(f.engineDelay(), c.shouts ? 1.5 : 0);
+        EXPECT_EQ(f.clock().engineDelay(), c.shouts ? 1.5 : 0);
     }
     secondary.field().engine = nullptr;
     EXPECT_TRUE(CrashHandler::reports().empty());
@@ -283,7 +284,7 @@ TEST_F(GameFieldGrowthTest, OnlyATurnsFirstReshuffleOnThePrimaryFieldShoutsAndHo
 TEST_F(GameFieldGrowthTest, ReshuffledChipsFlyBetweenTheirCellsAndTheHoldIsSetToTheReshuffleTime) {
     GameConstants& constants = harness.resources().gameConstants;
     constants.ReshuffleTime = 0.7;
-    field().addDelay(5);
+    field().clock().addDelay(5);
     std::vector<ReshuffleAction*> actions = {
         ReshuffleAction::Make(&cell(0, 0), &chipAt(0, 0), &cell(0, 1)),
         ReshuffleAction::Make(&cell(0, 1), &chipAt(0, 1), &cell(0, 0)),
@@ -293,7 +294,7 @@ TEST_F(GameFieldGrowthTest, ReshuffledChipsFlyBetweenTheirCellsAndTheHoldIsSetTo
     field().onReshuffleActions(actions);
     EXPECT_EQ(takeEffects(), (Lines{"Reshuffle", "ChipMoveReshuffle(0, 0, 114, 0)",
                                     "ChipMoveReshuffle(114, 0, 0, 0)"}));
-    EXPECT_EQ(field().engineDelay(), 0.7) << "set, not raised";
+    EXPECT_EQ(field().clock().engineDelay(), 0.7) << "set, not raised";
     for (ReshuffleAction* action : actions)
         action->dispose();
     EXPECT_TRUE(CrashHandler::reports().empty());

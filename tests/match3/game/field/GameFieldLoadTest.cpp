@@ -26,6 +26,8 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellMappings.h"
+#include "match3/game/field/cell/CellStreaming.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/plate/FieldPlates.h"
@@ -61,11 +63,11 @@ std::string Snapshot(GameField& f) {
     std::snprintf(text, sizeof text,
                   "ff=%g torn=%d shout=%d speech=%zu chip=%d | state=%d ready=%d cause=%d "
                   "request=%d | anchors=%zu | camera=%d triggers=%zu hold=%g",
-                  f.fastForwardSpeed(), f.isTornDown(), f.shoutouts().isBlocking(),
+                  f.clock().fastForwardSpeed(), f.isTornDown(), f.shoutouts().isBlocking(),
                   f.speech.queued(), f.chipEventTarget() != nullptr, f.state(),
                   f.interaction.readyForMove(), f.eventContext.current(),
-                  f.hinter.requestedHint() != nullptr, f.cellMappings().anchorCount(),
-                  f.camera.isActive(), f.delayedTriggerCount(), f.engineDelay());
+                  f.hinter.requestedHint() != nullptr, f.cells().cellMappings().anchorCount(),
+                  f.camera.isActive(), f.clock().delayedTriggerCount(), f.clock().engineDelay());
     return text;
 }
 
@@ -176,7 +178,7 @@ protected:
 TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObjectsThenCamera) {
     ASSERT_NO_FATAL_FAILURE(openDemo());
     // Everything a reset clears, set.
-    field().enableFastForward();
+    field().clock().enableFastForward();
     field().update(1, false);
     field().tearDown();
     ASSERT_TRUE(field().shoutouts().startShoutout("WellDone"));
@@ -187,8 +189,8 @@ TEST_F(GameFieldLoadTest, AResetClearsFlagsThenCompanionsThenStateThenMapsAndObj
     field().onExplosionPropagateBegin(nullptr, nullptr);
     field().hinter.requestHint(&HintType::Move);
     field().startProcessing();
-    field().addDelay(0.5);
-    field().run_delayed(1, [] {});
+    field().clock().addDelay(0.5);
+    field().clock().run_delayed(1, [] {});
     RemovalSpy object(spy.told);
     field().addObject(object);
     watch();
@@ -287,12 +289,12 @@ TEST_F(GameFieldLoadTest, AWaitOfTwoSecondsLetsTheEngineStepAgainAfterOneSecond)
     ASSERT_NO_FATAL_FAILURE(openDemo());
     ASSERT_TRUE(harness.submitBestMove());
     field().onUIWait(2);
-    EXPECT_EQ(field().engineDelay(), 2);
+    EXPECT_EQ(field().clock().engineDelay(), 2);
     const int32_t start = engine().timestamp();
     for (int i = 0; i < 8; ++i)
         harness.step(0.125);
     EXPECT_EQ(engine().timestamp(), start) << "held for 1 s of frame time";
-    EXPECT_EQ(field().engineDelay(), 0);
+    EXPECT_EQ(field().clock().engineDelay(), 0);
     harness.step(0.125);
     EXPECT_GT(engine().timestamp(), start);
 }
@@ -318,10 +320,10 @@ TEST_F(GameFieldLoadTest, AWaitSetsTheHoldOnThePlayersFieldAndSayLogsTheMessage)
         SCOPED_TRACE(c.name);
         field().reset();
         field().setInteractive(c.interactive);
-        field().addDelay(1);
+        field().clock().addDelay(1);
         testing_support::LogCapture capture;
         field().onUIWait(c.seconds);
-        EXPECT_EQ(field().engineDelay(), c.hold);
+        EXPECT_EQ(field().clock().engineDelay(), c.hold);
         Lines warnings;
         for (const auto& line : capture.at("warning")) {
             EXPECT_EQ(line.sender, "game");
@@ -329,8 +331,8 @@ TEST_F(GameFieldLoadTest, AWaitSetsTheHoldOnThePlayersFieldAndSayLogsTheMessage)
         }
         EXPECT_EQ(warnings, c.warnings);
         // A refused time leaves the hold working: a longer one still raises it.
-        field().addDelay(5);
-        EXPECT_EQ(field().engineDelay(), 5);
+        field().clock().addDelay(5);
+        EXPECT_EQ(field().clock().engineDelay(), 5);
     }
     for (bool interactive : {true, false}) {
         field().setInteractive(interactive);
@@ -441,7 +443,7 @@ TEST_F(GameFieldLoadTest, TheLevelScriptsWaitsHoldThePlayersFieldOnly) {
         // The script's start waits 1 s at once; the opponent's script goes on to its wave,
         // whose sweep holds the engine.
         EXPECT_EQ(
-            field().engineDelay(),
+            field().clock().engineDelay(),
             interactive ? 1 : field().waveSpawner.latestStart() + field().constants.WaveSpawnTime);
         int frames = interactive ? 2 : 1;
         while (frames < 5000 && !ready()) {
@@ -479,7 +481,7 @@ TEST(GameFieldLoadBoardTest, AReloadRemovesTheBoardsObjectsUnmappedAndLoadsThemO
     field.reloadFromEngine();
     EXPECT_EQ(field.state(), GameField::StateProcessing);
     EXPECT_TRUE(field.interaction.readyForMove());
-    EXPECT_EQ(field.cellMappings().anchorCount(), 6u);
+    EXPECT_EQ(field.cells().cellMappings().anchorCount(), 6u);
     ASSERT_NE(field.plates.objectOf(*plate), nullptr);
     const size_t loaded = field.objectCount();
     EXPECT_EQ(loaded, 13u) << "six anchors, their six chips and the plate";
@@ -492,7 +494,7 @@ TEST(GameFieldLoadBoardTest, AReloadRemovesTheBoardsObjectsUnmappedAndLoadsThemO
     EXPECT_EQ(lines, (Lines{"object removed: ff=1 torn=0 shout=0 speech=0 chip=0 | state=0 "
                             "ready=0 cause=0 request=0 | anchors=0 | camera=1 triggers=0 hold=0"}));
     EXPECT_EQ(field.objectCount(), loaded) << "nothing doubled, nothing left behind";
-    EXPECT_EQ(field.cellMappings().anchorCount(), 6u);
+    EXPECT_EQ(field.cells().cellMappings().anchorCount(), 6u);
     EXPECT_NE(field.plates.objectOf(*plate), nullptr);
     EXPECT_EQ(field.plates.borders.count(0, 1, Side::Right), 2) << "its two cells, once each";
     EXPECT_EQ(field.plates.plateTiles.nodeCount(), 2u);

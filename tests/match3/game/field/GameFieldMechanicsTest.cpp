@@ -45,6 +45,7 @@
 #include "match3/game/field/chip/ChipViewKinds.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/chipObjects/ChipObjectBird.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/object/IFieldObjectListener.h"
@@ -495,7 +496,7 @@ TEST_F(GameFieldMechanicsTest, AChipLeavingTheViewFallsOutAndTakesItsRidingCover
 TEST_F(GameFieldMechanicsTest, EveryBeltMoveHoldsTheEngineEvenWithoutChips) {
     field().onBeltMoveBegin();
     field().onBeltMoveEnd();
-    EXPECT_GE(field().engineDelay(), 0.35);
+    EXPECT_GE(field().clock().engineDelay(), 0.35);
 }
 
 // Growth.

@@ -38,6 +38,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/record/GamePlayRecord.h"
@@ -238,7 +239,7 @@ TEST_F(GameFieldMovesTest, AValidSwapIsSubmittedOnceWithOneEchoAndOneRecordedCop
     EXPECT_EQ(field().record.moves(), 1);
     EXPECT_EQ(engine().movesLeft, moves - 1);
     EXPECT_EQ(field().state(), GameField::StateProcessing);
-    EXPECT_EQ(field().lastTimestamp, engine().timestamp());
+    EXPECT_EQ(field().clock().lastTimestamp, engine().timestamp());
     EXPECT_DOUBLE_EQ(field().playerSleepTime(), 0);
 }
 
@@ -596,9 +597,10 @@ TEST_F(GameFieldMovesTest, TheHammerLandsThreeQuartersOfACellBelowItsCellAndHold
     ASSERT_TRUE(applied);
     // Held: the engine stopped inside the frame's step, and the presenter holds it for the
     // hammer's delay.
-    EXPECT_LT(engine().timestamp(), field().lastTimestamp + GameField::FrameTicks(Frame));
+    EXPECT_LT(engine().timestamp(), field().clock().lastTimestamp + FieldClock::FrameTicks(Frame));
     // The hold elapses twice a frame from the frame it was set in.
-    EXPECT_NEAR(field().engineDelay(), field().constants.BoosterHammerDelay - 2 * Frame, 1e-9);
+    EXPECT_NEAR(field().clock().engineDelay(), field().constants.BoosterHammerDelay - 2 * Frame,
+                1e-9);
     EXPECT_EQ(Starting(harness.takeCalls(), "global_effect"),
               (Lines{"global_effect(booster_hammer)"}));
     const std::vector<EffectObject*> effects = OverlayEffects(harness);

@@ -43,6 +43,7 @@
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/ChipViewStandard.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
 #include "match3/game/field/pickup/IPickupScoreTarget.h"
@@ -269,7 +270,7 @@ TEST_F(GameFieldTasksTest, ACharacterEatsFoodOfEachLevelAndAHitForgetsIt) {
         auto& food = static_cast<FoodChip&>(*board->cell(4, c.column)->currentChip);
         auto* object = dynamic_cast<FoodChipObject*>(field().getObjectMapping(food));
         ASSERT_NE(object, nullptr);
-        field().lastTimestamp = 10000;
+        field().clock().lastTimestamp = 10000;
         field().onCharacterEats(&character, &food, 12500);
         EXPECT_TRUE(object->eaten);
         EXPECT_EQ(takeEffects(), (Lines{"CharacterEats(0.25)", c.consume}));

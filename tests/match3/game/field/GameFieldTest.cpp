@@ -14,6 +14,7 @@
 #include "fx/combinators/FXRun.h"
 #include "fx/combinators/FXSeq.h"
 #include "fx/combinators/FXWait.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/object/FieldObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/OrderTokenPool.h"
@@ -116,7 +117,7 @@ TEST_F(GameFieldTest, FrameTimeIsTheNearestMultipleOfATenThousandthOfASecond) {
     };
     for (const Case& c : {Case{0.016, 0.016}, Case{1.0 / 60, 0.0167}, Case{1.0 / 30, 0.0333},
                           Case{0.00004, 0}, Case{0.00006, 0.0001}, Case{0, 0}, Case{2.5, 2.5}}) {
-        EXPECT_DOUBLE_EQ(GameField::QuantizeFrameTime(c.dt), c.expected) << c.dt;
+        EXPECT_DOUBLE_EQ(FieldClock::QuantizeFrameTime(c.dt), c.expected) << c.dt;
     }
     ProbeObject& a = make("a");
     field->addObject(a);

@@ -50,6 +50,7 @@
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/AltOmniChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -198,7 +199,7 @@ protected:
         }
     }
     void setFall(Chip& chip, const golden::Fall& fall) {
-        field().lastTimestamp = fall.stepStart;
+        field().clock().lastTimestamp = fall.stepStart;
         chip.fallBeginTimestamp = fall.begin;
         chip.changeCellTimestamp = fall.change;
         chip.fallEndTimestamp = fall.end;

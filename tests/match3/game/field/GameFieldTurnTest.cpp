@@ -22,7 +22,9 @@
 #include "match3/engine/script/UIAction.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
@@ -88,7 +90,7 @@ TEST_F(GameFieldTurnTest, TheFrameStepPlaysTheOpeningAndAMoveToTheNextWait) {
     const int32_t splits = field().record.splits();
     ASSERT_TRUE(harness.submitBestMove());
     EXPECT_EQ(field().state(), GameField::StateProcessing);
-    EXPECT_EQ(field().lastTimestamp, engine().timestamp());
+    EXPECT_EQ(field().clock().lastTimestamp, engine().timestamp());
     const int32_t turn = engine().turn();
     ASSERT_TRUE(harness.stepUntil([this] { return ready() || field().isEnded(); }));
     const Lines lines = harness.observer().taken();
@@ -102,7 +104,7 @@ TEST_F(GameFieldTurnTest, TheFrameStepPlaysTheOpeningAndAMoveToTheNextWait) {
 TEST_F(GameFieldTurnTest, ADelayHoldsTheEngineTwoFramesOfAnEighthOfASecond) {
     openDemo();
     ASSERT_TRUE(harness.submitBestMove());
-    field().addDelay(0.5);
+    field().clock().addDelay(0.5);
     const int32_t start = engine().timestamp();
     harness.step(0.125);
     harness.step(0.125);
@@ -119,7 +121,7 @@ TEST_F(GameFieldTurnTest, DueTriggersRunBeforeTheEngineStepsInTheFrame) {
         SCOPED_TRACE(delay);
         const int32_t start = engine().timestamp();
         int32_t seen = -1;
-        field().run_delayed(delay, [&] { seen = engine().timestamp(); });
+        field().clock().run_delayed(delay, [&] { seen = engine().timestamp(); });
         harness.step(Frame);
         EXPECT_EQ(seen, start);
         EXPECT_GT(engine().timestamp(), start);
@@ -332,7 +334,7 @@ TEST_F(GameFieldTurnTest, AForcedFinishEndsTheGameOnceThroughProcessing) {
     openDemo();
     field().forceFinish();
     EXPECT_EQ(field().state(), GameField::StateProcessing);
-    EXPECT_EQ(field().lastTimestamp, engine().timestamp());
+    EXPECT_EQ(field().clock().lastTimestamp, engine().timestamp());
     ASSERT_TRUE(harness.stepUntil([this] { return field().isEnded(); }));
     for (int i = 0; i < 10; ++i)
         harness.step(Frame);
@@ -468,14 +470,14 @@ TEST_F(GameFieldTurnTest, CellsInvalidatedAsTheTurnEndsAreValidatedInThatFrame) 
     struct Invalidating final : FieldHarness::Observer {
         void onTurnProcessingEnds(GameField& field) override {
             Observer::onTurnProcessingEnds(field);
-            field.updateCellTile(0, 0);
+            field.cells().updateCellTile(0, 0);
         }
     } observer;
     openDemo();
     field().setObserver(&observer);
     ASSERT_TRUE(harness.submitBestMove());
     ASSERT_TRUE(harness.stepUntil([this] { return ready(); }));
-    const auto& keys = field().invalidatedCells().keys();
+    const auto& keys = field().cells().invalidatedCells().keys();
     EXPECT_TRUE(keys.empty()) << keys.size() << " cells still queued";
     field().setObserver(&harness.observer());
 }

@@ -19,6 +19,7 @@
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/screen/KeptReplays.h"
 #include "match3/game/screen/MatchRig.h"
 #include "match3/game/undo/UndoProviders.h"
@@ -228,7 +229,7 @@ TEST(GameScreenController, VersusEndsAfterTheOpponentWhichIsHurried) {
     // The player's end alone sends nothing; the opponent runs fast from now on.
     EXPECT_TRUE(rig.results.empty());
     rig.controller.updateGame(1.0 / 30);
-    EXPECT_GT(theirs.fastForwardSpeed(), 1.0);
+    EXPECT_GT(theirs.clock().fastForwardSpeed(), 1.0);
     PlayOut(rig, theirs);
     ASSERT_EQ(rig.results.size(), 1u);
     EXPECT_EQ(rig.results[0].rfind("finished versus ", 0), 0u);

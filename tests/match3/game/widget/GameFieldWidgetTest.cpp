@@ -1,3 +1,4 @@
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/widget/GameFieldWidget.h"
 
 #include <gtest/gtest.h>
@@ -131,24 +132,24 @@ TEST_F(GameFieldWidgetTest, PlayingAdvancesThePresenterAtGameSpeedAndHoldingStop
     // Let the start-up run, then measure single frames.
     for (int i = 0; i < 120; ++i)
         widget->updateGame(1.0 / 60);
-    double phase = field.beltPhase();
+    double phase = field.clock().beltPhase();
     widget->updateGame(0.016);
     // The belt moves 0.3 of its length per second of game time: 0.02 s here.
-    EXPECT_NEAR(field.beltPhase() - phase, 0.3 * 0.02, 1e-12);
+    EXPECT_NEAR(field.clock().beltPhase() - phase, 0.3 * 0.02, 1e-12);
 
     widget->setPlaying(false);
-    phase = field.beltPhase();
+    phase = field.clock().beltPhase();
     const int32_t tick = field.requireEngine().timestamp();
     const int32_t turn = field.requireEngine().turn();
     for (int i = 0; i < 30; ++i)
         widget->updateGame(1.0 / 60);
-    EXPECT_EQ(field.beltPhase(), phase);
+    EXPECT_EQ(field.clock().beltPhase(), phase);
     EXPECT_EQ(field.requireEngine().timestamp(), tick);
     EXPECT_EQ(field.requireEngine().turn(), turn);
 
     widget->setPlaying(true);
     widget->updateGame(0.016);
-    EXPECT_NEAR(field.beltPhase() - phase, 0.3 * 0.02, 1e-12);
+    EXPECT_NEAR(field.clock().beltPhase() - phase, 0.3 * 0.02, 1e-12);
     EXPECT_GE(field.requireEngine().timestamp(), tick);
 }
 

@@ -115,24 +115,32 @@ public:
     void loadCell(int32_t row, int32_t column);
     void unloadCell(int32_t row, int32_t column);
 
-    // Tile invalidation (GameField's of the same names).
+    // Tile invalidation: a cell queued for its look; the 3x3 block around the cell (also
+    // GameField::updateCell); the plates around the border at once, then the cells at its two
+    // ends queued.
     void updateCellTile(int32_t row, int32_t column);
     void updateCell(const EngineCell& cell);
     void updateBorder(const EngineBorder& border);
     void updateBorderTile(int32_t row, int32_t column, const Side& side);
     void updateFossilArea(const Fossil* fossil);
+    // Every queued cell, in request order, recomputes its look once; the queue is emptied (also
+    // GameField::validateCells, which the frame step calls).
     void validateCells();
     const InvalidationQueue& invalidatedCells() const { return *invalidated_; }
 
     // A chip the engine generated on the edge: the edge's valve, if any, plays it.
     void chipGenerated(const Chip& chip, const CellEdge& edge);
+    // The anchors and valves of the shown cells.
     const CellMappings& cellMappings() const { return *cellMappings_; }
     // The pieces' objects, also the objects an effect handler shows for an engine trigger
     // (missile, line arrow, singularity), entered and removed by that handler, keyed by the
     // trigger's identity.
     ObjectMapping& mapping() { return mapping_; }
     const ObjectMapping& mapping() const { return mapping_; }
+    // The lookup of shown cells that the chip objects made for the field use.
     FieldCellLookup& cellLookup() { return *cellLookup_; }
+    // The camera's calls and the loaded frames it told (GameField::updateLoadedFrame), recorded
+    // once turned on (setRecording).
     CellLoadRecord& cellLoads() const { return *cellLoads_; }
 
     // Replaces the maps of loaded cells and engine pieces (and the field's plates) by empty

@@ -193,7 +193,7 @@ void DestructionReports::chipRecolored(Chip* chip, const EngineColor* color, boo
     // The engine chip keeps its colour: the new object is built from its look in the new one.
     ChipLook look = ChipLook::Of(*chip);
     look.color = color->visualColor;
-    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &f_.cellLookup(), &f_));
+    chipMorphs(chip, chip, ChipFactory::createChipFromLook(look, &f_.cells().cellLookup(), &f_));
 }
 
 void DestructionReports::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* made) {
@@ -210,7 +210,8 @@ void DestructionReports::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* ma
         return;
     }
     ChipObject* created =
-        made ? made : ChipFactory::createChipFromEngineChip(&f_, *newChip, &f_.cellLookup());
+        made ? made
+             : ChipFactory::createChipFromEngineChip(&f_, *newChip, &f_.cells().cellLookup());
     f_.addObject(*created);
     if (const EngineCell* cell = newChip->currentCell)
         created->updateTile(cell->row, cell->column);
@@ -247,17 +248,17 @@ void DestructionReports::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* ma
     }
     leaving->transferCovers(*staying);
 
-    f_.mapping().remove(oldChip);
+    f_.cells().mapping().remove(oldChip);
     leaving->onEngineDropsRef();
     // Without a death effect the leaving object would stay on the board for good.
     if (!leaving->deadFX())
         leaving->allowRemove();
     // An object the new chip had before would stay on the board unmapped: it goes.
-    if (FieldObject* before = f_.mapping().find(newChip); before && before != staying) {
+    if (FieldObject* before = f_.cells().mapping().find(newChip); before && before != staying) {
         before->onEngineDropsRef();
         before->allowRemove();
     }
-    f_.mapping().enter(newChip, *staying);
+    f_.cells().mapping().enter(newChip, *staying);
 }
 
 void DestructionReports::chipSupercharged(Chip* chip, const ActivationEvent* reason) {

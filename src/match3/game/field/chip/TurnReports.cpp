@@ -37,6 +37,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/chipObjects/AltOmniChipObject.h"
 #include "match3/game/field/chip/chipObjects/FoodChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/SpriteFieldObject.h"
@@ -192,7 +193,7 @@ void TurnReports::chipFalls(Chip* chip, CellEdge* edge) {
     if (edge->portal != CellEdge::PORTAL_NONE) {
         const double seconds = (static_cast<double>(chip->fallEndTimestamp) -
                                 static_cast<double>(chip->fallBeginTimestamp)) /
-                               GameField::TicksPerSecond;
+                               FieldClock::TicksPerSecond;
         if (edge->source)
             portalEffect(edge->source->row, edge->source->column, edge->outSide, "PortalSource",
                          seconds);
@@ -204,10 +205,10 @@ void TurnReports::chipFalls(Chip* chip, CellEdge* edge) {
     const double begin = chip->velocityBegin;
     const double end = chip->velocityEnd;
     object->movement.fallOnEdge(
-        f_.requireEngine().field(), *edge, f_.getTimestampDelta(chip->fallBeginTimestamp),
-        f_.getTimestampDelta(chip->changeCellTimestamp),
-        f_.getTimestampDelta(chip->fallEndTimestamp), f_.convertVelocity(begin),
-        f_.convertVelocity(begin + end), f_.convertVelocity(end));
+        f_.requireEngine().field(), *edge, f_.clock().getTimestampDelta(chip->fallBeginTimestamp),
+        f_.clock().getTimestampDelta(chip->changeCellTimestamp),
+        f_.clock().getTimestampDelta(chip->fallEndTimestamp), FieldClock::convertVelocity(begin),
+        FieldClock::convertVelocity(begin + end), FieldClock::convertVelocity(end));
 }
 
 void TurnReports::chipGeneratedOnEdge(Chip* chip, CellEdge* edge) {
@@ -218,7 +219,7 @@ void TurnReports::chipGeneratedOnEdge(Chip* chip, CellEdge* edge) {
         chipFalls(chip, edge);
     }
     // The valve plays whether or not the chip is shown.
-    f_.chipGenerated(*chip, *edge);
+    f_.cells().chipGenerated(*chip, *edge);
 }
 
 void TurnReports::chipFallEnds(Chip* chip) {
@@ -260,7 +261,7 @@ void TurnReports::subchipFalls(Subchip* subchip, SubchipEdge* edge) {
     if (edge->portal) {
         const double seconds = (static_cast<double>(subchip->fallEndTimestamp) -
                                 static_cast<double>(subchip->fallBeginTimestamp)) /
-                               GameField::TicksPerSecond;
+                               FieldClock::TicksPerSecond;
         portalEffect(edge->source->row(), edge->source->column(), edge->outSide, "PortalSource",
                      seconds);
         portalEffect(edge->target->row(), edge->target->column(), edge->inSide, "PortalTarget",
@@ -273,10 +274,11 @@ void TurnReports::subchipFalls(Subchip* subchip, SubchipEdge* edge) {
     const double begin = subchip->velocityBegin;
     const double end = subchip->velocityEnd;
     moving->movement.fallOnSubedge(
-        f_.requireEngine().field(), *edge, f_.getTimestampDelta(subchip->fallBeginTimestamp),
-        f_.getTimestampDelta(subchip->changeCellTimestamp),
-        f_.getTimestampDelta(subchip->fallEndTimestamp), f_.convertVelocity(begin),
-        f_.convertVelocity(begin + end), f_.convertVelocity(end));
+        f_.requireEngine().field(), *edge,
+        f_.clock().getTimestampDelta(subchip->fallBeginTimestamp),
+        f_.clock().getTimestampDelta(subchip->changeCellTimestamp),
+        f_.clock().getTimestampDelta(subchip->fallEndTimestamp), FieldClock::convertVelocity(begin),
+        FieldClock::convertVelocity(begin + end), FieldClock::convertVelocity(end));
 }
 
 // Bonus spawns.
@@ -287,11 +289,12 @@ void TurnReports::spawnBonus(BonusElement* bonus) {
     Chip* spawned = bonus->spawnChip;
     EngineCell* spawnCell = bonus->spawnCell;
     if (spawned && spawnCell) {
-        ChipObject* object = ChipFactory::createChipFromEngineChip(&f_, *spawned, &f_.cellLookup());
+        ChipObject* object =
+            ChipFactory::createChipFromEngineChip(&f_, *spawned, &f_.cells().cellLookup());
         f_.addObject(*object);
         // An object the chip had before would stay on the board unmapped: it goes.
-        FieldObject* before = f_.mapping().find(spawned);
-        f_.mapping().enter(spawned, *object);
+        FieldObject* before = f_.cells().mapping().find(spawned);
+        f_.cells().mapping().enter(spawned, *object);
         if (before && before != object) {
             before->onEngineDropsRef();
             before->allowRemove();
@@ -325,7 +328,7 @@ void TurnReports::spawnBonus(BonusElement* bonus) {
 // Food.
 
 void TurnReports::characterEats(CharacterChip& character, FoodChip& food, int32_t consumeTime) {
-    const double t = f_.getTimestampDelta(consumeTime);
+    const double t = f_.clock().getTimestampDelta(consumeTime);
     ChipObject* eater = f_.getObjectMapping(static_cast<const Chip&>(character));
     if (eater)
         eater->runFXWithNumber("CharacterEats", t);

@@ -41,6 +41,7 @@
 #include "match3/game/field/callback/QuestProperties.h"
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverReports.h"
@@ -363,7 +364,7 @@ void CoverReports::bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeT
     CellLayerObject* chestObject = f_.getObjectMapping(*chest);
     if (!bankObject)
         return;
-    const double seconds = f_.getTimestampDelta(consumeTime);
+    const double seconds = f_.clock().getTimestampDelta(consumeTime);
     if (chestObject && f_.resources.chestCoinParticle) {
         EffectObject* coin = f_.createEffect(f_.resources.chestCoinParticle);
         coin->attachToObject(*chestObject, EffectObject::SNAP_TO_CONTAINER);
@@ -440,7 +441,7 @@ void CoverReports::plateDestroyed(Plate* plate) {
     if (!plate)
         throw kestrel::Error("a plate destruction reported without its plate");
     if (const EngineBorder* border = plate->border)
-        f_.updateBorder(*border);
+        f_.cells().updateBorder(*border);
     if (PlateObject* object = f_.getObjectMapping(*plate))
         PlateDeath(*object, *plate);
     fillBorderQuestProperties(f_.raise("plate_destroy"), *plate).submit();
@@ -663,7 +664,7 @@ void CoverReports::gardensCollected(const std::vector<CoverGarden*>& gardens) {
     for (size_t i = 0; i < sorted.size(); ++i) {
         if (CellLayerObject* object = f_.getObjectMapping(*sorted[i]))
             object->setDeadFX(
-                object->runFXWithNumber("CoverGardenDestroy", delay / GameField::TicksPerSecond));
+                object->runFXWithNumber("CoverGardenDestroy", delay / FieldClock::TicksPerSecond));
         delay += k.GardenDestroySeq.getSample(static_cast<int32_t>(i) + 1);
     }
 }

@@ -272,9 +272,9 @@ void SnakeReports::dogEatsSausageChain(CoverDog* dog, const std::vector<CoverSau
         if (k == 0)
             eaten = object;
         else if (object)
-            f_.mapping().enter(static_cast<const Cover*>(chain[k - 1]), *object);
+            f_.cells().mapping().enter(static_cast<const Cover*>(chain[k - 1]), *object);
         else
-            f_.mapping().remove(static_cast<const Cover*>(chain[k - 1]));
+            f_.cells().mapping().remove(static_cast<const Cover*>(chain[k - 1]));
         if (!first)
             first = object;
         if (!object || (k == 0 && toShown))
@@ -288,10 +288,10 @@ void SnakeReports::dogEatsSausageChain(CoverDog* dog, const std::vector<CoverSau
         object->setDeadFX(shift);
         object->onEngineDropsRef();
         if (k >= 1)
-            f_.mapping().remove(static_cast<const Cover*>(chain[k - 1]));
+            f_.cells().mapping().remove(static_cast<const Cover*>(chain[k - 1]));
     }
     if (!chain.empty())
-        f_.mapping().remove(static_cast<const Cover*>(chain.back()));
+        f_.cells().mapping().remove(static_cast<const Cover*>(chain.back()));
     if (eaten && f_.isCellVisible(*dog->cell)) {
         if (chain.size() > 1) {
             if (DogSausageObject* next = sausageObject(*chain.front()))

@@ -319,7 +319,7 @@ void ExplosionReports::superchipBurst(EngineCell* cell, const char* effect) {
         return;
     }
     // The chip keeps its object; a second one plays the burst where it stands.
-    ChipObject* burst = ChipFactory::createChipFromEngineChip(&f_, *chip, &f_.cellLookup());
+    ChipObject* burst = ChipFactory::createChipFromEngineChip(&f_, *chip, &f_.cells().cellLookup());
     f_.addObject(*burst);
     burst->inheritFrom(*object);
     burst->bringToFront();
@@ -548,7 +548,7 @@ void ExplosionReports::missileCreated(MissileTrigger* trigger) {
 void ExplosionReports::mineBecomesRegular(ChipObject& mine, const Chip& chip) {
     ChipLook look = ChipLook::Of(chip);
     look.kind = ChipLook::Kind::Normal;
-    ChipObject* leaving = ChipFactory::createChipFromLook(look, &f_.cellLookup(), &f_);
+    ChipObject* leaving = ChipFactory::createChipFromLook(look, &f_.cells().cellLookup(), &f_);
     f_.addObject(*leaving);
     leaving->onEngineDropsRef();
     leaving->setDeadFX(leaving->runFX("MineBecomesRegular"));

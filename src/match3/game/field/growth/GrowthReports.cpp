@@ -26,6 +26,7 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
@@ -39,7 +40,7 @@ void GrowthReports::reshuffleBegin(int32_t number) {
     if (number != 0 || !f_.isPrimary() || f_.requireEngine().turn() <= 0)
         return;
     f_.shoutouts().startShoutout("Reshuffling");
-    f_.addDelay(f_.constants.ReshuffleDelay);
+    f_.clock().addDelay(f_.constants.ReshuffleDelay);
     f_.requireEngine().yield();
 }
 
@@ -58,7 +59,7 @@ void GrowthReports::reshuffleActions(const std::vector<ReshuffleAction*>& action
         chip->runFXMovingBetween("ChipMoveReshuffle", from->x(), from->y(), to->x(), to->y());
     }
     // Set, not raised: the chips' flights take this long whatever was held before.
-    f_.setEngineDelay(f_.constants.ReshuffleTime);
+    f_.clock().setEngineDelay(f_.constants.ReshuffleTime);
     f_.requireEngine().yield();
 }
 

@@ -2,6 +2,7 @@
 // submission, its turn flow and the special actions stay with the field).
 
 #include "match3/game/field/interaction/MoveReports.h"
+#include "match3/game/field/clock/FieldClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,13 +331,13 @@ void MoveReports::boosterApplied(BoosterMove& booster) {
         effect->runFX("BoosterHammer");
         board.yield();
         f_.gameCallback.showGlobalEffect("booster_hammer");
-        f_.addDelay(f_.constants.BoosterHammerDelay);
+        f_.clock().addDelay(f_.constants.BoosterHammerDelay);
     } else if (const auto* cross = dynamic_cast<const BoosterCrossMove*>(&booster)) {
         EffectObject* effect = f_.createEffect(f_.resources.boosterCrossEffect, SortLayer::Overlay);
         effect->placeAtCellPosition(cross->row, cross->column);
         effect->runFX("BoosterCross");
         board.yield();
-        f_.addDelay(f_.constants.BoosterCrossDelay);
+        f_.clock().addDelay(f_.constants.BoosterCrossDelay);
     } else if (const auto* hand = dynamic_cast<const BoosterHandMove*>(&booster)) {
         const EngineCell* source = board.field().getAnyCell(hand->fromRow, hand->fromColumn);
         Chip* chip = source ? ChipIn(*source) : nullptr;
@@ -350,7 +351,7 @@ void MoveReports::boosterApplied(BoosterMove& booster) {
             effect->onEngineDropsRef();
         }
         board.yield();
-        f_.addDelay(f_.constants.BoosterHandDelay);
+        f_.clock().addDelay(f_.constants.BoosterHandDelay);
     }
 }
 
@@ -460,7 +461,7 @@ void MoveReports::prelevelBoosterChangesChip(const PrelevelBoost& boost, Chip* c
     if (!std::isfinite(delay) || delay < 0)
         delay = 0;
     const HeldChip arriving(newChip);
-    f_.run_delayed(delay, [this, leaving, arriving] {
+    f_.clock().run_delayed(delay, [this, leaving, arriving] {
         showPrelevelMorph(leaving, f_.engine ? arriving.get(f_.engine->field()) : nullptr);
     });
     prelevelBoosterFired_ = true;

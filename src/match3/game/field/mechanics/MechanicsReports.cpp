@@ -46,6 +46,7 @@
 #include "match3/game/field/chip/ChipViewKinds.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/chipObjects/ChipObjectBird.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
@@ -276,7 +277,7 @@ void MechanicsReports::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chi
 }
 
 void MechanicsReports::beltMoveEnd() {
-    f_.addDelay(BeltMoveHold);
+    f_.clock().addDelay(BeltMoveHold);
     f_.requireEngine().yield();
 }
 

@@ -79,6 +79,7 @@
 #include "match3/game/field/chip/ChipViewMundane.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
 #include "match3/game/field/chip/SimpleChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/cover/AquariumManager.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
@@ -319,7 +320,7 @@ struct PickupReports::Builder {
             if (auto* coin = wrapper ? dynamic_cast<ChipViewCoin*>(wrapper->view()) : nullptr) {
                 const EngineCell* cell = chip.targetCell ? chip.targetCell : chip.currentCell;
                 coin->beginFlyOut(cell ? cell->row : 0, cell ? cell->column : 0,
-                                  f.lastTimestamp / GameField::TicksPerSecond);
+                                  f.clock().lastTimestamp / FieldClock::TicksPerSecond);
             }
             return sendAt("Coin", *o, std::move(picture));
         }

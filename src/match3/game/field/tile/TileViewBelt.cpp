@@ -14,6 +14,7 @@
 #include "match3/engine/field/tile/BeltTile.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Side.h"
@@ -224,7 +225,7 @@ void TileViewBeltArrows::doOwnRender(GameField* field, kestrel::Render2D& render
     if (picture == nullptr)
         return;
     for (int32_t k = 0; k < 2; ++k) {
-        const Arrow a = arrow(k, field->beltPhase(), field->constants.CellSize);
+        const Arrow a = arrow(k, field->clock().beltPhase(), field->constants.CellSize);
         kestrel::Matrix2D m;
         m.scale(a.scale, a.scale);
         m.rotate(a.angle);

@@ -13,6 +13,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/DestructionReports.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -35,7 +36,7 @@ MagicBoxTriggerObject* MagicBoxTriggerObject::Make(GameField& gameField, ChipObj
     chipObject.placeAtPosition(flight->posBegin.x, flight->posBegin.y);
     chipObject.runFXWithContainerAndNumber(
         "MagicBox_Fly",
-        (flight->timestampEnd - flight->timestampBegin) / GameField::TicksPerSecond);
+        (flight->timestampEnd - flight->timestampBegin) / FieldClock::TicksPerSecond);
     if (ChipView* view = chipObject.view())
         view->setElevated(true);
     return flight;

@@ -46,6 +46,7 @@
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/FXReattachCover.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
@@ -249,7 +250,7 @@ void WaveSpawner::end() {
     latestStart_ = latest;
 
     field_.requireEngine().yield();
-    field_.addDelay(latest + field_.constants.WaveSpawnTime);
+    field_.clock().addDelay(latest + field_.constants.WaveSpawnTime);
 }
 
 // ---- replacements -------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
@@ -55,7 +56,7 @@ class CameraRig : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.start();
-        field().recordCellLoads(true);
+        field().cells().cellLoads().setRecording(true);
         Field& board = engine.field();
         for (int32_t r = 0; r < 18; ++r) {
             for (int32_t c = 0; c < 18; ++c)
@@ -71,8 +72,8 @@ protected:
 
     GameField& field() { return harness.field(); }
     GameFieldCamera& camera() { return harness.field().camera; }
-    const std::vector<Call>& calls() { return field().cellLoads().calls(); }
-    const std::vector<FieldFrame>& told() { return field().cellLoads().frames(); }
+    const std::vector<Call>& calls() { return field().cells().cellLoads().calls(); }
+    const std::vector<FieldFrame>& told() { return field().cells().cellLoads().frames(); }
     // Places the still camera's window by hand, as a step of the controller would.
     void place(double x, double y, double width, double height) {
         camera().updateCenter(x, y);
@@ -111,7 +112,7 @@ TEST_F(CameraRig, ResetToTheActiveFieldLoadsItWholeAndUnclipped) {
 
     // Again: the old frame is unloaded first, row-major.
     engine.field().activeFrame.setFrom(2, 3, 3, 4);
-    field().clearCellLoads();
+    field().cells().cellLoads().clear();
     camera().resetToActiveField();
     ASSERT_EQ(calls().size(), 81u + 4u);
     EXPECT_EQ(calls()[0], (Call{false, 0, 0}));
@@ -145,7 +146,7 @@ TEST_F(CameraRig, LoadsAndUnloadsInterleaveInScanOrder) {
     camera().resetToActiveField();
     for (const Case& c : cases) {
         place(c.fromX, c.fromY, c.fromWidth, c.fromHeight);
-        field().clearCellLoads();
+        field().cells().cellLoads().clear();
         place(c.toX, c.toY, c.toWidth, c.toHeight);
         EXPECT_EQ(calls(), c.calls) << c.toX << ", " << c.toY;
         EXPECT_EQ(told().size(), 1u);
@@ -154,7 +155,7 @@ TEST_F(CameraRig, LoadsAndUnloadsInterleaveInScanOrder) {
 
 TEST_F(CameraRig, AnEqualFrameMakesNoCallAndTellsNothing) {
     camera().resetToActiveField();
-    field().clearCellLoads();
+    field().cells().cellLoads().clear();
     place(458, 454, 1010, 1010);
     camera().setUnlocked(true);
     EXPECT_TRUE(calls().empty());
@@ -227,7 +228,7 @@ TEST_F(CameraRig, AnInactiveCameraLeavesWindowAndFrameAlone) {
 TEST_F(CameraRig, ResetEmptiesTheFrameWithoutUnloading) {
     camera().resetToActiveField();
     camera().setUnlocked(true);
-    field().clearCellLoads();
+    field().cells().cellLoads().clear();
     camera().reset();
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(camera().loadedFrame().isEmpty());
@@ -238,7 +239,7 @@ TEST_F(CameraRig, ResetEmptiesTheFrameWithoutUnloading) {
 
 TEST_F(CameraRig, FlightThroughThreeZonesThenResizeThenNewFrame) {
     camera().resetToActiveField();
-    field().clearCellLoads();
+    field().cells().cellLoads().clear();
     int frame = 0;
     size_t before = 0;
     auto follow = [&](int plan) {
@@ -339,7 +340,7 @@ TEST_F(CameraRig, NotificationsMapToCameraOperations) {
 TEST_F(CameraRig, APlanOfNothingStopsARunningMoveWhereItStands) {
     camera().resetToActiveField();
     const auto& stay = path({{0, 0, 8, 8}});
-    field().clearCellLoads();
+    field().cells().cellLoads().clear();
     camera().startMoveOnPath(stay);
     EXPECT_FALSE(camera().isMoving());
     EXPECT_TRUE(calls().empty());

@@ -26,6 +26,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellMappings.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/GeneratorObject.h"
 #include "match3/game/field/cell/ValveGolden.h"
 #include "match3/game/field/effect/EffectObject.h"
@@ -88,7 +89,7 @@ protected:
         throw std::logic_error("no generator edge");
     }
     GeneratorObject* valveAt(int32_t row, int32_t column, const Side& side) {
-        return field().cellMappings().valveOn(edgeOf(row, column, side));
+        return field().cells().cellMappings().valveOn(edgeOf(row, column, side));
     }
     std::string generated() {
         kestrel::LuaState& lua = *harness.resources().lua;
@@ -107,7 +108,7 @@ protected:
 };
 
 TEST_F(CellMappingsTest, EveryLoadedCellHasAnAnchorOnItsCentreAndTheFallAwayCellItsArrow) {
-    const CellMappings& mappings = field().cellMappings();
+    const CellMappings& mappings = field().cells().cellMappings();
     EXPECT_EQ(mappings.anchorCount(), 9u);
     for (int32_t r = 0; r < 3; ++r) {
         for (int32_t c = 0; c < 3; ++c) {
@@ -148,7 +149,7 @@ TEST_F(CellMappingsTest, UnloadingReleasesTheCellsObjectsWhichTheNextPassRemoves
     field().unloadCell(2, 2);
     field().unloadCell(2, 1);
     EXPECT_EQ(field().getCellMapping(cell(2, 2)), nullptr);
-    EXPECT_EQ(field().cellMappings().valveOn(edgeOf(2, 1, Side::Bottom)), nullptr);
+    EXPECT_EQ(field().cells().cellMappings().valveOn(edgeOf(2, 1, Side::Bottom)), nullptr);
     for (FieldObject* object : std::vector<FieldObject*>{anchor, arrow, valve}) {
         EXPECT_FALSE(object->engineHoldsRef());
         EXPECT_FALSE(object->alive());
@@ -164,8 +165,8 @@ TEST_F(CellMappingsTest, UnloadingReleasesTheCellsObjectsWhichTheNextPassRemoves
     unloadAll();
     harness.step(0);
     EXPECT_EQ(field().objectCount(), 0u);
-    EXPECT_EQ(field().cellMappings().anchorCount(), 0u);
-    EXPECT_EQ(field().cellMappings().valveCount(), 0u);
+    EXPECT_EQ(field().cells().cellMappings().anchorCount(), 0u);
+    EXPECT_EQ(field().cells().cellMappings().valveCount(), 0u);
 }
 
 // An effect on an anchor rides on its container (an anchor has no view) and keeps its drawn
@@ -210,7 +211,7 @@ TEST_F(CellMappingsTest, ValvesShowTheFirstThreeTagsWithIconsInTagOrder) {
         EXPECT_EQ(valve->icons(), c.icons) << c.row << "," << c.column;
         EXPECT_EQ(valve->view()->sortLayer(), SortLayer::GeneratorValve);
     }
-    EXPECT_EQ(field().cellMappings().valveCount(), 6u);
+    EXPECT_EQ(field().cells().cellMappings().valveCount(), 6u);
 }
 
 TEST_F(CellMappingsTest, ValvesSitOnTheMiddleOfTheGeneratorsEdgeTurnedByItsSide) {
@@ -256,18 +257,18 @@ TEST_F(CellMappingsTest, FiniteValvesHideWhenTheirGeneratorHasNoContentLeft) {
     node.setSequence(nullptr);
     EXPECT_FALSE(content.hidden());
     chip.velocityBegin = 360000;
-    field().chipGenerated(chip, edgeOf(0, 1, Side::Top));
+    field().cells().chipGenerated(chip, edgeOf(0, 1, Side::Top));
     EXPECT_TRUE(content.hidden());
     node.setSequence(sequence::GeneratorParser::Instance().parse("bomb"));
     chip.velocityBegin = 90000;
-    field().chipGenerated(chip, edgeOf(0, 1, Side::Top));
+    field().cells().chipGenerated(chip, edgeOf(0, 1, Side::Top));
     EXPECT_FALSE(content.hidden());
-    field().chipGenerated(chip, edgeOf(0, 0, Side::Top));
+    field().cells().chipGenerated(chip, edgeOf(0, 0, Side::Top));
     EXPECT_FALSE(endless.hidden());
     EXPECT_EQ(generated(), "userdata 1;userdata 0.5;userdata 0.5;");
     // An edge without a valve plays nothing.
     field().unloadCell(0, 1);
-    field().chipGenerated(chip, edgeOf(0, 1, Side::Top));
+    field().cells().chipGenerated(chip, edgeOf(0, 1, Side::Top));
     EXPECT_EQ(generated(), "userdata 1;userdata 0.5;userdata 0.5;");
 }
 

@@ -149,7 +149,7 @@ TEST_F(FieldStreamingTest, AHolesBordersCountSoThePlateOnItsNeighboursEdgeShows)
     auto* plate = PlateBlocker::Make();
     board->field.borderSet.getOrCreateBorder(0, 0, Side::Right)->putPlate(board->field, plate);
     field->loadCell(0, 1);
-    EXPECT_EQ(field->cellMappings().anchorCount(), 0u) << "the hole has no cell object";
+    EXPECT_EQ(field->cells().cellMappings().anchorCount(), 0u) << "the hole has no cell object";
     PlateObject* object = field->getObjectMapping(*plate);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(field->objectCount(), 1u);
@@ -384,7 +384,8 @@ TEST_F(FieldStreamingTest, LookupsGiveNullOutsideTheLoadedFrameAndForPadlockCove
     EXPECT_EQ(field->cells().createFossilEntity(nullptr), nullptr);
     EXPECT_EQ(field->cells().removeCoverEntity(*padlock), nullptr);
     EXPECT_EQ(field->objectCount(), 1u) << "the anchor only";
-    EXPECT_TRUE(field->cellLoads().calls().empty()) << "the camera's calls are kept only on demand";
+    EXPECT_TRUE(field->cells().cellLoads().calls().empty())
+        << "the camera's calls are kept only on demand";
 }
 
 TEST_F(FieldStreamingTest, AChipIsMappedWhileItsCellIsLoaded) {
@@ -425,7 +426,8 @@ TEST_F(FieldStreamingTest, ALoadThatRaisesTakesBackWhatItMadeAndCounted) {
     EXPECT_EQ(field->getObjectMapping(*cell(0, 0).currentChip), nullptr);
     EXPECT_EQ(field->cells().coverLoadRequests(*main), 1) << "the request held for the other cell";
     EXPECT_EQ(field->plates.borders.count(0, 0, Side::Top), 0);
-    EXPECT_EQ(field->invalidatedCells().size(), 4u) << "only the load of (1, 1) queued cells";
+    EXPECT_EQ(field->cells().invalidatedCells().size(), 4u)
+        << "only the load of (1, 1) queued cells";
 }
 
 TEST_F(FieldStreamingTest, TheQueueKeepsEachCellOnceInTheOrderOfItsFirstRequest) {
@@ -436,21 +438,22 @@ TEST_F(FieldStreamingTest, TheQueueKeepsEachCellOnceInTheOrderOfItsFirstRequest)
     )");
     field->loadCell(1, 1);
     using Keys = std::vector<int32_t>;
-    EXPECT_EQ(field->invalidatedCells().keys(), (Keys{key(0, 1), key(2, 1), key(1, 0), key(1, 2)}));
-    field->updateCellTile(2, 1);
+    EXPECT_EQ(field->cells().invalidatedCells().keys(),
+              (Keys{key(0, 1), key(2, 1), key(1, 0), key(1, 2)}));
+    field->cells().updateCellTile(2, 1);
     field->updateCell(cell(0, 0));
-    EXPECT_EQ(field->invalidatedCells().keys(),
+    EXPECT_EQ(field->cells().invalidatedCells().keys(),
               (Keys{key(0, 1), key(2, 1), key(1, 0), key(1, 2), key(-1, -1), key(-1, 0), key(-1, 1),
                     key(0, -1), key(0, 0), key(1, -1), key(1, 1)}));
     field->validateCells();
-    EXPECT_TRUE(field->invalidatedCells().empty());
-    field->updateCellTile(0, 0);
+    EXPECT_TRUE(field->cells().invalidatedCells().empty());
+    field->cells().updateCellTile(0, 0);
     sweep();
-    EXPECT_TRUE(field->invalidatedCells().empty()) << "every frame works the queue off";
+    EXPECT_TRUE(field->cells().invalidatedCells().empty()) << "every frame works the queue off";
     field->unloadCell(1, 1);
-    EXPECT_EQ(field->invalidatedCells().size(), 9u);
+    EXPECT_EQ(field->cells().invalidatedCells().size(), 9u);
     field->reset();
-    EXPECT_TRUE(field->invalidatedCells().empty());
+    EXPECT_TRUE(field->cells().invalidatedCells().empty());
 }
 
 TEST_F(FieldStreamingTest, ABorderUpdateQueuesTheCellsAtItsEnds) {
@@ -461,11 +464,11 @@ TEST_F(FieldStreamingTest, ABorderUpdateQueuesTheCellsAtItsEnds) {
     EngineBorder* right = board->field.borderSet.getOrCreateBorder(0, 0, Side::Right);
     EngineBorder* bottom = board->field.borderSet.getOrCreateBorder(0, 1, Side::Bottom);
     using Keys = std::vector<int32_t>;
-    field->updateBorder(*right);
-    EXPECT_EQ(field->invalidatedCells().keys(), (Keys{key(0, 1), key(1, 1)}));
+    field->cells().updateBorder(*right);
+    EXPECT_EQ(field->cells().invalidatedCells().keys(), (Keys{key(0, 1), key(1, 1)}));
     field->validateCells();
-    field->updateBorder(*bottom);
-    EXPECT_EQ(field->invalidatedCells().keys(), (Keys{key(1, 1), key(1, 2)}));
+    field->cells().updateBorder(*bottom);
+    EXPECT_EQ(field->cells().invalidatedCells().keys(), (Keys{key(1, 1), key(1, 2)}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipViewSpecial.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
 #include "support/FieldHarness.h"
@@ -65,7 +66,7 @@ TEST(CoinPickupTest, TheFlyingCloneSpinsFromTheTargetCellAtTheEngineTime) {
     field.addObject(*object);
     field.cells().adoptChipObject(*object, *chip);
     object->placeAtCellPosition(2, 0);
-    field.lastTimestamp = 12345;
+    field.clock().lastTimestamp = 12345;
     field.onScoreChanged(reinterpret_cast<const EngineObject*>(chip), nullptr,
                          &GoalEventType::ChipLayerDestroyed, 3);
     ASSERT_EQ(controller.visuals.size(), 1u);

@@ -29,6 +29,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/interaction/SwapInteraction.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -304,8 +305,8 @@ TEST_F(FieldStoreSceneGpuTest, AShuffleFliesEveryChipToItsNewCellWhileTheEngineW
     // The booster runs at the engine's next tick; the flights start in that frame.
     frames(2 * FrameMs);
     // The engine waits for the flights: held for the reshuffle time, less the frames since.
-    EXPECT_GT(field().engineDelay(), 0.3);
-    EXPECT_LE(field().engineDelay(), 0.4);
+    EXPECT_GT(field().clock().engineDelay(), 0.3);
+    EXPECT_LE(field().clock().engineDelay(), 0.4);
     frames(160);
     EXPECT_TRUE(AChipIsInFlight(*this));
     EXPECT_TRUE(matches("shuffle-mid-flight"));

@@ -22,6 +22,8 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/SnakePieceObject.h"
 #include "match3/game/field/tile/chest/BankObject.h"
@@ -169,9 +171,9 @@ TEST_F(ViewsCovers3GpuTest, ADestroyedButterflyLosesItsLinksOnceRevalidated) {
     hideButterflies();
     Cover* cover = coverAt(1, 0, CoverLayer::Butterfly);
     ASSERT_NE(cover, nullptr);
-    cover->destroyTimestamp = harness.field().lastTimestamp;
+    cover->destroyTimestamp = harness.field().clock().lastTimestamp;
     for (int32_t row = 0; row < 2; ++row)
-        harness.field().updateCellTile(row, 0);
+        harness.field().cells().updateCellTile(row, 0);
     settle(SettleFrames);
     EXPECT_TRUE(
         testsupport::MatchesFieldGolden(harness.drawView(), "views-covers3/butterfly-gone"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match3/engine/hint/HintConfig.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/interaction/InteractionRig.h"
 
@@ -88,7 +89,7 @@ TEST(SwapInteractionTest, AnEarlySwipeIsMadeWithinAQuarterSecondOrDropped) {
         SCOPED_TRACE(c.name);
         InteractionRig rig;
         if (c.delay > 0)
-            rig.field().addDelay(c.delay);
+            rig.field().clock().addDelay(c.delay);
         const int32_t id = rig.down(2 * Cell, 2 * Cell);
         rig.move(id, 2 * Cell + 40, 2 * Cell);
         rig.up(id, AwayX, AwayY);

@@ -14,6 +14,7 @@
 #include "display/text/Text.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/shoutout/Shoutout.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/shoutout/ShoutoutNode.h"
@@ -180,11 +181,11 @@ TEST_F(ShoutoutControllerTest, StartingAnswersWhetherTheShoutoutShowsOnThisField
 TEST_F(ShoutoutControllerTest, AModalShoutoutHoldsTheEngineWhileTheFieldProcesses) {
     ASSERT_TRUE(shoutouts().startShoutout("Modal"));
     field().startProcessing();
-    field().addDelay(0.5);
+    field().clock().addDelay(0.5);
     EXPECT_TRUE(field().isProcessingBlocked());
     for (double hold : {0.375, 0.25, 0.125}) {
         field().update(0.125);
-        EXPECT_DOUBLE_EQ(field().engineDelay(), hold);
+        EXPECT_DOUBLE_EQ(field().clock().engineDelay(), hold);
     }
 }
 

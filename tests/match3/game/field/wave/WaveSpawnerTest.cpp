@@ -51,6 +51,7 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/wave/WaveSpawner.h"
 #include "match3/level/Direction.h"
@@ -300,7 +301,7 @@ TEST_F(WaveSpawnerTest, AMixedBatchSweepsDiagonalByDiagonalAtTheGoldenTimes) {
     }
     EXPECT_EQ(joins(), expectedJoins);
 
-    EXPECT_DOUBLE_EQ(f.engineDelay(), wave_spawn_golden::Hold);
+    EXPECT_DOUBLE_EQ(f.clock().engineDelay(), wave_spawn_golden::Hold);
     std::vector<double> sounds;
     std::vector<Started> started = play(wave_spawn_golden::Hold, &sounds);
     ASSERT_EQ(started.size(), std::size(wave_spawn_golden::Starts));
@@ -322,7 +323,7 @@ TEST_F(WaveSpawnerTest, AMixedBatchSweepsDiagonalByDiagonalAtTheGoldenTimes) {
 TEST_F(WaveSpawnerTest, ABatchWithNothingToShowStillHoldsTheEngineForTheSpawnTime) {
     field().onWaveGenerationBegin(nullptr);
     field().onWaveGenerationEnd();
-    EXPECT_DOUBLE_EQ(field().engineDelay(), field().constants.WaveSpawnTime);
+    EXPECT_DOUBLE_EQ(field().clock().engineDelay(), field().constants.WaveSpawnTime);
     EXPECT_EQ(field().waveSpawner.touchedCount(), 0u);
     EXPECT_DOUBLE_EQ(field().waveSpawner.latestStart(), 0);
 }
@@ -511,7 +512,7 @@ TEST_F(WaveSpawnerTest, NewPadlocksShowOneAfterAnotherAndOneNotShownTakesNoStep)
     // The third one starts one PadlockSpawnDelay after the first, not two.
     const double latest = c.WaveIndexInterval + c.PadlockSpawnDelay + 0.3;
     EXPECT_DOUBLE_EQ(field().waveSpawner.latestStart(), latest);
-    EXPECT_DOUBLE_EQ(field().engineDelay(), latest + c.WaveSpawnTime);
+    EXPECT_DOUBLE_EQ(field().clock().engineDelay(), latest + c.WaveSpawnTime);
     EXPECT_EQ(field().padlocks.getPadlockObject(hidden), nullptr);
 }
 
@@ -586,7 +587,7 @@ TEST_F(WaveSpawnerTest, TwoByTwoCoversSpawnThroughTheirOwnObjects) {
     field().onWaveGenerationEnd();
 
     std::map<std::string, std::vector<double>> at;
-    for (const Started& s : play(field().engineDelay()))
+    for (const Started& s : play(field().clock().engineDelay()))
         at[s.id].push_back(s.at);
     EXPECT_EQ(at["CoverDucks_WaveSpawn"], std::vector<double>{Step});
     ASSERT_EQ(at["CageWaveSpawn"].size(), 1u);
@@ -651,7 +652,7 @@ TEST_F(WaveSpawnerTest, IceCreamsAndBookshelvesSpawnThroughTheirOwnObjects) {
     field().onWaveGenerationEnd();
 
     std::map<std::string, std::vector<double>> at;
-    for (const Started& s : play(field().engineDelay()))
+    for (const Started& s : play(field().clock().engineDelay()))
         at[s.id].push_back(s.at);
     EXPECT_EQ(at["CoverIceCream_WaveSpawn"], std::vector<double>{Step});
     ASSERT_EQ(at["BookshelfWaveSpawn"].size(), 1u);

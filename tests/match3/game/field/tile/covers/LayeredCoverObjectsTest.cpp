@@ -21,6 +21,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/SpriteObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -703,7 +704,7 @@ TEST(LayeredCoverLevelTest, TheFixtureLevelShowsEveryCoverWithItsOwnObject) {
     auto* other =
         static_cast<CoverBank*>(field.getVisibleCell(8, 5)->covers.find(CoverLayer::Chest));
     const size_t before = field.objectCount();
-    field.onCoverBankEats(other, chestCover, field.lastTimestamp + 5000);
+    field.onCoverBankEats(other, chestCover, field.clock().lastTimestamp + 5000);
     EXPECT_EQ(field.objectCount(), before + 1);
 }
 
