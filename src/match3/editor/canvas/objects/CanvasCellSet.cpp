@@ -12,9 +12,15 @@ CanvasCellSet::~CanvasCellSet() {
     reset();
 }
 
+kestrel::DisplayRef<CanvasCell> CanvasCellSet::Release(const Entry& entry) {
+    kestrel::DisplayRef<CanvasCell> view(entry.view);
+    entry.view->release();
+    return view;
+}
+
 size_t CanvasCellSet::lowerBound(int64_t key) const {
     const auto it = std::lower_bound(views_.begin(), views_.end(), key,
-                                     [](const Entry& entry, int64_t k) { return entry.first < k; });
+                                     [](const Entry& entry, int64_t k) { return entry.key < k; });
     return static_cast<size_t>(it - views_.begin());
 }
 
@@ -23,7 +29,7 @@ CanvasCell* CanvasCellSet::findCell(int32_t row, int32_t column) const {
     if (!key)
         return nullptr;
     const size_t at = lowerBound(*key);
-    return at < views_.size() && views_[at].first == *key ? views_[at].second.get() : nullptr;
+    return at < views_.size() && views_[at].key == *key ? views_[at].view : nullptr;
 }
 
 CanvasCell* CanvasCellSet::getCell(int32_t row, int32_t column) {
@@ -31,13 +37,14 @@ CanvasCell* CanvasCellSet::getCell(int32_t row, int32_t column) {
     if (!key)
         return nullptr;
     const size_t at = lowerBound(*key);
-    if (at < views_.size() && views_[at].first == *key)
-        return views_[at].second.get();
+    if (at < views_.size() && views_[at].key == *key)
+        return views_[at].view;
     auto view = CanvasCell::Make(field_, row, column, field_.getLevelCellAtIfExist(row, column),
                                  field_.findCurrentWaveCell(row, column));
     CanvasCell* made = view.get();
     // Making the view reads no set, so the place found above still holds.
-    views_.insert(views_.begin() + static_cast<std::ptrdiff_t>(at), Entry{*key, std::move(view)});
+    views_.insert(views_.begin() + static_cast<std::ptrdiff_t>(at), Entry{*key, made});
+    made->retain();
     return made;
 }
 
@@ -46,9 +53,9 @@ void CanvasCellSet::removeCell(int32_t row, int32_t column) {
     if (!key)
         return;
     const size_t at = lowerBound(*key);
-    if (at >= views_.size() || views_[at].first != *key)
+    if (at >= views_.size() || views_[at].key != *key)
         return;
-    kestrel::DisplayRef<CanvasCell> view = std::move(views_[at].second);
+    kestrel::DisplayRef<CanvasCell> view = Release(views_[at]);
     views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(at));
     view->dispose();
 }
@@ -56,16 +63,18 @@ void CanvasCellSet::removeCell(int32_t row, int32_t column) {
 void CanvasCellSet::reset() {
     // Disposed from the end, so a view's dispose never sees a half-emptied set shift.
     while (!views_.empty()) {
-        kestrel::DisplayRef<CanvasCell> view = std::move(views_.back().second);
+        kestrel::DisplayRef<CanvasCell> view = Release(views_.back());
         views_.pop_back();
         view->dispose();
     }
 }
 
 void CanvasCellSet::reload() {
-    for (auto& [key, view] : views_)
+    for (const Entry& entry : views_) {
+        CanvasCell* view = entry.view;
         view->reload(field_.getLevelCellAtIfExist(view->row, view->column),
                      field_.findCurrentWaveCell(view->row, view->column));
+    }
 }
 
 }  // namespace match3

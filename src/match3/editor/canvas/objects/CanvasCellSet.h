@@ -1,10 +1,11 @@
 #pragma once
 // The cell views of the visible area, by the cell's canvas key. Positions beyond the canvas's
 // coordinate limit have no key: nothing is made there. The views are kept in key order in one
-// vector, whose room stays once grown, so a warm scroll allocates nothing.
+// vector, whose room stays once grown, so a warm scroll allocates nothing; an entry is a key
+// and a plain pointer holding the set's count on the view, so that an insert or erase in the
+// middle shifts the entries as bytes.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "display/tree/DisplayObject.h"
@@ -34,11 +35,16 @@ public:
     template <class Visit>
     void forEach(Visit&& visit) const {
         for (const Entry& entry : views_)
-            visit(*entry.second);
+            visit(*entry.view);
     }
 
 private:
-    using Entry = std::pair<int64_t, kestrel::DisplayRef<CanvasCell>>;
+    struct Entry {
+        int64_t key;
+        CanvasCell* view;
+    };
+    // The entry's view with the set's count handed to the reference.
+    static kestrel::DisplayRef<CanvasCell> Release(const Entry& entry);
     // The place of the first entry whose key is not below the given one.
     size_t lowerBound(int64_t key) const;
 
