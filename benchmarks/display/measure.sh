@@ -7,7 +7,8 @@
 # per draw one glowing shoutout title of 1280 x 288 pixels (printed, no bound), and the
 # editor canvas's still frame of a 20 x 20 level of chips and covers against the same
 # pictures as SpriteInstances in one list (bound 1.3), its scroll by one column of a
-# 20-column view against a full redraw (bound 1/6), and the heap allocations of a still
+# 20-column view against a full redraw of that view (bound 1/6; a 40-column view beside it,
+# printed), and the heap allocations of a still
 # frame and of a warm scroll (bound 0), the snake tool's stroke across ten cells against
 # its ten cover puts with their reports, over chips and over empty cells (bound 1.3), the
 # chip tool's 40-cell drag on a 20 x 20 level per cell against modifyChipType with its report
