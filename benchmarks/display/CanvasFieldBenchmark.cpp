@@ -1,20 +1,27 @@
 // The editor canvas field's frames on the headless host's recording GPU context, over the
-// editor store (tests/data/editor-store) in the canvas rig: a 20 x 20 level of regular chips
-// (the six colours in turn), each under a single-cell cover (stone, honey, frozen, bounds,
-// leaf and gum in turn), in a 1000 x 1000 field at zoom 1, so that the whole level is in sight.
-// BM_CanvasStillFrame: the counted function is a frame with nothing changed (the field's
-// validation, prerender and render); counter "allocations" (the heap allocations of the
-// counted frames) and "draws".
+// editor store (tests/data/editor-store) in the canvas rig: a level of regular chips (the six
+// colours in turn), each under a single-cell cover (stone, honey, frozen, bounds, leaf and gum
+// in turn), in a field of 50 pixels a column at zoom 1 with the level's first row and column at
+// its top-left corner. The field renders one column and one row beyond its right and bottom
+// edges: a view of 20 columns holds 21 columns of positions.
+// BM_CanvasStillFrame: a 20 x 20 level in a 1000 x 1000 field (the whole level in sight); the
+// counted function is a frame with nothing changed (the field's validation, prerender and
+// render); counter "allocations" (the heap allocations of the counted frames) and "draws".
 // BM_CanvasTreeFrame: the same pictures at the same places (every sprite the field's views
 // draw, and each cell's stamp) as SpriteInstances under one display node, drawn by the
 // renderer's prerender and render: what the pictures cost as a display list.
-// BM_CanvasScroll: that 20-column view over a level of 21 columns (the same cells and one
-// column more) scrolled by one column to the right and back by turns,
-// the counted function being the frame after the scroll (its validation makes one column of
-// views and gives one back, then the field is drawn); counter "allocations" after warm-up.
-// BM_CanvasFullRedraw: the same view's frame after the field dropped every view (a reload
-// of the level): every cell's views made anew and drawn.
+// BM_CanvasScroll/N: a view of N columns and N rows over a level of N rows and N + 2 columns,
+// so that both places of the scroll have cells in every rendered column, scrolled by one
+// column to the right and back by turns, the counted function being the frame after the
+// scroll: its validation makes the N views of the column that comes into sight, gives back
+// the N of the column that leaves, and decides the borders and corners around both; then the
+// field is drawn. Counter "allocations" after warm-up.
+// BM_CanvasFullRedraw/N: the same view over the same level at the scroll's first place, its
+// frame after the field dropped every view (a reload of the level): the views of all N x
+// (N + 1) rendered cells made anew and drawn.
 // Run under callgrind with --toggle-collect='*CountedCanvas...*' (benchmarks/display/measure.sh).
+// The warm-up frames run the same work outside the counted functions, so that callgrind
+// collects only the counted frames.
 
 #include <benchmark/benchmark.h>
 
@@ -50,18 +57,17 @@ namespace {
 using testing_support::CanvasRig;
 
 constexpr int32_t Side = 20;
-constexpr int32_t Pixels = Side * 50;
 // The device's vertex buffers are made over as many frames as its pipeline is long and
 // reused after that.
 constexpr int WarmUpFrames = 2 * kestrel::BufferAllocator::PIPELINE_LENGTH;
 
-std::unique_ptr<match3::Level> ChipsAndCovers(int32_t columns) {
+std::unique_ptr<match3::Level> ChipsAndCovers(int32_t rows, int32_t columns) {
     using match3::CoverRegistry;
     auto level = std::make_unique<match3::Level>();
     const match3::CoverTypeBlocker* covers[] = {&CoverRegistry::Stone(0),  &CoverRegistry::Honey(0),
                                                 &CoverRegistry::Frozen(0), &CoverRegistry::Bound(1),
                                                 &CoverRegistry::Leaf(0),   &CoverRegistry::Gum()};
-    for (int32_t r = 0; r < Side; ++r)
+    for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < columns; ++c) {
             match3::Cell& cell = level->field.cells.getCell(r, c);
             cell.type = &match3::CellType::Normal;
@@ -73,19 +79,19 @@ std::unique_ptr<match3::Level> ChipsAndCovers(int32_t columns) {
     return level;
 }
 
-// The canvas rig on the recording context with the level in sight.
+// The canvas rig on the recording context, a view of `side` columns and rows, with the
+// level's first cell at its top-left corner.
 class Bench {
 public:
-    // The level's columns: 20, or 21 for the scroll, so that each step brings a column of
-    // cells into sight and takes one out.
-    explicit Bench(int32_t columns = Side)
-        : level(ChipsAndCovers(columns)),
-          rig(Pixels, Pixels, CanvasRig::StoreFolder, CanvasRig::Gpu::Recording) {
+    explicit Bench(int32_t side = Side, int32_t columns = Side)
+        : pixels(side * 50),
+          X(pixels / 2.0),
+          Y(pixels / 2.0),
+          level(ChipsAndCovers(side, columns)),
+          rig(pixels, pixels, CanvasRig::StoreFolder, CanvasRig::Gpu::Recording) {
         rig.field->reload(level.get(), false);
         rig.field->setScrollCenterXY(X, Y);
     }
-    // The scroll centre with the level's cells filling the field.
-    static constexpr double X = Pixels / 2.0, Y = Pixels / 2.0;
 
     // A device frame around `work`; answers its draw calls (the recording's text is taken
     // outside the work).
@@ -97,7 +103,7 @@ public:
         gpu.take();
         device.begin();
         render.begin();
-        render.setOrtho2D(0, 0, Pixels, Pixels);
+        render.setOrtho2D(0, 0, pixels, pixels);
         work(render);
         render.end();
         device.present();
@@ -107,6 +113,9 @@ public:
         return draws;
     }
 
+    const int32_t pixels;
+    // The scroll centre with the level's first cell at the top-left corner.
+    const double X, Y;
     std::unique_ptr<match3::Level> level;
     CanvasRig rig;
 };
@@ -213,9 +222,9 @@ void BM_CanvasTreeFrame(benchmark::State& state) {
 BENCHMARK(BM_CanvasTreeFrame)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 // The scroll to x and the frame after it.
-__attribute__((noinline)) void CountedCanvasScroll(match3::CanvasField& field, double x,
+__attribute__((noinline)) void CountedCanvasScroll(match3::CanvasField& field, double x, double y,
                                                    kestrel::Render2D& render) {
-    field.setScrollCenterXY(x, Bench::Y);
+    field.setScrollCenterXY(x, y);
     FieldFrame(field, render);
 }
 
@@ -226,27 +235,33 @@ __attribute__((noinline)) void CountedCanvasFullRedraw(match3::CanvasField& fiel
     FieldFrame(field, render);
 }
 
+// The scroll's view: N columns over a level of N + 2, at its first place.
+Bench ScrollBench(const benchmark::State& state) {
+    const auto side = static_cast<int32_t>(state.range(0));
+    return Bench(side, side + 2);
+}
+
 void BM_CanvasScroll(benchmark::State& state) {
-    Bench bench(Side + 1);
+    Bench bench = ScrollBench(state);
     match3::CanvasField& field = *bench.rig.field;
     bool right = false;
     // One column to the right and back by turns.
     const auto next = [&] {
         right = !right;
-        return Bench::X + (right ? 50 : 0);
+        return bench.X + (right ? 50 : 0);
     };
     CountFrames(
         state, bench,
         [&](kestrel::Render2D& render) {
-            field.setScrollCenterXY(next(), Bench::Y);
+            field.setScrollCenterXY(next(), bench.Y);
             FieldFrame(field, render);
         },
-        [&](kestrel::Render2D& render) { CountedCanvasScroll(field, next(), render); });
+        [&](kestrel::Render2D& render) { CountedCanvasScroll(field, next(), bench.Y, render); });
 }
-BENCHMARK(BM_CanvasScroll)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasScroll)->Arg(Side)->Arg(2 * Side)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasFullRedraw(benchmark::State& state) {
-    Bench bench;
+    Bench bench = ScrollBench(state);
     match3::CanvasField& field = *bench.rig.field;
     CountFrames(
         state, bench,
@@ -256,6 +271,10 @@ void BM_CanvasFullRedraw(benchmark::State& state) {
         },
         [&](kestrel::Render2D& render) { CountedCanvasFullRedraw(field, *bench.level, render); });
 }
-BENCHMARK(BM_CanvasFullRedraw)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasFullRedraw)
+    ->Arg(Side)
+    ->Arg(2 * Side)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

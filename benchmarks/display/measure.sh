@@ -7,7 +7,8 @@
 # per draw one glowing shoutout title of 1280 x 288 pixels (printed, no bound), and the
 # editor canvas's still frame of a 20 x 20 level of chips and covers against the same
 # pictures as SpriteInstances in one list (bound 1.3), its scroll by one column of a
-# 20-column view against a full redraw (bound 1/6), and the heap allocations of a still
+# 20-column view against a full redraw of that view (bound 1/6; a 40-column view beside it,
+# printed), and the heap allocations of a still
 # frame and of a warm scroll (bound 0), the snake tool's stroke across ten cells against
 # its ten cover puts with their reports, over chips and over empty cells (bound 1.3), the
 # chip tool's 40-cell drag on a 20 x 20 level per cell against modifyChipType with its report
@@ -106,20 +107,27 @@ allocations_of() {  # benchmark row: heap allocations of its counted frames
 }
 
 canvas() {
-    local still tree scroll full row
+    local still tree scroll full row side
     row() { echo "BM_Canvas$1/iterations:$iterations"; }
     still=$(per_iteration '*CountedCanvasStillFrame*' "$(row StillFrame)")
     tree=$(per_iteration '*CountedCanvasTreeFrame*' "$(row TreeFrame)")
-    scroll=$(per_iteration '*CountedCanvasScroll*' "$(row Scroll)")
-    full=$(per_iteration '*CountedCanvasFullRedraw*' "$(row FullRedraw)")
-    awk -v s=$still -v t=$tree -v c=$scroll -v f=$full \
-        -v sa="$(allocations_of "$(row StillFrame)")" -v ca="$(allocations_of "$(row Scroll)")" 'BEGIN {
+    awk -v s=$still -v t=$tree 'BEGIN {
         printf "%-16s %6d  %12d instructions, as pictures %d: x%.2f (bound 1.3)\n",
-            "canvas frame", 400, s, t, s / t
-        printf "%-16s %6d  %12d instructions, full redraw %d: x%.3f (bound 0.167)\n",
-            "canvas scroll", 20, c, f, c / f
-        printf "%-16s %6s  %12d instructions of views past the still frame, full %d: x%.3f\n",
-            "canvas scroll", "", c - s, f - s, (c - s) / (f - s)
+            "canvas frame", 400, s, t, s / t }'
+    # A scroll by one column against a full redraw of the same view (bound 1/6 at 20 columns;
+    # 40 columns shows how both grow with the view), and the part of both past a still frame
+    # of that view (the frame of a 20 x 20 level, scaled by the view's cells).
+    for side in 20 40; do
+        scroll=$(per_iteration '*CountedCanvasScroll*' "$(row Scroll/$side)")
+        full=$(per_iteration '*CountedCanvasFullRedraw*' "$(row FullRedraw/$side)")
+        awk -v c=$scroll -v f=$full -v n=$side -v s=$still 'BEGIN {
+            printf "%-16s %6d  %12d instructions, full redraw %d: x%.3f (bound 0.167)\n",
+                "canvas scroll", n, c, f, c / f
+            still = s * n * (n + 1) / 400
+            printf "%-16s %6s  %12d instructions of views past a still frame, full %d: x%.3f\n",
+                "canvas scroll", "", c - still, f - still, (c - still) / (f - still) }'
+    done
+    awk -v sa="$(allocations_of "$(row StillFrame)")" -v ca="$(allocations_of "$(row Scroll/20)")" 'BEGIN {
         printf "%-16s %6s  %12s allocations in a still frame, %s in a warm scroll (bound 0)\n",
             "canvas heap", "", sa, ca }'
 }

@@ -30,17 +30,20 @@ ColorStack& ColorStack::Instance() {
     return stack;
 }
 
+void ColorStack::pushPacked(double red, double green, double blue, double alpha, double blend) {
+    elements_.push_back({red, green, blue, alpha, blend, Pack(red, green, blue, alpha, blend)});
+}
+
 void ColorStack::push(double red, double green, double blue, double alpha, double blend) {
-    elements_.push_back({Clamp(red), Clamp(green), Clamp(blue), Clamp(alpha), Clamp(blend)});
+    pushPacked(Clamp(red), Clamp(green), Clamp(blue), Clamp(alpha), Clamp(blend));
 }
 
 void ColorStack::append(double red, double green, double blue, double alpha, double blend) {
     if (elements_.empty())
         Empty("append");
     const ColorStackElement below = elements_.back();
-    elements_.push_back({below.red * Clamp(red), below.green * Clamp(green),
-                         below.blue * Clamp(blue), below.alpha * Clamp(alpha),
-                         below.blend * Clamp(blend)});
+    pushPacked(below.red * Clamp(red), below.green * Clamp(green), below.blue * Clamp(blue),
+               below.alpha * Clamp(alpha), below.blend * Clamp(blend));
 }
 
 void ColorStack::pop() {
@@ -61,8 +64,7 @@ uint32_t ColorStack::Pack(double red, double green, double blue, double alpha, d
 }
 
 uint32_t ColorStack::concatenatedColor() const {
-    const ColorStackElement& t = top();
-    return Pack(t.red, t.green, t.blue, t.alpha, t.blend);
+    return top().packed;
 }
 
 uint32_t ColorStack::multipliedBy(double red, double green, double blue, double alpha,

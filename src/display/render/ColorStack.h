@@ -6,7 +6,8 @@
 // B << 16 | A << 24. A channel that is not a number packs as 0.
 //
 // Elements live in one array whose room stays between frames, so pushing allocates nothing
-// once the stack has reached its depth.
+// once the stack has reached its depth. Each element keeps its packed colour, made when it is
+// pushed: a frame draws more polygons than it pushes colours.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace kestrel {
 
 struct ColorStackElement {
     double red = 1, green = 1, blue = 1, alpha = 1, blend = 1;
+    uint32_t packed = 0xFFFFFFFF;
 };
 
 class ColorStack {
@@ -42,6 +44,8 @@ public:
     static uint32_t Pack(double red, double green, double blue, double alpha, double blend);
 
 private:
+    void pushPacked(double red, double green, double blue, double alpha, double blend);
+
     std::vector<ColorStackElement> elements_;
 };
 

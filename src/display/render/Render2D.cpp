@@ -321,13 +321,10 @@ void Render2D::addTriangle(int32_t i1, int32_t i2, int32_t i3) {
 
 void Render2D::drawQuad(double x1, double y1, double x2, double y2, double u1, double v1, double u2,
                         double v2) {
-    const int32_t k = beginPolygon(4, 2);
-    addVertex(x1, y1, u1, v1);
-    addVertex(x2, y1, u2, v1);
-    addVertex(x1, y2, u1, v2);
-    addVertex(x2, y2, u2, v2);
-    addTriangle(k, k + 1, k + 2);
-    addTriangle(k + 2, k + 1, k + 3);
+    // The run's direct writes: the same vertices and triangles as four addVertex and two
+    // addTriangle calls.
+    const Quad quad{x1, y1, x2, y2, u1, v1, u2, v2};
+    drawQuads(&quad, 1);
 }
 
 void Render2D::drawQuads(const Quad* quads, size_t count) {

@@ -367,6 +367,14 @@ void DisplayObject::render(Render2D& render) {
     for (DisplayObject* c = firstChild_; c; c = c->nextSibling_) {
         if (!c->visible())
             continue;
+        // A child of plain colour multiplies the colour by ones: the top stays exactly as it
+        // is, so only its matrix is pushed.
+        if (c->red_ == 1 && c->green_ == 1 && c->blue_ == 1 && c->alpha_ == 1 && c->blend_ == 1) {
+            render.pushMatrix(c->transform_->matrix());
+            c->render(render);
+            render.popMatrix();
+            continue;
+        }
         render.pushTransform(c->transform_->matrix(), c->red_, c->green_, c->blue_, c->alpha_,
                              c->blend_);
         c->render(render);

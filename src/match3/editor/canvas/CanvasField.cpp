@@ -305,9 +305,10 @@ void CanvasField::unrenderAll() {
 }
 
 void CanvasField::decideAround(int32_t row, int32_t column) {
+    // Only the frame changed: a corner view that stays needs no reload.
     for (const Side* corner :
          {&Side::LeftTop, &Side::RightTop, &Side::LeftBottom, &Side::RightBottom})
-        decideCorner(row, column, *corner);
+        decideCorner(row, column, *corner, false);
     for (const Side* side : {&Side::Left, &Side::Right, &Side::Top, &Side::Bottom})
         decideBorder(row, column, *side);
 }
@@ -332,7 +333,7 @@ void CanvasField::decideBorder(int32_t row, int32_t column, const Side& side) {
         borders_.getBorder(row, column, side);
 }
 
-void CanvasField::decideCorner(int32_t row, int32_t column, const Side& side) {
+void CanvasField::decideCorner(int32_t row, int32_t column, const Side& side, bool reloadShown) {
     // The four cells around the vertex at the top-left of cell (vertexRow, vertexColumn).
     const int32_t vertexRow = row + (side.offsetRow + 1) / 2;
     const int32_t vertexColumn = column + (side.offsetColumn + 1) / 2;
@@ -348,10 +349,12 @@ void CanvasField::decideCorner(int32_t row, int32_t column, const Side& side) {
         corners_.removeCorner(row, column, side);
         return;
     }
-    if (CanvasCorner* view = corners_.findCorner(row, column, side))
-        view->reload(record);
-    else
+    if (CanvasCorner* view = corners_.findCorner(row, column, side)) {
+        if (reloadShown)
+            view->reload(record);
+    } else {
         corners_.getCorner(row, column, side);
+    }
 }
 
 // Positions beyond the coordinate limit have no views, nor do their neighbours' borders and

@@ -264,7 +264,9 @@ private:
     void gatherPositions(std::vector<std::pair<int32_t, int32_t>>& positions);
     void decideAround(int32_t row, int32_t column);
     void decideBorder(int32_t row, int32_t column, const Side& side);
-    void decideCorner(int32_t row, int32_t column, const Side& side);
+    // `reloadShown` false keeps a corner view that stays shown as it is: what it shows reads
+    // the level alone, which a change of the frame leaves as it was (edits reload it).
+    void decideCorner(int32_t row, int32_t column, const Side& side, bool reloadShown = true);
     bool autoDiagonal(int32_t fromRow, int32_t fromColumn, const Side& toward) const;
     void visitPortal(Portal& portal) override;
     void visitGenerator(Generator& generator) override;

@@ -1,71 +1,37 @@
 #include "match3/editor/canvas/objects/CanvasCellSet.h"
 
-#include <algorithm>
-
 #include "match3/editor/canvas/CanvasField.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
 #include "match3/editor/canvas/objects/CanvasKeys.h"
 
 namespace match3 {
 
-CanvasCellSet::~CanvasCellSet() {
-    reset();
-}
-
-size_t CanvasCellSet::lowerBound(int64_t key) const {
-    const auto it = std::lower_bound(views_.begin(), views_.end(), key,
-                                     [](const Entry& entry, int64_t k) { return entry.first < k; });
-    return static_cast<size_t>(it - views_.begin());
-}
-
 CanvasCell* CanvasCellSet::findCell(int32_t row, int32_t column) const {
     const auto key = CanvasKeys::Cell(row, column);
-    if (!key)
-        return nullptr;
-    const size_t at = lowerBound(*key);
-    return at < views_.size() && views_[at].first == *key ? views_[at].second.get() : nullptr;
+    return key ? views_.find(*key) : nullptr;
 }
 
 CanvasCell* CanvasCellSet::getCell(int32_t row, int32_t column) {
     const auto key = CanvasKeys::Cell(row, column);
     if (!key)
         return nullptr;
-    const size_t at = lowerBound(*key);
-    if (at < views_.size() && views_[at].first == *key)
-        return views_[at].second.get();
-    auto view = CanvasCell::Make(field_, row, column, field_.getLevelCellAtIfExist(row, column),
-                                 field_.findCurrentWaveCell(row, column));
-    CanvasCell* made = view.get();
-    // Making the view reads no set, so the place found above still holds.
-    views_.insert(views_.begin() + static_cast<std::ptrdiff_t>(at), Entry{*key, std::move(view)});
-    return made;
+    if (CanvasCell* view = views_.find(*key))
+        return view;
+    return views_.insert(
+        *key, CanvasCell::Make(field_, row, column, field_.getLevelCellAtIfExist(row, column),
+                               field_.findCurrentWaveCell(row, column)));
 }
 
 void CanvasCellSet::removeCell(int32_t row, int32_t column) {
-    const auto key = CanvasKeys::Cell(row, column);
-    if (!key)
-        return;
-    const size_t at = lowerBound(*key);
-    if (at >= views_.size() || views_[at].first != *key)
-        return;
-    kestrel::DisplayRef<CanvasCell> view = std::move(views_[at].second);
-    views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(at));
-    view->dispose();
-}
-
-void CanvasCellSet::reset() {
-    // Disposed from the end, so a view's dispose never sees a half-emptied set shift.
-    while (!views_.empty()) {
-        kestrel::DisplayRef<CanvasCell> view = std::move(views_.back().second);
-        views_.pop_back();
-        view->dispose();
-    }
+    if (const auto key = CanvasKeys::Cell(row, column))
+        views_.remove(*key);
 }
 
 void CanvasCellSet::reload() {
-    for (auto& [key, view] : views_)
-        view->reload(field_.getLevelCellAtIfExist(view->row, view->column),
-                     field_.findCurrentWaveCell(view->row, view->column));
+    views_.forEach([&](CanvasCell& view) {
+        view.reload(field_.getLevelCellAtIfExist(view.row, view.column),
+                    field_.findCurrentWaveCell(view.row, view.column));
+    });
 }
 
 }  // namespace match3

@@ -1,14 +1,12 @@
 #pragma once
 // The cell views of the visible area, by the cell's canvas key. Positions beyond the canvas's
-// coordinate limit have no key: nothing is made there. The views are kept in key order in one
-// vector, whose room stays once grown, so a warm scroll allocates nothing.
+// coordinate limit have no key: nothing is made there. The views are filed in a view table,
+// whose room stays once grown, so a warm scroll allocates nothing.
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
-#include "display/tree/DisplayObject.h"
 #include "match3/editor/canvas/objects/CanvasCell.h"
+#include "match3/editor/canvas/objects/CanvasViewTable.h"
 
 namespace match3 {
 
@@ -17,7 +15,6 @@ class CanvasField;
 class CanvasCellSet {
 public:
     explicit CanvasCellSet(CanvasField& field) : field_(field) {}
-    ~CanvasCellSet();
     CanvasCellSet(const CanvasCellSet&) = delete;
     CanvasCellSet& operator=(const CanvasCellSet&) = delete;
 
@@ -27,23 +24,19 @@ public:
     CanvasCell* getCell(int32_t row, int32_t column);
     void removeCell(int32_t row, int32_t column);
     // Disposes every view.
-    void reset();
+    void reset() { views_.reset(); }
     // Reloads every view in place with the level's and the selected wave's cells now there.
     void reload();
-    size_t count() const { return views_.size(); }
+    size_t count() const { return views_.count(); }
+    // In key order.
     template <class Visit>
     void forEach(Visit&& visit) const {
-        for (const Entry& entry : views_)
-            visit(*entry.second);
+        views_.forEach(visit);
     }
 
 private:
-    using Entry = std::pair<int64_t, kestrel::DisplayRef<CanvasCell>>;
-    // The place of the first entry whose key is not below the given one.
-    size_t lowerBound(int64_t key) const;
-
     CanvasField& field_;
-    std::vector<Entry> views_;
+    CanvasViewTable<CanvasCell> views_;
 };
 
 }  // namespace match3
