@@ -1,6 +1,7 @@
 #include "lua/LuaContext.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/GC.h"
 #include "app/pellucid/Shims.h"
@@ -71,27 +72,22 @@ LuaContext::~LuaContext() {
 int LuaContext::registerObject(const std::shared_ptr<Object>& object) {
     if (!object)
         throw Error("cannot register a null object");
-    // One lookup for both cases: a new object's place is made here and filled below.
-    const auto [found, added] = handleByObject_.try_emplace(object.get(), 0);
-    if (!added) {
-        ++handles_[static_cast<size_t>(found->second)].count;
-        return found->second;
+    if (const int known = handleByObject_.find(object.get())) {
+        ++handles_[static_cast<size_t>(known)].count;
+        return known;
     }
+    // Room everywhere first, so that nothing is half-recorded when an allocation fails.
+    handleByObject_.reserveOne();
     int handle;
-    if (!free_.empty()) {
+    if (free_.empty()) {
+        handles_.resize(static_cast<size_t>(next_) + 1);
+        handle = next_++;
+    } else {
         handle = free_.back();
         free_.pop_back();
-    } else {
-        try {
-            handles_.resize(static_cast<size_t>(next_) + 1);
-        } catch (...) {
-            handleByObject_.erase(found);
-            throw;
-        }
-        handle = next_++;
     }
     handles_[static_cast<size_t>(handle)] = Entry{object, 1, 0};
-    found->second = handle;
+    handleByObject_.insert(object.get(), handle);
     ++live_;
     if (live_ >= limit_)
         collectAtLimit();
@@ -108,16 +104,24 @@ void LuaContext::collectAtLimit() {
 }
 
 void LuaContext::unregisterObject(const Object* object) {
-    auto found = handleByObject_.find(object);
-    if (found == handleByObject_.end())
+    const int handle = handleByObject_.find(object);
+    if (!handle)
         throw Error("Unbalanced register/unregister");
-    int handle = found->second;
+    releaseHandle(handle);
+}
+
+void LuaContext::releaseHandle(int handle) {
+    if (handle <= 0 || static_cast<size_t>(handle) >= handles_.size())
+        return;
     Entry& entry = handles_[static_cast<size_t>(handle)];
+    if (!entry.object)
+        return;
     if (--entry.count > 0) {
         entry.scriptCount = std::min(entry.scriptCount, entry.count);
         return;
     }
-    handleByObject_.erase(found);
+    handleByObject_.erase(entry.object.get());
+    // The object goes last: its destructor may reach the handle table again.
     std::shared_ptr<Object> released = std::move(entry.object);
     entry = Entry{};
     free_.push_back(handle);
@@ -131,13 +135,12 @@ std::shared_ptr<Object> LuaContext::getHandleObject(int handle) const {
 }
 
 int LuaContext::registrationCount(const Object* object) const {
-    auto found = handleByObject_.find(object);
-    return found == handleByObject_.end() ? 0 : handles_[static_cast<size_t>(found->second)].count;
+    const int handle = handleByObject_.find(object);
+    return handle ? handles_[static_cast<size_t>(handle)].count : 0;
 }
 
 int LuaContext::handleOf(const Object* object) const {
-    auto found = handleByObject_.find(object);
-    return found == handleByObject_.end() ? 0 : found->second;
+    return handleByObject_.find(object);
 }
 
 int LuaContext::RawRelease(lua_State* L) {
@@ -149,10 +152,68 @@ int LuaContext::RawRelease(lua_State* L) {
     if (handle == 0)
         return 0;
     static_cast<luanative::HandleBlock*>(lua_touserdata(L, 1))->handle = 0;
-    std::shared_ptr<Object> object = context->getHandleObject(handle);
-    if (object)
-        context->unregisterObject(object.get());
+    context->releaseHandle(handle);
     return 0;
+}
+
+int LuaContext::ListRelease(lua_State* L) {
+    LuaContext* context = FromNative(L);
+    if (lua_getuservalue(L, 1) != LUA_TTABLE)
+        return 0;
+    // Once only: a finaliser called again (by hand) finds no list.
+    lua_pushnil(L);
+    lua_setuservalue(L, 1);
+    const auto count = static_cast<lua_Integer>(lua_rawlen(L, -1));
+    for (lua_Integer i = 1; i <= count; ++i) {
+        lua_rawgeti(L, -1, i);
+        // A userdata of the list that something else revives past this finaliser holds
+        // handle 0 from here on: a released one.
+        const int handle = luanative::OwnHandle(L, -1, *context);
+        if (handle != 0) {
+            static_cast<luanative::HandleBlock*>(lua_touserdata(L, -1))->handle = 0;
+            context->releaseHandle(handle);
+        }
+        lua_pop(L, 1);
+    }
+    return 0;
+}
+
+int LuaContext::listMetatableRef(const LuaType& type) {
+    if (type.gcRef != rawUnregisterObjectRef_)
+        return 0;
+    if (type.listMetatableRef)
+        return type.listMetatableRef;
+    luanative::CheckStack(L_, 4);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, type.metatableRef);
+    lua_createtable(L_, 0, 8);
+    lua_pushnil(L_);
+    while (lua_next(L_, -3)) {
+        const bool finaliser =
+            lua_type(L_, -2) == LUA_TSTRING && std::string_view(lua_tostring(L_, -2)) == "__gc";
+        if (finaliser) {
+            lua_pop(L_, 1);
+            continue;
+        }
+        lua_pushvalue(L_, -2);
+        lua_insert(L_, -2);
+        lua_rawset(L_, -4);
+    }
+    ownMetatables_.insert(lua_topointer(L_, -1));
+    type.listMetatableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    lua_pop(L_, 1);
+    return type.listMetatableRef;
+}
+
+int LuaContext::listAnchorMetatableRef() {
+    if (listAnchorMetatableRef_)
+        return listAnchorMetatableRef_;
+    luanative::CheckStack(L_, 2);
+    lua_createtable(L_, 0, 2);
+    lua_pushcfunction(L_, &LuaContext::ListRelease);
+    lua_setfield(L_, -2, "__gc");
+    protectMetatable(LockedMetatable);
+    listAnchorMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+    return listAnchorMetatableRef_;
 }
 
 // ---- thread table ----

@@ -18,6 +18,7 @@
 
 #include "app/IGCListener.h"
 #include "lua/LuaEntryWatch.h"
+#include "lua/LuaHandleIndex.h"
 #include "lua/LuaPerfCounter.h"
 #include "lua/LuaState.h"
 
@@ -33,6 +34,9 @@ struct LuaType {
     int inheritMetatableRef = 0;
     int metatableRef = 0;
     int gcRef = 0;
+    // The metatable without "__gc" for handles released by their list's anchor (see
+    // LuaContext::listMetatableRef); made on first use.
+    mutable int listMetatableRef = 0;
     bool hasSpecialIndex = false;
 };
 
@@ -74,6 +78,9 @@ public:
 
     int registerObject(const std::shared_ptr<Object>& object);
     void unregisterObject(const Object* object);
+    // Drops one registration of the handle's object (a finaliser's case, which knows the
+    // handle); nothing for an unknown or free handle.
+    void releaseHandle(int handle);
     std::shared_ptr<Object> getHandleObject(int handle) const;
     // The object of the handle without taking a count, for the checks made on every call;
     // null for an unknown or free handle.
@@ -142,6 +149,14 @@ public:
     int rawUnregisterObjectRef() const {
         return rawUnregisterObjectRef_;
     }
+    // For a type without a finaliser of its own, a copy of its metatable without "__gc" (an
+    // own metatable as well), for the handles of one list that share one finaliser: each
+    // holds the list's anchor as its user value, and the anchor's finaliser releases them
+    // all once none is reachable. 0 for a type with a finaliser, whose handles keep theirs.
+    int listMetatableRef(const LuaType& type);
+    // The metatable of a list's anchor: its "__gc" releases the handles of the anchor's user
+    // value, a table of the list's userdata, and clears their blocks.
+    int listAnchorMetatableRef();
 
     static std::string GetAllStacks();
     static void DumpAll();
@@ -157,6 +172,7 @@ private:
         int scriptCount = 0;
     };
     static int RawRelease(lua_State* L);
+    static int ListRelease(lua_State* L);
     static int SafeLoad(lua_State* L);
     int searchModule(LuaState& lua);
     class GCListener;
@@ -167,7 +183,7 @@ private:
     void collectAtLimit();
 
     std::vector<Entry> handles_{1};
-    std::unordered_map<const Object*, int> handleByObject_;
+    LuaHandleIndex handleByObject_;
     std::vector<int> free_;
     int next_ = 1;
     int live_ = 0;
@@ -175,6 +191,7 @@ private:
     int defaultMetatableRef_ = 0;
     int plainMetatableRef_ = 0;
     int rawUnregisterObjectRef_ = 0;
+    int listAnchorMetatableRef_ = 0;
     std::unordered_set<const void*> ownMetatables_;
     // The metatable last found in the set: method calls test the same one again and again.
     // The set only grows and holds its tables until the context closes, so it stays true.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/JsonText.h"
@@ -79,6 +80,8 @@ public:
     void setTable(int idx);
     void getTable(int idx);
     void getField(int idx, const std::string& name);
+    // Pushes t[n] of the table at idx, metamethods honoured.
+    void getIndex(int idx, int64_t n);
     void setField(int idx, const std::string& name);
     bool next(int idx);
     // Pops the table on top and sets it as the metatable of the value at idx. A table
@@ -129,12 +132,20 @@ public:
     void extendTable(const Record& table);
     void pushObject(const std::shared_ptr<Object>& object);
     void pushObjectAs(const std::shared_ptr<Object>& object, const std::string& typeName);
+    // A new array table of the list's objects as userdata of the named type, keys from 1 in
+    // list order; entries that hold no object are left out without a gap. The type and its
+    // metatable are looked up once for the whole list: lists of products or purchases reach
+    // the scripts by the thousand.
+    void pushObjectArrayAs(const ValueArray& list, const std::string& typeName);
     void pushUserdata(const std::shared_ptr<Object>& object);
     void pushObjectWithDefaultMT(const std::shared_ptr<Object>& object);
 
     // nil gives "", a string itself, a number its text (converted in place); else none.
     std::optional<std::string> toString(int idx);
     std::optional<std::string> toStringOrNull(int idx);
+    // A string value as it is (a number is none here), viewed in the interpreter's copy: valid
+    // while the value stays on the stack. None for any other value.
+    std::optional<std::string_view> toStringView(int idx) const;
     std::shared_ptr<Object> toUserdataObject(int idx) const;
     // With the class check: raises LuaError 3 "expected value of type <cls> but got <type>".
     template <class T>

@@ -153,6 +153,49 @@ void LuaState::pushObjectAs(const std::shared_ptr<Object>& object, const std::st
     lua_setmetatable(L_, -2);
 }
 
+void LuaState::pushObjectArrayAs(const ValueArray& list, const std::string& typeName) {
+    const LuaType* type = context_->findTypeRecordByName(typeName);
+    if (!type)
+        throw Error("unregistered type '" + typeName + "'");
+    const int shared = context_->listMetatableRef(*type);
+    CheckStack(L_, 7);
+    const int count = static_cast<int>(list.size());
+    lua_createtable(L_, count, 0);
+    if (shared) {
+        // The list's userdata, kept by the anchor, which each of them keeps in turn.
+        lua_createtable(L_, count, 0);
+        lua_newuserdata(L_, 0);
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, context_->listAnchorMetatableRef());
+        lua_setmetatable(L_, -2);
+        lua_pushvalue(L_, -2);
+        lua_setuservalue(L_, -2);
+    }
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, shared ? shared : type->metatableRef);
+    // Stack: result, [members, anchor,] metatable.
+    const int result = shared ? -4 : -2;
+    lua_Integer key = 0;
+    for (const Value& item : list) {
+        if (!item.isObject() || !item.asObject())
+            continue;
+        // The userdata is made and typed before the registration, so that an allocation
+        // failure of the interpreter leaves no registration behind: a block of handle 0 is a
+        // released one to either finaliser.
+        auto* block = static_cast<HandleBlock*>(lua_newuserdata(L_, sizeof(HandleBlock)));
+        block->handle = 0;
+        lua_pushvalue(L_, -2);
+        lua_setmetatable(L_, -2);
+        if (shared) {
+            lua_pushvalue(L_, -3);
+            lua_setuservalue(L_, -2);
+            lua_pushvalue(L_, -1);
+            lua_rawseti(L_, -5, key + 1);
+        }
+        block->handle = context_->registerObject(item.asObject());
+        lua_rawseti(L_, result - 1, ++key);
+    }
+    lua_pop(L_, shared ? 3 : 1);
+}
+
 void LuaState::pushUserdata(const std::shared_ptr<Object>& object) {
     CheckStack(L_, 2);
     int handle = context_->registerObject(object);
@@ -186,6 +229,14 @@ std::optional<std::string> LuaState::toStringOrNull(int idx) {
     if (isNil(idx))
         return std::nullopt;
     return toString(idx);
+}
+
+std::optional<std::string_view> LuaState::toStringView(int idx) const {
+    if (lua_type(L_, idx) != LUA_TSTRING)
+        return std::nullopt;
+    size_t len = 0;
+    const char* s = lua_tolstring(L_, idx, &len);
+    return std::string_view(s, len);
 }
 
 std::shared_ptr<Object> LuaState::toUserdataObject(int idx) const {

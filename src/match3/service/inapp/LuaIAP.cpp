@@ -1,7 +1,9 @@
 #include "match3/service/inapp/LuaIAP.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log/Logger.h"
@@ -57,17 +59,10 @@ std::shared_ptr<T> Self(LuaState& lua, const char* type) {
 }
 
 void PushHandles(LuaState& lua, const Value& list, const char* typeName) {
-    const size_t count = list.isArray() ? list.asArray()->size() : 0;
-    const std::string type(typeName);
-    lua.createTable(static_cast<int>(count), 0);
-    int64_t key = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Value& item = (*list.asArray())[i];
-        if (!item.isObject() || !item.asObject())
-            continue;
-        lua.pushObjectAs(item.asObject(), type);
-        lua.rawSetIndex(-2, ++key);
-    }
+    if (list.isArray())
+        lua.pushObjectArrayAs(*list.asArray(), typeName);
+    else
+        lua.createTable();
 }
 
 // The callback at the index, kept on the calling context's main state.
@@ -106,16 +101,16 @@ std::vector<std::string> Ids(LuaState& lua, int index) {
         lua.error(Where("QueryProducts") + ": the ids are " + lua.getTypeName(index) +
                   ", not a table or nil");
     for (int64_t i = 1;; ++i) {
-        lua.pushNumber(static_cast<double>(i));
-        lua.getTable(index);
+        lua.getIndex(index, i);
         if (lua.isNil(-1)) {
             lua.pop();
             return ids;
         }
-        if (lua.getTypeName(-1) != "string")
+        const std::optional<std::string_view> id = lua.toStringView(-1);
+        if (!id)
             lua.error(Where("QueryProducts") + ": ids[" + std::to_string(i) + "] is " +
                       lua.getTypeName(-1) + ", not a text");
-        ids.push_back(*lua.toString(-1));
+        ids.emplace_back(*id);
         lua.pop();
     }
 }
