@@ -82,6 +82,8 @@ public:
     void getField(int idx, const std::string& name);
     // Pushes t[n] of the table at idx, metamethods honoured.
     void getIndex(int idx, int64_t n);
+    // The length of the value at idx without metamethods (#t of a sequence's table).
+    size_t rawLength(int idx) const;
     void setField(int idx, const std::string& name);
     bool next(int idx);
     // Pops the table on top and sets it as the metatable of the value at idx. A table

@@ -100,6 +100,7 @@ std::vector<std::string> Ids(LuaState& lua, int index) {
     if (!lua.isTable(index))
         lua.error(Where("QueryProducts") + ": the ids are " + lua.getTypeName(index) +
                   ", not a table or nil");
+    ids.reserve(lua.rawLength(index));
     for (int64_t i = 1;; ++i) {
         lua.getIndex(index, i);
         if (lua.isNil(-1)) {
