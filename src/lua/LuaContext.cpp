@@ -55,11 +55,11 @@ LuaContext::LuaContext(const std::string& name) : LuaState(this, luaL_newstate()
     lua_rawgeti(L_, LUA_REGISTRYINDEX, rawUnregisterObjectRef_);
     lua_setfield(L_, -2, "__gc");
     protectMetatable(LockedMetatable);
-    ownMetatables_.insert(lua_topointer(L_, -1));
+    ownMetatables_.emplace(lua_topointer(L_, -1), MetatableKind::Own);
     defaultMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
     lua_createtable(L_, 0, 1);
     protectMetatable(LockedMetatable);
-    ownMetatables_.insert(lua_topointer(L_, -1));
+    ownMetatables_.emplace(lua_topointer(L_, -1), MetatableKind::Own);
     plainMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
 }
 
@@ -158,23 +158,20 @@ int LuaContext::RawRelease(lua_State* L) {
 
 int LuaContext::ListRelease(lua_State* L) {
     LuaContext* context = FromNative(L);
-    if (lua_getuservalue(L, 1) != LUA_TTABLE)
+    // Only an anchor (its metatable and a block of its count), and each once.
+    auto* anchor = static_cast<luanative::ListAnchor*>(lua_touserdata(L, 1));
+    if (!anchor || lua_rawlen(L, 1) < sizeof(luanative::ListAnchor) || !lua_getmetatable(L, 1))
         return 0;
-    // Once only: a finaliser called again (by hand) finds no list.
-    lua_pushnil(L);
-    lua_setuservalue(L, 1);
-    const auto count = static_cast<lua_Integer>(lua_rawlen(L, -1));
-    for (lua_Integer i = 1; i <= count; ++i) {
-        lua_rawgeti(L, -1, i);
-        // A userdata of the list that something else revives past this finaliser holds
-        // handle 0 from here on: a released one.
-        const int handle = luanative::OwnHandle(L, -1, *context);
-        if (handle != 0) {
-            static_cast<luanative::HandleBlock*>(lua_touserdata(L, -1))->handle = 0;
-            context->releaseHandle(handle);
-        }
-        lua_pop(L, 1);
-    }
+    const bool ours = lua_topointer(L, -1) == context->listAnchorMetatable_;
+    lua_pop(L, 1);
+    // The block has room for every entry of the list; those that held no object have none.
+    if (!ours || anchor->released || anchor->count < 0 ||
+        lua_rawlen(L, 1) < luanative::ListAnchor::SizeFor(static_cast<size_t>(anchor->count)))
+        return 0;
+    anchor->released = 1;
+    const int* handles = anchor->handles();
+    for (int32_t i = 0; i < anchor->count; ++i)
+        context->releaseHandle(handles[i]);
     return 0;
 }
 
@@ -198,7 +195,7 @@ int LuaContext::listMetatableRef(const LuaType& type) {
         lua_insert(L_, -2);
         lua_rawset(L_, -4);
     }
-    ownMetatables_.insert(lua_topointer(L_, -1));
+    ownMetatables_.emplace(lua_topointer(L_, -1), MetatableKind::List);
     type.listMetatableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
     lua_pop(L_, 1);
     return type.listMetatableRef;
@@ -212,6 +209,7 @@ int LuaContext::listAnchorMetatableRef() {
     lua_pushcfunction(L_, &LuaContext::ListRelease);
     lua_setfield(L_, -2, "__gc");
     protectMetatable(LockedMetatable);
+    listAnchorMetatable_ = lua_topointer(L_, -1);
     listAnchorMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
     return listAnchorMetatableRef_;
 }
@@ -371,7 +369,7 @@ void LuaContext::registerTypeMetatable(const std::string& name, const Record& ty
     extendTable(metamethods);
     protectMetatable(name);
     type->hasSpecialIndex = (base && base->hasSpecialIndex) || metamethods.has("__index");
-    ownMetatables_.insert(lua_topointer(L_, -1));
+    ownMetatables_.emplace(lua_topointer(L_, -1), MetatableKind::Own);
     type->metatableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
 
     lua_createtable(L_, 0, 2);

@@ -13,7 +13,6 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "app/IGCListener.h"
@@ -131,14 +130,18 @@ public:
     void onPreGC();
     void onPostGC() {}
 
-    // Whether the metatable at the top of the main or any state's stack is one of ours.
-    bool isOwnMetatable(const void* metatable) const {
+    // Whether the metatable is one of ours, and which kind: Not, Own, or List for the metatable
+    // of a list's handles (listMetatableRef), whose anchor says whether they are released.
+    enum class MetatableKind { Not, Own, List };
+    MetatableKind metatableKind(const void* metatable) const {
         if (metatable == lastOwnMetatable_)
-            return true;
-        if (ownMetatables_.count(metatable) == 0)
-            return false;
+            return lastOwnKind_;
+        const auto found = ownMetatables_.find(metatable);
+        if (found == ownMetatables_.end())
+            return MetatableKind::Not;
         lastOwnMetatable_ = metatable;
-        return true;
+        lastOwnKind_ = found->second;
+        return lastOwnKind_;
     }
     int defaultMetatableRef() const {
         return defaultMetatableRef_;
@@ -154,8 +157,9 @@ public:
     // holds the list's anchor as its user value, and the anchor's finaliser releases them
     // all once none is reachable. 0 for a type with a finaliser, whose handles keep theirs.
     int listMetatableRef(const LuaType& type);
-    // The metatable of a list's anchor: its "__gc" releases the handles of the anchor's user
-    // value, a table of the list's userdata, and clears their blocks.
+    // The metatable of a list's anchor (a luanative::ListAnchor block): its "__gc" releases
+    // the anchor's handles and marks it released, so that a userdata of the list that a
+    // script's finaliser revives holds no object (see luanative::OwnHandle).
     int listAnchorMetatableRef();
 
     static std::string GetAllStacks();
@@ -192,10 +196,12 @@ private:
     int plainMetatableRef_ = 0;
     int rawUnregisterObjectRef_ = 0;
     int listAnchorMetatableRef_ = 0;
-    std::unordered_set<const void*> ownMetatables_;
+    const void* listAnchorMetatable_ = nullptr;
+    std::unordered_map<const void*, MetatableKind> ownMetatables_;
     // The metatable last found in the set: method calls test the same one again and again.
     // The set only grows and holds its tables until the context closes, so it stays true.
     mutable const void* lastOwnMetatable_ = nullptr;
+    mutable MetatableKind lastOwnKind_ = MetatableKind::Not;
     std::unordered_map<lua_State*, LuaState*> states_;
     // Coroutines in creation order, owned until they are disposed.
     std::map<uint64_t, std::shared_ptr<LuaState>> coroutines_;

@@ -158,42 +158,43 @@ void LuaState::pushObjectArrayAs(const ValueArray& list, const std::string& type
     if (!type)
         throw Error("unregistered type '" + typeName + "'");
     const int shared = context_->listMetatableRef(*type);
-    CheckStack(L_, 7);
-    const int count = static_cast<int>(list.size());
-    lua_createtable(L_, count, 0);
+    CheckStack(L_, 6);
+    lua_createtable(L_, static_cast<int>(list.size()), 0);
+    luanative::ListAnchor* anchor = nullptr;
     if (shared) {
-        // The list's userdata, kept by the anchor, which each of them keeps in turn.
-        lua_createtable(L_, count, 0);
-        lua_newuserdata(L_, 0);
+        // The anchor, which each userdata of the list keeps, holds the list's handles.
+        anchor = static_cast<luanative::ListAnchor*>(
+            lua_newuserdata(L_, luanative::ListAnchor::SizeFor(list.size())));
+        anchor->released = 0;
+        anchor->count = 0;
         lua_rawgeti(L_, LUA_REGISTRYINDEX, context_->listAnchorMetatableRef());
         lua_setmetatable(L_, -2);
-        lua_pushvalue(L_, -2);
-        lua_setuservalue(L_, -2);
     }
     lua_rawgeti(L_, LUA_REGISTRYINDEX, shared ? shared : type->metatableRef);
-    // Stack: result, [members, anchor,] metatable.
-    const int result = shared ? -4 : -2;
+    // Stack: result, [anchor,] metatable.
+    const int result = shared ? -3 : -2;
     lua_Integer key = 0;
     for (const Value& item : list) {
         if (!item.isObject() || !item.asObject())
             continue;
         // The userdata is made and typed before the registration, so that an allocation
         // failure of the interpreter leaves no registration behind: a block of handle 0 is a
-        // released one to either finaliser.
+        // released one to the finaliser.
         auto* block = static_cast<HandleBlock*>(lua_newuserdata(L_, sizeof(HandleBlock)));
         block->handle = 0;
         lua_pushvalue(L_, -2);
         lua_setmetatable(L_, -2);
-        if (shared) {
+        if (anchor) {
             lua_pushvalue(L_, -3);
             lua_setuservalue(L_, -2);
-            lua_pushvalue(L_, -1);
-            lua_rawseti(L_, -5, key + 1);
         }
-        block->handle = context_->registerObject(item.asObject());
+        const int handle = context_->registerObject(item.asObject());
+        block->handle = handle;
+        if (anchor)
+            anchor->handles()[anchor->count++] = handle;
         lua_rawseti(L_, result - 1, ++key);
     }
-    lua_pop(L_, shared ? 3 : 1);
+    lua_pop(L_, shared ? 2 : 1);
 }
 
 void LuaState::pushUserdata(const std::shared_ptr<Object>& object) {
