@@ -253,9 +253,25 @@ private:
         return true;
     }
 
+    // A record as the store's native half writes it, compact and in its order, in one pass
+    // without key lookups; any other record is read field by field from its start.
+    bool compactProduct(std::vector<Scanned>& products) {
+        Scanned entry{};
+        if (!literal(R"("product_id":)") || !text(entry.id) || !literal(R"(,"currency":)") ||
+            !text(entry.currency) || !literal(R"(,"price":)") || !price(entry.price) ||
+            !literal(R"(,"price_string":)") || !text(entry.priceString) || !literal("}"))
+            return false;
+        products.push_back(entry);
+        return true;
+    }
+
     bool product(std::vector<Scanned>& products) {
         if (!take('{'))
             return false;
+        const char* const start = p_;
+        if (compactProduct(products))
+            return true;
+        p_ = start;
         std::string_view values[3];
         int32_t hundredths = 0;
         bool seen[4] = {};
