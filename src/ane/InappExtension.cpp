@@ -86,6 +86,9 @@ public:
 
     std::optional<ValueArray> run() {
         std::vector<Scanned> products;
+        // A record of the compact shape takes some 80 characters: room for one per 64 saves
+        // the list's growth in the common case.
+        products.reserve(static_cast<size_t>(end_ - p_) / 64);
         bool status = false, listed = false;
         if (!take('{'))
             return std::nullopt;

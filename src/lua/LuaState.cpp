@@ -136,12 +136,6 @@ void LuaState::getTable(int idx) {
 void LuaState::getField(int idx, const std::string& name) {
     lua_getfield(L_, idx, name.c_str());
 }
-void LuaState::getIndex(int idx, int64_t n) {
-    lua_geti(L_, idx, static_cast<lua_Integer>(n));
-}
-size_t LuaState::rawLength(int idx) const {
-    return lua_rawlen(L_, idx);
-}
 void LuaState::setField(int idx, const std::string& name) {
     lua_setfield(L_, idx, name.c_str());
 }

@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "data/JsonText.h"
@@ -80,10 +79,10 @@ public:
     void setTable(int idx);
     void getTable(int idx);
     void getField(int idx, const std::string& name);
-    // Pushes t[n] of the table at idx, metamethods honoured.
-    void getIndex(int idx, int64_t n);
-    // The length of the value at idx without metamethods (#t of a sequence's table).
-    size_t rawLength(int idx) const;
+    // Appends the values of the table at idx from key 1 to the first nil (metamethods
+    // honoured), each a string value (a number is none), and answers 0. At an entry that is
+    // neither it stops, leaves the entry on top of the stack and answers its key.
+    int64_t appendStrings(int idx, std::vector<std::string>& out);
     void setField(int idx, const std::string& name);
     bool next(int idx);
     // Pops the table on top and sets it as the metatable of the value at idx. A table
@@ -145,9 +144,6 @@ public:
     // nil gives "", a string itself, a number its text (converted in place); else none.
     std::optional<std::string> toString(int idx);
     std::optional<std::string> toStringOrNull(int idx);
-    // A string value as it is (a number is none here), viewed in the interpreter's copy: valid
-    // while the value stays on the stack. None for any other value.
-    std::optional<std::string_view> toStringView(int idx) const;
     std::shared_ptr<Object> toUserdataObject(int idx) const;
     // With the class check: raises LuaError 3 "expected value of type <cls> but got <type>".
     template <class T>

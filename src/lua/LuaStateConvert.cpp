@@ -232,12 +232,23 @@ std::optional<std::string> LuaState::toStringOrNull(int idx) {
     return toString(idx);
 }
 
-std::optional<std::string_view> LuaState::toStringView(int idx) const {
-    if (lua_type(L_, idx) != LUA_TSTRING)
-        return std::nullopt;
-    size_t len = 0;
-    const char* s = lua_tolstring(L_, idx, &len);
-    return std::string_view(s, len);
+int64_t LuaState::appendStrings(int idx, std::vector<std::string>& out) {
+    const int table = getAbsIndex(idx);
+    CheckStack(L_, 1);
+    out.reserve(out.size() + lua_rawlen(L_, table));
+    for (lua_Integer key = 1;; ++key) {
+        const int type = lua_geti(L_, table, key);
+        if (type == LUA_TNIL) {
+            lua_pop(L_, 1);
+            return 0;
+        }
+        if (type != LUA_TSTRING)
+            return key;
+        size_t length = 0;
+        const char* text = lua_tolstring(L_, -1, &length);
+        out.emplace_back(text, length);
+        lua_pop(L_, 1);
+    }
 }
 
 std::shared_ptr<Object> LuaState::toUserdataObject(int idx) const {

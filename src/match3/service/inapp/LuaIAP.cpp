@@ -1,9 +1,7 @@
 #include "match3/service/inapp/LuaIAP.h"
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "log/Logger.h"
@@ -100,20 +98,10 @@ std::vector<std::string> Ids(LuaState& lua, int index) {
     if (!lua.isTable(index))
         lua.error(Where("QueryProducts") + ": the ids are " + lua.getTypeName(index) +
                   ", not a table or nil");
-    ids.reserve(lua.rawLength(index));
-    for (int64_t i = 1;; ++i) {
-        lua.getIndex(index, i);
-        if (lua.isNil(-1)) {
-            lua.pop();
-            return ids;
-        }
-        const std::optional<std::string_view> id = lua.toStringView(-1);
-        if (!id)
-            lua.error(Where("QueryProducts") + ": ids[" + std::to_string(i) + "] is " +
-                      lua.getTypeName(-1) + ", not a text");
-        ids.emplace_back(*id);
-        lua.pop();
-    }
+    if (const int64_t bad = lua.appendStrings(index, ids))
+        lua.error(Where("QueryProducts") + ": ids[" + std::to_string(bad) + "] is " +
+                  lua.getTypeName(-1) + ", not a text");
+    return ids;
 }
 
 // A method of the handle type answering one field.
