@@ -198,8 +198,9 @@ private:
     int listAnchorMetatableRef_ = 0;
     const void* listAnchorMetatable_ = nullptr;
     std::unordered_map<const void*, MetatableKind> ownMetatables_;
-    // The metatable last found in the set: method calls test the same one again and again.
-    // The set only grows and holds its tables until the context closes, so it stays true.
+    // The metatable last found in the map, with its kind: method calls test the same one again
+    // and again. The map only grows and holds its tables until the context closes, so it
+    // stays true.
     mutable const void* lastOwnMetatable_ = nullptr;
     mutable MetatableKind lastOwnKind_ = MetatableKind::Not;
     std::unordered_map<lua_State*, LuaState*> states_;

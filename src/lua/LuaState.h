@@ -135,8 +135,9 @@ public:
     void pushObjectAs(const std::shared_ptr<Object>& object, const std::string& typeName);
     // A new array table of the list's objects as userdata of the named type, keys from 1 in
     // list order; entries that hold no object are left out without a gap. The type and its
-    // metatable are looked up once for the whole list: lists of products or purchases reach
-    // the scripts by the thousand.
+    // metatable are looked up once for the whole list, and a type without a finaliser of its
+    // own gets one finaliser for the list (LuaContext::listMetatableRef): lists of products
+    // or purchases reach the scripts by the thousand.
     void pushObjectArrayAs(const ValueArray& list, const std::string& typeName);
     void pushUserdata(const std::shared_ptr<Object>& object);
     void pushObjectWithDefaultMT(const std::shared_ptr<Object>& object);

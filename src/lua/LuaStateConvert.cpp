@@ -178,8 +178,8 @@ void LuaState::pushObjectArrayAs(const ValueArray& list, const std::string& type
         if (!item.isObject() || !item.asObject())
             continue;
         // The userdata is made and typed before the registration, so that an allocation
-        // failure of the interpreter leaves no registration behind: a block of handle 0 is a
-        // released one to the finaliser.
+        // failure of the interpreter leaves no registration behind: a block of handle 0
+        // holds no object, and the anchor holds only the handles registered.
         auto* block = static_cast<HandleBlock*>(lua_newuserdata(L_, sizeof(HandleBlock)));
         block->handle = 0;
         lua_pushvalue(L_, -2);
