@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ane/ANEFuture.h"
@@ -19,6 +20,10 @@ namespace kestrel {
 class IInApp {
 public:
     struct Product : Object {
+        Product() = default;
+        Product(std::string_view productId, std::string_view currencyCode, std::string_view text,
+                int32_t hundredths)
+            : id(productId), currency(currencyCode), priceString(text), price(hundredths) {}
         std::string id;
         std::string currency;
         std::string priceString;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -61,6 +62,17 @@ std::shared_ptr<IInApp::Purchase> PurchaseOf(const Value& entry, size_t index) {
     return purchase;
 }
 
+// The characters a text of the common shape holds: printable ASCII but the quote and the
+// backslash.
+struct PlainTable {
+    bool plain[256] = {};
+    constexpr PlainTable() {
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[c] = c != '"' && c != '\\';
+    }
+};
+constexpr PlainTable Plain{};
+
 // The products of an answer of the common shape read straight from its text, without the
 // parser's generic tree: an object of "status" "ok" and "products", a list of objects of the
 // four fields, each once: "product_id", "currency" and "price_string" texts of printable ASCII
@@ -69,10 +81,14 @@ std::shared_ptr<IInApp::Purchase> PurchaseOf(const Value& entry, size_t index) {
 // the generic reading, which gives the same records for this shape.
 class ProductsScan {
 public:
-    explicit ProductsScan(std::string_view text) : t_(text) {}
+    explicit ProductsScan(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()) {}
 
     std::optional<ValueArray> run() {
-        ValueArray products;
+        std::vector<Scanned> products;
+        // A record of the compact shape takes some 80 characters: room for one per 64 saves
+        // the list's growth in the common case.
+        products.reserve(static_cast<size_t>(end_ - p_) / 64);
         bool status = false, listed = false;
         if (!take('{'))
             return std::nullopt;
@@ -91,21 +107,50 @@ public:
         if (!take('}') || !status || !listed)
             return std::nullopt;
         skipWhitespace();
-        if (p_ != t_.size())
+        if (p_ != end_)
             return std::nullopt;
-        return products;
+        return Records(products);
     }
 
 private:
+    // One entry of the list as it stands in the text.
+    struct Scanned {
+        std::string_view id, currency, priceString;
+        int32_t price;
+    };
+
+    // The records of the list, all in one block that the entries share: they are read by the
+    // thousand and dropped together once converted.
+    static ValueArray Records(const std::vector<Scanned>& scanned) {
+        auto block = std::make_shared<std::vector<IInApp::Product>>();
+        block->reserve(scanned.size());
+        ValueArray records;
+        records.reserve(scanned.size());
+        for (const Scanned& entry : scanned) {
+            IInApp::Product& record =
+                block->emplace_back(entry.id, entry.currency, entry.priceString, entry.price);
+            records.emplace_back(std::shared_ptr<Object>(block, &record));
+        }
+        return records;
+    }
+
+    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
     void skipWhitespace() {
-        while (p_ < t_.size() &&
-               (t_[p_] == ' ' || t_[p_] == '\t' || t_[p_] == '\n' || t_[p_] == '\r'))
-            ++p_;
+        const char* at = p_;
+        while (at < end_ && IsSpace(*at))
+            ++at;
+        p_ = at;
     }
 
     bool take(char c) {
+        // Compact answers have no blank between tokens: the token is tested first.
+        if (p_ < end_ && *p_ == c) {
+            ++p_;
+            return true;
+        }
         skipWhitespace();
-        if (p_ >= t_.size() || t_[p_] != c)
+        if (p_ >= end_ || *p_ != c)
             return false;
         ++p_;
         return true;
@@ -117,32 +162,34 @@ private:
     bool text(std::string_view& out) {
         if (!take('"'))
             return false;
-        const size_t start = p_;
-        for (; p_ < t_.size(); ++p_) {
-            const auto c = static_cast<unsigned char>(t_[p_]);
-            if (c == '"') {
-                out = t_.substr(start, p_++ - start);
-                return true;
-            }
-            if (c == '\\' || c < 0x20 || c >= 0x80)
-                return false;
-        }
-        return false;
+        // Walked with a local: a store to the member would be reloaded after every character
+        // read (a char may alias it).
+        const char* const start = p_;
+        const char* at = start;
+        while (at < end_ && Plain.plain[static_cast<unsigned char>(*at)])
+            ++at;
+        if (at >= end_ || *at != '"')
+            return false;
+        out = std::string_view(start, static_cast<size_t>(at - start));
+        p_ = at + 1;
+        return true;
     }
 
     bool price(int32_t& out) {
         skipWhitespace();
-        const bool negative = p_ < t_.size() && t_[p_] == '-';
+        const bool negative = p_ < end_ && *p_ == '-';
         if (negative)
             ++p_;
-        const size_t start = p_;
+        const char* const start = p_;
+        const char* at = start;
         int64_t magnitude = 0;
-        while (p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9' && p_ - start < 16)
-            magnitude = magnitude * 10 + (t_[p_++] - '0');
-        const size_t digits = p_ - start;
-        if (digits == 0 || digits > 15 || (digits > 1 && t_[start] == '0'))
+        while (at < end_ && *at >= '0' && *at <= '9' && at - start < 16)
+            magnitude = magnitude * 10 + (*at++ - '0');
+        p_ = at;
+        const ptrdiff_t digits = p_ - start;
+        if (digits == 0 || digits > 15 || (digits > 1 && *start == '0'))
             return false;
-        if (p_ < t_.size() && (t_[p_] == '.' || t_[p_] == 'e' || t_[p_] == 'E'))
+        if (p_ < end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E'))
             return false;
         const int64_t value = negative ? -magnitude : magnitude;
         if (value < INT32_MIN || value > INT32_MAX)
@@ -151,7 +198,7 @@ private:
         return true;
     }
 
-    bool list(ValueArray& products) {
+    bool list(std::vector<Scanned>& products) {
         if (!take('['))
             return false;
         if (take(']'))
@@ -163,44 +210,93 @@ private:
         return take(']');
     }
 
-    bool product(ValueArray& products) {
-        if (!take('{'))
+    enum Field { Id, Currency, Text, Price, Other };
+
+    static Field FieldOf(std::string_view key) {
+        switch (key.size()) {
+            case 10:
+                return key == "product_id" ? Id : Other;
+            case 8:
+                return key == "currency" ? Currency : Other;
+            case 12:
+                return key == "price_string" ? Text : Other;
+            case 5:
+                return key == "price" ? Price : Other;
+            default:
+                return Other;
+        }
+    }
+
+    // Whether the text at the cursor starts with the literal; passed when it does.
+    template <size_t N>
+    bool literal(const char (&text)[N]) {
+        if (static_cast<size_t>(end_ - p_) < N - 1 || std::memcmp(p_, text, N - 1) != 0)
             return false;
-        std::string_view id, currency, priceString;
-        int32_t hundredths = 0;
-        bool hasId = false, hasCurrency = false, hasText = false, hasPrice = false;
-        do {
-            std::string_view key;
-            if (!member(key))
-                return false;
-            bool* seen = key == "product_id"     ? &hasId
-                         : key == "currency"     ? &hasCurrency
-                         : key == "price_string" ? &hasText
-                         : key == "price"        ? &hasPrice
-                                                 : nullptr;
-            if (!seen || *seen)
-                return false;
-            *seen = true;
-            const bool read = seen == &hasPrice  ? price(hundredths)
-                              : seen == &hasId   ? text(id)
-                              : seen == &hasText ? text(priceString)
-                                                 : text(currency);
-            if (!read)
-                return false;
-        } while (take(','));
-        if (!take('}') || !hasId || !hasPrice)
-            return false;
-        auto made = std::make_shared<IInApp::Product>();
-        made->id = id;
-        made->currency = currency;
-        made->priceString = priceString;
-        made->price = hundredths;
-        products.emplace_back(std::move(made));
+        p_ += N - 1;
         return true;
     }
 
-    std::string_view t_;
-    size_t p_ = 0;
+    // The field of the key at the cursor, with its colon: the four keys as the store writes
+    // them are tried first as literal text.
+    bool field(Field& out) {
+        if (literal(R"("product_id":)"))
+            out = Id;
+        else if (literal(R"("currency":)"))
+            out = Currency;
+        else if (literal(R"("price":)"))
+            out = Price;
+        else if (literal(R"("price_string":)"))
+            out = Text;
+        else {
+            std::string_view key;
+            if (!member(key))
+                return false;
+            out = FieldOf(key);
+        }
+        return true;
+    }
+
+    // A record as the store's native half writes it, compact and in its order, in one pass
+    // without key lookups; any other record is read field by field from its start.
+    bool compactProduct(std::vector<Scanned>& products) {
+        Scanned entry{};
+        if (!literal(R"("product_id":)") || !text(entry.id) || !literal(R"(,"currency":)") ||
+            !text(entry.currency) || !literal(R"(,"price":)") || !price(entry.price) ||
+            !literal(R"(,"price_string":)") || !text(entry.priceString) || !literal("}"))
+            return false;
+        products.push_back(entry);
+        return true;
+    }
+
+    bool product(std::vector<Scanned>& products) {
+        if (!take('{'))
+            return false;
+        const char* const start = p_;
+        if (compactProduct(products))
+            return true;
+        p_ = start;
+        std::string_view values[3];
+        int32_t hundredths = 0;
+        bool seen[4] = {};
+        do {
+            skipWhitespace();
+            Field at = Other;
+            if (!field(at))
+                return false;
+            if (at == Other || seen[at])
+                return false;
+            seen[at] = true;
+            if (!(at == Price ? price(hundredths) : text(values[at])))
+                return false;
+        } while (take(','));
+        if (!take('}') || !seen[Id] || !seen[Price])
+            return false;
+        products.push_back(Scanned{values[Id], values[Currency], values[Text], hundredths});
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
 };
 
 // A failed call keeps its value; an answer is read by the reader.
@@ -302,9 +398,16 @@ void InappExtension::setPurchaseCallback(PurchaseCallback callback) {
 }
 
 ANEFuturePtr InappExtension::queryProducts(const std::vector<std::string>& ids) {
+    size_t length = ids.size();
+    for (const std::string& id : ids)
+        length += id.size();
     std::string joined;
-    for (size_t i = 0; i < ids.size(); ++i)
-        (joined += i ? "," : "") += ids[i];
+    joined.reserve(length);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i)
+            joined += ',';
+        joined += ids[i];
+    }
     return invoke_reading("queryProducts", {std::move(joined)}, {&ReadProductsText, &ReadProducts});
 }
 

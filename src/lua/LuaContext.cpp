@@ -1,6 +1,7 @@
 #include "lua/LuaContext.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/GC.h"
 #include "app/pellucid/Shims.h"
@@ -54,11 +55,11 @@ LuaContext::LuaContext(const std::string& name) : LuaState(this, luaL_newstate()
     lua_rawgeti(L_, LUA_REGISTRYINDEX, rawUnregisterObjectRef_);
     lua_setfield(L_, -2, "__gc");
     protectMetatable(LockedMetatable);
-    ownMetatables_.insert(lua_topointer(L_, -1));
+    ownMetatables_.emplace(lua_topointer(L_, -1), MetatableKind::Own);
     defaultMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
     lua_createtable(L_, 0, 1);
     protectMetatable(LockedMetatable);
-    ownMetatables_.insert(lua_topointer(L_, -1));
+    ownMetatables_.emplace(lua_topointer(L_, -1), MetatableKind::Own);
     plainMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
 }
 
@@ -71,27 +72,22 @@ LuaContext::~LuaContext() {
 int LuaContext::registerObject(const std::shared_ptr<Object>& object) {
     if (!object)
         throw Error("cannot register a null object");
-    // One lookup for both cases: a new object's place is made here and filled below.
-    const auto [found, added] = handleByObject_.try_emplace(object.get(), 0);
-    if (!added) {
-        ++handles_[static_cast<size_t>(found->second)].count;
-        return found->second;
+    if (const int known = handleByObject_.find(object.get())) {
+        ++handles_[static_cast<size_t>(known)].count;
+        return known;
     }
+    // Room everywhere first, so that nothing is half-recorded when an allocation fails.
+    handleByObject_.reserveOne();
     int handle;
-    if (!free_.empty()) {
+    if (free_.empty()) {
+        handles_.resize(static_cast<size_t>(next_) + 1);
+        handle = next_++;
+    } else {
         handle = free_.back();
         free_.pop_back();
-    } else {
-        try {
-            handles_.resize(static_cast<size_t>(next_) + 1);
-        } catch (...) {
-            handleByObject_.erase(found);
-            throw;
-        }
-        handle = next_++;
     }
     handles_[static_cast<size_t>(handle)] = Entry{object, 1, 0};
-    found->second = handle;
+    handleByObject_.insert(object.get(), handle);
     ++live_;
     if (live_ >= limit_)
         collectAtLimit();
@@ -108,16 +104,24 @@ void LuaContext::collectAtLimit() {
 }
 
 void LuaContext::unregisterObject(const Object* object) {
-    auto found = handleByObject_.find(object);
-    if (found == handleByObject_.end())
+    const int handle = handleByObject_.find(object);
+    if (!handle)
         throw Error("Unbalanced register/unregister");
-    int handle = found->second;
+    releaseHandle(handle);
+}
+
+void LuaContext::releaseHandle(int handle) {
+    if (handle <= 0 || static_cast<size_t>(handle) >= handles_.size())
+        return;
     Entry& entry = handles_[static_cast<size_t>(handle)];
+    if (!entry.object)
+        return;
     if (--entry.count > 0) {
         entry.scriptCount = std::min(entry.scriptCount, entry.count);
         return;
     }
-    handleByObject_.erase(found);
+    handleByObject_.erase(entry.object.get());
+    // The object goes last: its destructor may reach the handle table again.
     std::shared_ptr<Object> released = std::move(entry.object);
     entry = Entry{};
     free_.push_back(handle);
@@ -131,13 +135,12 @@ std::shared_ptr<Object> LuaContext::getHandleObject(int handle) const {
 }
 
 int LuaContext::registrationCount(const Object* object) const {
-    auto found = handleByObject_.find(object);
-    return found == handleByObject_.end() ? 0 : handles_[static_cast<size_t>(found->second)].count;
+    const int handle = handleByObject_.find(object);
+    return handle ? handles_[static_cast<size_t>(handle)].count : 0;
 }
 
 int LuaContext::handleOf(const Object* object) const {
-    auto found = handleByObject_.find(object);
-    return found == handleByObject_.end() ? 0 : found->second;
+    return handleByObject_.find(object);
 }
 
 int LuaContext::RawRelease(lua_State* L) {
@@ -149,10 +152,66 @@ int LuaContext::RawRelease(lua_State* L) {
     if (handle == 0)
         return 0;
     static_cast<luanative::HandleBlock*>(lua_touserdata(L, 1))->handle = 0;
-    std::shared_ptr<Object> object = context->getHandleObject(handle);
-    if (object)
-        context->unregisterObject(object.get());
+    context->releaseHandle(handle);
     return 0;
+}
+
+int LuaContext::ListRelease(lua_State* L) {
+    LuaContext* context = FromNative(L);
+    // Only an anchor (its metatable and a block of its count), and each once.
+    auto* anchor = static_cast<luanative::ListAnchor*>(lua_touserdata(L, 1));
+    if (!anchor || lua_rawlen(L, 1) < sizeof(luanative::ListAnchor) || !lua_getmetatable(L, 1))
+        return 0;
+    const bool ours = lua_topointer(L, -1) == context->listAnchorMetatable_;
+    lua_pop(L, 1);
+    // The block has room for every entry of the list; those that held no object have none.
+    if (!ours || anchor->released || anchor->count < 0 ||
+        lua_rawlen(L, 1) < luanative::ListAnchor::SizeFor(static_cast<size_t>(anchor->count)))
+        return 0;
+    anchor->released = 1;
+    const int* handles = anchor->handles();
+    for (int32_t i = 0; i < anchor->count; ++i)
+        context->releaseHandle(handles[i]);
+    return 0;
+}
+
+int LuaContext::listMetatableRef(const LuaType& type) {
+    if (type.gcRef != rawUnregisterObjectRef_)
+        return 0;
+    if (type.listMetatableRef)
+        return type.listMetatableRef;
+    luanative::CheckStack(L_, 4);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, type.metatableRef);
+    lua_createtable(L_, 0, 8);
+    lua_pushnil(L_);
+    while (lua_next(L_, -3)) {
+        const bool finaliser =
+            lua_type(L_, -2) == LUA_TSTRING && std::string_view(lua_tostring(L_, -2)) == "__gc";
+        if (finaliser) {
+            lua_pop(L_, 1);
+            continue;
+        }
+        lua_pushvalue(L_, -2);
+        lua_insert(L_, -2);
+        lua_rawset(L_, -4);
+    }
+    ownMetatables_.emplace(lua_topointer(L_, -1), MetatableKind::List);
+    type.listMetatableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    lua_pop(L_, 1);
+    return type.listMetatableRef;
+}
+
+int LuaContext::listAnchorMetatableRef() {
+    if (listAnchorMetatableRef_)
+        return listAnchorMetatableRef_;
+    luanative::CheckStack(L_, 2);
+    lua_createtable(L_, 0, 2);
+    lua_pushcfunction(L_, &LuaContext::ListRelease);
+    lua_setfield(L_, -2, "__gc");
+    protectMetatable(LockedMetatable);
+    listAnchorMetatable_ = lua_topointer(L_, -1);
+    listAnchorMetatableRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+    return listAnchorMetatableRef_;
 }
 
 // ---- thread table ----
@@ -310,7 +369,7 @@ void LuaContext::registerTypeMetatable(const std::string& name, const Record& ty
     extendTable(metamethods);
     protectMetatable(name);
     type->hasSpecialIndex = (base && base->hasSpecialIndex) || metamethods.has("__index");
-    ownMetatables_.insert(lua_topointer(L_, -1));
+    ownMetatables_.emplace(lua_topointer(L_, -1), MetatableKind::Own);
     type->metatableRef = luaL_ref(L_, LUA_REGISTRYINDEX);
 
     lua_createtable(L_, 0, 2);

@@ -13,11 +13,11 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "app/IGCListener.h"
 #include "lua/LuaEntryWatch.h"
+#include "lua/LuaHandleIndex.h"
 #include "lua/LuaPerfCounter.h"
 #include "lua/LuaState.h"
 
@@ -33,6 +33,9 @@ struct LuaType {
     int inheritMetatableRef = 0;
     int metatableRef = 0;
     int gcRef = 0;
+    // The metatable without "__gc" for handles released by their list's anchor (see
+    // LuaContext::listMetatableRef); made on first use.
+    mutable int listMetatableRef = 0;
     bool hasSpecialIndex = false;
 };
 
@@ -74,6 +77,9 @@ public:
 
     int registerObject(const std::shared_ptr<Object>& object);
     void unregisterObject(const Object* object);
+    // Drops one registration of the handle's object (a finaliser's case, which knows the
+    // handle); nothing for an unknown or free handle.
+    void releaseHandle(int handle);
     std::shared_ptr<Object> getHandleObject(int handle) const;
     // The object of the handle without taking a count, for the checks made on every call;
     // null for an unknown or free handle.
@@ -124,14 +130,18 @@ public:
     void onPreGC();
     void onPostGC() {}
 
-    // Whether the metatable at the top of the main or any state's stack is one of ours.
-    bool isOwnMetatable(const void* metatable) const {
+    // Whether the metatable is one of ours, and which kind: Not, Own, or List for the metatable
+    // of a list's handles (listMetatableRef), whose anchor says whether they are released.
+    enum class MetatableKind { Not, Own, List };
+    MetatableKind metatableKind(const void* metatable) const {
         if (metatable == lastOwnMetatable_)
-            return true;
-        if (ownMetatables_.count(metatable) == 0)
-            return false;
+            return lastOwnKind_;
+        const auto found = ownMetatables_.find(metatable);
+        if (found == ownMetatables_.end())
+            return MetatableKind::Not;
         lastOwnMetatable_ = metatable;
-        return true;
+        lastOwnKind_ = found->second;
+        return lastOwnKind_;
     }
     int defaultMetatableRef() const {
         return defaultMetatableRef_;
@@ -142,6 +152,15 @@ public:
     int rawUnregisterObjectRef() const {
         return rawUnregisterObjectRef_;
     }
+    // For a type without a finaliser of its own, a copy of its metatable without "__gc" (an
+    // own metatable as well), for the handles of one list that share one finaliser: each
+    // holds the list's anchor as its user value, and the anchor's finaliser releases them
+    // all once none is reachable. 0 for a type with a finaliser, whose handles keep theirs.
+    int listMetatableRef(const LuaType& type);
+    // The metatable of a list's anchor (a luanative::ListAnchor block): its "__gc" releases
+    // the anchor's handles and marks it released, so that a userdata of the list that a
+    // script's finaliser revives holds no object (see luanative::OwnHandle).
+    int listAnchorMetatableRef();
 
     static std::string GetAllStacks();
     static void DumpAll();
@@ -157,6 +176,7 @@ private:
         int scriptCount = 0;
     };
     static int RawRelease(lua_State* L);
+    static int ListRelease(lua_State* L);
     static int SafeLoad(lua_State* L);
     int searchModule(LuaState& lua);
     class GCListener;
@@ -167,7 +187,7 @@ private:
     void collectAtLimit();
 
     std::vector<Entry> handles_{1};
-    std::unordered_map<const Object*, int> handleByObject_;
+    LuaHandleIndex handleByObject_;
     std::vector<int> free_;
     int next_ = 1;
     int live_ = 0;
@@ -175,10 +195,14 @@ private:
     int defaultMetatableRef_ = 0;
     int plainMetatableRef_ = 0;
     int rawUnregisterObjectRef_ = 0;
-    std::unordered_set<const void*> ownMetatables_;
-    // The metatable last found in the set: method calls test the same one again and again.
-    // The set only grows and holds its tables until the context closes, so it stays true.
+    int listAnchorMetatableRef_ = 0;
+    const void* listAnchorMetatable_ = nullptr;
+    std::unordered_map<const void*, MetatableKind> ownMetatables_;
+    // The metatable last found in the map, with its kind: method calls test the same one again
+    // and again. The map only grows and holds its tables until the context closes, so it
+    // stays true.
     mutable const void* lastOwnMetatable_ = nullptr;
+    mutable MetatableKind lastOwnKind_ = MetatableKind::Not;
     std::unordered_map<lua_State*, LuaState*> states_;
     // Coroutines in creation order, owned until they are disposed.
     std::map<uint64_t, std::shared_ptr<LuaState>> coroutines_;

@@ -8,6 +8,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,15 @@ namespace kestrel::luanative {
 // handle table.
 struct HandleBlock {
     int64_t handle;
+};
+
+// The block of a list's anchor (LuaContext::listAnchorMetatableRef): whether its finaliser
+// has run, and the handles of the list's userdata that it releases, count of them after it.
+struct ListAnchor {
+    int32_t released;
+    int32_t count;
+    int* handles() { return reinterpret_cast<int*>(this + 1); }
+    static size_t SizeFor(size_t count) { return sizeof(ListAnchor) + count * sizeof(int); }
 };
 
 inline int BlockHandle(lua_State* L, int idx) {

@@ -42,8 +42,20 @@ int OwnHandle(lua_State* L, int idx, const LuaContext& context) {
         return 0;
     const void* metatable = lua_topointer(L, -1);
     lua_pop(L, 1);
-    if (!context.isOwnMetatable(metatable))
+    const LuaContext::MetatableKind kind = context.metatableKind(metatable);
+    if (kind == LuaContext::MetatableKind::Not)
         return 0;
+    if (kind == LuaContext::MetatableKind::List) {
+        // A handle of a list whose anchor released it: a userdata that a script's finaliser
+        // revived after the release.
+        lua_getuservalue(L, idx);
+        const auto* anchor = static_cast<const ListAnchor*>(lua_touserdata(L, -1));
+        const bool released =
+            !anchor || lua_rawlen(L, -1) < sizeof(ListAnchor) || anchor->released != 0;
+        lua_pop(L, 1);
+        if (released)
+            return 0;
+    }
     return static_cast<int>(block->handle);
 }
 

@@ -79,6 +79,10 @@ public:
     void setTable(int idx);
     void getTable(int idx);
     void getField(int idx, const std::string& name);
+    // Appends the values of the table at idx from key 1 to the first nil (metamethods
+    // honoured), each a string value (a number is none), and answers 0. At an entry that is
+    // neither it stops, leaves the entry on top of the stack and answers its key.
+    int64_t appendStrings(int idx, std::vector<std::string>& out);
     void setField(int idx, const std::string& name);
     bool next(int idx);
     // Pops the table on top and sets it as the metatable of the value at idx. A table
@@ -129,6 +133,12 @@ public:
     void extendTable(const Record& table);
     void pushObject(const std::shared_ptr<Object>& object);
     void pushObjectAs(const std::shared_ptr<Object>& object, const std::string& typeName);
+    // A new array table of the list's objects as userdata of the named type, keys from 1 in
+    // list order; entries that hold no object are left out without a gap. The type and its
+    // metatable are looked up once for the whole list, and a type without a finaliser of its
+    // own gets one finaliser for the list (LuaContext::listMetatableRef): lists of products
+    // or purchases reach the scripts by the thousand.
+    void pushObjectArrayAs(const ValueArray& list, const std::string& typeName);
     void pushUserdata(const std::shared_ptr<Object>& object);
     void pushObjectWithDefaultMT(const std::shared_ptr<Object>& object);
 

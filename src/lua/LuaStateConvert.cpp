@@ -153,6 +153,50 @@ void LuaState::pushObjectAs(const std::shared_ptr<Object>& object, const std::st
     lua_setmetatable(L_, -2);
 }
 
+void LuaState::pushObjectArrayAs(const ValueArray& list, const std::string& typeName) {
+    const LuaType* type = context_->findTypeRecordByName(typeName);
+    if (!type)
+        throw Error("unregistered type '" + typeName + "'");
+    const int shared = context_->listMetatableRef(*type);
+    CheckStack(L_, 6);
+    lua_createtable(L_, static_cast<int>(list.size()), 0);
+    luanative::ListAnchor* anchor = nullptr;
+    if (shared) {
+        // The anchor, which each userdata of the list keeps, holds the list's handles.
+        anchor = static_cast<luanative::ListAnchor*>(
+            lua_newuserdata(L_, luanative::ListAnchor::SizeFor(list.size())));
+        anchor->released = 0;
+        anchor->count = 0;
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, context_->listAnchorMetatableRef());
+        lua_setmetatable(L_, -2);
+    }
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, shared ? shared : type->metatableRef);
+    // Stack: result, [anchor,] metatable.
+    const int result = shared ? -3 : -2;
+    lua_Integer key = 0;
+    for (const Value& item : list) {
+        if (!item.isObject() || !item.asObject())
+            continue;
+        // The userdata is made and typed before the registration, so that an allocation
+        // failure of the interpreter leaves no registration behind: a block of handle 0
+        // holds no object, and the anchor holds only the handles registered.
+        auto* block = static_cast<HandleBlock*>(lua_newuserdata(L_, sizeof(HandleBlock)));
+        block->handle = 0;
+        lua_pushvalue(L_, -2);
+        lua_setmetatable(L_, -2);
+        if (anchor) {
+            lua_pushvalue(L_, -3);
+            lua_setuservalue(L_, -2);
+        }
+        const int handle = context_->registerObject(item.asObject());
+        block->handle = handle;
+        if (anchor)
+            anchor->handles()[anchor->count++] = handle;
+        lua_rawseti(L_, result - 1, ++key);
+    }
+    lua_pop(L_, shared ? 2 : 1);
+}
+
 void LuaState::pushUserdata(const std::shared_ptr<Object>& object) {
     CheckStack(L_, 2);
     int handle = context_->registerObject(object);
@@ -186,6 +230,25 @@ std::optional<std::string> LuaState::toStringOrNull(int idx) {
     if (isNil(idx))
         return std::nullopt;
     return toString(idx);
+}
+
+int64_t LuaState::appendStrings(int idx, std::vector<std::string>& out) {
+    const int table = getAbsIndex(idx);
+    CheckStack(L_, 1);
+    out.reserve(out.size() + lua_rawlen(L_, table));
+    for (lua_Integer key = 1;; ++key) {
+        const int type = lua_geti(L_, table, key);
+        if (type == LUA_TNIL) {
+            lua_pop(L_, 1);
+            return 0;
+        }
+        if (type != LUA_TSTRING)
+            return key;
+        size_t length = 0;
+        const char* text = lua_tolstring(L_, -1, &length);
+        out.emplace_back(text, length);
+        lua_pop(L_, 1);
+    }
 }
 
 std::shared_ptr<Object> LuaState::toUserdataObject(int idx) const {

@@ -466,5 +466,64 @@ end
     EXPECT_EQ(warnings().size(), 1u);
 }
 
+TEST(LuaContextTest, AListSharesOneFinaliserAndKeepsIdentityAndReleasedState) {
+    LuaContext lua("test");
+    lua.openLibs();
+    lua.registerTypeMetatable(
+        "test::Thing", Record{{"id", LuaFunction::Make([](LuaState& l) {
+                                   auto t = std::dynamic_pointer_cast<Thing>(l.toUserdataObject(1));
+                                   if (!t)
+                                       l.errorInvalidSelf("Thing");
+                                   l.pushNumber(t->id);
+                                   return 1;
+                               })}});
+    std::vector<std::shared_ptr<Thing>> things;
+    for (int i = 0; i < 4; ++i)
+        things.push_back(std::make_shared<Thing>(i));
+    lua.pushObject(things[1]);
+    lua.setGlobal("single");
+    // Entries that hold no object are left out without a gap.
+    lua.pushObjectArrayAs(ValueArray{Value(things[0]), Value(42), Value(things[1]), Value(nullptr),
+                                     Value(things[2]), Value(things[3])},
+                          "test::Thing");
+    lua.setGlobal("list");
+    EXPECT_EQ(Eval(lua,
+                   "return #list == 4 and list[2] == single and ref_eq(list[2], single) and "
+                   "list[3]:id() == 2 and class(list[1]) == 'test::Thing' and "
+                   "getmetatable(list[1]) == 'test::Thing' and list[1] ~= list[2]"),
+              Value(true));
+    EXPECT_EQ(lua.registrationCount(things[1].get()), 2);
+
+    // One handle of the list kept keeps the list's registrations.
+    Eval(lua, "keep = list[4] list = nil collectgarbage() collectgarbage()");
+    EXPECT_EQ(lua.registrationCount(things[0].get()), 1);
+    EXPECT_EQ(lua.registrationCount(things[1].get()), 2);
+    // A handle that a script's finaliser revives after its list's release is a released one.
+    Eval(lua,
+         "local r = setmetatable({item = keep}, {__gc = function(t) revived = t.item end}) "
+         "keep = nil r = nil collectgarbage() collectgarbage()");
+    for (int i : {0, 2, 3})
+        EXPECT_EQ(lua.handleOf(things[static_cast<size_t>(i)].get()), 0) << i;
+    EXPECT_EQ(lua.registrationCount(things[1].get()), 1);
+    EXPECT_EQ(Eval(lua, "return revived ~= nil"), Value(true));
+    const std::string message = ErrorOf(lua, "return revived:id()");
+    EXPECT_EQ(message.substr(0, message.find('\n')),
+              "expected self to be Thing (method call with '.' instead of ':'?)");
+    EXPECT_EQ(Eval(lua, "return single:id()"), Value(1));
+}
+
+TEST(LuaContextTest, AListOfATypeWithAFinaliserKeepsOneFinaliserPerObject) {
+    PointContext p;
+    auto a = std::make_shared<Thing>(1);
+    auto b = std::make_shared<Thing>(2);
+    p.lua.pushObjectArrayAs(ValueArray{Value(a), Value(b)}, "test::Thing");
+    p.lua.setGlobal("list");
+    Eval(p.lua, "list[2]:setX(9) list = nil collectgarbage() collectgarbage()");
+    EXPECT_EQ(b->id, 9);
+    EXPECT_EQ(p.finalised, 2);
+    EXPECT_EQ(p.lua.handleOf(a.get()), 0);
+    EXPECT_EQ(p.lua.handleOf(b.get()), 0);
+}
+
 }  // namespace
 }  // namespace kestrel

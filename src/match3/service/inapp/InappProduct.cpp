@@ -18,7 +18,10 @@ InappProduct& InappProduct::withPrice(double usd, std::string value, std::string
     priceUSD = usd;
     priceValue = std::move(value);
     priceCurrency = std::move(currency);
-    priceString = text.empty() ? priceValue + " " + priceCurrency : text;
+    if (text.empty())
+        priceString = priceValue + " " + priceCurrency;
+    else
+        priceString = text;
     if (const size_t at = priceString.find(RoubleSign); at != std::string::npos)
         priceString.replace(at, std::char_traits<char>::length(RoubleSign), RoubleWord);
     return *this;

@@ -1,6 +1,8 @@
 #include "match3/service/inapp/InappTessaroANE.h"
 
 #include <exception>
+#include <typeinfo>
+#include <vector>
 
 #include "ane/ANEExtensionUtils.h"
 #include "ane/IInApp.h"
@@ -38,11 +40,31 @@ void Trace(const std::string& line) {
     kestrel::Log.trace(InappTessaroANE::Sender, "InApp ANE: $(line)", Record{{"line", line}});
 }
 
-InappProduct::Ptr ProductOf(const IInApp::Product& record) {
-    auto product = std::make_shared<InappProduct>(record.id);
-    product->withPrice(record.price, InappTessaroANE::Hundredths(record.price), record.currency,
-                       record.priceString);
-    return product;
+// The products of the store's records in order, all in one block that they share: a list
+// comes by the thousand, and the shop holds it whole while it is shown, so the block goes when
+// the last of its products is released.
+ValueArray ProductsOf(const Value& records) {
+    if (!records.isArray())
+        return ValueArray();
+    const ValueArray& list = *records.asArray();
+    auto block = std::make_shared<std::vector<InappProduct>>();
+    block->reserve(list.size());
+    ValueArray products;
+    products.reserve(list.size());
+    for (const Value& item : list) {
+        const kestrel::Object* object = item.isObject() ? item.asObject().get() : nullptr;
+        // The reader makes exactly this class; the cast is for any other.
+        const auto* record = object && typeid(*object) == typeid(IInApp::Product)
+                                 ? static_cast<const IInApp::Product*>(object)
+                                 : dynamic_cast<const IInApp::Product*>(object);
+        if (!record)
+            continue;
+        InappProduct& product = block->emplace_back(record->id);
+        product.withPrice(record->price, InappTessaroANE::Hundredths(record->price),
+                          record->currency, record->priceString);
+        products.emplace_back(std::shared_ptr<kestrel::Object>(block, &product));
+    }
+    return products;
 }
 
 }  // namespace
@@ -162,13 +184,7 @@ PromisePtr InappTessaroANE::queryProducts(const std::vector<std::string>& ids) {
             return Value(ANEExtensionUtils::Promisify(state->context->queryProducts(ids)));
         })
         ->then([](const Value& records) {
-            ValueArray products;
-            if (records.isArray()) {
-                products.reserve(records.asArray()->size());
-                for (const Value& item : *records.asArray())
-                    if (const auto record = item.objectAs<IInApp::Product>())
-                        products.emplace_back(ProductOf(*record));
-            }
+            ValueArray products = ProductsOf(records);
             kestrel::Log.warning(ProductsSender, "Got products! $(count)",
                                  Record{{"count", static_cast<int64_t>(products.size())}});
             return Value(std::move(products));

@@ -57,17 +57,10 @@ std::shared_ptr<T> Self(LuaState& lua, const char* type) {
 }
 
 void PushHandles(LuaState& lua, const Value& list, const char* typeName) {
-    const size_t count = list.isArray() ? list.asArray()->size() : 0;
-    const std::string type(typeName);
-    lua.createTable(static_cast<int>(count), 0);
-    int64_t key = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Value& item = (*list.asArray())[i];
-        if (!item.isObject() || !item.asObject())
-            continue;
-        lua.pushObjectAs(item.asObject(), type);
-        lua.rawSetIndex(-2, ++key);
-    }
+    if (list.isArray())
+        lua.pushObjectArrayAs(*list.asArray(), typeName);
+    else
+        lua.createTable();
 }
 
 // The callback at the index, kept on the calling context's main state.
@@ -105,19 +98,10 @@ std::vector<std::string> Ids(LuaState& lua, int index) {
     if (!lua.isTable(index))
         lua.error(Where("QueryProducts") + ": the ids are " + lua.getTypeName(index) +
                   ", not a table or nil");
-    for (int64_t i = 1;; ++i) {
-        lua.pushNumber(static_cast<double>(i));
-        lua.getTable(index);
-        if (lua.isNil(-1)) {
-            lua.pop();
-            return ids;
-        }
-        if (lua.getTypeName(-1) != "string")
-            lua.error(Where("QueryProducts") + ": ids[" + std::to_string(i) + "] is " +
-                      lua.getTypeName(-1) + ", not a text");
-        ids.push_back(*lua.toString(-1));
-        lua.pop();
-    }
+    if (const int64_t bad = lua.appendStrings(index, ids))
+        lua.error(Where("QueryProducts") + ": ids[" + std::to_string(bad) + "] is " +
+                  lua.getTypeName(-1) + ", not a text");
+    return ids;
 }
 
 // A method of the handle type answering one field.
