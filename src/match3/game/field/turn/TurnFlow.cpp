@@ -27,7 +27,7 @@ namespace match3 {
 
 namespace {
 
-constexpr const char* LogSender = "match3";
+constexpr const char* TurnFlowLog = "match3";
 
 }  // namespace
 
@@ -204,7 +204,7 @@ void TurnFlow::gameOverOutOfMoves() {
     const auto answer = [self, dialog](int32_t count, bool bought) {
         const std::shared_ptr<GameField*> field = self.lock();
         if (!field || *field == nullptr) {
-            kestrel::Log.warning(LogSender, "A buy-moves dialog answered after its field was gone");
+            kestrel::Log.warning(TurnFlowLog, "A buy-moves dialog answered after its field was gone");
             return;
         }
         (*field)->flow_->buyMovesResult(dialog, count, bought);
@@ -217,7 +217,7 @@ void TurnFlow::gameOverOutOfMoves() {
 void TurnFlow::buyMovesResult(uint64_t dialog, int32_t count, bool bought) {
     const char* result = bought ? "bought" : "canceled";
     if (dialog != buyDialog_ || !buyingMoves_ || state_ != GameField::StateWaitForBuyMoves) {
-        kestrel::Log.warning(LogSender,
+        kestrel::Log.warning(TurnFlowLog,
                              "The buy-moves dialog's $(result) came when the field no longer "
                              "waits for that dialog",
                              kestrel::Record{{"result", std::string(result)}});
@@ -225,7 +225,7 @@ void TurnFlow::buyMovesResult(uint64_t dialog, int32_t count, bool bought) {
     }
     // No purchase, and no second answer to wait for either.
     if (bought && count < 1) {
-        kestrel::Log.warning(LogSender,
+        kestrel::Log.warning(TurnFlowLog,
                              "The buy-moves dialog bought $(count) moves: a purchase adds 1 or "
                              "more; taken as a cancel",
                              kestrel::Record{{"count", count}});
