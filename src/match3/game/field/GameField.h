@@ -65,7 +65,7 @@ namespace match3 {
 class AbstractBot;
 class AquariumManager;
 class BoosterMove;
-class CameraNotification;
+class CameraReports;
 class CellEdge;
 class CellLayerObject;
 class CellLayerView;
@@ -337,11 +337,6 @@ public:
     // The router set or cleared the selection (empty: none): the screen marks it and the
     // playable cells are highlighted with its button while one is selected.
     void onBoosterSelected(const std::string& booster);
-#if defined(GEMVALE_DEVELOPER)
-    // Destroys the cell's content (the game counts as cheated); only with the developer flag
-    // "developer" set and while the field and the engine wait for a move.
-    bool tryDebugDestroy(EngineCell& cell, bool cascade);
-#endif
     // What a swap does, for tutorials: "use_" and the higher kind of a combo with a plain
     // chip, the two kinds of any other combo joined by "_", "match3" for a plain match; none
     // for a swap the engine refuses or off the active cells.
@@ -362,14 +357,10 @@ public:
     void reportError(std::string_view what, std::string_view description,
                      const EngineObject* related);
     // True while the field is inside an engine call (simulate, a report).
-    bool insideEngineCall() const {
-        return engineCalls_ > 0;
-    }
+    bool insideEngineCall() const { return engineCalls_ > 0; }
 
     // The display node whose own drawing is the view container's frame pass.
-    GameFieldContentView& content() const {
-        return *content_;
-    }
+    GameFieldContentView& content() const { return *content_; }
 
     // Called by the camera for every position that enters or leaves the loaded frame, whether
     // or not the engine has a cell there. Loading shows the engine's cell there (any cell,
@@ -398,9 +389,7 @@ public:
     const std::vector<SpriteFieldObject*>* getObjectMapping(const PortalNode& node) const;
     // The engine cell at the place when it is shown, else null.
     EngineCell* getVisibleCell(int32_t row, int32_t column) const;
-    bool isCellVisible(const EngineCell& cell) const {
-        return getCellMapping(cell) != nullptr;
-    }
+    bool isCellVisible(const EngineCell& cell) const { return getCellMapping(cell) != nullptr; }
 
     // Tile invalidation; the queue, the border and fossil areas, the anchors and valves and the
     // pieces' objects are the streaming's (cells()). The 3x3 block around the cell.
@@ -409,87 +398,38 @@ public:
     void validateCells();
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
     kestrel::DisplayObject* get_icon(const std::string& name);
-    const FieldIcons& icons() const {
-        return *icons_;
-    }
+    const FieldIcons& icons() const { return *icons_; }
     // Told the new loaded frame after every change; the loads themselves come by loadCell.
     void updateLoadedFrame(const FieldFrame& frame);
 
-    // Turns an engine camera notification into the camera's operations: a new active frame
-    // and lock fly to the frame (lock: the engine's active frame), lock the camera and look
-    // for the trap ahead of the character again; unlock unlocks it; a move along zones and a
-    // resize unlock it, then start. The engine's camera reports do this and then hold the
-    // engine (yield), all but unlock. The presenter state does not change.
-    void handleCameraNotification(const CameraNotification& notification);
-
     // The engine's chip event being triggered and its chip (none outside chip events).
-    const ChipEvent* chipEvent() const {
-        return chipEvent_;
-    }
-    Chip* chipEventTarget() const {
-        return chipEventTarget_;
-    }
-
-    // The engine's reports (generated from the listener's slot table).
-#define GAME_FIELD_DECLARE_REPORT(slot, name, role, partner, params, args) \
-    void name params override;
-    MATCH3_LISTENER_SLOTS(GAME_FIELD_DECLARE_REPORT)
-#undef GAME_FIELD_DECLARE_REPORT
+    const ChipEvent* chipEvent() const { return chipEvent_; }
+    Chip* chipEventTarget() const { return chipEventTarget_; }
 
     // The streaming of cells (cell/CellStreaming), owner of the mapping of pieces to objects.
-    CellStreaming& cells() const {
-        return *cells_;
-    }
+    CellStreaming& cells() const { return *cells_; }
     // The handlers of the engine's reports, by family, each owning its family's state.
-    PickupReports& pickups() const {
-        return *pickups_;
-    }
-    ShoutoutController& shoutouts() const {
-        return *shoutouts_;
-    }
-    CoverReports& covers() const {
-        return *covers_;
-    }
-    SnakeReports& snakes() const {
-        return *snakes_;
-    }
-    MechanicsReports& mechanics() const {
-        return *mechanics_;
-    }
-    GrowthReports& growth() const {
-        return *growth_;
-    }
-    ExplosionReports& explosions() const {
-        return *explosions_;
-    }
-    DestructionReports& destruction() const {
-        return *destruction_;
-    }
-    LineArrowReports& lineArrows() const {
-        return *lineArrows_;
-    }
-    TurnReports& turns() const {
-        return *turns_;
-    }
-    FossilReports& fossils() const {
-        return *fossils_;
-    }
-    GuidanceReports& guidance() const {
-        return *guidance_;
-    }
-    MoveReports& moves() const {
-        return *moves_;
-    }
-    NestReports& nests() const {
-        return *nests_;
-    }
+    PickupReports& pickups() const { return *pickups_; }
+    ShoutoutController& shoutouts() const { return *shoutouts_; }
+    CoverReports& covers() const { return *covers_; }
+    SnakeReports& snakes() const { return *snakes_; }
+    MechanicsReports& mechanics() const { return *mechanics_; }
+    GrowthReports& growth() const { return *growth_; }
+    ExplosionReports& explosions() const { return *explosions_; }
+    DestructionReports& destruction() const { return *destruction_; }
+    LineArrowReports& lineArrows() const { return *lineArrows_; }
+    TurnReports& turns() const { return *turns_; }
+    FossilReports& fossils() const { return *fossils_; }
+    GuidanceReports& guidance() const { return *guidance_; }
+    MoveReports& moves() const { return *moves_; }
+    NestReports& nests() const { return *nests_; }
+    // The camera's reports and the level script's Say and Wait (camera/CameraReports).
+    CameraReports& cameraReports() const { return *cameraReports_; }
     // Whether a volcano feeds the growth under way (growth/GrowthReports), which delays the
     // death effects of the chips it eats.
     bool growsFromVolcano() const;
     // The liquid layers (liquid/LiquidLayers), drawn by the view container.
-    LiquidLayers& liquids() const {
-        return *liquids_;
-    }
+    LiquidLayers& liquids() const { return *liquids_; }
     // The view of a fossil, also the picture of its score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
@@ -541,9 +481,7 @@ public:
     FieldPlates& plates;
     // The autotiling networks of the cell tilesets (tile/GroundRenderers; the plate networks
     // are the plates').
-    GroundTiles& ground() const {
-        return *ground_;
-    }
+    GroundTiles& ground() const { return *ground_; }
     // The aquariums and whether the level still has an aquarium goal; recomputed at reload.
     AquariumManager& aquariumManager;
     // The magic box shots in flight; stepped every frame after the nudges, reset before the
@@ -576,9 +514,7 @@ public:
     // The decor of the board.
     DecorObjectSet& decorSet;
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
-    void setPickupController(PickupController* controller) {
-        pickupController = controller;
-    }
+    void setPickupController(PickupController* controller) { pickupController = controller; }
     PickupController* pickupController = nullptr;
 
 private:
@@ -594,6 +530,19 @@ public:
     // Where a bubble of the liquid may fly: the points of the opaque liquid layer's renderer
     // (its dry edge cells, else its filled ones; none without liquid).
     std::vector<LiquidTarget> liquidTargets();
+
+    // The engine's reports (generated from the listener's slot table).
+#define GAME_FIELD_DECLARE_REPORT(slot, name, role, partner, params, args) \
+    void name params override;
+    MATCH3_LISTENER_SLOTS(GAME_FIELD_DECLARE_REPORT)
+#undef GAME_FIELD_DECLARE_REPORT
+
+#if defined(GEMVALE_DEVELOPER)
+    // The developer try of the moves above: destroys the cell's content (the game counts as
+    // cheated); only with the developer flag "developer" set and while the field and the engine
+    // wait for a move.
+    bool tryDebugDestroy(EngineCell& cell, bool cascade);
+#endif
 
 private:
     struct Reports;
@@ -620,15 +569,6 @@ private:
     // One report of the engine, as a boundary.
     template <class Handler>
     void report(const char* name, Handler&& handler);
-    // The engine's camera, "Say" and "Wait" reports. Say and Wait act on the player's
-    // (interactive) field only: Say logs the message (sender "game"), Wait sets the engine
-    // hold to its time (set, not raised; a time that is not a finite number is refused with a
-    // warning); both then hold the engine.
-    void cameraReport(const CameraNotification& notification);
-    void moveFieldFrame(const FieldFrame* frame);
-    void messageSay(std::string_view message);
-    void uiWait(double seconds);
-
     // The engine submission shared by moves and boosters (GameFieldMoves.cpp).
     bool submitToEngine(EngineMove& move);
 
@@ -676,6 +616,7 @@ private:
     std::unique_ptr<GuidanceReports> guidance_;
     std::unique_ptr<NestReports> nests_;
     std::unique_ptr<MoveReports> moves_;
+    std::unique_ptr<CameraReports> cameraReports_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };
