@@ -307,49 +307,37 @@ public:
     // Quest event of value 1 (inert on the opponent's field).
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
 
-    // Moves, boosters and the player's other actions (GameFieldMoves.cpp). Every try answers
-    // false, with no effect beyond the idle time and the refusal's feedback, when the field or
-    // the engine cannot take the action now, or inside an engine call.
+    // Moves, boosters and the player's other actions. Every try answers false, with no effect
+    // beyond the idle time and the refusal's feedback, when the field or the engine cannot take
+    // the action now, or inside an engine call.
     //
-    // Any engine move: processing begins, a checkpoint is asked for, the clock restarts and the
-    // move goes to the engine's move processor. Answers the engine's result; the echo of a
-    // refused move leaves the play record as it was. The caller keeps the move.
+    // Any engine move (GameFieldMoves.cpp): processing begins, a checkpoint is asked for, the
+    // clock restarts and the move goes to the engine's move processor. Answers the engine's
+    // result; the echo of a refused move leaves the play record as it was. The caller keeps the
+    // move.
     bool submitMove(EngineMove& move);
-    // A swap of two cells and a tap of one, with the feedback of a refusal ("SwapFail" and,
-    // for a swap, by reason: the bounce-back for "no-match", "ChipUnswappable" otherwise)
-    // and the level's unsuccessful-swap actions.
+    // The tries, the booster selection's report, the tutorial value of a swap, replay commands
+    // and the pre-level boost's flag are the moves' handler's (interaction/MoveReports, whose
+    // header says what each does).
     bool trySwap(EngineCell& from, EngineCell& to);
     bool tryUse(EngineCell& cell);
-    // The boosters on a cell: refused on a cell that is not playable.
     bool tryBoosterHammer(int32_t row, int32_t column);
     bool tryBoosterCross(int32_t row, int32_t column);
     bool tryBoosterMallet(int32_t row, int32_t column);
     bool tryBoosterFrogLine(int32_t row, int32_t column);
     bool tryBoosterWand(int32_t row, int32_t column);
     bool tryBoosterShuffle();
-    // A refused pair shows "ChipUnswappable" on the source chip only.
     bool tryBoosterHand(EngineCell& source, EngineCell& target);
-    // The shared steps of a booster try; the caller keeps the move.
     bool tryBooster(BoosterMove& booster);
+    void onBoosterSelected(const std::string& booster);
+    std::optional<std::string> evaluateSwapTutorialValue(const InteractMoveSwap& swap);
+    bool submitCommand(const ReplayCommand& command);
+    bool prelevelBoosterFired() const;
+    // The engine submission of a booster the tries have let through.
     bool applyBooster(BoosterMove& booster);
     // The scripts select a booster (empty: none); ignored on a field that is not the player's.
     void clickBooster(const std::string& booster);
-    // The router set or cleared the selection (empty: none): the screen marks it and the
-    // playable cells are highlighted with its button while one is selected.
-    void onBoosterSelected(const std::string& booster);
-    // What a swap does, for tutorials: "use_" and the higher kind of a combo with a plain
-    // chip, the two kinds of any other combo joined by "_", "match3" for a plain match; none
-    // for a swap the engine refuses or off the active cells.
-    std::optional<std::string> evaluateSwapTutorialValue(const InteractMoveSwap& swap);
     void submitSkipTutorial();
-    // A replay's command: a special action, or a move sequence whose first move is submitted
-    // and whose later moves are queued in the engine at their ticks. A sequence is checked
-    // whole first (a move in each entry, ticks not negative and not decreasing, the later ones
-    // not before the engine's clock); a refused one is reported as "submit-command" and
-    // nothing of it is submitted. Any other command is refused by name.
-    bool submitCommand(const ReplayCommand& command);
-    // The current pre-level boost has changed a chip.
-    bool prelevelBoosterFired() const;
 
     // The engine's error report (onError, among the reports below), also used by the
     // presenter: only the first after each reset is reported (state dump, bot state, replay,
@@ -525,8 +513,6 @@ public:
     PadlockRenderer& padlocks;
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
-
-public:
     // Where a bubble of the liquid may fly: the points of the opaque liquid layer's renderer
     // (its dry edge cells, else its filled ones; none without liquid).
     std::vector<LiquidTarget> liquidTargets();
