@@ -3,6 +3,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/camera/CameraReports.h"
 #include "match3/level/Level.h"
 #include "match3/level/Zone.h"
 #include "support/FieldHarness.h"
@@ -62,19 +63,21 @@ void CameraKeys::nextZone() {
         return;
     zone_ = (zone_ + 1) % zones_.size();
     path_.assign(1, zones_[zone_]);
-    harness_.field().handleCameraNotification(CameraNotification::MoveAlongZones(path_));
+    harness_.field().cameraReports().handleCameraNotification(
+        CameraNotification::MoveAlongZones(path_));
 }
 
 void CameraKeys::resize() {
     const WindowSize size = Sizes[size_];
     size_ = (size_ + 1) % std::size(Sizes);
-    harness_.field().handleCameraNotification(CameraNotification::Resize(size.width, size.height));
+    harness_.field().cameraReports().handleCameraNotification(
+        CameraNotification::Resize(size.width, size.height));
 }
 
 void CameraKeys::toggleUnlock() {
     GameField& field = harness_.field();
-    field.handleCameraNotification(field.camera.unlocked() ? CameraNotification::Lock()
-                                                           : CameraNotification::Unlock());
+    field.cameraReports().handleCameraNotification(
+        field.camera.unlocked() ? CameraNotification::Lock() : CameraNotification::Unlock());
 }
 
 void CameraKeys::reset() {

@@ -21,7 +21,7 @@
 #include "match3/engine/hint/HintConfig.h"
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
-#include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/camera/CameraReports.h"
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
@@ -129,7 +129,9 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       fossils_(std::make_unique<FossilReports>(*cells_, quests, eventContext)),
       guidance_(std::make_unique<GuidanceReports>(*this)),
       nests_(std::make_unique<NestReports>(*cells_, quests, engine)),
-      moves_(std::make_unique<MoveReports>(*this)) {
+      moves_(std::make_unique<MoveReports>(*this)),
+      cameraReports_(
+          std::make_unique<CameraReports>(camera, decorSet, engine, *clock_, interactive_)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
@@ -380,71 +382,6 @@ void GameField::wakeAnchor(FieldObject& anchor) {
 
 size_t GameField::objectCount() const {
     return objects_->count();
-}
-
-void GameField::handleCameraNotification(const CameraNotification& notification) {
-    switch (notification.kind()) {
-        case CameraNotification::Kind::NewFrame:
-            camera.startMoveToNewFrame(notification.frame());
-            camera.setUnlocked(false);
-            decorSet.updateTraps();
-            break;
-        case CameraNotification::Kind::Lock:
-            if (engine == nullptr)
-                throw kestrel::KestrelError("no_engine",
-                                            "camera lock on a field without an engine");
-            camera.startMoveToNewFrame(engine->field().activeFrame);
-            camera.setUnlocked(false);
-            decorSet.updateTraps();
-            break;
-        case CameraNotification::Kind::Unlock:
-            camera.setUnlocked(true);
-            break;
-        case CameraNotification::Kind::MoveAlongZones:
-            camera.setUnlocked(true);
-            camera.startMoveOnPath(notification.zones());
-            break;
-        case CameraNotification::Kind::Resize:
-            camera.setUnlocked(true);
-            camera.startResize(notification.width(), notification.height());
-            break;
-    }
-}
-
-void GameField::cameraReport(const CameraNotification& notification) {
-    handleCameraNotification(notification);
-    // Only an unlock lets the engine go on: everything else waits for the camera.
-    if (notification.kind() != CameraNotification::Kind::Unlock)
-        requireEngine().yield();
-}
-
-void GameField::moveFieldFrame(const FieldFrame* frame) {
-    if (frame == nullptr)
-        throw kestrel::KestrelError("no_frame", "onMoveFieldFrame without a frame");
-    cameraReport(CameraNotification::NewFrame(*frame));
-}
-
-void GameField::messageSay(std::string_view message) {
-    // The opponent's script speaks to no one.
-    if (!interactive_)
-        return;
-    kestrel::Log.warning("game", "Message: $(msg)", kestrel::Record{{"msg", std::string(message)}});
-    requireEngine().yield();
-}
-
-void GameField::uiWait(double seconds) {
-    // The opponent's field is not held for its script's waits.
-    if (!interactive_)
-        return;
-    // Not a number would stop every later delay from holding the engine, and an endless one
-    // would hold it for good: both are refused, as a wait of no time.
-    if (std::isfinite(seconds))
-        clock_->setEngineDelay(seconds);
-    else
-        kestrel::Log.warning("game",
-                             "Wait: the time is not a finite number of seconds; the field is "
-                             "not held for it");
-    requireEngine().yield();
 }
 
 void GameField::update(double dt, bool playing) {

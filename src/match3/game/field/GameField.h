@@ -65,7 +65,7 @@ namespace match3 {
 class AbstractBot;
 class AquariumManager;
 class BoosterMove;
-class CameraNotification;
+class CameraReports;
 class CellEdge;
 class CellLayerObject;
 class CellLayerView;
@@ -307,54 +307,37 @@ public:
     // Quest event of value 1 (inert on the opponent's field).
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
 
-    // Moves, boosters and the player's other actions (GameFieldMoves.cpp). Every try answers
-    // false, with no effect beyond the idle time and the refusal's feedback, when the field or
-    // the engine cannot take the action now, or inside an engine call.
+    // Moves, boosters and the player's other actions. Every try answers false, with no effect
+    // beyond the idle time and the refusal's feedback, when the field or the engine cannot take
+    // the action now, or inside an engine call.
     //
-    // Any engine move: processing begins, a checkpoint is asked for, the clock restarts and the
-    // move goes to the engine's move processor. Answers the engine's result; the echo of a
-    // refused move leaves the play record as it was. The caller keeps the move.
+    // Any engine move (GameFieldMoves.cpp): processing begins, a checkpoint is asked for, the
+    // clock restarts and the move goes to the engine's move processor. Answers the engine's
+    // result; the echo of a refused move leaves the play record as it was. The caller keeps the
+    // move.
     bool submitMove(EngineMove& move);
-    // A swap of two cells and a tap of one, with the feedback of a refusal ("SwapFail" and,
-    // for a swap, by reason: the bounce-back for "no-match", "ChipUnswappable" otherwise)
-    // and the level's unsuccessful-swap actions.
+    // The tries, the booster selection's report, the tutorial value of a swap, replay commands
+    // and the pre-level boost's flag are the moves' handler's (interaction/MoveReports, whose
+    // header says what each does).
     bool trySwap(EngineCell& from, EngineCell& to);
     bool tryUse(EngineCell& cell);
-    // The boosters on a cell: refused on a cell that is not playable.
     bool tryBoosterHammer(int32_t row, int32_t column);
     bool tryBoosterCross(int32_t row, int32_t column);
     bool tryBoosterMallet(int32_t row, int32_t column);
     bool tryBoosterFrogLine(int32_t row, int32_t column);
     bool tryBoosterWand(int32_t row, int32_t column);
     bool tryBoosterShuffle();
-    // A refused pair shows "ChipUnswappable" on the source chip only.
     bool tryBoosterHand(EngineCell& source, EngineCell& target);
-    // The shared steps of a booster try; the caller keeps the move.
     bool tryBooster(BoosterMove& booster);
+    void onBoosterSelected(const std::string& booster);
+    std::optional<std::string> evaluateSwapTutorialValue(const InteractMoveSwap& swap);
+    bool submitCommand(const ReplayCommand& command);
+    bool prelevelBoosterFired() const;
+    // The engine submission of a booster the tries have let through.
     bool applyBooster(BoosterMove& booster);
     // The scripts select a booster (empty: none); ignored on a field that is not the player's.
     void clickBooster(const std::string& booster);
-    // The router set or cleared the selection (empty: none): the screen marks it and the
-    // playable cells are highlighted with its button while one is selected.
-    void onBoosterSelected(const std::string& booster);
-#if defined(GEMVALE_DEVELOPER)
-    // Destroys the cell's content (the game counts as cheated); only with the developer flag
-    // "developer" set and while the field and the engine wait for a move.
-    bool tryDebugDestroy(EngineCell& cell, bool cascade);
-#endif
-    // What a swap does, for tutorials: "use_" and the higher kind of a combo with a plain
-    // chip, the two kinds of any other combo joined by "_", "match3" for a plain match; none
-    // for a swap the engine refuses or off the active cells.
-    std::optional<std::string> evaluateSwapTutorialValue(const InteractMoveSwap& swap);
     void submitSkipTutorial();
-    // A replay's command: a special action, or a move sequence whose first move is submitted
-    // and whose later moves are queued in the engine at their ticks. A sequence is checked
-    // whole first (a move in each entry, ticks not negative and not decreasing, the later ones
-    // not before the engine's clock); a refused one is reported as "submit-command" and
-    // nothing of it is submitted. Any other command is refused by name.
-    bool submitCommand(const ReplayCommand& command);
-    // The current pre-level boost has changed a chip.
-    bool prelevelBoosterFired() const;
 
     // The engine's error report (onError, among the reports below), also used by the
     // presenter: only the first after each reset is reported (state dump, bot state, replay,
@@ -362,14 +345,10 @@ public:
     void reportError(std::string_view what, std::string_view description,
                      const EngineObject* related);
     // True while the field is inside an engine call (simulate, a report).
-    bool insideEngineCall() const {
-        return engineCalls_ > 0;
-    }
+    bool insideEngineCall() const { return engineCalls_ > 0; }
 
     // The display node whose own drawing is the view container's frame pass.
-    GameFieldContentView& content() const {
-        return *content_;
-    }
+    GameFieldContentView& content() const { return *content_; }
 
     // Called by the camera for every position that enters or leaves the loaded frame, whether
     // or not the engine has a cell there. Loading shows the engine's cell there (any cell,
@@ -398,9 +377,7 @@ public:
     const std::vector<SpriteFieldObject*>* getObjectMapping(const PortalNode& node) const;
     // The engine cell at the place when it is shown, else null.
     EngineCell* getVisibleCell(int32_t row, int32_t column) const;
-    bool isCellVisible(const EngineCell& cell) const {
-        return getCellMapping(cell) != nullptr;
-    }
+    bool isCellVisible(const EngineCell& cell) const { return getCellMapping(cell) != nullptr; }
 
     // Tile invalidation; the queue, the border and fossil areas, the anchors and valves and the
     // pieces' objects are the streaming's (cells()). The 3x3 block around the cell.
@@ -409,87 +386,38 @@ public:
     void validateCells();
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
     kestrel::DisplayObject* get_icon(const std::string& name);
-    const FieldIcons& icons() const {
-        return *icons_;
-    }
+    const FieldIcons& icons() const { return *icons_; }
     // Told the new loaded frame after every change; the loads themselves come by loadCell.
     void updateLoadedFrame(const FieldFrame& frame);
 
-    // Turns an engine camera notification into the camera's operations: a new active frame
-    // and lock fly to the frame (lock: the engine's active frame), lock the camera and look
-    // for the trap ahead of the character again; unlock unlocks it; a move along zones and a
-    // resize unlock it, then start. The engine's camera reports do this and then hold the
-    // engine (yield), all but unlock. The presenter state does not change.
-    void handleCameraNotification(const CameraNotification& notification);
-
     // The engine's chip event being triggered and its chip (none outside chip events).
-    const ChipEvent* chipEvent() const {
-        return chipEvent_;
-    }
-    Chip* chipEventTarget() const {
-        return chipEventTarget_;
-    }
-
-    // The engine's reports (generated from the listener's slot table).
-#define GAME_FIELD_DECLARE_REPORT(slot, name, role, partner, params, args) \
-    void name params override;
-    MATCH3_LISTENER_SLOTS(GAME_FIELD_DECLARE_REPORT)
-#undef GAME_FIELD_DECLARE_REPORT
+    const ChipEvent* chipEvent() const { return chipEvent_; }
+    Chip* chipEventTarget() const { return chipEventTarget_; }
 
     // The streaming of cells (cell/CellStreaming), owner of the mapping of pieces to objects.
-    CellStreaming& cells() const {
-        return *cells_;
-    }
+    CellStreaming& cells() const { return *cells_; }
     // The handlers of the engine's reports, by family, each owning its family's state.
-    PickupReports& pickups() const {
-        return *pickups_;
-    }
-    ShoutoutController& shoutouts() const {
-        return *shoutouts_;
-    }
-    CoverReports& covers() const {
-        return *covers_;
-    }
-    SnakeReports& snakes() const {
-        return *snakes_;
-    }
-    MechanicsReports& mechanics() const {
-        return *mechanics_;
-    }
-    GrowthReports& growth() const {
-        return *growth_;
-    }
-    ExplosionReports& explosions() const {
-        return *explosions_;
-    }
-    DestructionReports& destruction() const {
-        return *destruction_;
-    }
-    LineArrowReports& lineArrows() const {
-        return *lineArrows_;
-    }
-    TurnReports& turns() const {
-        return *turns_;
-    }
-    FossilReports& fossils() const {
-        return *fossils_;
-    }
-    GuidanceReports& guidance() const {
-        return *guidance_;
-    }
-    MoveReports& moves() const {
-        return *moves_;
-    }
-    NestReports& nests() const {
-        return *nests_;
-    }
+    PickupReports& pickups() const { return *pickups_; }
+    ShoutoutController& shoutouts() const { return *shoutouts_; }
+    CoverReports& covers() const { return *covers_; }
+    SnakeReports& snakes() const { return *snakes_; }
+    MechanicsReports& mechanics() const { return *mechanics_; }
+    GrowthReports& growth() const { return *growth_; }
+    ExplosionReports& explosions() const { return *explosions_; }
+    DestructionReports& destruction() const { return *destruction_; }
+    LineArrowReports& lineArrows() const { return *lineArrows_; }
+    TurnReports& turns() const { return *turns_; }
+    FossilReports& fossils() const { return *fossils_; }
+    GuidanceReports& guidance() const { return *guidance_; }
+    MoveReports& moves() const { return *moves_; }
+    NestReports& nests() const { return *nests_; }
+    // The camera's reports and the level script's Say and Wait (camera/CameraReports).
+    CameraReports& cameraReports() const { return *cameraReports_; }
     // Whether a volcano feeds the growth under way (growth/GrowthReports), which delays the
     // death effects of the chips it eats.
     bool growsFromVolcano() const;
     // The liquid layers (liquid/LiquidLayers), drawn by the view container.
-    LiquidLayers& liquids() const {
-        return *liquids_;
-    }
+    LiquidLayers& liquids() const { return *liquids_; }
     // The view of a fossil, also the picture of its score pickup.
     FossilView* createFossilView(Fossil& fossil);
 
@@ -541,9 +469,7 @@ public:
     FieldPlates& plates;
     // The autotiling networks of the cell tilesets (tile/GroundRenderers; the plate networks
     // are the plates').
-    GroundTiles& ground() const {
-        return *ground_;
-    }
+    GroundTiles& ground() const { return *ground_; }
     // The aquariums and whether the level still has an aquarium goal; recomputed at reload.
     AquariumManager& aquariumManager;
     // The magic box shots in flight; stepped every frame after the nudges, reset before the
@@ -576,9 +502,7 @@ public:
     // The decor of the board.
     DecorObjectSet& decorSet;
     // The pickup layer of the match screen (padlocks and drills send through it); may be null.
-    void setPickupController(PickupController* controller) {
-        pickupController = controller;
-    }
+    void setPickupController(PickupController* controller) { pickupController = controller; }
     PickupController* pickupController = nullptr;
 
 private:
@@ -589,11 +513,22 @@ public:
     PadlockRenderer& padlocks;
     // The layer of the padlocks' task icons, a child of the content node; made with the field.
     kestrel::DisplayRef<PadlockTaskOverlay> padlockTasks;
-
-public:
     // Where a bubble of the liquid may fly: the points of the opaque liquid layer's renderer
     // (its dry edge cells, else its filled ones; none without liquid).
     std::vector<LiquidTarget> liquidTargets();
+
+    // The engine's reports (generated from the listener's slot table).
+#define GAME_FIELD_DECLARE_REPORT(slot, name, role, partner, params, args) \
+    void name params override;
+    MATCH3_LISTENER_SLOTS(GAME_FIELD_DECLARE_REPORT)
+#undef GAME_FIELD_DECLARE_REPORT
+
+#if defined(GEMVALE_DEVELOPER)
+    // The developer try of the moves above: destroys the cell's content (the game counts as
+    // cheated); only with the developer flag "developer" set and while the field and the engine
+    // wait for a move.
+    bool tryDebugDestroy(EngineCell& cell, bool cascade);
+#endif
 
 private:
     struct Reports;
@@ -620,15 +555,6 @@ private:
     // One report of the engine, as a boundary.
     template <class Handler>
     void report(const char* name, Handler&& handler);
-    // The engine's camera, "Say" and "Wait" reports. Say and Wait act on the player's
-    // (interactive) field only: Say logs the message (sender "game"), Wait sets the engine
-    // hold to its time (set, not raised; a time that is not a finite number is refused with a
-    // warning); both then hold the engine.
-    void cameraReport(const CameraNotification& notification);
-    void moveFieldFrame(const FieldFrame* frame);
-    void messageSay(std::string_view message);
-    void uiWait(double seconds);
-
     // The engine submission shared by moves and boosters (GameFieldMoves.cpp).
     bool submitToEngine(EngineMove& move);
 
@@ -676,6 +602,7 @@ private:
     std::unique_ptr<GuidanceReports> guidance_;
     std::unique_ptr<NestReports> nests_;
     std::unique_ptr<MoveReports> moves_;
+    std::unique_ptr<CameraReports> cameraReports_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

@@ -29,6 +29,7 @@
 #include "match3/engine/observer/SwapEvent.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/camera/CameraReports.h"
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/chip/TurnReports.h"
@@ -107,14 +108,14 @@ struct GameField::Reports : ReportDefaults {
     void onGameOver() { f.flow_->gameOver(); }
     void onGameOverOutOfMoves() { f.flow_->gameOverOutOfMoves(); }
 
-    void onMoveFieldFrame(FieldFrame* frame) { f.moveFieldFrame(frame); }
-    void onCameraLock() { f.cameraReport(CameraNotification::Lock()); }
-    void onCameraUnlock() { f.cameraReport(CameraNotification::Unlock()); }
+    void onMoveFieldFrame(FieldFrame* frame) { f.cameraReports_->moveFieldFrame(frame); }
+    void onCameraLock() { f.cameraReports_->cameraReport(CameraNotification::Lock()); }
+    void onCameraUnlock() { f.cameraReports_->cameraReport(CameraNotification::Unlock()); }
     void onCameraMove(const std::vector<EngineZone*>& zones) {
-        f.cameraReport(CameraNotification::MoveAlongZones(zones));
+        f.cameraReports_->cameraReport(CameraNotification::MoveAlongZones(zones));
     }
     void onCameraResize(int32_t width, int32_t height) {
-        f.cameraReport(CameraNotification::Resize(width, height));
+        f.cameraReports_->cameraReport(CameraNotification::Resize(width, height));
     }
     // Moves, boosters and pre-level boosts (interaction/MoveReports); the boosts' start and
     // finish move the turn flow.
@@ -144,8 +145,8 @@ struct GameField::Reports : ReportDefaults {
             f.moves_->characterBumps(*character, *cell);
     }
 
-    void onMessageSay(std::string_view message) { f.messageSay(message); }
-    void onUIWait(double seconds) { f.uiWait(seconds); }
+    void onMessageSay(std::string_view message) { f.cameraReports_->messageSay(message); }
+    void onUIWait(double seconds) { f.cameraReports_->uiWait(seconds); }
 
     // Causes: opened by a begin report, closed by its end report.
 #define GAME_FIELD_CAUSE(opens, closes, flag)     \

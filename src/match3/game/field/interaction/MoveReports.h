@@ -41,19 +41,39 @@ public:
     MoveReports(const MoveReports&) = delete;
     MoveReports& operator=(const MoveReports&) = delete;
 
-    // The player's actions (GameField's of the same names).
+    // The player's actions (GameField's of the same names forward here). Every try answers
+    // false, with no effect beyond the idle time and the refusal's feedback, when the field or
+    // the engine cannot take the action now, or inside an engine call.
+    //
+    // A swap of two cells and a tap of one, with the feedback of a refusal ("SwapFail" and,
+    // for a swap, by reason: the bounce-back for "no-match", "ChipUnswappable" otherwise)
+    // and the level's unsuccessful-swap actions.
     bool trySwap(EngineCell& from, EngineCell& to);
     bool tryUse(EngineCell& cell);
+    // The boosters on a cell: refused on a cell that is not playable.
     bool tryBoosterHammer(int32_t row, int32_t column);
     bool tryBoosterCross(int32_t row, int32_t column);
     bool tryBoosterMallet(int32_t row, int32_t column);
     bool tryBoosterFrogLine(int32_t row, int32_t column);
     bool tryBoosterWand(int32_t row, int32_t column);
     bool tryBoosterShuffle();
+    // A refused pair shows "ChipUnswappable" on the source chip only.
     bool tryBoosterHand(EngineCell& source, EngineCell& target);
+    // The shared steps of a booster try (then the field's applyBooster); the caller keeps the
+    // move.
     bool tryBooster(BoosterMove& booster);
+    // The router set or cleared the selection (empty: none): the screen marks it and the
+    // playable cells are highlighted with its button while one is selected.
     void onBoosterSelected(const std::string& booster);
+    // What a swap does, for tutorials: "use_" and the higher kind of a combo with a plain
+    // chip, the two kinds of any other combo joined by "_", "match3" for a plain match; none
+    // for a swap the engine refuses or off the active cells.
     std::optional<std::string> evaluateSwapTutorialValue(const InteractMoveSwap& swap);
+    // A replay's command: a special action, or a move sequence whose first move is submitted
+    // and whose later moves are queued in the engine at their ticks. A sequence is checked
+    // whole first (a move in each entry, ticks not negative and not decreasing, the later ones
+    // not before the engine's clock); a refused one is reported as "submit-command" and
+    // nothing of it is submitted. Any other command is refused by name.
     bool submitCommand(const ReplayCommand& command);
 
     // The field submits a move of its own: the engine's echo of it is held from here...

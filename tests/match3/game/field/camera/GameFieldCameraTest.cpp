@@ -17,6 +17,7 @@
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraGolden.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/camera/CameraReports.h"
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/cell/CellStreaming.h"
@@ -261,13 +262,13 @@ TEST_F(CameraRig, FlightThroughThreeZonesThenResizeThenNewFrame) {
         } while (camera().update(golden::FlightDt));
     };
     const auto& z = golden::FlightZones;
-    field().handleCameraNotification(
+    field().cameraReports().handleCameraNotification(
         CameraNotification::MoveAlongZones(path({{z[0][0], z[0][1], z[0][2], z[0][3]},
                                                  {z[1][0], z[1][1], z[1][2], z[1][3]},
                                                  {z[2][0], z[2][1], z[2][2], z[2][3]}})));
     follow(0);
     before = calls().size();
-    field().handleCameraNotification(
+    field().cameraReports().handleCameraNotification(
         CameraNotification::Resize(golden::FlightResize[0], golden::FlightResize[1]));
     follow(1);
     const golden::Frame& f = golden::FlightNewFrame;
@@ -315,24 +316,24 @@ TEST_F(CameraRig, NotificationsMapToCameraOperations) {
     camera().resetToActiveField();
     FieldFrame frame;
     frame.setFrom(9, 0, 17, 8);
-    field().handleCameraNotification(CameraNotification::Unlock());
+    field().cameraReports().handleCameraNotification(CameraNotification::Unlock());
     EXPECT_TRUE(camera().unlocked());
     EXPECT_FALSE(camera().isMoving());
-    field().handleCameraNotification(CameraNotification::NewFrame(frame));
+    field().cameraReports().handleCameraNotification(CameraNotification::NewFrame(frame));
     EXPECT_FALSE(camera().unlocked());
     EXPECT_TRUE(camera().isBlocking());
     while (camera().update(0.1)) {
     }
     EXPECT_EQ(camera().centerPoint().y, 13 * 114);
     // Lock flies back to the engine's active frame.
-    field().handleCameraNotification(CameraNotification::Unlock());
-    field().handleCameraNotification(CameraNotification::Lock());
+    field().cameraReports().handleCameraNotification(CameraNotification::Unlock());
+    field().cameraReports().handleCameraNotification(CameraNotification::Lock());
     EXPECT_FALSE(camera().unlocked());
     EXPECT_TRUE(camera().isMoving());
     while (camera().update(0.1)) {
     }
     EXPECT_EQ(camera().centerPoint().y, 456);
-    field().handleCameraNotification(CameraNotification::Resize(11, 7));
+    field().cameraReports().handleCameraNotification(CameraNotification::Resize(11, 7));
     EXPECT_TRUE(camera().unlocked());
     EXPECT_TRUE(camera().isMoving());
 }
@@ -365,7 +366,7 @@ TEST_F(CameraRig, UnendingTunablesMakeTheMoveArriveAtOnce) {
     testing_support::LogCapture log;
     FieldFrame frame;
     frame.setFrom(9, 0, 17, 8);
-    field().handleCameraNotification(CameraNotification::NewFrame(frame));
+    field().cameraReports().handleCameraNotification(CameraNotification::NewFrame(frame));
     EXPECT_FALSE(camera().isMoving());
     EXPECT_FALSE(camera().shouldClip());
     EXPECT_EQ(camera().centerPoint().y, 13 * 114);
@@ -375,7 +376,7 @@ TEST_F(CameraRig, UnendingTunablesMakeTheMoveArriveAtOnce) {
 
 TEST_F(CameraRig, AHugeWindowLoadsNoMoreThanTheFitSizeBeyondTheCells) {
     camera().resetToActiveField();
-    field().handleCameraNotification(CameraNotification::Resize(100000, 100000));
+    field().cameraReports().handleCameraNotification(CameraNotification::Resize(100000, 100000));
     while (camera().update(1)) {
     }
     ExpectFrame(camera().loadedFrame(), {-9, -9, 26, 26});

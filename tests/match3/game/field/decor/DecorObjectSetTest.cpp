@@ -19,6 +19,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/camera/CameraNotification.h"
+#include "match3/game/field/camera/CameraReports.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/decor/TrapSearchGolden.h"
 #include "match3/level/Side.h"
@@ -170,10 +171,11 @@ TEST_F(DecorObjectSetTest, AWalkingCharacterLooksForTrapsFromTheCellItWalksTo) {
 TEST_F(DecorObjectSetTest, TheCameraFlyingToAFrameLooksForTheTrap) {
     const Decor& decor = trap(2);
     ASSERT_EQ(set().activeTrap(), nullptr);
-    field().handleCameraNotification(CameraNotification::NewFrame(board.field.activeFrame));
+    field().cameraReports().handleCameraNotification(
+        CameraNotification::NewFrame(board.field.activeFrame));
     EXPECT_EQ(set().activeTrap(), set().trapOf(decor));
     set().remove(decor);
-    field().handleCameraNotification(CameraNotification::Lock());
+    field().cameraReports().handleCameraNotification(CameraNotification::Lock());
     EXPECT_EQ(set().activeTrap(), nullptr);
 }
 
