@@ -21,6 +21,18 @@ public:
     int id;
 };
 
+// The type's metatable: `id` gives the thing's number; any other self is refused by name.
+void RegisterThing(LuaContext& lua) {
+    lua.registerTypeMetatable(
+        "test::Thing", Record{{"id", LuaFunction::Make([](LuaState& l) {
+                                   auto t = std::dynamic_pointer_cast<Thing>(l.toUserdataObject(1));
+                                   if (!t)
+                                       l.errorInvalidSelf("Thing");
+                                   l.pushNumber(t->id);
+                                   return 1;
+                               })}});
+}
+
 class Base : public Object {
 public:
     std::string className() const override { return "test::Base"; }
@@ -219,14 +231,7 @@ TEST(LuaContextTest, MethodsInheritAndFinalisersRunDerivedFirst) {
 TEST(LuaContextTest, SelfCheckMessage) {
     LuaContext lua("test");
     lua.openLibs();
-    lua.registerTypeMetatable(
-        "test::Thing", Record{{"id", LuaFunction::Make([](LuaState& l) {
-                                   auto t = std::dynamic_pointer_cast<Thing>(l.toUserdataObject(1));
-                                   if (!t)
-                                       l.errorInvalidSelf("Thing");
-                                   l.pushNumber(t->id);
-                                   return 1;
-                               })}});
+    RegisterThing(lua);
     lua.pushObject(std::make_shared<Thing>(3));
     lua.setGlobal("t");
     EXPECT_EQ(Eval(lua, "return t:id()"), Value(3));
@@ -469,14 +474,7 @@ end
 TEST(LuaContextTest, AListSharesOneFinaliserAndKeepsIdentityAndReleasedState) {
     LuaContext lua("test");
     lua.openLibs();
-    lua.registerTypeMetatable(
-        "test::Thing", Record{{"id", LuaFunction::Make([](LuaState& l) {
-                                   auto t = std::dynamic_pointer_cast<Thing>(l.toUserdataObject(1));
-                                   if (!t)
-                                       l.errorInvalidSelf("Thing");
-                                   l.pushNumber(t->id);
-                                   return 1;
-                               })}});
+    RegisterThing(lua);
     std::vector<std::shared_ptr<Thing>> things;
     for (int i = 0; i < 4; ++i)
         things.push_back(std::make_shared<Thing>(i));

@@ -6,12 +6,14 @@
 #include <GLES3/gl3.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/posix/PosixServices.h"
 #include "platform/sdl/SdlStage.h"
+#include "support/SdlTestWindow.h"
 #include "utils/FreeList.h"  // GEMVALE_ASAN
 
 namespace kestrel::platform {
@@ -52,36 +54,13 @@ protected:
         // neither name nor suppress what the driver kept for the life of the process.
         GTEST_SKIP() << "the GL driver SDL loads and unloads is not leak-checked";
 #endif
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-        started_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ =
-            SDL_CreateWindow("layers", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_)
-            GTEST_SKIP() << "no SDL window: " << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0)
-            GTEST_SKIP() << "no OpenGL ES 3 context: " << SDL_GetError();
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        if (w != Width || h != Height)
-            GTEST_SKIP() << "the drawable is " << w << " x " << h;
-        stage_ = std::make_unique<SdlStage>(window_, clock_);
+        if (const std::optional<std::string> why = sdl_.open("layers", Width, Height))
+            GTEST_SKIP() << *why;
+        stage_ = std::make_unique<SdlStage>(sdl_.window(), clock_);
     }
     void TearDown() override {
         stage_.reset();
-        if (context_)
-            SDL_GL_DeleteContext(context_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        if (started_)
-            SDL_Quit();
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        sdl_.close();
     }
     // The finished frame: the back buffer cleared to an opaque colour, with the GL state the
     // scene leaves (a scissor box) that the layers must not inherit.
@@ -101,9 +80,7 @@ protected:
     }
 
     SteadyClock clock_;
-    bool started_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    kestrel::testsupport::SdlTestWindow sdl_;
     std::unique_ptr<SdlStage> stage_;
 };
 

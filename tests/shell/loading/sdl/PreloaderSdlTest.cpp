@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "async/Async.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/SdlStage.h"
 #include "promise/Promise.h"
 #include "shell/loading/Preloader.h"
+#include "support/SdlTestWindow.h"
 #include "utils/FreeList.h"  // GEMVALE_ASAN
 
 namespace kestrel {
@@ -31,36 +33,14 @@ protected:
 #if defined(GEMVALE_ASAN)
         GTEST_SKIP() << "the GL driver SDL loads and unloads is not leak-checked";
 #endif
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-        started_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("preloader", 0, 0, WindowWidth, WindowHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_)
-            GTEST_SKIP() << "no SDL window: " << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0)
-            GTEST_SKIP() << "no OpenGL ES 3 context: " << SDL_GetError();
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        if (w != WindowWidth || h != WindowHeight)
-            GTEST_SKIP() << "the drawable is " << w << " x " << h;
-        stage_ = std::make_unique<platform::SdlStage>(window_, clock_);
+        if (const std::optional<std::string> why =
+                sdl_.open("preloader", WindowWidth, WindowHeight))
+            GTEST_SKIP() << *why;
+        stage_ = std::make_unique<platform::SdlStage>(sdl_.window(), clock_);
     }
     void TearDown() override {
         stage_.reset();
-        if (context_)
-            SDL_GL_DeleteContext(context_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        if (started_)
-            SDL_Quit();
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        sdl_.close();
         Async::Instance().resetForTesting();
         Promise::ResetForTesting();
     }
@@ -91,9 +71,7 @@ protected:
 
     platform::HeadlessHost files_;
     platform::SteadyClock clock_;
-    bool started_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    kestrel::testsupport::SdlTestWindow sdl_;
     std::unique_ptr<platform::SdlStage> stage_;
 };
 
