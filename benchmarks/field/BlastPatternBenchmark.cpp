@@ -13,6 +13,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/trigger/BlastPattern.h"
 #include "support/FieldHarness.h"
 
@@ -58,10 +59,10 @@ void BM_BlastApply(benchmark::State& state) {
     const match3::FieldFrame loaded = harness.camera().loadedFrame();
     for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
         for (int32_t c = loaded.minColumn; c <= loaded.maxColumn; ++c)
-            field.unloadCell(r, c);
+            field.cells().unloadCell(r, c);
     for (int32_t r = 0; r < 9; ++r)
         for (int32_t c = 0; c < 9; ++c)
-            field.loadCell(r, c);
+            field.cells().loadCell(r, c);
     field.update(Frame, false);
     match3::Match3Engine& engine = field.requireEngine();
     const match3::EngineCell* origin = engine.field().getActiveCell(4, 4);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "support/FieldHarness.h"
 
 namespace {
@@ -36,8 +37,8 @@ void LoadSquare(FieldHarness& harness, int32_t n) {
     const match3::FieldFrame loaded = harness.camera().loadedFrame();
     for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
         for (int32_t c = loaded.minColumn; c <= loaded.maxColumn; ++c)
-            field.unloadCell(r, c);
-    ForSquare(n, [&](int32_t r, int32_t c) { field.loadCell(r, c); });
+            field.cells().unloadCell(r, c);
+    ForSquare(n, [&](int32_t r, int32_t c) { field.cells().loadCell(r, c); });
     field.update(Frame, false);
     field.update(Frame, false);
 }
@@ -47,9 +48,9 @@ __attribute__((noinline)) void CountedCellsAtRest(match3::GameField& field) {
 }
 
 __attribute__((noinline)) void CountedCellsReload(match3::GameField& field, int32_t n) {
-    ForSquare(n, [&](int32_t r, int32_t c) { field.unloadCell(r, c); });
-    ForSquare(n, [&](int32_t r, int32_t c) { field.loadCell(r, c); });
-    field.validateCells();
+    ForSquare(n, [&](int32_t r, int32_t c) { field.cells().unloadCell(r, c); });
+    ForSquare(n, [&](int32_t r, int32_t c) { field.cells().loadCell(r, c); });
+    field.cells().validateCells();
 }
 
 void BM_FieldCellsAtRest(benchmark::State& state) {

@@ -20,6 +20,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "support/FieldHarness.h"
 
 namespace {
@@ -53,10 +54,10 @@ void BM_WaveSweep(benchmark::State& state) {
     const match3::FieldFrame loaded = harness.camera().loadedFrame();
     for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
         for (int32_t c = loaded.minColumn; c <= loaded.maxColumn; ++c)
-            field.unloadCell(r, c);
+            field.cells().unloadCell(r, c);
     for (int32_t r = 0; r < n; ++r)
         for (int32_t c = 0; c < n; ++c)
-            field.loadCell(r, c);
+            field.cells().loadCell(r, c);
     field.update(Frame, false);
 
     match3::Field& board = harness.engine().field();

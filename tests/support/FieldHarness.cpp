@@ -23,6 +23,7 @@
 #include "match3/engine/zone/EngineZone.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/liquid/LiquidBubbleRenderer.h"
 #include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -142,7 +143,7 @@ void FieldHarness::loadLevel(const std::string& levelPath, const std::string& co
     if (!loaded.isEmpty()) {
         for (int32_t r = loaded.minRow; r <= loaded.maxRow; ++r)
             for (int32_t c = loaded.minColumn; c <= loaded.maxColumn; ++c)
-                field_->unloadCell(r, c);
+                field_->cells().unloadCell(r, c);
     }
     field_->engine = nullptr;
     game_.reset();
@@ -304,7 +305,7 @@ void FieldHarness::showCorner(Match3Engine& engine, int32_t rows, int32_t column
     field().setInteractive(interactive);
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < columns; ++c)
-            field().loadCell(r, c);
+            field().cells().loadCell(r, c);
     field().update(0);
     takeRecordedEffects();
     takeCalls();

@@ -16,6 +16,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/hint/Hinter.h"
@@ -50,7 +51,7 @@ inline std::vector<std::string> SettledBoardFaults(GameField& field) {
             moving.push_back(hint.moveCell());
         for (const EngineCell* cell : moving)
             if (const Chip* chip = cell->currentChip)
-                hinted.push_back(field.getObjectMapping(*chip));
+                hinted.push_back(field.cells().getObjectMapping(*chip));
     }
     double left = cells.front()->column, right = left;
     double top = cells.front()->row, bottom = top;
@@ -61,9 +62,9 @@ inline std::vector<std::string> SettledBoardFaults(GameField& field) {
         top = std::min<double>(top, cell->row);
         bottom = std::max<double>(bottom, cell->row);
         const Chip* chip = cell->currentChip;
-        if (!chip || !field.getCellMapping(*cell))
+        if (!chip || !field.cells().getCellMapping(*cell))
             continue;
-        ChipObject* object = field.getObjectMapping(*chip);
+        ChipObject* object = field.cells().getObjectMapping(*chip);
         if (!object) {
             note("cell %d,%d: its chip has no view", cell->row, cell->column);
             continue;

@@ -228,9 +228,7 @@ void GameField::reset() {
     quests.reset();
     shoutouts().reset();
     speech.reset();
-    chipEvents_.clear();
-    chipEvent_ = nullptr;
-    chipEventTarget_ = nullptr;
+    chipEvents.clear();
     explosions_->reset();
     if (overlay_)
         overlay_->reset();
@@ -403,7 +401,7 @@ void GameField::update(double dt, bool playing) {
     }
     clock_->elapseHold(dt);
     clock_->runDelayedTriggers(dt);
-    validateCells();
+    cells_->validateCells();
     if (playing)
         flow_->update(dt, ticks, step);
     nudge(dt);

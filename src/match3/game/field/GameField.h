@@ -47,6 +47,7 @@
 #include "match3/game/field/callback/QuestEvents.h"
 #include "match3/game/field/camera/CameraWindow.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/effect/ChipEventStack.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/screen/Match3PlayConfig.h"
 #include "match3/game/field/view/GameFieldView.h"
@@ -66,21 +67,11 @@ class AbstractBot;
 class AquariumManager;
 class BoosterMove;
 class CameraReports;
-class CellEdge;
-class CellLayerObject;
-class CellLayerView;
-class CellObject;
 class CellStreaming;
-class Chip;
-struct ChipLook;
-class ChipObject;
-class Cover;
-class CoverBound;
 class CoverReports;
 class DecorObjectSet;
 class DestructionReports;
 class EffectObject;
-class EngineBorder;
 class EngineCell;
 class EngineLoader;
 class EngineMove;
@@ -91,23 +82,19 @@ class FieldObject;
 class FieldObjectList;
 class FieldPlates;
 class FieldSpeechManager;
-class Fossil;
 class FossilReports;
-class FossilView;
 class GameConstants;
 class GameFieldContentView;
 class GameFieldObserver;
 class GameFieldResources;
 class GamePlayRecord;
 class GameScreenOverlay;
-class GeneratorObject;
 struct GroundTiles;
 class GrowthReports;
 class GuidanceReports;
 class Hinter;
 class IPickupController;
 class ITaskObserver;
-class InteractMoveSwap;
 class LineArrowReports;
 class LiquidLayers;
 struct LiquidTarget;
@@ -122,16 +109,8 @@ class PadlockRenderer;
 class PadlockTaskOverlay;
 class PickupController;
 class PickupReports;
-class Plate;
-class PlateObject;
-class PortalNode;
-class ReplayCommand;
 class ShoutoutController;
 class SnakeReports;
-class SpriteFieldObject;
-class Subchip;
-class SubchipView;
-class Tile;
 class TileRenderer;
 class TurnFlow;
 class TurnReports;
@@ -307,32 +286,13 @@ public:
     // Quest event of value 1 (inert on the opponent's field).
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
 
-    // Moves, boosters and the player's other actions. Every try answers false, with no effect
-    // beyond the idle time and the refusal's feedback, when the field or the engine cannot take
-    // the action now, or inside an engine call.
-    //
-    // Any engine move (GameFieldMoves.cpp): processing begins, a checkpoint is asked for, the
-    // clock restarts and the move goes to the engine's move processor. Answers the engine's
-    // result; the echo of a refused move leaves the play record as it was. The caller keeps the
-    // move.
+    // The engine's side of the player's actions (GameFieldMoves.cpp); the tries of swaps, uses,
+    // boosters and replay commands are the moves' handler's (moves()). Any engine move:
+    // refused (false) unless the field and the engine take one now, outside an engine call;
+    // then processing begins, a checkpoint is asked for, the clock restarts and the move goes
+    // to the engine's move processor. Answers the engine's result; the echo of a refused move
+    // leaves the play record as it was. The caller keeps the move.
     bool submitMove(EngineMove& move);
-    // The tries, the booster selection's report, the tutorial value of a swap, replay commands
-    // and the pre-level boost's flag are the moves' handler's (interaction/MoveReports, whose
-    // header says what each does).
-    bool trySwap(EngineCell& from, EngineCell& to);
-    bool tryUse(EngineCell& cell);
-    bool tryBoosterHammer(int32_t row, int32_t column);
-    bool tryBoosterCross(int32_t row, int32_t column);
-    bool tryBoosterMallet(int32_t row, int32_t column);
-    bool tryBoosterFrogLine(int32_t row, int32_t column);
-    bool tryBoosterWand(int32_t row, int32_t column);
-    bool tryBoosterShuffle();
-    bool tryBoosterHand(EngineCell& source, EngineCell& target);
-    bool tryBooster(BoosterMove& booster);
-    void onBoosterSelected(const std::string& booster);
-    std::optional<std::string> evaluateSwapTutorialValue(const InteractMoveSwap& swap);
-    bool submitCommand(const ReplayCommand& command);
-    bool prelevelBoosterFired() const;
     // The engine submission of a booster the tries have let through.
     bool applyBooster(BoosterMove& booster);
     // The scripts select a booster (empty: none); ignored on a field that is not the player's.
@@ -350,49 +310,9 @@ public:
     // The display node whose own drawing is the view container's frame pass.
     GameFieldContentView& content() const { return *content_; }
 
-    // Called by the camera for every position that enters or leaves the loaded frame, whether
-    // or not the engine has a cell there. Loading shows the engine's cell there (any cell,
-    // active or not) with everything in it and counts its four borders, whose plates show on
-    // their first count; then its four neighbours are queued. A position whose cell is shown
-    // already makes nothing in the cell but counts its borders again. A load that raises (a
-    // piece no factory knows) takes back what it made and counted. Unloading releases the
-    // borders' last counts, the cell's objects (they go at the next object pass, without an
-    // effect) and queues the 3x3 block.
-    void loadCell(int32_t row, int32_t column);
-    void unloadCell(int32_t row, int32_t column);
-
-    // Lookups: null for a piece (or cell) without an object, which every caller must expect,
-    // as pieces outside the loaded frame have none.
-    CellObject* getCellMapping(const EngineCell& cell) const;
-    ChipObject* getObjectMapping(const Chip& chip) const;
-    FieldObject* getObjectMapping(const Subchip& subchip) const;
-    // Padlock covers have no object.
-    CellLayerObject* getObjectMapping(const Cover& cover) const;
-    CellLayerObject* getObjectMapping(const Tile& tile) const;
-    PlateObject* getObjectMapping(const Plate& plate) const;
-    FieldObject* getObjectMapping(const Fossil& fossil) const;
-    // The valve of a generator edge.
-    GeneratorObject* getObjectMapping(const CellEdge& edge) const;
-    // The sprites of a portal end (none, or bottom then top); null for an end not shown.
-    const std::vector<SpriteFieldObject*>* getObjectMapping(const PortalNode& node) const;
-    // The engine cell at the place when it is shown, else null.
-    EngineCell* getVisibleCell(int32_t row, int32_t column) const;
-    bool isCellVisible(const EngineCell& cell) const { return getCellMapping(cell) != nullptr; }
-
-    // Tile invalidation; the queue, the border and fossil areas, the anchors and valves and the
-    // pieces' objects are the streaming's (cells()). The 3x3 block around the cell.
-    void updateCell(const EngineCell& cell);
-    // Every queued cell, in request order, recomputes its look once; the queue is emptied.
-    void validateCells();
     // The picture of a user-interface symbol by full name, made once per field (FieldIcons).
     kestrel::DisplayObject* get_icon(const std::string& name);
     const FieldIcons& icons() const { return *icons_; }
-    // Told the new loaded frame after every change; the loads themselves come by loadCell.
-    void updateLoadedFrame(const FieldFrame& frame);
-
-    // The engine's chip event being triggered and its chip (none outside chip events).
-    const ChipEvent* chipEvent() const { return chipEvent_; }
-    Chip* chipEventTarget() const { return chipEventTarget_; }
 
     // The streaming of cells (cell/CellStreaming), owner of the mapping of pieces to objects.
     CellStreaming& cells() const { return *cells_; }
@@ -418,8 +338,6 @@ public:
     bool growsFromVolcano() const;
     // The liquid layers (liquid/LiquidLayers), drawn by the view container.
     LiquidLayers& liquids() const { return *liquids_; }
-    // The view of a fossil, also the picture of its score pickup.
-    FossilView* createFossilView(Fossil& fossil);
 
     // Companions, in construction order. Those held apart (so that the field's users do not
     // include their headers) are owned through the pointers and reached by the references.
@@ -455,6 +373,8 @@ public:
     // The board's view; null before start.
     kestrel::DisplayRef<GameFieldView> view;
     kestrel::FXList fxList;
+    // The engine's chip events being triggered (the explosion reports push and pop them).
+    ChipEventStack chipEvents;
     // The engine whose board the field shows: owned once adopted (loadFromEngine).
     GameFieldEngine engine;
 
@@ -475,17 +395,6 @@ public:
     // The magic box shots in flight; stepped every frame after the nudges, reset before the
     // objects go.
     MagicBoxTriggerManager& magicBoxManager;
-    // Object factories of the streaming (cell/CellStreaming): each makes the object of an
-    // engine piece, not yet on the field, or raises for a kind it does not know ("unknown
-    // engine cover", "unknown engine tile", "unknown engine subchip", "unknown engine plate")
-    // with nothing made. A padlock cover gives null: the padlock views draw padlocks.
-    CellLayerObject* createCoverFromEngineCover(EngineCell& cell, Cover& cover);
-    CellLayerObject* createTileFromEngineTile(EngineCell& cell, Tile& tile);
-    FieldObject* createSubchipFromEngineSubchip(EngineCell& cell, Subchip& subchip);
-    FieldObject* createPlateFromEnginePlate(EngineBorder& border, Plate& plate);
-    FieldObject* createFossilFromEngineFossil(Fossil& fossil);
-    // A chip object drawn from the look, with the field's cell lookup; not yet added.
-    ChipObject* createChipFromLook(const ChipLook& look);
     // The engine reports, in slot order, that the field still leaves to the default that does
     // nothing (no handler of its own).
     static std::vector<std::string_view> UnansweredReports();
@@ -534,12 +443,6 @@ private:
     struct Reports;
     // The turn flow steps the engine through the engine-call boundary below.
     friend class TurnFlow;
-    // Reached by the factories' tests.
-    friend struct GameFieldFactoriesProbe;
-
-    // The view of a blocker of the types 0 to 11 and 13.
-    CellLayerView* createCoverView(CoverBound& cover);
-    SubchipView* createSubchipView(Subchip& subchip);
 
     // The ground's renderers (GameFieldGround.cpp): each takes a draw-order token, in the
     // order that decides renderers sharing a sort layer, and joins the view container; they
@@ -557,10 +460,6 @@ private:
     void report(const char* name, Handler&& handler);
     // The engine submission shared by moves and boosters (GameFieldMoves.cpp).
     bool submitToEngine(EngineMove& move);
-
-    // The chip event stack of the explosion reports.
-    void pushChipEvent(Chip* chip, const ChipEvent* event);
-    void popChipEvent();
 
     bool primary_;
     SoundCallback soundCallback_;
@@ -585,9 +484,6 @@ private:
     int engineCalls_ = 0;
     std::unique_ptr<FieldClock> clock_;
 
-    const ChipEvent* chipEvent_ = nullptr;
-    Chip* chipEventTarget_ = nullptr;
-    std::vector<std::pair<const ChipEvent*, Chip*>> chipEvents_;
     std::unique_ptr<PickupReports> pickups_;
     std::unique_ptr<CoverReports> covers_;
     std::unique_ptr<SnakeReports> snakes_;

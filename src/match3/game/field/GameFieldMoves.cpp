@@ -1,7 +1,6 @@
 // The side of the field through which the player's actions reach the engine: the submission
 // of moves and boosters (the echo held by the moves' handler, interaction/MoveReports),
-// special actions, the developer destroy, the tutorial's skip and the pre-level boosts' start
-// and finish, which move the turn flow; the tries forward to the moves' handler.
+// special actions, the developer destroy and the tutorial's skip, which move the turn flow.
 
 #include <algorithm>
 #include <cmath>
@@ -221,61 +220,5 @@ bool GameField::onTouched() {
 }
 
 // The player's actions, answered by the moves' handler (interaction/MoveReports).
-
-bool GameField::trySwap(EngineCell& from, EngineCell& to) {
-    return moves_->trySwap(from, to);
-}
-
-bool GameField::tryUse(EngineCell& cell) {
-    return moves_->tryUse(cell);
-}
-
-bool GameField::tryBoosterHammer(int32_t row, int32_t column) {
-    return moves_->tryBoosterHammer(row, column);
-}
-
-bool GameField::tryBoosterCross(int32_t row, int32_t column) {
-    return moves_->tryBoosterCross(row, column);
-}
-
-bool GameField::tryBoosterMallet(int32_t row, int32_t column) {
-    return moves_->tryBoosterMallet(row, column);
-}
-
-bool GameField::tryBoosterFrogLine(int32_t row, int32_t column) {
-    return moves_->tryBoosterFrogLine(row, column);
-}
-
-bool GameField::tryBoosterWand(int32_t row, int32_t column) {
-    return moves_->tryBoosterWand(row, column);
-}
-
-bool GameField::tryBoosterShuffle() {
-    return moves_->tryBoosterShuffle();
-}
-
-bool GameField::tryBoosterHand(EngineCell& source, EngineCell& target) {
-    return moves_->tryBoosterHand(source, target);
-}
-
-bool GameField::tryBooster(BoosterMove& booster) {
-    return moves_->tryBooster(booster);
-}
-
-void GameField::onBoosterSelected(const std::string& booster) {
-    moves_->onBoosterSelected(booster);
-}
-
-std::optional<std::string> GameField::evaluateSwapTutorialValue(const InteractMoveSwap& swap) {
-    return moves_->evaluateSwapTutorialValue(swap);
-}
-
-bool GameField::submitCommand(const ReplayCommand& command) {
-    return moves_->submitCommand(command);
-}
-
-bool GameField::prelevelBoosterFired() const {
-    return moves_->prelevelBoosterFired();
-}
 
 }  // namespace match3

@@ -471,12 +471,12 @@ struct GameField::Reports : ReportDefaults {
         f.eventContext.end();
     }
     void onChipTriggersEventBegin(Chip* chip, const ChipEvent* event) {
-        f.pushChipEvent(chip, event);
+        f.chipEvents.push(chip, event);
         f.eventContext.begin(EventContext::CHIP_EVENT);
         f.explosions_->chipEventReaction(chip, event);
     }
     void onChipTriggersEventEnd() {
-        f.popChipEvent();
+        f.chipEvents.pop();
         f.eventContext.end();
     }
 
@@ -604,11 +604,11 @@ struct GameField::Reports : ReportDefaults {
         f.waveSpawner.onWaveReplacedSubchip(RequireCell(cell), oldSubchip, newSubchip, withEffect);
     }
     void onWaveReplacedCover(EngineCell* cell, Cover* oldCover, Cover* newCover, bool withEffect) {
-        f.updateCell(RequireCell(cell));
+        f.cells().updateCell(RequireCell(cell));
         f.waveSpawner.onWaveReplacedCover(*cell, oldCover, newCover, withEffect);
     }
     void onWaveReplacedTile(EngineCell* cell, Tile* oldTile, Tile* newTile, bool withEffect) {
-        f.updateCell(RequireCell(cell));
+        f.cells().updateCell(RequireCell(cell));
         f.waveSpawner.onWaveReplacedTile(*cell, oldTile, newTile, withEffect);
     }
     void onWaveReplacedPlate(EngineBorder* border, Plate* oldPlate, Plate* newPlate,
@@ -871,22 +871,5 @@ void GameField::report(const char* name, Handler&& handler) {
     }
 MATCH3_LISTENER_SLOTS(GAME_FIELD_DEFINE_REPORT)
 #undef GAME_FIELD_DEFINE_REPORT
-
-void GameField::pushChipEvent(Chip* chip, const ChipEvent* event) {
-    chipEvents_.emplace_back(chipEvent_, chipEventTarget_);
-    chipEvent_ = event;
-    chipEventTarget_ = chip;
-}
-
-void GameField::popChipEvent() {
-    if (chipEvents_.empty()) {
-        chipEvent_ = nullptr;
-        chipEventTarget_ = nullptr;
-        return;
-    }
-    chipEvent_ = chipEvents_.back().first;
-    chipEventTarget_ = chipEvents_.back().second;
-    chipEvents_.pop_back();
-}
 
 }  // namespace match3

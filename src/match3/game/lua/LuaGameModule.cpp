@@ -21,6 +21,7 @@
 #include "match3/game/GameScreenContext.h"
 #include "match3/game/NicknameTranslatorSource.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/lua/LuaFieldActions.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -245,7 +246,7 @@ Record FieldWidgetMethods() {
              EngineCell* to = cells.getActiveCell(ToInt32(l.toNumber(4)), ToInt32(l.toNumber(5)));
              if (!from || !to)
                  l.error("trySwap: no active cell there");
-             l.pushBoolean(field.trySwap(*from, *to));
+             l.pushBoolean(field.moves().trySwap(*from, *to));
              return 1;
          })},
         {"tryUse", Fn([](LuaState& l) {
@@ -254,7 +255,7 @@ Record FieldWidgetMethods() {
                                                                             ToInt32(l.toNumber(3)));
              if (!cell)
                  l.error("tryUse: no active cell there");
-             l.pushBoolean(field.tryUse(*cell));
+             l.pushBoolean(field.moves().tryUse(*cell));
              return 1;
          })},
         {"skipHint", Fn([](LuaState& l) {

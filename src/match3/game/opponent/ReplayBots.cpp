@@ -8,6 +8,7 @@
 #include "log/Logger.h"
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
@@ -51,7 +52,7 @@ bool ApplyReplayCommand(GameField& field, const ReplayCommand& command, const ch
         kestrel::Log.warning(Sender, "Can't apply unknown replay command");
         return false;
     }
-    if (field.submitCommand(command))
+    if (field.moves().submitCommand(command))
         return true;
     kestrel::Log.warning(Sender, sequence ? swapWarning : "Special Action couldn't complete");
     return false;

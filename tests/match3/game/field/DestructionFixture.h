@@ -220,7 +220,7 @@ protected:
     GameField& field() { return harness.field(); }
     EngineCell& cell(int32_t row, int32_t column) { return *board->cell(row, column); }
     Chip& chipAt(int32_t row, int32_t column) { return *cell(row, column).currentChip; }
-    ChipObject* objectOf(const Chip& chip) { return field().getObjectMapping(chip); }
+    ChipObject* objectOf(const Chip& chip) { return field().cells().getObjectMapping(chip); }
     const EngineColor* slot(int32_t index) { return board->engine.colors().atIndex(index); }
 
     // A chip off the board with an object of its own on the field; disposed after the test.
@@ -256,7 +256,7 @@ protected:
     Kind& shownPlate(Kind* plate, int32_t column = 0) {
         board->field.borderSet.getOrCreateBorder(3, column, Side::Right)
             ->putPlate(board->field, plate);
-        field().loadCell(3, column);
+        field().cells().loadCell(3, column);
         return *plate;
     }
     Chip& normal(int32_t color = 0) {

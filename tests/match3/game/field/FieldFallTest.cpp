@@ -15,7 +15,9 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "support/FieldHarness.h"
@@ -72,7 +74,7 @@ protected:
     // in the draw list, visible, on a drawn layer and opaque.
     Drawn drawnChip(int32_t row, int32_t column) {
         const Chip* chip = cell(row, column).currentChip;
-        const ChipObject* object = chip ? harness.field().getObjectMapping(*chip) : nullptr;
+        const ChipObject* object = chip ? harness.field().cells().getObjectMapping(*chip) : nullptr;
         return object ? drawnOf(*object) : Drawn{};
     }
     Drawn drawnOf(const ChipObject& object) {
@@ -109,7 +111,7 @@ TEST_F(FieldFallTest, TheFallenChipsAndTheRefillsAreDrawnOnTheirWayAndAtTheirCel
     };
 
     // Swapping (0,4) and (1,4) lines up three in row 1, columns 2 to 4.
-    ASSERT_TRUE(harness.field().trySwap(cell(0, 4), cell(1, 4)));
+    ASSERT_TRUE(harness.field().moves().trySwap(cell(0, 4), cell(1, 4)));
     const int32_t rows[] = {0, 1};
     const int32_t columns[] = {2, 3, 4};
     int fallFrames = 0;
@@ -120,7 +122,7 @@ TEST_F(FieldFallTest, TheFallenChipsAndTheRefillsAreDrawnOnTheirWayAndAtTheirCel
                 const EngineCell& here = cell(row, column);
                 for (const Chip* chip : {here.currentChip, here.incomingChip}) {
                     const ChipObject* object =
-                        chip ? harness.field().getObjectMapping(*chip) : nullptr;
+                        chip ? harness.field().cells().getObjectMapping(*chip) : nullptr;
                     if (object == nullptr || !object->movement.isFalling())
                         continue;
                     ++fallFrames;

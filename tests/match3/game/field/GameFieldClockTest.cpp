@@ -225,18 +225,18 @@ TEST_F(GameFieldClockTest, CausesNestAndChipEventsRestoreTheEnclosingPair) {
     Chip* inner = reinterpret_cast<Chip*>(0x20);
     f.onChipTriggersEventBegin(outer, nullptr);
     f.onChipTriggersEventBegin(inner, nullptr);
-    EXPECT_EQ(f.chipEventTarget(), inner);
+    EXPECT_EQ(f.chipEvents.target(), inner);
     f.onChipTriggersEventEnd();
-    EXPECT_EQ(f.chipEventTarget(), outer);
+    EXPECT_EQ(f.chipEvents.target(), outer);
     EXPECT_EQ(f.eventContext.current(), EventContext::CHIP_EVENT);
     f.onChipTriggersEventEnd();
-    EXPECT_EQ(f.chipEventTarget(), nullptr);
+    EXPECT_EQ(f.chipEvents.target(), nullptr);
     // A reset empties both stacks.
     f.onGumCoverGrowBegin(nullptr, nullptr);
     f.onChipTriggersEventBegin(outer, nullptr);
     f.reset();
     EXPECT_EQ(f.eventContext.current(), 0);
-    EXPECT_EQ(f.chipEventTarget(), nullptr);
+    EXPECT_EQ(f.chipEvents.target(), nullptr);
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ protected:
     CoverBound& bound(int32_t type, int32_t level) {
         return shownCover(CoverBound::Make(board->field, type, level, false));
     }
-    CellLayerObject* objectOf(const Cover& cover) { return field().getObjectMapping(cover); }
-    CellLayerObject* objectOf(const Tile& tile) { return field().getObjectMapping(tile); }
-    PlateObject* objectOf(const Plate& plate) { return field().getObjectMapping(plate); }
+    CellLayerObject* objectOf(const Cover& cover) { return field().cells().getObjectMapping(cover); }
+    CellLayerObject* objectOf(const Tile& tile) { return field().cells().getObjectMapping(tile); }
+    PlateObject* objectOf(const Plate& plate) { return field().cells().getObjectMapping(plate); }
     // The level an object shows: its blocker view's or its tiled object's.
     static int32_t shownLevel(CellLayerObject& object) {
         if (auto* tiled = dynamic_cast<TiledObject*>(&object))
@@ -395,7 +395,7 @@ TEST_F(GameFieldCoversTest, AReportTheFieldCannotShowIsRefusedByName) {
         field().reset();
         for (int32_t r = 0; r < 3; ++r)
             for (int32_t col = 0; col < 3; ++col)
-                field().loadCell(r, col);
+                field().cells().loadCell(r, col);
         takeEffects();
         testing_support::LogCapture capture;
         c.report();

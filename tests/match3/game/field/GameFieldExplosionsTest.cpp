@@ -152,7 +152,7 @@ protected:
     void loadBoard() {
         for (int32_t r = 0; r < 4; ++r)
             for (int32_t c = 0; c < 5; ++c)
-                field().loadCell(r, c);
+                field().cells().loadCell(r, c);
         field().update(0);
         takeEffects();
         harness.takeCalls();
@@ -161,7 +161,7 @@ protected:
     GameField& field() { return harness.field(); }
     EngineCell& cell(int32_t row, int32_t column) { return *board->cell(row, column); }
     Chip& chipAt(int32_t row, int32_t column) { return *cell(row, column).currentChip; }
-    ChipObject* objectOf(const Chip& chip) { return field().getObjectMapping(chip); }
+    ChipObject* objectOf(const Chip& chip) { return field().cells().getObjectMapping(chip); }
     void hide(Chip& chip) {
         if (ChipObject* object = field().cells().removeChipEntity(chip))
             object->allowRemove();
@@ -177,7 +177,7 @@ protected:
             old->dispose();
         }
         at.putChip(board->field, chip);
-        if (field().getCellMapping(at))
+        if (field().cells().getCellMapping(at))
             field().cells().appearChip(&at, *chip);
         return *chip;
     }
@@ -269,8 +269,8 @@ TEST_F(GameFieldExplosionsTest, EachChipEventRunsItsEffectOnTheChipOrItsCell) {
         Chip& chip = place(1, 1, NormalChip::Make(board->field));
         field().onChipTriggersEventBegin(&chip, c.event);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHIP_EVENT);
-        EXPECT_EQ(field().chipEvent(), c.event);
-        EXPECT_EQ(field().chipEventTarget(), &chip);
+        EXPECT_EQ(field().chipEvents.event(), c.event);
+        EXPECT_EQ(field().chipEvents.target(), &chip);
         field().onChipTriggersEventEnd();
         EXPECT_EQ(field().eventContext.current(), 0);
         EXPECT_EQ(takeEffects(), c.effects);
@@ -286,14 +286,14 @@ TEST_F(GameFieldExplosionsTest, NestedChipEventsRestoreTheOuterEventAndChip) {
     Chip& inner = chipAt(1, 2);
     field().onChipTriggersEventBegin(&outer, &ChipEvent::BombExplosion);
     field().onChipTriggersEventBegin(&inner, &ChipEvent::LineDecay);
-    EXPECT_EQ(field().chipEventTarget(), &inner);
+    EXPECT_EQ(field().chipEvents.target(), &inner);
     field().onChipTriggersEventEnd();
-    EXPECT_EQ(field().chipEvent(), &ChipEvent::BombExplosion);
-    EXPECT_EQ(field().chipEventTarget(), &outer);
+    EXPECT_EQ(field().chipEvents.event(), &ChipEvent::BombExplosion);
+    EXPECT_EQ(field().chipEvents.target(), &outer);
     EXPECT_EQ(field().eventContext.current(), EventContext::CHIP_EVENT);
     field().onChipTriggersEventEnd();
-    EXPECT_EQ(field().chipEvent(), nullptr);
-    EXPECT_EQ(field().chipEventTarget(), nullptr);
+    EXPECT_EQ(field().chipEvents.event(), nullptr);
+    EXPECT_EQ(field().chipEvents.target(), nullptr);
 }
 
 // Bombs, mines and lines: only a plain bonus's first explosion counts as a bonus used.

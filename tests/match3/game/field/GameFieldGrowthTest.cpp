@@ -114,7 +114,7 @@ TEST_F(GameFieldGrowthTest, TheFirstSideNeighbourHoldingAVolcanoFeedsTheGrowingC
         takeEffects();
         field().onChocolateGrowBegin(&cell(1, 1), &chocolate);
         EXPECT_EQ(takeEffects(), c.effects);
-        CellLayerObject* grown = field().getObjectMapping(chocolate);
+        CellLayerObject* grown = field().cells().getObjectMapping(chocolate);
         ASSERT_NE(grown, nullptr);
         EXPECT_EQ(field().cells().coverLoadRequests(chocolate), 1);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
@@ -176,7 +176,7 @@ TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLe
         takeEffects();
         field().onHotlavaGrowBegin(&cell(1, 1), &lava);
         EXPECT_EQ(takeEffects(), c.effects);
-        auto* tiled = dynamic_cast<TiledObject*>(field().getObjectMapping(lava));
+        auto* tiled = dynamic_cast<TiledObject*>(field().cells().getObjectMapping(lava));
         ASSERT_NE(tiled, nullptr);
         EXPECT_EQ(tiled->getLevel(), c.level);
         EXPECT_EQ(field().cells().coverLoadRequests(lava), 1)
@@ -197,7 +197,7 @@ TEST_F(GameFieldGrowthTest, GrassGrowsUnderItsOwnCause) {
     looseTiles.push_back(grass);
     field().onGrassGrowBegin(&cell(1, 1), grass);
     EXPECT_EQ(takeEffects(), (Lines{"GrassGrow"}));
-    EXPECT_NE(field().getObjectMapping(*grass), nullptr);
+    EXPECT_NE(field().cells().getObjectMapping(*grass), nullptr);
     EXPECT_EQ(field().eventContext.current(), EventContext::GRASS_GROW);
     field().onGrassGrowEnd(&cell(1, 1));
     EXPECT_EQ(field().eventContext.current(), 0);
@@ -215,7 +215,7 @@ TEST_F(GameFieldGrowthTest, GrowthInACellOutOfViewMakesNoObjectButOpensItsCause)
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
         EXPECT_EQ(field().growth().growsFromVolcano, volcano);
         field().onChocolateGrowEnd(&cell(1, 3));
-        EXPECT_EQ(field().getObjectMapping(chocolate), nullptr);
+        EXPECT_EQ(field().cells().getObjectMapping(chocolate), nullptr);
         EXPECT_EQ(field().objectCount(), objects) << "no particle without a target";
         EXPECT_EQ(takeEffects(), volcano ? Lines{"VolcanoChocolateActive"} : Lines{});
         if (shown)
@@ -354,12 +354,12 @@ TEST_F(GameFieldGrowthTest, AFlowShowsItsPieceInAShownCellAndRaisesItsQuestEvent
             auto* jam = TileEngineJam::Make(board->field);
             looseTiles.push_back(jam);
             field().onJamFlows(&at, jam, c.receiver);
-            shown = field().getObjectMapping(*jam) != nullptr;
+            shown = field().cells().getObjectMapping(*jam) != nullptr;
         } else {
             auto* cube = SubchipEnergycube::Make();
             looseSubchips.push_back(cube);
             field().onEnergycubeSpreads(&at, cube, c.receiver);
-            shown = field().getObjectMapping(*cube) != nullptr;
+            shown = field().cells().getObjectMapping(*cube) != nullptr;
         }
         EXPECT_EQ(takeEffects(), c.effects);
         EXPECT_EQ(shown, !c.effects.empty());

@@ -64,7 +64,7 @@ std::string Snapshot(GameField& f) {
                   "ff=%g torn=%d shout=%d speech=%zu chip=%d | state=%d ready=%d cause=%d "
                   "request=%d | anchors=%zu | camera=%d triggers=%zu hold=%g",
                   f.clock().fastForwardSpeed(), f.isTornDown(), f.shoutouts().isBlocking(),
-                  f.speech.queued(), f.chipEventTarget() != nullptr, f.state(),
+                  f.speech.queued(), f.chipEvents.target() != nullptr, f.state(),
                   f.interaction.readyForMove(), f.eventContext.current(),
                   f.hinter.requestedHint() != nullptr, f.cells().cellMappings().anchorCount(),
                   f.camera.isActive(), f.clock().delayedTriggerCount(), f.clock().engineDelay());

@@ -134,7 +134,7 @@ protected:
 
     GameField& field() { return harness.field(); }
     EngineCell& cell(int32_t row, int32_t column) { return *board->cell(row, column); }
-    ChipObject* objectOf(const Chip& chip) { return field().getObjectMapping(chip); }
+    ChipObject* objectOf(const Chip& chip) { return field().cells().getObjectMapping(chip); }
 
     // A chip off the board with an object of its own; disposed after the test.
     template <class Kind>
@@ -374,12 +374,12 @@ TEST_F(GameFieldMechanicsTest, AContainersChipOutOfViewGetsNoObject) {
 TEST_F(GameFieldMechanicsTest, AContainersCoverReplacesTheOldOneWithItsDeathAndAppears) {
     CoverBound& old = looseCover(CoverBound::TYPE_BOUND);
     field().cells().createCoverEntity(cell(1, 1), &old);
-    Gone oldGone(*field().getObjectMapping(old));
+    Gone oldGone(*field().cells().getObjectMapping(old));
     CoverBound& honey = looseCover(CoverBound::TYPE_HONEY);
     field().onChipContainerSpawnsCover(&cell(1, 1), &old, &honey);
     EXPECT_EQ(takeEffects(), (Lines{"WaveDestroyCover()", "HideObject()", "WaveSpawnHoney()"}));
-    EXPECT_EQ(field().getObjectMapping(old), nullptr);
-    ASSERT_NE(field().getObjectMapping(honey), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(old), nullptr);
+    ASSERT_NE(field().cells().getObjectMapping(honey), nullptr);
     EXPECT_EQ(field().cells().coverLoadRequests(honey), 1);
     EXPECT_FALSE(oldGone.gone());
     wait(0.2);
@@ -393,12 +393,12 @@ TEST_F(GameFieldMechanicsTest, AContainersTileReplacesTheOldOneWithItsDeathAndAp
     auto& grass = looseTile(TileEngineGrass::Make(board->field));
     field().onChipContainerSpawnsTile(&cell(1, 1), &old, &grass);
     EXPECT_EQ(takeEffects(), (Lines{"WaveDestroyJamTile()", "WaveSpawnGrassTile()"}));
-    EXPECT_EQ(field().getObjectMapping(old), nullptr);
-    EXPECT_NE(field().getObjectMapping(grass), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(old), nullptr);
+    EXPECT_NE(field().cells().getObjectMapping(grass), nullptr);
     // Out of view only the old object goes.
     auto& far = looseTile(TileEngineJam::Make(board->field));
     field().onChipContainerSpawnsTile(&cell(3, 3), nullptr, &far);
-    EXPECT_EQ(field().getObjectMapping(far), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(far), nullptr);
     field().cells().removeTileEntity(grass)->allowRemove();
 }
 
@@ -474,14 +474,14 @@ TEST_F(GameFieldMechanicsTest, AChipLeavingTheViewFallsOutAndTakesItsRidingCover
     CoverBound* frozen = CoverBound::Make(board->field, CoverBound::TYPE_FROZEN, 0, false);
     cell(1, 3).covers.put(board->field, frozen);
     field().cells().createCoverEntity(cell(1, 3), frozen);
-    Gone coverGone(*field().getObjectMapping(*frozen));
+    Gone coverGone(*field().cells().getObjectMapping(*frozen));
     Gone chipGone(*objectOf(chip));
     ChipObject* object = objectOf(chip);
     chip.currentCell = &cell(1, 3);
     field().onBeltMovesChip(&cell(1, 2), &cell(1, 3), &chip, nullptr);
     EXPECT_EQ(takeEffects(), (Lines{"ChipBeltOut()", "ChipBeltOut()"}));
     EXPECT_EQ(objectOf(chip), nullptr);
-    EXPECT_EQ(field().getObjectMapping(*frozen), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(*frozen), nullptr);
     ASSERT_NE(object->movement.queue(), nullptr);
     EXPECT_DOUBLE_EQ(object->movement.queue()->travelTime, 0.3);
     EXPECT_FALSE(chipGone.gone());
@@ -523,7 +523,7 @@ TEST_F(GameFieldMechanicsTest, GumGrowthKeepsItsCauseBalancedWithOrWithoutAnObje
             field().onGumTileGrowBegin(&at, &gum);
             EXPECT_EQ(field().eventContext.current(), EventContext::GUM_GROW);
             field().onGumTileGrowEnd(&at);
-            EXPECT_EQ(field().getObjectMapping(gum) != nullptr, !c.effects.empty());
+            EXPECT_EQ(field().cells().getObjectMapping(gum) != nullptr, !c.effects.empty());
             if (CellLayerObject* object = field().cells().removeTileEntity(gum))
                 object->allowRemove();
         } else {
@@ -558,14 +558,14 @@ TEST_F(GameFieldMechanicsTest, ATileGrowingInPlaceShowsItsOldLookGoingHalfASecon
         SCOPED_TRACE(c.name);
         auto& old = looseTile(TileEngineGold::Make(board->field, 1));
         field().cells().createTileEntity(cell(1, 1), &old);
-        Gone gone(*field().getObjectMapping(old));
+        Gone gone(*field().cells().getObjectMapping(old));
         auto& grown = c.inPlace ? old : looseTile(TileEngineGold::Make(board->field, 2));
         if (c.inPlace)
             old.level = 2;
         field().onTileGrowBegin(&cell(1, 1), &old, &grown);
         field().onTileGrowEnd(&cell(1, 1));
         EXPECT_EQ(takeEffects(), (Lines{"WaveDestroyGrassTile()", "GoldGrow(2)"}));
-        CellLayerObject* fresh = field().getObjectMapping(grown);
+        CellLayerObject* fresh = field().cells().getObjectMapping(grown);
         ASSERT_NE(fresh, nullptr);
         wait(c.goneBy - 0.05);
         EXPECT_FALSE(gone.gone());

@@ -159,7 +159,7 @@ protected:
         field().setObserver(&observer);
         for (int32_t r = 0; r < 3; ++r)
             for (int32_t c = 0; c < 3; ++c)
-                field().loadCell(r, c);
+                field().cells().loadCell(r, c);
         field().update(0);
     }
 
@@ -324,7 +324,7 @@ TEST_F(GameFieldPickupsTest, EachKindOfChipAsksForItsPickupAndHidesItsObject) {
         {"water fish flying to a liquid",
          [&] {
              Chip* fish = shown(EngineChipWaterFish::Make(f));
-             field().getObjectMapping(*fish)->fliesSomewhere = true;
+             field().cells().getObjectMapping(*fish)->fliesSomewhere = true;
              return fish;
          },
          false,
@@ -346,7 +346,7 @@ TEST_F(GameFieldPickupsTest, EachKindOfChipAsksForItsPickupAndHidesItsObject) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chip* chip = c.make();
-        ChipObject* object = field().getObjectMapping(*chip);
+        ChipObject* object = field().cells().getObjectMapping(*chip);
         if (object && c.dying)
             makeDying(*object);
         field().onScoreChanged(Source(chip), nullptr, c.reason, 3);
@@ -473,7 +473,7 @@ TEST_F(GameFieldPickupsTest, EachKindOfCoverAsksForItsPickup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cover* cover = c.make();
-        FieldObject* object = field().getObjectMapping(*cover);
+        FieldObject* object = field().cells().getObjectMapping(*cover);
         ASSERT_NE(object, nullptr);
         if (c.dying)
             makeDying(*object);
@@ -522,7 +522,7 @@ TEST_F(GameFieldPickupsTest, EachKindOfTileAsksForItsPickup) {
 // within half a cell of the active frame (here rows and columns 1 to 2).
 TEST_F(GameFieldPickupsTest, ADogStartsFromItsObjectOrAtMostHalfACellOutsideTheActiveFrame) {
     Cover* shown = shownCover(CoverDog::Make(board->field), 2, 1);
-    CellLayerObject* object = field().getObjectMapping(*shown);
+    CellLayerObject* object = field().cells().getObjectMapping(*shown);
     ASSERT_NE(object, nullptr);
     object->placeAtPosition(150, 160);
     field().onScoreChanged(Source(shown), nullptr, &GoalEventType::DogEatsSausage, 1);

@@ -6,6 +6,7 @@
 
 #include "match3/engine/Match3Engine.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommand.h"
@@ -43,7 +44,7 @@ TEST(GameFieldReplayTest, AReplayThroughSubmitCommandRecordsTheSameCommandsOnASe
     for (const ReplayCommandPtr& command : played.commands) {
         ASSERT_TRUE(second.stepUntil([&] { return Waits(second.field()); }));
         ASSERT_FALSE(second.field().isEnded());
-        ASSERT_TRUE(second.field().submitCommand(*command)) << command->id();
+        ASSERT_TRUE(second.field().moves().submitCommand(*command)) << command->id();
     }
     ASSERT_TRUE(second.stepUntil([&] { return Waits(second.field()); }));
 

@@ -87,10 +87,10 @@ protected:
     }
     DogSausageObject* objectOf(const CoverSausage& link) {
         return dynamic_cast<DogSausageObject*>(
-            field().getObjectMapping(static_cast<const Cover&>(link)));
+            field().cells().getObjectMapping(static_cast<const Cover&>(link)));
     }
     ChipObject* chipAt(int32_t row, int32_t column) {
-        return field().getObjectMapping(*cell(row, column).currentChip);
+        return field().cells().getObjectMapping(*cell(row, column).currentChip);
     }
     HitSource* hitFrom(int32_t row, int32_t column, int32_t id = HitSource::ID_MATCH,
                        int32_t flags = 0) {
@@ -196,7 +196,7 @@ TEST_F(GameFieldSausagesTest, ALoneLinkIsEatenWithBothCapsAndTheDogStartsItsMeal
     // The chip of the link's cell keeps it as its cover until it has gone.
     EXPECT_EQ(chipAt(1, 2)->covers(), (std::vector<CellLayerObject*>{eaten}));
     auto* dogObject =
-        dynamic_cast<DogObject*>(field().getObjectMapping(static_cast<const Cover&>(*dog)));
+        dynamic_cast<DogObject*>(field().cells().getObjectMapping(static_cast<const Cover&>(*dog)));
     ASSERT_NE(dogObject, nullptr);
     EXPECT_EQ(dogObject->state(), DogObject::StateIdleToMouthOpen);
 }
@@ -229,7 +229,7 @@ TEST_F(GameFieldSausagesTest, AChainOfThreeMovesOnAndTheEatenLinkJoinsTheNextSmo
     EXPECT_EQ(chipAt(3, 2)->covers(), (std::vector<CellLayerObject*>{o3}));
     EXPECT_EQ(chipAt(3, 3)->covers(), (std::vector<CellLayerObject*>{o1}));
     auto* dogObject =
-        dynamic_cast<DogObject*>(field().getObjectMapping(static_cast<const Cover&>(*dog)));
+        dynamic_cast<DogObject*>(field().cells().getObjectMapping(static_cast<const Cover&>(*dog)));
     EXPECT_EQ(dogObject->state(), DogObject::StateMouthOpenToChewing);
 }
 

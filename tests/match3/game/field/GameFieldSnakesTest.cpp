@@ -134,7 +134,7 @@ protected:
         return hits.back();
     }
     SnakePieceObject* objectOf(const CoverSnakePiece& piece) {
-        return dynamic_cast<SnakePieceObject*>(field().getObjectMapping(piece));
+        return dynamic_cast<SnakePieceObject*>(field().cells().getObjectMapping(piece));
     }
 
     struct Marker {
@@ -246,7 +246,7 @@ TEST_F(GameFieldSnakesTest, AMagnetsHitMarksEverySideItCameFromAtTheMagnetsPlace
     CoverMagnet* magnet = CoverMagnet::Make(board->field, &Side::Left);
     cell(2, 2).putCover(board->field, magnet);
     field().cells().createCoverEntity(cell(2, 2), magnet);
-    ASSERT_NE(field().getObjectMapping(static_cast<const Cover&>(*magnet)), nullptr);
+    ASSERT_NE(field().cells().getObjectMapping(static_cast<const Cover&>(*magnet)), nullptr);
     struct Placed {
         double x, y, degrees;
         bool operator==(const Placed&) const = default;
@@ -411,7 +411,7 @@ TEST_F(GameFieldSnakesTest, AGardenGroupGoesFromTheOutsideInAfterTheEnginesDelay
             expected.push_back("CoverGardenDestroy(1)");
         EXPECT_EQ(takeEffects(), expected);
         for (CoverGarden* garden : group) {
-            if (CellLayerObject* object = field().getObjectMapping(*garden)) {
+            if (CellLayerObject* object = field().cells().getObjectMapping(*garden)) {
                 EXPECT_NE(object->deadFX(), nullptr);
             }
         }

@@ -268,7 +268,7 @@ TEST_F(GameFieldTasksTest, ACharacterEatsFoodOfEachLevelAndAHitForgetsIt) {
          {Case{1, "CharacterConsumeFoodlvl0(0.25)"}, Case{2, "CharacterConsumeFood(0.25)"}}) {
         SCOPED_TRACE(c.column);
         auto& food = static_cast<FoodChip&>(*board->cell(4, c.column)->currentChip);
-        auto* object = dynamic_cast<FoodChipObject*>(field().getObjectMapping(food));
+        auto* object = dynamic_cast<FoodChipObject*>(field().cells().getObjectMapping(food));
         ASSERT_NE(object, nullptr);
         field().clock().lastTimestamp = 10000;
         field().onCharacterEats(&character, &food, 12500);
@@ -284,9 +284,9 @@ TEST_F(GameFieldTasksTest, ACharacterEatsFoodOfEachLevelAndAHitForgetsIt) {
     // Without the character's object the food is still marked eaten and its particle shows,
     // with nothing to run on it.
     auto& food = static_cast<FoodChip&>(*board->cell(4, 1)->currentChip);
-    field().unloadCell(4, 0);
+    field().cells().unloadCell(4, 0);
     field().onCharacterEats(&character, &food, 10000);
-    EXPECT_TRUE(dynamic_cast<FoodChipObject*>(field().getObjectMapping(food))->eaten);
+    EXPECT_TRUE(dynamic_cast<FoodChipObject*>(field().cells().getObjectMapping(food))->eaten);
     EXPECT_EQ(takeEffects(), Lines{});
 }
 
@@ -313,7 +313,7 @@ TEST_F(GameFieldTasksTest, DecorIsKeptOnceAndGoesWithTheReset) {
 TEST_F(GameFieldTasksTest, ALaunchingMineShowsAPlainElevatedChipWhileItsLookLeaves) {
     SequenceRandom random(SequenceRandom::Golden(64));
     Chip* mine = board->cell(2, 2)->currentChip;
-    ChipObject* object = field().getObjectMapping(*mine);
+    ChipObject* object = field().cells().getObjectMapping(*mine);
     ASSERT_NE(object, nullptr);
     ChipView* mineView = object->view();
     ASSERT_NE(dynamic_cast<ChipViewMine*>(mineView), nullptr);
@@ -328,7 +328,7 @@ TEST_F(GameFieldTasksTest, ALaunchingMineShowsAPlainElevatedChipWhileItsLookLeav
     // The mine chip keeps its object and cell, which show a plain chip of its colour above the
     // others.
     EXPECT_EQ(board->cell(2, 2)->currentChip, mine);
-    EXPECT_EQ(field().getObjectMapping(*mine), object);
+    EXPECT_EQ(field().cells().getObjectMapping(*mine), object);
     ASSERT_NE(object->view(), mineView);
     EXPECT_NE(dynamic_cast<ChipViewNormal*>(object->view()), nullptr);
     EXPECT_EQ(object->view()->getColor(), color);
@@ -337,7 +337,7 @@ TEST_F(GameFieldTasksTest, ALaunchingMineShowsAPlainElevatedChipWhileItsLookLeav
     EXPECT_EQ(field().objectCount(), before + 3);
     updateFor(0.3);
     EXPECT_EQ(field().objectCount(), before + 1) << "only the missile stays";
-    EXPECT_EQ(field().getObjectMapping(*mine), object);
+    EXPECT_EQ(field().cells().getObjectMapping(*mine), object);
 }
 
 TEST_F(GameFieldTasksTest, ATaskShowsItsProgressAfterThePickupsFlightOrATenthOfASecond) {
@@ -409,7 +409,7 @@ TEST_F(GameFieldTasksTest, ATaskShowsItsProgressAfterThePickupsFlightOrATenthOfA
 TEST_F(GameFieldTasksTest, AScoredFossilEndsWithFossilScoredAndLeavesTheMapping) {
     Fossil* fossil = Fossil::Make(FossilType::Fossil_2x1, 1, 1, *FossilRotation::All[0]);
     ASSERT_NE(field().cells().projectFossil(*fossil), nullptr);
-    FieldObject* object = field().getObjectMapping(*fossil);
+    FieldObject* object = field().cells().getObjectMapping(*fossil);
     ASSERT_NE(object, nullptr);
     takeEffects();
     field().onBeginFossilExtraction(fossil);
@@ -420,7 +420,7 @@ TEST_F(GameFieldTasksTest, AScoredFossilEndsWithFossilScoredAndLeavesTheMapping)
                            &GoalEventType::FossilInstanceCollected, 1);
     EXPECT_EQ(takeEffects(), (Lines{"FossilCollected()", "FossilScored()"}));
     field().onEndFossilExtraction(fossil);
-    EXPECT_EQ(field().getObjectMapping(*fossil), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(*fossil), nullptr);
     EXPECT_EQ(field().eventContext.all() & EventContext::FOSSIL_EXTRACT, 0);
     EXPECT_TRUE(field().hasObject(*object)) << "shown until its last effect ends";
     // Once removed the object goes back to its pool, so only the count is read after that.

@@ -136,7 +136,7 @@ protected:
     EngineCell& cell(int32_t row, int32_t column) { return *board->cell(row, column); }
     Chip& chipAt(int32_t row, int32_t column) { return *cell(row, column).currentChip; }
     ChipObject* objectAt(int32_t row, int32_t column) {
-        return field().getObjectMapping(chipAt(row, column));
+        return field().cells().getObjectMapping(chipAt(row, column));
     }
     EngineCell& from() { return cell(golden::FromRow, golden::FromColumn); }
     EngineCell& to() { return cell(golden::ToRow, golden::ToColumn); }
@@ -388,8 +388,8 @@ TEST_F(GameFieldTurnEffectsTest, FusesRunTheirIdsOnBothChipsTheSecondaryOneDying
             shownChip(alternate ? altChip(fuse.primaryKind) : MineChip::Make(board->field));
         Chip& secondary = shownChip(alternate ? altChip(fuse.secondaryKind)
                                               : LineChip::Make(board->field, Direction::Vertical));
-        ChipObject* primaryObject = field().getObjectMapping(primary);
-        ChipObject* secondaryObject = field().getObjectMapping(secondary);
+        ChipObject* primaryObject = field().cells().getObjectMapping(primary);
+        ChipObject* secondaryObject = field().cells().getObjectMapping(secondary);
         primaryObject->bringToBackground();
         const size_t before = splashes();
         if (fuse.target)
@@ -414,8 +414,8 @@ TEST_F(GameFieldTurnEffectsTest, ASwappingCombineMovesThePrimaryChipWhenItHasToS
         SCOPED_TRACE(needSwap);
         Chip& primary = shownChip(MineChip::Make(board->field));
         Chip& secondary = shownChip(MineChip::Make(board->field));
-        ChipObject* moving = field().getObjectMapping(needSwap ? primary : secondary);
-        ChipObject* staying = field().getObjectMapping(needSwap ? secondary : primary);
+        ChipObject* moving = field().cells().getObjectMapping(needSwap ? primary : secondary);
+        ChipObject* staying = field().cells().getObjectMapping(needSwap ? secondary : primary);
         staying->bringToFront();
         field().onChipsCombineSwap(&primary, &secondary, &from(), &to(), needSwap);
         EXPECT_EQ(takeEffects(), (Lines{golden::SwapTop, golden::SwapBottom}));
@@ -477,12 +477,12 @@ TEST_F(GameFieldTurnEffectsTest, APortalFallTellsBothPortalsTheWholeFallsDuratio
 
 TEST_F(GameFieldTurnEffectsTest, AChipWithoutAnObjectFallingIntoTheLoadedAreaEntersTheView) {
     Chip& chip = chipAt(1, 3);
-    ASSERT_EQ(field().getObjectMapping(chip), nullptr);
+    ASSERT_EQ(field().cells().getObjectMapping(chip), nullptr);
     CellEdge left;
     link(left, &cell(1, 3), &cell(1, 2), &Side::Left, &Side::Right);
     setFall(chip, golden::Straight[0]);
     field().onChipFalls(&chip, &left);
-    ChipObject* object = field().getObjectMapping(chip);
+    ChipObject* object = field().cells().getObjectMapping(chip);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->x(), 3 * 114.0) << "placed at its current cell";
     EXPECT_EQ(object->y(), 114.0);
@@ -494,14 +494,14 @@ TEST_F(GameFieldTurnEffectsTest, AChipWithoutAnObjectFallingIntoTheLoadedAreaEnt
     CellEdge outside;
     link(outside, &cell(3, 2), &cell(3, 3), &Side::Right, &Side::Left, CellEdge::PORTAL_SOFT);
     field().onChipFalls(&chipAt(3, 2), &outside);
-    EXPECT_EQ(field().getObjectMapping(chipAt(3, 2)), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(chipAt(3, 2)), nullptr);
     EXPECT_EQ(field().objectCount(), objects);
     EXPECT_TRUE(takeEffects().empty());
 }
 
 TEST_F(GameFieldTurnEffectsTest, AGeneratedChipEntersItsLoadedCellAndTheValvePlaysEitherWay) {
     CellEdge& feed = generatorEdge(0, 1, Side::Top);
-    ASSERT_NE(field().getObjectMapping(feed), nullptr) << "the valve";
+    ASSERT_NE(field().cells().getObjectMapping(feed), nullptr) << "the valve";
     struct Case {
         const char* name;
         EngineCell* target;
@@ -521,7 +521,7 @@ TEST_F(GameFieldTurnEffectsTest, AGeneratedChipEntersItsLoadedCellAndTheValvePla
         field().onChipGenerated(chip, &feed);
         feed.target = target;
         EXPECT_EQ(takeEffects(), (Lines{golden::GeneratedValve}));
-        ChipObject* object = field().getObjectMapping(*chip);
+        ChipObject* object = field().cells().getObjectMapping(*chip);
         EXPECT_EQ(object != nullptr, c.shown);
         EXPECT_EQ(field().objectCount(), objects + (c.shown ? 1 : 0));
         if (!object)
@@ -544,8 +544,8 @@ TEST_F(GameFieldTurnEffectsTest, ALandingOutsideTheLoadedAreaDropsTheChipAndItsA
     outside.putCover(board->field, frozen);
     outside.putCover(board->field, bound);
     ChipObject* object = field().cells().appearChip(&outside, chip);
-    ASSERT_NE(field().getObjectMapping(*frozen), nullptr) << "loaded with the chip";
-    EXPECT_EQ(field().getObjectMapping(*bound), nullptr) << "does not ride on chips";
+    ASSERT_NE(field().cells().getObjectMapping(*frozen), nullptr) << "loaded with the chip";
+    EXPECT_EQ(field().cells().getObjectMapping(*bound), nullptr) << "does not ride on chips";
     field().cells().addCoverLoadRequest(outside, *bound);
     const size_t objects = field().objectCount();
 
@@ -554,9 +554,9 @@ TEST_F(GameFieldTurnEffectsTest, ALandingOutsideTheLoadedAreaDropsTheChipAndItsA
     EXPECT_NE(objectAt(1, 1), nullptr);
 
     field().onChipFallEnds(&chip);
-    EXPECT_EQ(field().getObjectMapping(chip), nullptr);
-    EXPECT_EQ(field().getObjectMapping(*frozen), nullptr);
-    EXPECT_NE(field().getObjectMapping(*bound), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(chip), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(*frozen), nullptr);
+    EXPECT_NE(field().cells().getObjectMapping(*bound), nullptr);
     EXPECT_NE(object->deadFX(), nullptr);
     field().update(0);
     EXPECT_EQ(field().objectCount(), objects - 2) << "the chip and the frozen cover are gone";
@@ -572,7 +572,7 @@ TEST_F(GameFieldTurnEffectsTest,
     ChipObject* dead = objectAt(1, 1);
     ASSERT_NE(dead, nullptr);
     field().onChipDecays(&chip);
-    EXPECT_EQ(field().getObjectMapping(chip), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(chip), nullptr);
     ChipObject* fresh = field().cells().appearChip(&cell(1, 1), chip);
     EXPECT_NE(fresh, dead);
     EXPECT_EQ(objectAt(1, 1), fresh);
@@ -586,7 +586,7 @@ TEST_F(GameFieldTurnEffectsTest, AnAppearingChipLoadsTheCoversItCarriesAndWearsT
     auto* carried = CoverBound::Make(board->field, CoverBound::TYPE_FROZEN, 1, false);
     chip.add_cover(carried);
     ChipObject* object = field().cells().appearChip(&cell(1, 3), chip);
-    CellLayerObject* cover = field().getObjectMapping(*carried);
+    CellLayerObject* cover = field().cells().getObjectMapping(*carried);
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(field().cells().coverLoadRequests(*carried), 1);
     ASSERT_EQ(object->covers().size(), 1u);
@@ -643,7 +643,7 @@ TEST_F(GameFieldTurnEffectsTest, ASpawnedBonusShowsItsChipAndMarksTheLoadedMembe
         bonus->dispose();
         EXPECT_EQ(takeEffects(), c.effects);
         EXPECT_EQ(harness.takeCalls(), (Lines{"quest_raise(make_bonus,{type=line},1)"}));
-        ChipObject* shown = field().getObjectMapping(*spawned);
+        ChipObject* shown = field().cells().getObjectMapping(*spawned);
         EXPECT_EQ(shown != nullptr, c.spawnCell);
         if (shown) {
             EXPECT_EQ(shown->x(), 114.0);
@@ -664,13 +664,13 @@ TEST_F(GameFieldTurnEffectsTest, ASpawnedBonusShowsItsChipAndMarksTheLoadedMembe
 // A chip mapped before its spawn would keep an object nobody releases: it goes.
 TEST_F(GameFieldTurnEffectsTest, ASpawnedChipsEarlierObjectIsReleased) {
     Chip& spawned = shownChip(MineChip::Make(board->field));
-    ChipObject* earlier = field().getObjectMapping(spawned);
+    ChipObject* earlier = field().cells().getObjectMapping(spawned);
     BonusElement* bonus = BonusElement::Make();
     bonus->spawnChip = &spawned;
     bonus->spawnCell = &from();
     field().onSpawnBonus(bonus);
     bonus->dispose();
-    ChipObject* shown = field().getObjectMapping(spawned);
+    ChipObject* shown = field().cells().getObjectMapping(spawned);
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, earlier);
     EXPECT_FALSE(earlier->engineHoldsRef());
@@ -688,7 +688,7 @@ TEST_F(GameFieldTurnEffectsTest, ASpawnedAlternateOmniShowsItsChargeAtOnce) {
     field().onSpawnBonus(bonus);
     bonus->dispose();
     EXPECT_EQ(takeEffects(), (Lines{"BonusSpawn(altomni)", "AltOmniCharge()"}));
-    auto* omni = dynamic_cast<AltOmniChipObject*>(field().getObjectMapping(*spawned));
+    auto* omni = dynamic_cast<AltOmniChipObject*>(field().cells().getObjectMapping(*spawned));
     ASSERT_NE(omni, nullptr);
     EXPECT_EQ(omni->nextChargeDelay, AltOmniChipObject::ChargeDelay);
     EXPECT_TRUE(std::isnan(omni->nudge()));

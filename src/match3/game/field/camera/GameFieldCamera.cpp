@@ -12,6 +12,8 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/background/FieldLayoutRender.h"
 #include "match3/game/field/camera/CameraWindow.h"
+#include "match3/game/field/camera/CellLoadRecord.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/view/GameFieldView.h"
 
 namespace match3 {
@@ -240,9 +242,9 @@ void GameFieldCamera::bringLoadedFrameToTarget() {
                 if (inTarget == loaded.contains(r, c))
                     continue;
                 if (inTarget)
-                    field_.loadCell(r, c);
+                    field_.cells().loadCell(r, c);
                 else
-                    field_.unloadCell(r, c);
+                    field_.cells().unloadCell(r, c);
             }
         }
         window_.setLoadedFrame(target_);
@@ -255,7 +257,7 @@ void GameFieldCamera::loadFrame(const FieldFrame& frame) {
         return;
     for (int32_t r = frame.minRow; r <= frame.maxRow; ++r) {
         for (int32_t c = frame.minColumn; c <= frame.maxColumn; ++c)
-            field_.loadCell(r, c);
+            field_.cells().loadCell(r, c);
     }
 }
 
@@ -264,12 +266,12 @@ void GameFieldCamera::unloadFrame(const FieldFrame& frame) {
         return;
     for (int32_t r = frame.minRow; r <= frame.maxRow; ++r) {
         for (int32_t c = frame.minColumn; c <= frame.maxColumn; ++c)
-            field_.unloadCell(r, c);
+            field_.cells().unloadCell(r, c);
     }
 }
 
 void GameFieldCamera::loadedFrameChanged() {
-    field_.updateLoadedFrame(window_.loadedFrame());
+    field_.cells().cellLoads().loadedFrame(window_.loadedFrame());
     if (view_ == nullptr)
         return;
     Match3Engine* engine = field_.engine;

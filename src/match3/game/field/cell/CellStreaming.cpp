@@ -65,7 +65,8 @@ CellStreaming::CellStreaming(GameField& field)
       cellLoads_(std::make_unique<CellLoadRecord>()),
       cellMappings_(std::make_unique<CellMappings>(field)),
       invalidated_(std::make_unique<InvalidationQueue>()),
-      cellLookup_(std::make_unique<FieldCellLookup>(field)) {}
+      cellLookup_(std::make_unique<FieldCellLookup>(*this)),
+      factory_(field.ground(), field.plates) {}
 
 CellStreaming::~CellStreaming() = default;
 
@@ -179,7 +180,7 @@ FieldObject* CellStreaming::createSubchipEntity(EngineCell& cell, Subchip* subch
         return nullptr;
     if (FieldObject* existing = mapping_.find(subchip))
         return existing;
-    FieldObject* object = f_.createSubchipFromEngineSubchip(cell, *subchip);
+    FieldObject* object = factory_.createSubchipFromEngineSubchip(cell, *subchip);
     f_.addObject(*object);
     object->placeAtCellPosition(cell.row, cell.column);
     mapping_.enter(subchip, *object);
@@ -191,7 +192,7 @@ CellLayerObject* CellStreaming::createCoverEntity(EngineCell& cell, Cover* cover
         return nullptr;
     if (CellLayerObject* existing = getObjectMapping(*cover))
         return existing;
-    CellLayerObject* object = f_.createCoverFromEngineCover(cell, *cover);
+    CellLayerObject* object = factory_.createCoverFromEngineCover(cell, *cover);
     f_.addObject(*object);
     mapping_.enter(cover, *object);
     object->placeAtCellPosition(cell.row, cell.column);
@@ -206,7 +207,7 @@ CellLayerObject* CellStreaming::createTileEntity(EngineCell& cell, Tile* tile) {
         return nullptr;
     if (CellLayerObject* existing = getObjectMapping(*tile))
         return existing;
-    CellLayerObject* object = f_.createTileFromEngineTile(cell, *tile);
+    CellLayerObject* object = factory_.createTileFromEngineTile(cell, *tile);
     f_.addObject(*object);
     object->placeAtCellPosition(cell.row, cell.column);
     mapping_.enter(tile, *object);
@@ -218,7 +219,7 @@ PlateObject* CellStreaming::createPlateEntity(EngineBorder& border, Plate* plate
         return nullptr;
     if (PlateObject* existing = f_.plates.objectOf(*plate))
         return existing;
-    FieldObject* made = f_.createPlateFromEnginePlate(border, *plate);
+    FieldObject* made = factory_.createPlateFromEnginePlate(border, *plate);
     auto* object = dynamic_cast<PlateObject*>(made);
     if (!object) {
         const std::string kind = made->className();
@@ -237,7 +238,7 @@ FieldObject* CellStreaming::createFossilEntity(Fossil* fossil) {
         return nullptr;
     if (FieldObject* existing = mapping_.find(fossil))
         return existing;
-    FieldObject* object = f_.createFossilFromEngineFossil(*fossil);
+    FieldObject* object = factory_.createFossilFromEngineFossil(*fossil);
     f_.addObject(*object);
     object->placeAtCellPosition(fossil->row, fossil->column);
     mapping_.enter(fossil, *object);
@@ -672,6 +673,10 @@ void CellStreaming::adoptChipObject(ChipObject& chipObject, const Chip& chip) {
     if (getObjectMapping(chip))
         throw kestrel::Error(AdoptMapped);
     mapping_.enter(&chip, chipObject);
+}
+
+FieldObject* FieldCellLookup::coverObject(const Cover& cover) const {
+    return streaming_.getObjectMapping(cover);
 }
 
 }  // namespace match3

@@ -6,13 +6,14 @@
 // (counted per border). Whoever changes a cell's contents queues the cells whose look depends
 // on it (InvalidationQueue); the field works the queue off at the start of every frame and
 // after every engine step. Owns the mapping of pieces to objects, the anchors and valves, the
-// queue, the cell lookup the chip factory takes and the record of the camera's loads; the
-// field's face (GameFieldCells.cpp) forwards to it.
+// queue, the factories of the pieces' objects, the cell lookup the chip factory takes and the
+// record of the camera's loads.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "match3/game/field/cell/FieldObjectFactory.h"
 #include "match3/game/field/cell/ObjectMapping.h"
 
 namespace kestrel {
@@ -53,7 +54,9 @@ public:
     CellStreaming(const CellStreaming&) = delete;
     CellStreaming& operator=(const CellStreaming&) = delete;
 
-    // Lookups (GameField's of the same names).
+    // Lookups: null for a piece (or cell) without an object, which every caller must expect, as
+    // pieces outside the loaded frame have none. Padlock covers have no object; the valve of a
+    // generator edge; the sprites of a portal end (none, or bottom then top).
     CellObject* getCellMapping(const EngineCell& cell) const;
     ChipObject* getObjectMapping(const Chip& chip) const;
     FieldObject* getObjectMapping(const Subchip& subchip) const;
@@ -67,7 +70,9 @@ public:
     // requests); the object it replaces, if any, is the handler's to release.
     void setObjectMapping(const Chip& chip, ChipObject& object);
     void setObjectMapping(const Cover& cover, CellLayerObject& object);
+    // The engine cell at the place when it is shown, else null.
     EngineCell* getVisibleCell(int32_t row, int32_t column) const;
+    bool isCellVisible(const EngineCell& cell) const { return getCellMapping(cell) != nullptr; }
 
     // Entity operations of the handlers and the wave spawner. A create returns the object
     // already mapped for the piece, else a new one, added to the field, placed and mapped; null
@@ -111,20 +116,26 @@ public:
     void adoptChipObject(ChipObject& chipObject, const Chip& chip);
     static constexpr const char* AdoptMapped = "cannot adopt chip object: a mapping already exists";
 
-    // The camera's loads (GameField::loadCell, unloadCell).
+    // Called by the camera for every position that enters or leaves the loaded frame, whether
+    // or not the engine has a cell there. Loading shows the engine's cell there (any cell,
+    // active or not) with everything in it and counts its four borders, whose plates show on
+    // their first count; then its four neighbours are queued. A position whose cell is shown
+    // already makes nothing in the cell but counts its borders again. A load that raises (a
+    // piece no factory knows) takes back what it made and counted. Unloading releases the
+    // borders' last counts, the cell's objects (they go at the next object pass, without an
+    // effect) and queues the 3x3 block.
     void loadCell(int32_t row, int32_t column);
     void unloadCell(int32_t row, int32_t column);
 
-    // Tile invalidation: a cell queued for its look; the 3x3 block around the cell (also
-    // GameField::updateCell); the plates around the border at once, then the cells at its two
+    // Tile invalidation: a cell queued for its look; the 3x3 block around the cell; the plates around the border at once, then the cells at its two
     // ends queued.
     void updateCellTile(int32_t row, int32_t column);
     void updateCell(const EngineCell& cell);
     void updateBorder(const EngineBorder& border);
     void updateBorderTile(int32_t row, int32_t column, const Side& side);
     void updateFossilArea(const Fossil* fossil);
-    // Every queued cell, in request order, recomputes its look once; the queue is emptied (also
-    // GameField::validateCells, which the frame step calls).
+    // Every queued cell, in request order, recomputes its look once; the queue is emptied (the
+    // frame step calls it).
     void validateCells();
     const InvalidationQueue& invalidatedCells() const { return *invalidated_; }
 
@@ -139,8 +150,10 @@ public:
     const ObjectMapping& mapping() const { return mapping_; }
     // The lookup of shown cells that the chip objects made for the field use.
     FieldCellLookup& cellLookup() { return *cellLookup_; }
-    // The camera's calls and the loaded frames it told (GameField::updateLoadedFrame), recorded
-    // once turned on (setRecording).
+    // The factories of the pieces' objects.
+    FieldObjectFactory& factory() { return factory_; }
+    // The camera's calls and the loaded frames it tells after every change, recorded once
+    // turned on (setRecording).
     CellLoadRecord& cellLoads() const { return *cellLoads_; }
 
     // Replaces the maps of loaded cells and engine pieces (and the field's plates) by empty
@@ -175,6 +188,7 @@ private:
     std::unique_ptr<InvalidationQueue> invalidated_;
     std::vector<int32_t> validating_;
     std::unique_ptr<FieldCellLookup> cellLookup_;
+    FieldObjectFactory factory_;
 };
 
 }  // namespace match3

@@ -7,16 +7,16 @@
 
 namespace match3 {
 
-class GameField;
+class CellStreaming;
 
 class FieldCellLookup final : public ChipObject::CellLookup {
 public:
-    explicit FieldCellLookup(const GameField& field) : field_(field) {}
+    explicit FieldCellLookup(const CellStreaming& streaming) : streaming_(streaming) {}
     FieldObject* coverObject(const Cover& cover) const override;
     PadlockObject* padlockObject(const EnginePadlock&) const override { return nullptr; }
 
 private:
-    const GameField& field_;
+    const CellStreaming& streaming_;
 };
 
 }  // namespace match3

@@ -110,7 +110,7 @@ void DestructionReports::chipDestroyed(Chip* chip, const ChipDestroyReason* reas
         throw kestrel::Error("a chip destruction reported without its chip");
     if (!reason)
         throw kestrel::Error("a chip destruction reported without its reason");
-    ChipObject* object = f_.getObjectMapping(*chip);
+    ChipObject* object = f_.cells().getObjectMapping(*chip);
     if (object) {
         const int32_t cause = f_.eventContext.current();
         const ChipKinds kinds = KindsOf(*chip);
@@ -150,9 +150,9 @@ void DestructionReports::chipDestroyed(Chip* chip, const ChipDestroyReason* reas
         } else if (cause == EventContext::MATCH) {
             choice.id = "ChipDestroyByMatch";
         } else if (cause == EventContext::CHIP_EVENT) {
-            if (f_.chipEvent() == &ChipEvent::DiamondCollected)
+            if (f_.chipEvents.event() == &ChipEvent::DiamondCollected)
                 choice.id = "DiamondCollectedDestroy";
-            else if (f_.chipEvent() == &ChipEvent::SingularityDecays)
+            else if (f_.chipEvents.event() == &ChipEvent::SingularityDecays)
                 choice.id = "ChipSingularityDestroy";
         } else if (cause == EventContext::MAGIC_BOX) {
             choice.id = "ChipEatenByMagicBox";
@@ -178,7 +178,7 @@ void DestructionReports::chipDestroyed(Chip* chip, const ChipDestroyReason* reas
 void DestructionReports::chipRecolored(Chip* chip, const EngineColor* color, bool raiseEvent) {
     if (!chip || !color)
         throw kestrel::Error("a recolouring reported without its chip or colour");
-    if (!f_.getObjectMapping(*chip))
+    if (!f_.cells().getObjectMapping(*chip))
         return;
     morphRecoloring = true;
     struct Clear {
@@ -202,7 +202,7 @@ void DestructionReports::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* ma
             made->dispose();
         throw kestrel::Error("a chip morph reported without both chips");
     }
-    ChipObject* old = f_.getObjectMapping(*oldChip);
+    ChipObject* old = f_.cells().getObjectMapping(*oldChip);
     // A chip outside the loaded area has no object, and its successor gets none either.
     if (!old) {
         if (made)
@@ -228,13 +228,13 @@ void DestructionReports::chipMorphs(Chip* oldChip, Chip* newChip, ChipObject* ma
     leaving->bringToFront();
 
     if (cause == EventContext::CHIP_EVENT) {
-        if (f_.chipEvent() == &ChipEvent::BombExplosion) {
-            const auto* bomb = dynamic_cast<const BombChip*>(f_.chipEventTarget());
+        if (f_.chipEvents.event() == &ChipEvent::BombExplosion) {
+            const auto* bomb = dynamic_cast<const BombChip*>(f_.chipEvents.target());
             if (bomb)
                 staying->runFX(bomb->type() == BombChip::TYPE_SUPER ? "BombBombSecondColorSpawn"
                                                                     : "BombMineSecondColorSpawn");
-        } else if (f_.chipEvent() == &ChipEvent::MineExplosion) {
-            const auto* mine = dynamic_cast<const MineChip*>(f_.chipEventTarget());
+        } else if (f_.chipEvents.event() == &ChipEvent::MineExplosion) {
+            const auto* mine = dynamic_cast<const MineChip*>(f_.chipEvents.target());
             if (mine && mine->supermine())
                 staying->runFX("MineMineSecondColorSpawn");
         }
@@ -273,7 +273,7 @@ void DestructionReports::chipSupercharged(Chip* chip, const ActivationEvent* rea
         f_.onChipActivated(chip, reason);
         return;
     }
-    ChipObject* object = f_.getObjectMapping(*chip);
+    ChipObject* object = f_.cells().getObjectMapping(*chip);
     if (!object)
         return;
     if (omni)
@@ -293,7 +293,7 @@ void DestructionReports::attachAltLightnings(ChipObject& object) {
 void DestructionReports::chipSuperchargeHitBegin(Chip* chip) {
     if (!chip)
         throw kestrel::Error("a supercharge hit reported without its chip");
-    ChipObject* object = f_.getObjectMapping(*chip);
+    ChipObject* object = f_.cells().getObjectMapping(*chip);
     if (!object)
         return;
     object->deactivate();
@@ -326,16 +326,16 @@ void DestructionReports::chipDecays(Chip* chip) {
     f_.cells().removeChipEntity(*chip);
     for (const EngineCell* cell : {chip->sourceCell, chip->targetCell})
         if (cell)
-            f_.updateCell(*cell);
+            f_.cells().updateCell(*cell);
 }
 
 void DestructionReports::applyHitBegins(Chip* chip) {
-    if (ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr)
+    if (ChipObject* object = chip ? f_.cells().getObjectMapping(*chip) : nullptr)
         object->onApplyHitBegin();
 }
 
 void DestructionReports::applyHitEnds(Chip* chip) {
-    if (ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr)
+    if (ChipObject* object = chip ? f_.cells().getObjectMapping(*chip) : nullptr)
         object->onApplyHitEnd();
 }
 

@@ -70,12 +70,12 @@ void TurnReports::showSwapSplash(FieldObject& from, FieldObject& to) {
 
 void TurnReports::chipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
                             const SwapEvent* event) {
-    CellObject* from = fromCell ? f_.getCellMapping(*fromCell) : nullptr;
-    CellObject* to = toCell ? f_.getCellMapping(*toCell) : nullptr;
+    CellObject* from = fromCell ? f_.cells().getCellMapping(*fromCell) : nullptr;
+    CellObject* to = toCell ? f_.cells().getCellMapping(*toCell) : nullptr;
     if (!from || !to)
         throw kestrel::Error(SwapInUnloadedArea);
-    ChipObject* fromObject = fromChip ? f_.getObjectMapping(*fromChip) : nullptr;
-    ChipObject* toObject = toChip ? f_.getObjectMapping(*toChip) : nullptr;
+    ChipObject* fromObject = fromChip ? f_.cells().getObjectMapping(*fromChip) : nullptr;
+    ChipObject* toObject = toChip ? f_.cells().getObjectMapping(*toChip) : nullptr;
     if (fromObject)
         fromObject->bringToFront();
     if (event == &SwapEvent::CharacterWalk) {
@@ -117,16 +117,16 @@ void TurnReports::chipsCombineBegin(Chip* fromChip, Chip* toChip, const Combo* c
             f_.raise("make_combo").add("first", second).add("second", first).submit();
     }
     if (combo == &Combo::MineMine)
-        if (ChipObject* object = f_.getObjectMapping(*fromChip))
+        if (ChipObject* object = f_.cells().getObjectMapping(*fromChip))
             object->runFX("MineMineCombine");
 }
 
 void TurnReports::chipsCombineFuse(bool target, Chip* primaryChip, Chip* secondaryChip,
                                    EngineCell* fromCell, EngineCell* toCell, bool needSwap) {
-    CellObject* from = fromCell ? f_.getCellMapping(*fromCell) : nullptr;
-    CellObject* to = toCell ? f_.getCellMapping(*toCell) : nullptr;
-    ChipObject* primary = primaryChip ? f_.getObjectMapping(*primaryChip) : nullptr;
-    ChipObject* secondary = secondaryChip ? f_.getObjectMapping(*secondaryChip) : nullptr;
+    CellObject* from = fromCell ? f_.cells().getCellMapping(*fromCell) : nullptr;
+    CellObject* to = toCell ? f_.cells().getCellMapping(*toCell) : nullptr;
+    ChipObject* primary = primaryChip ? f_.cells().getObjectMapping(*primaryChip) : nullptr;
+    ChipObject* secondary = secondaryChip ? f_.cells().getObjectMapping(*secondaryChip) : nullptr;
     const bool alternate = primaryChip && secondaryChip && primaryChip->isAlternateBonus() &&
                            secondaryChip->isAlternateBonus();
     if (!target && from && to)
@@ -175,7 +175,7 @@ void TurnReports::portalEffect(int32_t row, int32_t column, const Side* side, co
     const PortalNode* node = f_.requireEngine().field().portals().findPortal(row, column, *side);
     if (!node)
         return;
-    if (const ObjectMapping::PortalSprites* sprites = f_.getObjectMapping(*node))
+    if (const ObjectMapping::PortalSprites* sprites = f_.cells().getObjectMapping(*node))
         for (SpriteFieldObject* sprite : *sprites)
             sprite->runFXWithNumber(id, seconds);
 }
@@ -183,11 +183,11 @@ void TurnReports::portalEffect(int32_t row, int32_t column, const Side* side, co
 void TurnReports::chipFalls(Chip* chip, CellEdge* edge) {
     if (!chip || !edge)
         throw kestrel::Error("a fall reported without its chip or edge");
-    const bool sourceShown = edge->source && f_.getCellMapping(*edge->source);
-    const bool targetShown = edge->target && f_.getCellMapping(*edge->target);
+    const bool sourceShown = edge->source && f_.cells().getCellMapping(*edge->source);
+    const bool targetShown = edge->target && f_.cells().getCellMapping(*edge->target);
     if (!sourceShown && !targetShown)
         return;
-    ChipObject* object = f_.getObjectMapping(*chip);
+    ChipObject* object = f_.cells().getObjectMapping(*chip);
     if (!object)
         object = f_.cells().appearChip(chip->currentCell, *chip);
     if (edge->portal != CellEdge::PORTAL_NONE) {
@@ -214,7 +214,7 @@ void TurnReports::chipFalls(Chip* chip, CellEdge* edge) {
 void TurnReports::chipGeneratedOnEdge(Chip* chip, CellEdge* edge) {
     if (!chip || !edge)
         throw kestrel::Error("a generation reported without its chip or edge");
-    if (edge->target && f_.getCellMapping(*edge->target)) {
+    if (edge->target && f_.cells().getCellMapping(*edge->target)) {
         f_.cells().appearChip(edge->target, *chip);
         chipFalls(chip, edge);
     }
@@ -226,7 +226,7 @@ void TurnReports::chipFallEnds(Chip* chip) {
     if (!chip)
         throw kestrel::Error("a landing reported without its chip");
     EngineCell* cell = chip->currentCell;
-    if (cell && f_.getCellMapping(*cell))
+    if (cell && f_.cells().getCellMapping(*cell))
         return;
     // Landed outside the loaded area: the chip and the covers that ride on it go at once.
     if (ChipObject* object = f_.cells().removeChipEntity(*chip))
@@ -242,7 +242,7 @@ void TurnReports::chipFallEnds(Chip* chip) {
 void TurnReports::chipMoved(Chip* chip, EngineCell* targetCell) {
     if (!chip || !targetCell)
         return;
-    if (ChipObject* object = f_.getObjectMapping(*chip))
+    if (ChipObject* object = f_.cells().getObjectMapping(*chip))
         object->updateTile(targetCell->row, targetCell->column);
 }
 
@@ -251,11 +251,11 @@ void TurnReports::subchipFalls(Subchip* subchip, SubchipEdge* edge) {
         throw kestrel::Error("a subchip fall reported without its subchip or both ends");
     const EngineCell* source = edge->source->fieldCell;
     const EngineCell* target = edge->target->fieldCell;
-    const bool sourceShown = source && f_.getCellMapping(*source);
-    const bool targetShown = target && f_.getCellMapping(*target);
+    const bool sourceShown = source && f_.cells().getCellMapping(*source);
+    const bool targetShown = target && f_.cells().getCellMapping(*target);
     if (!sourceShown && !targetShown)
         return;
-    FieldObject* object = f_.getObjectMapping(*subchip);
+    FieldObject* object = f_.cells().getObjectMapping(*subchip);
     if (!object)
         throw kestrel::Error(FallingInvisibleSubchip);
     if (edge->portal) {
@@ -312,14 +312,14 @@ void TurnReports::spawnBonus(BonusElement* bonus) {
         Chip* chip = member->chip;
         if (!chip || !member->cell)
             continue;
-        ChipObject* object = f_.getObjectMapping(*chip);
+        ChipObject* object = f_.cells().getObjectMapping(*chip);
         if (object && chip->isDecaying() && spawnCell) {
             // The chip flies into the new bonus.
             object->movement.finish();
             object->setDeadFX(object->runFXWithPos(
                 "ChipConsumeWithBonus", spawnCell->column * cellSize, spawnCell->row * cellSize));
         }
-        CellObject* anchor = f_.getCellMapping(*member->cell);
+        CellObject* anchor = f_.cells().getCellMapping(*member->cell);
         if (anchor && f_.resources.bonusCell)
             f_.createEffect(f_.resources.bonusCell, SortLayer::OverTile)->attachToObject(*anchor);
     }
@@ -329,11 +329,11 @@ void TurnReports::spawnBonus(BonusElement* bonus) {
 
 void TurnReports::characterEats(CharacterChip& character, FoodChip& food, int32_t consumeTime) {
     const double t = f_.clock().getTimestampDelta(consumeTime);
-    ChipObject* eater = f_.getObjectMapping(static_cast<const Chip&>(character));
+    ChipObject* eater = f_.cells().getObjectMapping(static_cast<const Chip&>(character));
     if (eater)
         eater->runFXWithNumber("CharacterEats", t);
     auto* eaten =
-        dynamic_cast<FoodChipObject*>(f_.getObjectMapping(static_cast<const Chip&>(food)));
+        dynamic_cast<FoodChipObject*>(f_.cells().getObjectMapping(static_cast<const Chip&>(food)));
     if (!eaten)
         return;
     eaten->eaten = true;
@@ -348,7 +348,7 @@ void TurnReports::characterEats(CharacterChip& character, FoodChip& food, int32_
 
 void TurnReports::foodLevelDestroyed(FoodChip* food) {
     auto* object =
-        food ? dynamic_cast<FoodChipObject*>(f_.getObjectMapping(static_cast<const Chip&>(*food)))
+        food ? dynamic_cast<FoodChipObject*>(f_.cells().getObjectMapping(static_cast<const Chip&>(*food)))
              : nullptr;
     if (object)
         object->animateLevelDestroyed(*food);

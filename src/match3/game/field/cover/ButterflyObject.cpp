@@ -9,6 +9,7 @@
 #include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cover/CoverButterflyConnetctorView.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/TileViewButterfly.h"
@@ -271,7 +272,7 @@ void ButterflyObject::shakeButterflies() {
                 dynamic_cast<const CoverButterfly*>(next->covers.find(CoverLayer::Butterfly));
             if (cover == nullptr || cover->butterflyType != own->butterflyType)
                 continue;
-            auto* object = dynamic_cast<ButterflyObject*>(owner->getObjectMapping(*cover));
+            auto* object = dynamic_cast<ButterflyObject*>(owner->cells().getObjectMapping(*cover));
             if (object == nullptr)
                 continue;
             bool queued = false;

@@ -5,6 +5,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/engine/field/cover/CoverButterfly.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -37,8 +38,8 @@ CoverButterflyConnetctorView* CoverButterflyConnetctorView::Make(int32_t viewTyp
 
 bool CoverButterflyConnetctorView::Connects(GameField& field, int32_t row, int32_t column,
                                             int32_t neighbourRow, int32_t neighbourColumn) {
-    const EngineCell* own = field.getVisibleCell(row, column);
-    const EngineCell* next = field.getVisibleCell(neighbourRow, neighbourColumn);
+    const EngineCell* own = field.cells().getVisibleCell(row, column);
+    const EngineCell* next = field.cells().getVisibleCell(neighbourRow, neighbourColumn);
     if (own == nullptr || next == nullptr)
         return false;
     const CoverButterfly* mine = ButterflyAt(*own);

@@ -172,7 +172,7 @@ void CoverReports::coverBoundLevelDestroyed(CoverBound* cover) {
     BoundLevel level{};
     if (!BoundLevelOf(cover->type, level))
         throw kestrel::Error("unknown cover bound");
-    CellLayerObject* object = f_.getObjectMapping(*cover);
+    CellLayerObject* object = f_.cells().getObjectMapping(*cover);
     if (!object)
         return;
     if (level.on == LevelOn::BlockerView) {
@@ -187,7 +187,7 @@ void CoverReports::coverBoundLevelDestroyed(CoverBound* cover) {
 void CoverReports::butterflyLevelDestroyed(CoverButterfly* cover) {
     if (!cover)
         throw kestrel::Error("a butterfly level loss reported without its cover");
-    if (auto* object = dynamic_cast<ButterflyObject*>(f_.getObjectMapping(*cover)))
+    if (auto* object = dynamic_cast<ButterflyObject*>(f_.cells().getObjectMapping(*cover)))
         object->levelDestroy(*cover);
 }
 
@@ -195,9 +195,9 @@ void CoverReports::coverDestroyed(Cover* cover) {
     if (!cover)
         throw kestrel::Error("a cover destruction reported without its cover");
     if (const EngineCell* cell = cover->cell)
-        f_.updateCell(*cell);
+        f_.cells().updateCell(*cell);
     fillCoverQuestProperties(f_.raise("cover_destroy"), *cover).submit();
-    CellLayerObject* object = f_.getObjectMapping(*cover);
+    CellLayerObject* object = f_.cells().getObjectMapping(*cover);
     if (!object)
         return;
     if (auto* bound = dynamic_cast<CoverBound*>(cover)) {
@@ -336,7 +336,7 @@ void CoverReports::coverDestroyed(Cover* cover) {
 void CoverReports::coverLevelDestroyed(Cover* cover) {
     if (!cover)
         throw kestrel::Error("a cover level loss reported without its cover");
-    CellLayerObject* object = f_.getObjectMapping(*cover);
+    CellLayerObject* object = f_.cells().getObjectMapping(*cover);
     if (auto* bush = dynamic_cast<BushObject*>(object))
         bush->runDestroyLayer();
     else if (auto* stone = dynamic_cast<ColoredStoneObject*>(object))
@@ -346,22 +346,22 @@ void CoverReports::coverLevelDestroyed(Cover* cover) {
 void CoverReports::cageLevelDestroyed(CoverCagePiece* cage) {
     if (!cage)
         throw kestrel::Error("a cage level loss reported without its cage");
-    if (auto* object = dynamic_cast<CagePieceObject*>(f_.getObjectMapping(*cage)))
+    if (auto* object = dynamic_cast<CagePieceObject*>(f_.cells().getObjectMapping(*cage)))
         object->destroyLevel();
 }
 
 void CoverReports::chestHit(CoverChest* chest) {
     if (!chest)
         throw kestrel::Error("a chest hit reported without its chest");
-    if (CellLayerObject* object = f_.getObjectMapping(*chest))
+    if (CellLayerObject* object = f_.cells().getObjectMapping(*chest))
         object->runFX("CoverChestOpen");
 }
 
 void CoverReports::bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
     if (!bank || !chest)
         throw kestrel::Error("a coin for a bank reported without its bank or chest");
-    CellLayerObject* bankObject = f_.getObjectMapping(*bank);
-    CellLayerObject* chestObject = f_.getObjectMapping(*chest);
+    CellLayerObject* bankObject = f_.cells().getObjectMapping(*bank);
+    CellLayerObject* chestObject = f_.cells().getObjectMapping(*chest);
     if (!bankObject)
         return;
     const double seconds = f_.clock().getTimestampDelta(consumeTime);
@@ -376,28 +376,28 @@ void CoverReports::bankEats(CoverBank* bank, CoverChest* chest, int32_t consumeT
 void CoverReports::bankLevelDecreases(CoverBank* bank) {
     if (!bank)
         throw kestrel::Error("a bank level loss reported without its bank");
-    if (auto* object = dynamic_cast<BankObject*>(f_.getObjectMapping(*bank)))
+    if (auto* object = dynamic_cast<BankObject*>(f_.cells().getObjectMapping(*bank)))
         object->hit();
 }
 
 void CoverReports::magicBoxHitCounted(CoverMagicBox* box) {
     if (!box)
         throw kestrel::Error("a magic box hit reported without its box");
-    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.getObjectMapping(*box)))
+    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.cells().getObjectMapping(*box)))
         object->increaseHitCount(*box);
 }
 
 void CoverReports::magicBoxVolleyEnded(CoverMagicBox* box) {
     if (!box)
         throw kestrel::Error("a magic box volley reported without its box");
-    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.getObjectMapping(*box)))
+    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.cells().getObjectMapping(*box)))
         object->resetHitCount(*box);
 }
 
 void CoverReports::magicBoxActiveChanged(CoverMagicBox* box, bool active) {
     if (!box)
         throw kestrel::Error("a magic box activity change reported without its box");
-    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.getObjectMapping(*box)))
+    if (auto* object = dynamic_cast<MagicBoxObject*>(f_.cells().getObjectMapping(*box)))
         object->updateActive(*box, active);
 }
 
@@ -408,13 +408,13 @@ void CoverReports::coverDecays(Cover* cover) {
         if (!object->deadFX())
             object->allowRemove();
     if (const EngineCell* cell = cover->cell)
-        f_.updateCell(*cell);
+        f_.cells().updateCell(*cell);
 }
 
 void CoverReports::plateLevelDestroyed(Plate* plate) {
     if (!plate)
         throw kestrel::Error("a plate level loss reported without its plate");
-    auto* triple = dynamic_cast<TripleBlockerObject*>(f_.getObjectMapping(*plate));
+    auto* triple = dynamic_cast<TripleBlockerObject*>(f_.cells().getObjectMapping(*plate));
     const auto* blocker = dynamic_cast<const TripleBlocker*>(plate);
     if (!triple || !blocker)
         return;
@@ -442,7 +442,7 @@ void CoverReports::plateDestroyed(Plate* plate) {
         throw kestrel::Error("a plate destruction reported without its plate");
     if (const EngineBorder* border = plate->border)
         f_.cells().updateBorder(*border);
-    if (PlateObject* object = f_.getObjectMapping(*plate))
+    if (PlateObject* object = f_.cells().getObjectMapping(*plate))
         PlateDeath(*object, *plate);
     fillBorderQuestProperties(f_.raise("plate_destroy"), *plate).submit();
 }
@@ -459,7 +459,7 @@ void CoverReports::plateRemoved(Plate* plate) {
 void CoverReports::tileLevelDestroyed(EngineCell* cell, Tile* tile) {
     if (!cell || !tile)
         throw kestrel::Error("a tile level loss reported without its cell or tile");
-    CellLayerObject* object = f_.getObjectMapping(*tile);
+    CellLayerObject* object = f_.cells().getObjectMapping(*tile);
     if (!object)
         return;
     if (dynamic_cast<TileEngineIce*>(tile))
@@ -474,7 +474,7 @@ void CoverReports::tileDestroyed(Tile* tile) {
     if (!tile)
         throw kestrel::Error("a tile destruction reported without its tile");
     if (const EngineCell* cell = tile->cell())
-        f_.updateCell(*cell);
+        f_.cells().updateCell(*cell);
     if (CellLayerObject* object = f_.cells().removeTileEntity(*tile)) {
         const char* death = "TileDestroy";
         if (dynamic_cast<TileEngineGold*>(tile))
@@ -493,7 +493,7 @@ void CoverReports::tileDestroyed(Tile* tile) {
 void CoverReports::roadTileRepaired(RoadTile* road) {
     if (!road)
         throw kestrel::Error("a road repair reported without its road tile");
-    if (CellLayerObject* object = f_.getObjectMapping(*road))
+    if (CellLayerObject* object = f_.cells().getObjectMapping(*road))
         if (auto* view = dynamic_cast<TileViewRoad*>(object->view()))
             view->setBuilt(true);
 }
@@ -501,11 +501,11 @@ void CoverReports::roadTileRepaired(RoadTile* road) {
 void CoverReports::roadTileRepairStarted(RoadTile* road, TileEngineGold* gold) {
     if (!road || !gold)
         throw kestrel::Error("a road repair reported without its road or golden tile");
-    CellLayerObject* object = f_.getObjectMapping(*road);
+    CellLayerObject* object = f_.cells().getObjectMapping(*road);
     if (!object)
         return;
     object->runFX("RoadRepair");
-    CellLayerObject* golden = f_.getObjectMapping(*gold);
+    CellLayerObject* golden = f_.cells().getObjectMapping(*gold);
     if (!golden)
         return;
     EffectObject* projectile =
@@ -519,7 +519,7 @@ void CoverReports::roadTileRepairStarted(RoadTile* road, TileEngineGold* gold) {
 void CoverReports::jewelLevelDestroyed(CoverJewelBoxPiece* piece) {
     if (!piece)
         throw kestrel::Error("a jewel loss reported without its jewel box");
-    if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f_.getObjectMapping(*piece))) {
+    if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f_.cells().getObjectMapping(*piece))) {
         box->destroyJewel();
         f_.raise("jewel_collected").submit();
     }
@@ -528,7 +528,7 @@ void CoverReports::jewelLevelDestroyed(CoverJewelBoxPiece* piece) {
 void CoverReports::boomberryLevelDestroyed(CoverBoomberryPiece* piece) {
     if (!piece)
         throw kestrel::Error("a berry activation reported without its boomberry block");
-    if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.getObjectMapping(*piece))) {
+    if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.cells().getObjectMapping(*piece))) {
         block->activateNext();
         f_.raise("boomberry_collected").submit();
     }
@@ -536,34 +536,34 @@ void CoverReports::boomberryLevelDestroyed(CoverBoomberryPiece* piece) {
 
 void CoverReports::boomberryLastBerryActivated(CoverBoomberryPiece* piece) {
     if (piece)
-        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.getObjectMapping(*piece)))
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.cells().getObjectMapping(*piece)))
             block->charge();
 }
 
 void CoverReports::boomberryBeginsExploding(CoverBoomberryPiece* piece) {
     if (piece)
-        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.getObjectMapping(*piece)))
+        if (auto* block = dynamic_cast<BoomberryPieceObject*>(f_.cells().getObjectMapping(*piece)))
             block->explode();
 }
 
 void CoverReports::bloopletLevelDestroyed(CoverBloopletPiece* piece) {
     if (!piece)
         throw kestrel::Error("a blooplet loss reported without its box");
-    if (auto* box = dynamic_cast<BloopletPieceObject*>(f_.getObjectMapping(*piece)))
+    if (auto* box = dynamic_cast<BloopletPieceObject*>(f_.cells().getObjectMapping(*piece)))
         box->destroyLevel();
 }
 
 void CoverReports::bloopletGrows(CoverBloopletPiece* piece) {
     if (!piece)
         throw kestrel::Error("a blooplet growth reported without its box");
-    if (auto* box = dynamic_cast<BloopletPieceObject*>(f_.getObjectMapping(*piece)))
+    if (auto* box = dynamic_cast<BloopletPieceObject*>(f_.cells().getObjectMapping(*piece)))
         box->grow();
 }
 
 void CoverReports::ducksLevelDestroyed(CoverDucksPiece* piece) {
     if (!piece)
         throw kestrel::Error("a duck loss reported without its ducks block");
-    if (auto* ducks = dynamic_cast<DucksPieceObject*>(f_.getObjectMapping(*piece))) {
+    if (auto* ducks = dynamic_cast<DucksPieceObject*>(f_.cells().getObjectMapping(*piece))) {
         ducks->destroyDuck();
         f_.raise("duck_collected").submit();
     }
@@ -572,7 +572,7 @@ void CoverReports::ducksLevelDestroyed(CoverDucksPiece* piece) {
 void CoverReports::iceCreamDoorDestroyed(CoverIceCreamPiece* piece) {
     if (!piece)
         throw kestrel::Error("an ice cream door reported without its ice cream");
-    if (auto* cream = dynamic_cast<IceCreamPieceObject*>(f_.getObjectMapping(*piece)))
+    if (auto* cream = dynamic_cast<IceCreamPieceObject*>(f_.cells().getObjectMapping(*piece)))
         cream->destroyDoor();
 }
 
@@ -581,21 +581,21 @@ void CoverReports::iceCreamBallDestroyed(CoverIceCreamPiece* piece) {
         throw kestrel::Error("an ice cream ball reported without its ice cream");
     CoverIceCreamPiece* main = piece->getPrimaryPiece(f_.requireEngine().field());
     if (auto* cream =
-            main ? dynamic_cast<IceCreamPieceObject*>(f_.getObjectMapping(*main)) : nullptr)
+            main ? dynamic_cast<IceCreamPieceObject*>(f_.cells().getObjectMapping(*main)) : nullptr)
         cream->destroyBall(piece->offsetRow(), piece->offsetColumn());
 }
 
 void CoverReports::bookshelfDoorDestroyed(CoverBookshelfPiece* piece) {
     if (!piece)
         throw kestrel::Error("a bookshelf door reported without its bookshelf");
-    if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f_.getObjectMapping(*piece)))
+    if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f_.cells().getObjectMapping(*piece)))
         shelf->destroyDoor();
 }
 
 void CoverReports::bookshelfLevelDestroyed(CoverBookshelfPiece* piece) {
     if (!piece)
         throw kestrel::Error("a book loss reported without its bookshelf");
-    if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f_.getObjectMapping(*piece))) {
+    if (auto* shelf = dynamic_cast<BookshelfPieceObject*>(f_.cells().getObjectMapping(*piece))) {
         shelf->destroyBook();
         f_.raise("book_collected").submit();
     }
@@ -604,25 +604,25 @@ void CoverReports::bookshelfLevelDestroyed(CoverBookshelfPiece* piece) {
 void CoverReports::jewelBoxRecolored(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
     if (!piece)
         throw kestrel::Error("a jewel box recolour reported without its jewel box");
-    if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f_.getObjectMapping(*piece)))
+    if (auto* box = dynamic_cast<CoverJewelBoxObjectBase*>(f_.cells().getObjectMapping(*piece)))
         box->recolor(newColor ? newColor->visualColor : nullptr);
 }
 
 void CoverReports::drillActivates(CoverDrillCore* core) {
-    if (auto* drill = core ? dynamic_cast<DrillObject*>(f_.getObjectMapping(*core)) : nullptr)
+    if (auto* drill = core ? dynamic_cast<DrillObject*>(f_.cells().getObjectMapping(*core)) : nullptr)
         drill->activate();
     f_.raise("drill_collected").submit();
 }
 
 void CoverReports::drillRegistrationChanged(CoverDrillCore* core, bool registered) {
-    if (auto* drill = core ? dynamic_cast<DrillObject*>(f_.getObjectMapping(*core)) : nullptr)
+    if (auto* drill = core ? dynamic_cast<DrillObject*>(f_.cells().getObjectMapping(*core)) : nullptr)
         drill->updateRegistration(registered);
 }
 
 void CoverReports::gardenFlowerCollected(CoverGarden* garden) {
     if (!garden)
         throw kestrel::Error("a garden flower reported without its garden");
-    if (auto* tiled = dynamic_cast<TiledObject*>(f_.getObjectMapping(*garden))) {
+    if (auto* tiled = dynamic_cast<TiledObject*>(f_.cells().getObjectMapping(*garden))) {
         tiled->runFX(tiled->pickedUp ? "CoverGardenFlowerCollected" : "CoverGardenFlowerDestroyed");
         tiled->update_level(0);
     }
@@ -630,7 +630,7 @@ void CoverReports::gardenFlowerCollected(CoverGarden* garden) {
 }
 
 void CoverReports::gardenShakes(CoverGarden* garden) {
-    if (CellLayerObject* object = garden ? f_.getObjectMapping(*garden) : nullptr)
+    if (CellLayerObject* object = garden ? f_.cells().getObjectMapping(*garden) : nullptr)
         object->runFX("CoverGardenShake");
 }
 
@@ -662,7 +662,7 @@ void CoverReports::gardensCollected(const std::vector<CoverGarden*>& gardens) {
     const EngineConstants& k = f_.requireEngine().constants();
     int32_t delay = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {
-        if (CellLayerObject* object = f_.getObjectMapping(*sorted[i]))
+        if (CellLayerObject* object = f_.cells().getObjectMapping(*sorted[i]))
             object->setDeadFX(
                 object->runFXWithNumber("CoverGardenDestroy", delay / FieldClock::TicksPerSecond));
         delay += k.GardenDestroySeq.getSample(static_cast<int32_t>(i) + 1);

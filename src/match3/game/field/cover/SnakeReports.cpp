@@ -59,7 +59,7 @@ bool SnakeReports::has_piece_in_direction(const Snake& snake, const CoverSnakePi
 }
 
 void SnakeReports::create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int32_t columnStep) {
-    CellLayerObject* object = f_.getObjectMapping(piece);
+    CellLayerObject* object = f_.cells().getObjectMapping(piece);
     if (!object)
         return;
     EffectObject* marker = f_.createEffect(f_.resources.snake_hit);
@@ -70,7 +70,7 @@ void SnakeReports::create_snake_hit(CoverSnakePiece& piece, int32_t rowStep, int
 void SnakeReports::magnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
     if (!magnet || !magnet->cell || !hitSource || !hitSource->origin)
         return;
-    FieldObject* object = f_.getObjectMapping(static_cast<const Cover&>(*magnet));
+    FieldObject* object = f_.cells().getObjectMapping(static_cast<const Cover&>(*magnet));
     if (!object)
         return;
     int32_t rowStep = 0;
@@ -95,7 +95,7 @@ void SnakeReports::snakeActivated(Snake*) {
 void SnakeReports::snakeLightsUp(CoverSnakePiece* piece, Snake*) {
     if (!piece)
         throw kestrel::Error("a snake's light-up reported without its piece");
-    auto* object = dynamic_cast<SnakePieceObject*>(f_.getObjectMapping(*piece));
+    auto* object = dynamic_cast<SnakePieceObject*>(f_.cells().getObjectMapping(*piece));
     if (!object)
         return;
     EffectObject* newest = object->onLightUp(piece->stripes);
@@ -153,7 +153,7 @@ void SnakeReports::snakeHit(CoverSnakePiece*, Snake* snake, HitSource* hitSource
         return;
     const double strength = 6.0 / static_cast<double>(snake->pieces.size());
     for (CoverSnakePiece* each : snake->pieces) {
-        CellLayerObject* object = each && each->cell ? f_.getObjectMapping(*each) : nullptr;
+        CellLayerObject* object = each && each->cell ? f_.cells().getObjectMapping(*each) : nullptr;
         if (!object)
             continue;
         object->runFXWithTwoPos(Horizontal(*each) ? "SnakeShakesHorizontal" : "SnakeShakesVertical",
@@ -169,7 +169,7 @@ void SnakeReports::snakeExplodes(CoverSnakePiece* piece, Snake* snake) {
     double cx = 0;
     double cy = 0;
     const bool placed = SnakeCentre(*snake, cellSize, cx, cy);
-    auto* object = dynamic_cast<SnakePieceObject*>(f_.getObjectMapping(*piece));
+    auto* object = dynamic_cast<SnakePieceObject*>(f_.cells().getObjectMapping(*piece));
     if (object && placed && piece->cell)
         object->runFXWithTwoPos(
             Horizontal(*piece) ? "SnakeExplodesHorizontal" : "SnakeExplodesVertical",
@@ -184,7 +184,7 @@ void SnakeReports::snakeExplodes(CoverSnakePiece* piece, Snake* snake) {
 void SnakeReports::aquariumHitBegin(CoverBound* cover) {
     if (!cover)
         throw kestrel::Error("an aquarium hit reported without its aquarium");
-    if (auto* aquarium = dynamic_cast<AquariumObject*>(f_.getObjectMapping(*cover)))
+    if (auto* aquarium = dynamic_cast<AquariumObject*>(f_.cells().getObjectMapping(*cover)))
         aquarium->onHit();
     f_.raise("aquarium_collected").submit();
 }
@@ -193,7 +193,7 @@ void SnakeReports::aquariumHitBegin(CoverBound* cover) {
 void SnakeReports::aquariumHitEnd(CoverBound* cover) {
     if (!cover)
         throw kestrel::Error("an aquarium hit reported without its aquarium");
-    auto* aquarium = dynamic_cast<AquariumObject*>(f_.getObjectMapping(*cover));
+    auto* aquarium = dynamic_cast<AquariumObject*>(f_.cells().getObjectMapping(*cover));
     if (aquarium && aquarium->shouldShowFish && !aquarium->infinite() &&
         !cover->isInfiniteAquarium())
         aquarium->showFishFlyOut();
@@ -256,15 +256,15 @@ void SnakeReports::dogEatsSausageChain(CoverDog* dog, const std::vector<CoverSau
         CoverSausage& link = *chain[k];
         EngineCell& from = *link.cell;
         EngineCell& to = k == 0 ? *dog->cell : *chain[k - 1]->cell;
-        const bool toShown = f_.isCellVisible(to);
+        const bool toShown = f_.cells().isCellVisible(to);
         DogSausageObject* object = sausageObject(link);
         if (!object && toShown) {
             object = dynamic_cast<DogSausageObject*>(f_.cells().addCoverLoadRequest(from, link));
             if (object)
                 object->beginSlicing(to.row, to.column, Side::Opposite(*link.side));
         }
-        if (object && f_.isCellVisible(from) && from.currentChip)
-            if (ChipObject* chip = f_.getObjectMapping(*from.currentChip))
+        if (object && f_.cells().isCellVisible(from) && from.currentChip)
+            if (ChipObject* chip = f_.cells().getObjectMapping(*from.currentChip))
                 chip->removeCover(*object);
         if (object && toShown)
             applyCoverOntoCell(to, *object);
@@ -292,7 +292,7 @@ void SnakeReports::dogEatsSausageChain(CoverDog* dog, const std::vector<CoverSau
     }
     if (!chain.empty())
         f_.cells().mapping().remove(static_cast<const Cover*>(chain.back()));
-    if (eaten && f_.isCellVisible(*dog->cell)) {
+    if (eaten && f_.cells().isCellVisible(*dog->cell)) {
         if (chain.size() > 1) {
             if (DogSausageObject* next = sausageObject(*chain.front()))
                 next->setEndState(DogSausageObject::FrontEnd, DogSausageObject::EndConnector);
@@ -305,17 +305,17 @@ void SnakeReports::dogEatsSausageChain(CoverDog* dog, const std::vector<CoverSau
     if (first && !chain.empty())
         applyCoverOntoCell(*chain.back()->cell, *first);
     if (auto* object =
-            dynamic_cast<DogObject*>(f_.getObjectMapping(static_cast<const Cover&>(*dog))))
+            dynamic_cast<DogObject*>(f_.cells().getObjectMapping(static_cast<const Cover&>(*dog))))
         object->openMouth(isFirst);
 }
 
 DogSausageObject* SnakeReports::sausageObject(const CoverSausage& link) const {
-    return dynamic_cast<DogSausageObject*>(f_.getObjectMapping(static_cast<const Cover&>(link)));
+    return dynamic_cast<DogSausageObject*>(f_.cells().getObjectMapping(static_cast<const Cover&>(link)));
 }
 
 void SnakeReports::applyCoverOntoCell(EngineCell& cell, CellLayerObject& object) {
     if (cell.currentChip)
-        if (ChipObject* chip = f_.getObjectMapping(*cell.currentChip))
+        if (ChipObject* chip = f_.cells().getObjectMapping(*cell.currentChip))
             chip->applyCover(object);
 }
 
@@ -330,27 +330,27 @@ void SnakeReports::createSausageHit(const CoverSausage& link, int32_t rowStep, i
 
 void SnakeReports::magnetMoves(CoverMagnet* magnet, EngineCell* oldCell, EngineCell* targetCell,
                                const Side* newSide, CoverTrack* track) {
-    CellObject* from = oldCell ? f_.getCellMapping(*oldCell) : nullptr;
-    CellObject* to = targetCell ? f_.getCellMapping(*targetCell) : nullptr;
+    CellObject* from = oldCell ? f_.cells().getCellMapping(*oldCell) : nullptr;
+    CellObject* to = targetCell ? f_.cells().getCellMapping(*targetCell) : nullptr;
     if (!from || !to || !newSide)
         return;
     if (auto* object = magnet ? dynamic_cast<MagnetObject*>(
-                                    f_.getObjectMapping(static_cast<const Cover&>(*magnet)))
+                                    f_.cells().getObjectMapping(static_cast<const Cover&>(*magnet)))
                               : nullptr)
         object->move(*from, *to, *newSide);
     if (auto* object = track ? dynamic_cast<TrackObject*>(
-                                   f_.getObjectMapping(static_cast<const Cover&>(*track)))
+                                   f_.cells().getObjectMapping(static_cast<const Cover&>(*track)))
                              : nullptr)
         object->consumed(*from, *to, *newSide);
 }
 
 void SnakeReports::magnetsCollect(CoverMagnet* magnet1, CoverMagnet* magnet2) {
-    CellObject* cell1 = magnet1 && magnet1->cell ? f_.getCellMapping(*magnet1->cell) : nullptr;
-    CellObject* cell2 = magnet2 && magnet2->cell ? f_.getCellMapping(*magnet2->cell) : nullptr;
+    CellObject* cell1 = magnet1 && magnet1->cell ? f_.cells().getCellMapping(*magnet1->cell) : nullptr;
+    CellObject* cell2 = magnet2 && magnet2->cell ? f_.cells().getCellMapping(*magnet2->cell) : nullptr;
     if (!cell1 || !cell2)
         return;
     const auto magnetObject = [this](CoverMagnet* magnet) {
-        return dynamic_cast<MagnetObject*>(f_.getObjectMapping(static_cast<const Cover&>(*magnet)));
+        return dynamic_cast<MagnetObject*>(f_.cells().getObjectMapping(static_cast<const Cover&>(*magnet)));
     };
     if (MagnetObject* object = magnetObject(magnet1))
         object->collect(*cell1, *cell2);
@@ -359,12 +359,12 @@ void SnakeReports::magnetsCollect(CoverMagnet* magnet1, CoverMagnet* magnet2) {
 }
 
 void SnakeReports::magnetBumps(CoverMagnet* magnet, EngineCell* targetCell) {
-    CellObject* from = magnet && magnet->cell ? f_.getCellMapping(*magnet->cell) : nullptr;
-    CellObject* to = targetCell ? f_.getCellMapping(*targetCell) : nullptr;
+    CellObject* from = magnet && magnet->cell ? f_.cells().getCellMapping(*magnet->cell) : nullptr;
+    CellObject* to = targetCell ? f_.cells().getCellMapping(*targetCell) : nullptr;
     if (!from || !to)
         return;
     if (auto* object =
-            dynamic_cast<MagnetObject*>(f_.getObjectMapping(static_cast<const Cover&>(*magnet))))
+            dynamic_cast<MagnetObject*>(f_.cells().getObjectMapping(static_cast<const Cover&>(*magnet))))
         object->bump(*from, *to);
 }
 

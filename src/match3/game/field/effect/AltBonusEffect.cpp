@@ -10,6 +10,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/ExplosionReports.h"
 #include "match3/game/field/trigger/BlastPattern.h"
@@ -20,7 +21,7 @@ namespace match3 {
 namespace {
 
 CellObject* CellOf(GameField& field, const Chip& chip) {
-    return chip.currentCell ? field.getCellMapping(*chip.currentCell) : nullptr;
+    return chip.currentCell ? field.cells().getCellMapping(*chip.currentCell) : nullptr;
 }
 
 void Blast(GameField& field, const std::shared_ptr<const BlastPattern>& pattern, const Chip& chip) {
@@ -30,7 +31,7 @@ void Blast(GameField& field, const std::shared_ptr<const BlastPattern>& pattern,
 }  // namespace
 
 void AltBonusEffect::preAltMineExplosion(Chip& chip) {
-    if (ChipObject* object = field_.getObjectMapping(chip)) {
+    if (ChipObject* object = field_.cells().getObjectMapping(chip)) {
         object->deactivate();
         if (CellObject* cell = CellOf(field_, chip))
             cell->runFX("AltMineExplodeCell");
@@ -42,7 +43,7 @@ void AltBonusEffect::preAltLineExplosion(Chip& chip) {
     const auto* line = dynamic_cast<const AltLineChip*>(&chip);
     const int32_t type = line ? line->type() : AltLineChip::TYPE_NORMAL;
     const bool horizontal = !line || line->direction() == &Direction::Horizontal;
-    if (ChipObject* object = field_.getObjectMapping(chip)) {
+    if (ChipObject* object = field_.cells().getObjectMapping(chip)) {
         // Its activation effect goes on under the explosion.
         CellObject* cell = CellOf(field_, chip);
         const char* stem = "AltLineExplode";
@@ -67,7 +68,7 @@ void AltBonusEffect::preAltLineExplosion(Chip& chip) {
 void AltBonusEffect::preAltBombExplosion(Chip& chip) {
     const auto* bomb = dynamic_cast<const AltBombChip*>(&chip);
     const bool super = bomb && bomb->type() == AltBombChip::TYPE_SUPER;
-    if (ChipObject* object = field_.getObjectMapping(chip)) {
+    if (ChipObject* object = field_.cells().getObjectMapping(chip)) {
         const char* stem = super ? "AltBombBombExplode" : "AltBombExplode";
         object->deactivate();
         if (CellObject* cell = CellOf(field_, chip))
@@ -78,7 +79,7 @@ void AltBonusEffect::preAltBombExplosion(Chip& chip) {
 }
 
 void AltBonusEffect::preAltOmniExplosion(Chip& chip) {
-    if (ChipObject* object = field_.getObjectMapping(chip)) {
+    if (ChipObject* object = field_.cells().getObjectMapping(chip)) {
         object->runFXWithViewAndContainer("AltOmniExplode");
         object->elevate();
     }

@@ -111,7 +111,7 @@ void ExplosionReports::startNuke(Chip& chip, ChipObject& object, const Color& co
 void ExplosionReports::chipEventReaction(Chip* chip, const ChipEvent* event) {
     if (!chip || !event)
         return;
-    ChipObject* object = f_.getObjectMapping(*chip);
+    ChipObject* object = f_.cells().getObjectMapping(*chip);
     const auto dying = [object](const char* id) {
         if (object)
             object->setDeadFX(object->runFX(id));
@@ -163,7 +163,7 @@ void ExplosionReports::chipEventReaction(Chip* chip, const ChipEvent* event) {
         dying("AltOmniOmniExplode");
     } else if (event == &ChipEvent::LineExplosion) {
         if (chip->currentCell)
-            if (CellObject* cell = f_.getCellMapping(*chip->currentCell))
+            if (CellObject* cell = f_.cells().getCellMapping(*chip->currentCell))
                 cell->runFX("ExplosionHitsCell");
     } else if (event == &ChipEvent::OmniExplosion || event == &ChipEvent::TintExplosion) {
         useBonus(*chip);
@@ -216,7 +216,7 @@ void ExplosionReports::bombExplosion(Chip& chip) {
     const bool first = bomb && bomb->state() == BombChip::STATE_ACTIVATED;
     if (first && type == BombChip::TYPE_NORMAL)
         useBonus(chip);
-    if (ChipObject* object = f_.getObjectMapping(chip)) {
+    if (ChipObject* object = f_.cells().getObjectMapping(chip)) {
         object->deactivate();
         const char* stem = type == BombChip::TYPE_SUPER    ? "BombBombExplode"
                            : type == BombChip::TYPE_WINGED ? "BombMineExplode"
@@ -225,7 +225,7 @@ void ExplosionReports::bombExplosion(Chip& chip) {
     }
     const bool super = type == BombChip::TYPE_SUPER;
     EngineCell* cell = chip.currentCell;
-    if (CellObject* anchor = cell ? f_.getCellMapping(*cell) : nullptr) {
+    if (CellObject* anchor = cell ? f_.cells().getCellMapping(*cell) : nullptr) {
         EffectObject* effect =
             f_.createEffect(super ? f_.resources.bombBigExplosion : f_.resources.bombExplosion);
         effect->attachToObject(*anchor);
@@ -239,7 +239,7 @@ void ExplosionReports::mineExplosion(Chip& chip) {
     const bool super = mine && mine->supermine();
     if (!super)
         useBonus(chip);
-    ChipObject* object = f_.getObjectMapping(chip);
+    ChipObject* object = f_.cells().getObjectMapping(chip);
     if (!object)
         return;
     object->deactivate();
@@ -259,7 +259,7 @@ void ExplosionReports::lineExplosion(Chip& chip) {
     const bool horizontal = !line || line->direction() == &Direction::Horizontal;
     if (type == LineChip::TYPE_NORMAL)
         useBonus(chip);
-    if (ChipObject* object = f_.getObjectMapping(chip)) {
+    if (ChipObject* object = f_.cells().getObjectMapping(chip)) {
         object->deactivate();
         switch (type) {
             case LineChip::TYPE_WINGED:
@@ -292,7 +292,7 @@ void ExplosionReports::lineExplosion(Chip& chip) {
 
 void ExplosionReports::fireLineEffect(const kestrel::DisplayTemplatePtr& effectTemplate, Chip& line,
                                       bool vertical, bool reverse, bool twoColors) {
-    CellObject* anchor = line.currentCell ? f_.getCellMapping(*line.currentCell) : nullptr;
+    CellObject* anchor = line.currentCell ? f_.cells().getCellMapping(*line.currentCell) : nullptr;
     if (!anchor)
         return;
     EffectObject* effect = f_.createEffect(effectTemplate);
@@ -311,7 +311,7 @@ void ExplosionReports::fireLineEffect(const kestrel::DisplayTemplatePtr& effectT
 
 void ExplosionReports::superchipBurst(EngineCell* cell, const char* effect) {
     Chip* chip = cell ? cell->currentChip : nullptr;
-    ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr;
+    ChipObject* object = chip ? f_.cells().getObjectMapping(*chip) : nullptr;
     if (!object)
         return;
     if (object->deadFX()) {
@@ -331,13 +331,13 @@ void ExplosionReports::superchipBombExplodes(EngineCell* cell) {
     superchipBurst(cell, "SuperchipBombExplode");
     if (!cell)
         return;
-    if (CellObject* anchor = f_.getCellMapping(*cell))
+    if (CellObject* anchor = f_.cells().getCellMapping(*cell))
         f_.createEffect(f_.resources.superchipBombExplosion)->attachToObject(*anchor);
     applyBlast(f_.constants.BlastSuperchipBomb, cell);
 }
 
 void ExplosionReports::superchipOmniSpawnsExplosion(EngineCell* cell) {
-    CellObject* anchor = cell ? f_.getCellMapping(*cell) : nullptr;
+    CellObject* anchor = cell ? f_.cells().getCellMapping(*cell) : nullptr;
     if (!anchor)
         return;
     if (f_.requireEngine().getBonusMode() == BonusMode::Alternate) {
@@ -378,7 +378,7 @@ void ExplosionReports::singularityActs(SingularityTrigger* singularity,
     auto* holder = dynamic_cast<SingularityObject*>(f_.cells().mapping().find(singularity));
     SingularityEffect* effect = holder ? holder->effect() : nullptr;
     Chip* target = action->chip ? action->chip : chip;
-    ChipObject* targetObject = target ? f_.getObjectMapping(*target) : nullptr;
+    ChipObject* targetObject = target ? f_.cells().getObjectMapping(*target) : nullptr;
     const int32_t type = action->actionType;
     if (type == SingularityActionInstance::ACTION_OMNI_LINK ||
         type == SingularityActionInstance::ACTION_TINT_LINK) {
@@ -452,7 +452,7 @@ void ExplosionReports::singularityDecays(SingularityTrigger* singularity) {
 // Activation, procs and liquid.
 
 void ExplosionReports::chipActivated(Chip* chip, const ActivationEvent* reason) {
-    ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr;
+    ChipObject* object = chip ? f_.cells().getObjectMapping(*chip) : nullptr;
     if (!object)
         return;
     const char* id = "ActivateGeneric";
@@ -477,7 +477,7 @@ void ExplosionReports::chipActivated(Chip* chip, const ActivationEvent* reason) 
 void ExplosionReports::chipProcs(Chip* chip) {
     if (!chip || !ChipViewMundane::UsesBubbles(&f_) || !dynamic_cast<const MundaneChip*>(chip))
         return;
-    ChipObject* object = f_.getObjectMapping(*chip);
+    ChipObject* object = f_.cells().getObjectMapping(*chip);
     auto* view = object ? dynamic_cast<ChipViewMundane*>(object->view()) : nullptr;
     if (!view || !view->fishy)
         return;
@@ -486,7 +486,7 @@ void ExplosionReports::chipProcs(Chip* chip) {
 }
 
 void ExplosionReports::bubbleIncreasesLiquid(Chip* chip) {
-    ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr;
+    ChipObject* object = chip ? f_.cells().getObjectMapping(*chip) : nullptr;
     if (!object)
         return;
     const std::vector<LiquidTarget> targets = f_.liquidTargets();
@@ -518,10 +518,10 @@ void ExplosionReports::bubbleIncreasesLiquid(Chip* chip) {
 void ExplosionReports::missileCreated(MissileTrigger* trigger) {
     if (!trigger)
         return;
-    ChipObject* chip = trigger->source ? f_.getObjectMapping(*trigger->source) : nullptr;
+    ChipObject* chip = trigger->source ? f_.cells().getObjectMapping(*trigger->source) : nullptr;
     FieldObject* launcher = chip;
     if (!launcher && trigger->sourceCell)
-        launcher = f_.getCellMapping(*trigger->sourceCell);
+        launcher = f_.cells().getCellMapping(*trigger->sourceCell);
     if (!launcher)
         return;
     Missile* missile = Missile::Make(f_, *trigger, *launcher, trigger->delayTime / 10000.0);
@@ -588,7 +588,7 @@ void ExplosionReports::superchipTintSpawnsSingularity(EngineCell* cell,
     if (!cell || !singularity)
         return;
     spawnSingularity(
-        f_.getCellMapping(*cell), *singularity, true,
+        f_.cells().getCellMapping(*cell), *singularity, true,
         singularity->activationColor ? singularity->activationColor->visualColor : nullptr);
 }
 
@@ -600,9 +600,9 @@ void ExplosionReports::chipSpawnsSingularity(Chip* chip, EngineCell* cell,
                                              SingularityTrigger* singularity) {
     if (!singularity)
         return;
-    FieldObject* source = chip ? f_.getObjectMapping(*chip) : nullptr;
+    FieldObject* source = chip ? f_.cells().getObjectMapping(*chip) : nullptr;
     if (!source && cell)
-        source = f_.getCellMapping(*cell);
+        source = f_.cells().getCellMapping(*cell);
     const bool tint = singularity->type == SingularityTrigger::TYPE_TINT;
     const EngineColor* color =
         tint ? singularity->activationColor
@@ -611,7 +611,7 @@ void ExplosionReports::chipSpawnsSingularity(Chip* chip, EngineCell* cell,
 }
 
 void ExplosionReports::explosionHitsCell(EngineCell* cell) {
-    if (CellObject* object = cell ? f_.getCellMapping(*cell) : nullptr)
+    if (CellObject* object = cell ? f_.cells().getCellMapping(*cell) : nullptr)
         object->runFX("ExplosionHitsCell");
 }
 

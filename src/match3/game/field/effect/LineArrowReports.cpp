@@ -68,7 +68,7 @@ void LineArrowReports::disarmArrow(const ArrowTrigger* arrow) {
 
 void LineArrowReports::arrowPropagates(EngineCell* cell) {
     f_.eventContext.begin(EventContext::ARROW);
-    if (CellObject* object = cell ? f_.getCellMapping(*cell) : nullptr)
+    if (CellObject* object = cell ? f_.cells().getCellMapping(*cell) : nullptr)
         object->runFX("ArrowHitsCell");
 }
 

@@ -50,9 +50,9 @@ void GrowthReports::reshuffleActions(const std::vector<ReshuffleAction*>& action
             throw kestrel::Error("a reshuffle reported a move without its chip or cells");
     f_.runFX("Reshuffle");
     for (const ReshuffleAction* action : actions) {
-        ChipObject* chip = f_.getObjectMapping(*action->chip);
-        CellObject* from = f_.getCellMapping(*action->from);
-        CellObject* to = f_.getCellMapping(*action->to);
+        ChipObject* chip = f_.cells().getObjectMapping(*action->chip);
+        CellObject* from = f_.cells().getCellMapping(*action->from);
+        CellObject* to = f_.cells().getCellMapping(*action->to);
         if (!chip || !from || !to)
             continue;
         chip->movement.finish();
@@ -67,11 +67,11 @@ void GrowthReports::jamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciev
     if (!cell || !jam)
         throw kestrel::Error("a jam flow reported without its cell or jam");
     CellLayerObject* object =
-        f_.isCellVisible(*cell) ? f_.cells().createTileEntity(*cell, jam) : nullptr;
+        f_.cells().isCellVisible(*cell) ? f_.cells().createTileEntity(*cell, jam) : nullptr;
     fillTileQuestProperties(f_.raise("jam_flow"), *jam).submit();
     if (object)
         object->runFX(isReciever ? "HiddenJamFlows" : "JamFlows");
-    f_.updateCell(*cell);
+    f_.cells().updateCell(*cell);
 }
 
 void GrowthReports::energycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip,
@@ -79,7 +79,7 @@ void GrowthReports::energycubeSpreads(EngineCell* cell, SubchipEnergycube* subch
     if (!cell || !subchip)
         throw kestrel::Error("an energy cube flow reported without its cell or cube");
     FieldObject* object =
-        f_.isCellVisible(*cell) ? f_.cells().createSubchipEntity(*cell, subchip) : nullptr;
+        f_.cells().isCellVisible(*cell) ? f_.cells().createSubchipEntity(*cell, subchip) : nullptr;
     f_.raise("energycube_flow").submit();
     if (object)
         object->runFX(isReciever ? "HiddenEnergycubeFlows" : "EnergycubeFlows");
@@ -101,7 +101,7 @@ CellLayerObject* GrowthReports::getNearbyVolcano(const EngineCell& cell,
         const EngineCell* side = board.getActiveCell(cell.row + offset[0], cell.column + offset[1]);
         // The first volcano ends the search, shown or not.
         if (Cover* volcano = isVolcanoCell(side, volcanoType))
-            return f_.getObjectMapping(*volcano);
+            return f_.cells().getObjectMapping(*volcano);
     }
     return nullptr;
 }
@@ -141,10 +141,10 @@ void GrowthReports::chocolateGrowBegin(EngineCell* cell, Cover* cover) {
     if (!cell || !cover)
         throw kestrel::Error("a chocolate growth reported without its cell or cover");
     CellLayerObject* grown =
-        f_.isCellVisible(*cell) ? f_.cells().loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+        f_.cells().isCellVisible(*cell) ? f_.cells().loadCoverWithLoadRequest(*cell, *cover) : nullptr;
     Grow(f_, growsFromVolcano, getNearbyVolcano(*cell, CoverBound::TYPE_VOLCANO), grown,
          "VolcanoChocolateActive", "ChocolateGrowWithDelay", "ChocolateGrow");
-    f_.updateCell(*cell);
+    f_.cells().updateCell(*cell);
 }
 
 void GrowthReports::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
@@ -155,7 +155,7 @@ void GrowthReports::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
     if (!lava)
         throw kestrel::Error("a hot lava growth reported with a cover that is not hot lava");
     CellLayerObject* grown =
-        f_.isCellVisible(*cell) ? f_.cells().loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+        f_.cells().isCellVisible(*cell) ? f_.cells().loadCoverWithLoadRequest(*cell, *cover) : nullptr;
     if (lava->level > 0) {
         // Regrowing its own level, in its own cell: no volcano feeds it.
         if (grown) {
@@ -169,7 +169,7 @@ void GrowthReports::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
         Grow(f_, growsFromVolcano, getNearbyVolcano(*cell, CoverBound::TYPE_HOTVOLCANO), grown,
              "VolcanoHotlavaActive", "HotlavaGrowWithDelay", "HotlavaGrow");
     }
-    f_.updateCell(*cell);
+    f_.cells().updateCell(*cell);
 }
 
 void GrowthReports::grassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
@@ -177,9 +177,9 @@ void GrowthReports::grassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
     if (!cell || !tile)
         throw kestrel::Error("a grass growth reported without its cell or tile");
     if (CellLayerObject* grown =
-            f_.isCellVisible(*cell) ? f_.cells().createTileEntity(*cell, tile) : nullptr)
+            f_.cells().isCellVisible(*cell) ? f_.cells().createTileEntity(*cell, tile) : nullptr)
         grown->runFX("GrassGrow");
-    f_.updateCell(*cell);
+    f_.cells().updateCell(*cell);
 }
 
 void GrowthReports::growEnd(bool fed) {

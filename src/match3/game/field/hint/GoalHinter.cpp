@@ -13,6 +13,7 @@
 #include "match3/engine/goal/TaskManager.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/hint/GoalElement.h"
@@ -90,9 +91,9 @@ void GoalHinter::start(bool /*first*/) {
             ++group;
         FieldObject* object = nullptr;
         if (element.type == GoalElement::GoldTile)
-            object = field.getObjectMapping(static_cast<const Tile&>(*element.object));
+            object = field.cells().getObjectMapping(static_cast<const Tile&>(*element.object));
         else
-            object = field.getObjectMapping(static_cast<const Chip&>(*element.object));
+            object = field.cells().getObjectMapping(static_cast<const Chip&>(*element.object));
         // Every piece of an active cell has an object; one without is passed over.
         if (!object)
             continue;

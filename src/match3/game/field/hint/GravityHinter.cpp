@@ -10,6 +10,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -111,7 +112,7 @@ bool GravityHinter::spawnWave() {
     bool spawned = false;
     for (size_t i = 0; i < wave; ++i) {
         EngineCell* cell = roots_[i];
-        CellObject* cellObject = cell->active ? field.getCellMapping(*cell) : nullptr;
+        CellObject* cellObject = cell->active ? field.cells().getCellMapping(*cell) : nullptr;
         if (!cellObject)
             continue;
         auto visited = cells_.find(cell);
@@ -128,7 +129,7 @@ bool GravityHinter::spawnWave() {
             arrow->attachToObject(*cellObject);
             arrow->setRotation(std::atan2(side.offsetRow, side.offsetColumn));
             if (cell->currentChip) {
-                if (ChipObject* chip = field.getObjectMapping(*cell->currentChip))
+                if (ChipObject* chip = field.cells().getObjectMapping(*cell->currentChip))
                     chip->runFXWithTwoNumbers("GravityHint", side.offsetColumn * c.CellSize,
                                               side.offsetRow * c.CellSize);
             }

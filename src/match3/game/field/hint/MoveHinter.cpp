@@ -22,11 +22,13 @@
 #include "match3/game/bot/QAMoveFinder.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/LightningEffect.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/hint/TutorialHintResult.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
@@ -184,7 +186,7 @@ void MoveHinter::chooseMove() {
             hintChip2_.reset();
             GameField& field = gameField();
             // The presenter evaluates on a record of its own: evaluation_ stays as it is.
-            const std::string id = field.evaluateSwapTutorialValue(*swap).value_or("match3");
+            const std::string id = field.moves().evaluateSwapTutorialValue(*swap).value_or("match3");
             const TutorialHintResult* answer = &TutorialHintResult::None;
             if (hint.isTutorialAllowed(id))
                 answer = &field.gameCallback.getTutorialHint(id);
@@ -469,7 +471,7 @@ void MoveHinter::skipTutorial() {
 }
 
 void MoveHinter::cellPosition(const EngineCell& cell, double& x, double& y) const {
-    if (CellObject* object = gameField().getCellMapping(cell)) {
+    if (CellObject* object = gameField().cells().getCellMapping(cell)) {
         x = object->x();
         y = object->y();
         return;
@@ -481,7 +483,7 @@ void MoveHinter::cellPosition(const EngineCell& cell, double& x, double& y) cons
 
 FieldObject* MoveHinter::chipObject(const EngineCell& cell) const {
     Chip* chip = ChipOf(cell);
-    return chip ? gameField().getObjectMapping(*chip) : nullptr;
+    return chip ? gameField().cells().getObjectMapping(*chip) : nullptr;
 }
 
 kestrel::DisplayObjectRef MoveHinter::chipPicture(const EngineCell& cell) const {

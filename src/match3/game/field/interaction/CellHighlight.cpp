@@ -5,6 +5,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -19,7 +20,7 @@ CellHighlight::~CellHighlight() {
 void CellHighlight::show(GameField& field, const EngineCell& cell) {
     stop();
     EffectObject* effect = field.createEffect(field.resources.highlightedCell, SortLayer::Overlay);
-    if (CellObject* object = field.getCellMapping(cell))
+    if (CellObject* object = field.cells().getCellMapping(cell))
         effect->placeAt(object->x(), object->y());
     else
         effect->placeAtCellPosition(cell.row, cell.column);

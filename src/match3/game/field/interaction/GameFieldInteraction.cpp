@@ -15,6 +15,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/interaction/FieldInteractionMode.h"
 #include "match3/game/field/interaction/HandInteraction.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/interaction/PointBoosterInteraction.h"
 #include "match3/game/field/interaction/ShuffleInteraction.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
@@ -56,11 +57,11 @@ GameFieldInteraction::GameFieldInteraction(GameField& field)
     : field_(field), swapInteraction_(*this) {}
 
 bool GameFieldInteraction::FieldForwarder::trySwap(EngineCell& from, EngineCell& to) {
-    return field_.trySwap(from, to);
+    return field_.moves().trySwap(from, to);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryUse(EngineCell& cell) {
-    return field_.tryUse(cell);
+    return field_.moves().tryUse(cell);
 }
 
 #if defined(GEMVALE_DEVELOPER)
@@ -74,35 +75,35 @@ bool GameFieldInteraction::FieldForwarder::submitMove(EngineMove& move) {
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterHammer(int32_t row, int32_t column) {
-    return field_.tryBoosterHammer(row, column);
+    return field_.moves().tryBoosterHammer(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterCross(int32_t row, int32_t column) {
-    return field_.tryBoosterCross(row, column);
+    return field_.moves().tryBoosterCross(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterMallet(int32_t row, int32_t column) {
-    return field_.tryBoosterMallet(row, column);
+    return field_.moves().tryBoosterMallet(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterFrogLine(int32_t row, int32_t column) {
-    return field_.tryBoosterFrogLine(row, column);
+    return field_.moves().tryBoosterFrogLine(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterWand(int32_t row, int32_t column) {
-    return field_.tryBoosterWand(row, column);
+    return field_.moves().tryBoosterWand(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterShuffle() {
-    return field_.tryBoosterShuffle();
+    return field_.moves().tryBoosterShuffle();
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterHand(EngineCell& source, EngineCell& target) {
-    return field_.tryBoosterHand(source, target);
+    return field_.moves().tryBoosterHand(source, target);
 }
 
 void GameFieldInteraction::FieldForwarder::onBoosterSelected(const std::string& booster) {
-    field_.onBoosterSelected(booster);
+    field_.moves().onBoosterSelected(booster);
 }
 
 GameFieldInteraction::~GameFieldInteraction() {

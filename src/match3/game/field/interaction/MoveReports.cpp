@@ -142,7 +142,7 @@ void MoveReports::moveSubmitted(EngineMove& move) {
 }
 
 void MoveReports::cellPosition(const EngineCell& cell, double& x, double& y) const {
-    if (CellObject* object = f_.getCellMapping(cell)) {
+    if (CellObject* object = f_.cells().getCellMapping(cell)) {
         x = object->x();
         y = object->y();
         return;
@@ -167,13 +167,13 @@ bool MoveReports::trySwap(EngineCell& from, EngineCell& to) {
     cellPosition(to, x2, y2);
     Chip* chipA = ChipIn(from);
     Chip* chipB = ChipIn(to);
-    ChipObject* a = chipA ? f_.getObjectMapping(*chipA) : nullptr;
-    ChipObject* b = chipB ? f_.getObjectMapping(*chipB) : nullptr;
+    ChipObject* a = chipA ? f_.cells().getObjectMapping(*chipA) : nullptr;
+    ChipObject* b = chipB ? f_.cells().getObjectMapping(*chipB) : nullptr;
     if (evaluation.reason == &MoveFailReason::NoMatch) {
         if (a)
             a->bringToFront();
         EffectObject* splash = f_.createEffect(f_.resources.swapBadSplash, SortLayer::Effect);
-        if (CellObject* cell = f_.getCellMapping(from))
+        if (CellObject* cell = f_.cells().getCellMapping(from))
             splash->attachToObject(*cell);
         else
             splash->placeAt(x1, y1);
@@ -281,7 +281,7 @@ bool MoveReports::tryBoosterHand(EngineCell& source, EngineCell& target) {
         return false;
     if (!f_.engine->field().canApplyHand(source.row, source.column, target.row, target.column)) {
         Chip* chip = ChipIn(source);
-        if (ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr) {
+        if (ChipObject* object = chip ? f_.cells().getObjectMapping(*chip) : nullptr) {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             cellPosition(source, x1, y1);
             cellPosition(target, x2, y2);
@@ -341,7 +341,7 @@ void MoveReports::boosterApplied(BoosterMove& booster) {
     } else if (const auto* hand = dynamic_cast<const BoosterHandMove*>(&booster)) {
         const EngineCell* source = board.field().getAnyCell(hand->fromRow, hand->fromColumn);
         Chip* chip = source ? ChipIn(*source) : nullptr;
-        if (ChipObject* object = chip ? f_.getObjectMapping(*chip) : nullptr) {
+        if (ChipObject* object = chip ? f_.cells().getObjectMapping(*chip) : nullptr) {
             EffectObject* effect =
                 f_.createEffect(f_.resources.boosterHandBeginEffect, SortLayer::Overlay);
             effect->attachToObject(*object);
@@ -475,8 +475,8 @@ void MoveReports::showPrelevelMorph(ChipObject* leaving, Chip* newChip) {
     } end{f_.eventContext};
     ChipObject* staying = nullptr;
     if (newChip) {
-        staying = f_.getObjectMapping(*newChip);
-        if (!staying && newChip->currentCell && f_.isCellVisible(*newChip->currentCell))
+        staying = f_.cells().getObjectMapping(*newChip);
+        if (!staying && newChip->currentCell && f_.cells().isCellVisible(*newChip->currentCell))
             staying = f_.cells().createChipEntity(newChip->currentCell, newChip);
     }
     if (leaving && staying)
@@ -501,8 +501,8 @@ void MoveReports::prelevelBoosterActivateEnd(const PrelevelBoost& boost) {
 }
 
 void MoveReports::characterBumps(CharacterChip& character, EngineCell& cell) {
-    ChipObject* object = f_.getObjectMapping(static_cast<const Chip&>(character));
-    CellObject* target = f_.getCellMapping(cell);
+    ChipObject* object = f_.cells().getObjectMapping(static_cast<const Chip&>(character));
+    CellObject* target = f_.cells().getCellMapping(cell);
     if (!object || !target)
         return;
     object->runFXWithTwoPos("CharacterBumps", object->x(), object->y(), target->x(), target->y());

@@ -96,7 +96,7 @@ void TileLeaves(GameField& field, const Tile& tile, double wait) {
 
 // Every sprite shown for the portal end runs the effect with the belt's hold and its index.
 void PortalEnd(GameField& field, const PortalNode* node, const char* effect) {
-    const ObjectMapping::PortalSprites* sprites = node ? field.getObjectMapping(*node) : nullptr;
+    const ObjectMapping::PortalSprites* sprites = node ? field.cells().getObjectMapping(*node) : nullptr;
     if (!sprites)
         return;
     for (size_t k = 0; k < sprites->size(); ++k)
@@ -108,7 +108,7 @@ void PortalEnd(GameField& field, const PortalNode* node, const char* effect) {
 void MechanicsReports::chipLevelDestroyed(Chip* chip) {
     if (!chip)
         throw kestrel::Error("a chip's lost level reported without its chip");
-    ChipObject* object = f_.getObjectMapping(*chip);
+    ChipObject* object = f_.cells().getObjectMapping(*chip);
     if (dynamic_cast<FrogChip*>(chip)) {
         LevelLost<ChipViewFrog>(object, "FrogLevelDestroy", false);
     } else if (dynamic_cast<WaferChip*>(chip)) {
@@ -129,7 +129,7 @@ void MechanicsReports::chipLevelDestroyed(Chip* chip) {
 void MechanicsReports::chipClamToggle(EngineChipClam* clam, bool opening) {
     if (!clam)
         throw kestrel::Error("a clam's toggle reported without its clam");
-    ChipObject* object = f_.getObjectMapping(*clam);
+    ChipObject* object = f_.cells().getObjectMapping(*clam);
     auto* view = object ? dynamic_cast<ChipViewClam*>(object->view()) : nullptr;
     if (!view)
         return;
@@ -140,7 +140,7 @@ void MechanicsReports::chipClamToggle(EngineChipClam* clam, bool opening) {
 void MechanicsReports::chipBirdLevel(EngineChipBird* bird, bool restored) {
     if (!bird)
         throw kestrel::Error("a bird's level reported without its bird");
-    auto* object = dynamic_cast<ChipObjectBird*>(f_.getObjectMapping(*bird));
+    auto* object = dynamic_cast<ChipObjectBird*>(f_.cells().getObjectMapping(*bird));
     if (!object)
         return;
     if (restored)
@@ -153,17 +153,17 @@ void MechanicsReports::chipConvertBegins(Chip* chip, const char* effect) {
     if (!chip)
         throw kestrel::Error(std::string("a conversion reported without its chip (") + effect +
                              ")");
-    if (ChipObject* object = f_.getObjectMapping(*chip))
+    if (ChipObject* object = f_.cells().getObjectMapping(*chip))
         object->setDeadFX(object->runFX(effect));
 }
 
 void MechanicsReports::containerSpawnsChip(EngineCell* cell, Chip* chip) {
     if (!cell || !chip)
         throw kestrel::Error("a container's chip reported without its cell or chip");
-    if (!f_.isCellVisible(*cell) && !f_.getObjectMapping(*chip))
+    if (!f_.cells().isCellVisible(*cell) && !f_.cells().getObjectMapping(*chip))
         return;
     ChipObject* object = f_.cells().createChipEntity(cell, chip);
-    object->runFX(f_.chipEvent() == &ChipEvent::EggConverts ? "EggSpawnsChip" : "SnailSpawnsChip");
+    object->runFX(f_.chipEvents.event() == &ChipEvent::EggConverts ? "EggSpawnsChip" : "SnailSpawnsChip");
 }
 
 void MechanicsReports::containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover) {
@@ -173,7 +173,7 @@ void MechanicsReports::containerSpawnsCover(EngineCell* cell, Cover* oldCover, C
         if (CellLayerObject* old = f_.cells().removeCoverEntity(*oldCover))
             Dying(*old, WaveSpawner::getDestroyFXForCover(*oldCover, false), 0);
     CellLayerObject* object =
-        cover && f_.isCellVisible(*cell) ? f_.cells().addCoverLoadRequest(*cell, *cover) : nullptr;
+        cover && f_.cells().isCellVisible(*cell) ? f_.cells().addCoverLoadRequest(*cell, *cover) : nullptr;
     if (object) {
         object->runFX("HideObject");
         if (auto* basket = dynamic_cast<CatsBusketObject*>(object)) {
@@ -197,7 +197,7 @@ void MechanicsReports::containerSpawnsCover(EngineCell* cell, Cover* oldCover, C
                 fx->delay(0);
         }
     }
-    f_.updateCell(*cell);
+    f_.cells().updateCell(*cell);
 }
 
 void MechanicsReports::containerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile) {
@@ -205,12 +205,12 @@ void MechanicsReports::containerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile
         throw kestrel::Error("a container's tile reported without its cell");
     if (oldTile)
         TileLeaves(f_, *oldTile, 0);
-    if (tile && f_.isCellVisible(*cell))
+    if (tile && f_.cells().isCellVisible(*cell))
         if (CellLayerObject* object = f_.cells().createTileEntity(*cell, tile))
             if (const char* id = WaveSpawner::getSpawnFXForTile(*tile, false))
                 if (kestrel::FXWrap* fx = object->runFX(id))
                     fx->delay(0);
-    f_.updateCell(*cell);
+    f_.cells().updateCell(*cell);
 }
 
 void MechanicsReports::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chip,
@@ -233,11 +233,11 @@ void MechanicsReports::beltMovesChip(EngineCell* from, EngineCell* to, Chip* chi
                                  std::to_string(to->column) + ")");
         entry = &Side::Opposite(*exit);
     }
-    CellObject* source = f_.getCellMapping(*from);
-    CellObject* target = f_.getCellMapping(*to);
+    CellObject* source = f_.cells().getCellMapping(*from);
+    CellObject* target = f_.cells().getCellMapping(*to);
     if (!source && !target)
         return;
-    ChipObject* object = f_.getObjectMapping(*chip);
+    ChipObject* object = f_.cells().getObjectMapping(*chip);
     if (!object)
         object = f_.cells().appearChip(chip->currentCell, *chip);
     object->bringToFront();
@@ -286,7 +286,7 @@ void MechanicsReports::gumCoverGrowBegin(EngineCell* cell, Cover* cover) {
     f_.eventContext.begin(EventContext::GUM_GROW);
     if (!cell || !cover)
         throw kestrel::Error("a gum cover's growth reported without its cell or cover");
-    if (!f_.isCellVisible(*cell))
+    if (!f_.cells().isCellVisible(*cell))
         return;
     if (CellLayerObject* object = f_.cells().addCoverLoadRequest(*cell, *cover)) {
         object->runFX("GumCoverGrow");
@@ -298,7 +298,7 @@ void MechanicsReports::gumTileGrowBegin(EngineCell* cell, Tile* tile) {
     f_.eventContext.begin(EventContext::GUM_GROW);
     if (!cell || !tile)
         throw kestrel::Error("a gum tile's growth reported without its cell or tile");
-    if (!f_.isCellVisible(*cell))
+    if (!f_.cells().isCellVisible(*cell))
         return;
     if (CellLayerObject* object = f_.cells().createTileEntity(*cell, tile))
         object->runFX("GumTileGrow");
@@ -307,7 +307,7 @@ void MechanicsReports::gumTileGrowBegin(EngineCell* cell, Tile* tile) {
 void MechanicsReports::gumGrowEnd(EngineCell* cell) {
     f_.eventContext.end();
     if (cell)
-        f_.updateCell(*cell);
+        f_.cells().updateCell(*cell);
 }
 
 void MechanicsReports::tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
@@ -316,7 +316,7 @@ void MechanicsReports::tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile
     // A tile that changes in place shows its old look going a moment after the new one came.
     if (oldTile)
         TileLeaves(f_, *oldTile, oldTile == tile ? 0.5 : 0);
-    if (tile && f_.isCellVisible(*cell)) {
+    if (tile && f_.cells().isCellVisible(*cell)) {
         if (CellLayerObject* object = f_.cells().createTileEntity(*cell, tile)) {
             if (dynamic_cast<TileEngineGrass*>(tile)) {
                 object->runFX("GrassGrow");
@@ -328,7 +328,7 @@ void MechanicsReports::tileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile
             }
         }
     }
-    f_.updateCell(*cell);
+    f_.cells().updateCell(*cell);
 }
 
 void MechanicsReports::resetDigMarker(const DigMarker& marker, bool appear) {
@@ -371,7 +371,7 @@ void MechanicsReports::fizzExplodes(CoverBound* cover, const char* effect) {
     if (!cover)
         throw kestrel::Error(std::string("a fizz explosion reported without its cover (") + effect +
                              ")");
-    if (CellLayerObject* object = f_.getObjectMapping(static_cast<const Cover&>(*cover)))
+    if (CellLayerObject* object = f_.cells().getObjectMapping(static_cast<const Cover&>(*cover)))
         object->runFX(effect);
 }
 

@@ -7,6 +7,7 @@
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/engine/field/cover/CoverCatsBusket.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/nest/CatsBusketView.h"
 #include "match3/game/field/record/GamePlayRecord.h"
@@ -178,7 +179,7 @@ void CatsBusketObject::dispose() {
 
 void CatsBusketObject::updateTile(int32_t row, int32_t column) {
     GameField* shown = field();
-    const EngineCell* cell = shown ? shown->getVisibleCell(row, column) : nullptr;
+    const EngineCell* cell = shown ? shown->cells().getVisibleCell(row, column) : nullptr;
     if (cell != nullptr) {
         const Cover* honey = cell->covers.find(CoverLayer::Honey);
         const bool reduced = honey != nullptr && !honey->isDestroyed();

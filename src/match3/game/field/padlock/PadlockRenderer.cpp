@@ -9,6 +9,7 @@
 #include "match3/engine/field/padlock/PadlockManager.h"
 #include "match3/engine/field/padlock/PadlockTask.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/level/Coord.h"
@@ -51,7 +52,7 @@ void PadlockRenderer::eachChipObject(int32_t row, int32_t column, F f) {
         return;
     EngineCell* cell = field_.engine->field().getAnyCell(row, column);
     if (cell && cell->currentChip)
-        if (ChipObject* chip = field_.getObjectMapping(*cell->currentChip))
+        if (ChipObject* chip = field_.cells().getObjectMapping(*cell->currentChip))
             f(*chip);
 }
 

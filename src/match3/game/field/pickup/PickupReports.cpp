@@ -73,6 +73,8 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
+#include "match3/game/field/cell/FieldObjectFactory.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
@@ -252,7 +254,7 @@ struct PickupReports::Builder {
     }
 
     bool chip(const Chip& chip) {
-        ChipObject* o = f.getObjectMapping(chip);
+        ChipObject* o = f.cells().getObjectMapping(chip);
         if (o)
             o->added_to_score = true;
         const uint32_t tint = TintOf(chip.getColor());
@@ -268,7 +270,7 @@ struct PickupReports::Builder {
             if (const auto* mundane = dynamic_cast<const MundaneChip*>(&chip))
                 if (mundane->fishy && ChipViewMundane::UsesBubbles(&f))
                     return false;
-            CellObject* cell = chip.targetCell ? f.getCellMapping(*chip.targetCell) : nullptr;
+            CellObject* cell = chip.targetCell ? f.cells().getCellMapping(*chip.targetCell) : nullptr;
             if (!cell)
                 return false;
             ChipView* view = SimpleChipObject::CreateChipView(&f, chip);
@@ -338,13 +340,13 @@ struct PickupReports::Builder {
     }
 
     bool subchip(const Subchip& subchip) {
-        FieldObject* o = f.getObjectMapping(subchip);
+        FieldObject* o = f.cells().getObjectMapping(subchip);
         return o && sendAt("Energycube", *o);
     }
 
     bool tile(const Tile& tile) {
         if (Is<TileEngineJam>(&tile)) {
-            CellObject* cell = tile.cell() ? f.getCellMapping(*tile.cell()) : nullptr;
+            CellObject* cell = tile.cell() ? f.cells().getCellMapping(*tile.cell()) : nullptr;
             return cell && sendAt("Jam", *cell);
         }
         const char* id = Is<TileEngineGold>(&tile)    ? "GoldTile"
@@ -352,7 +354,7 @@ struct PickupReports::Builder {
                          : Is<TileEngineIce>(&tile)   ? "Ice"
                          : Is<TileEngineGum>(&tile)   ? "GumTile"
                                                       : nullptr;
-        CellLayerObject* o = id ? f.getObjectMapping(tile) : nullptr;
+        CellLayerObject* o = id ? f.cells().getObjectMapping(tile) : nullptr;
         return o && sendAt(id, *o, viewOf(*o));
     }
 
@@ -409,7 +411,7 @@ struct PickupReports::Builder {
 
     bool cover(const Cover& cover) {
         const_cast<Cover&>(cover).added_to_score = true;
-        CellLayerObject* o = f.getObjectMapping(cover);
+        CellLayerObject* o = f.cells().getObjectMapping(cover);
         const double cellSize = f.constants.CellSize;
         // The rows that have a start without the cover's object.
         if (const auto* dog = dynamic_cast<const CoverDog*>(&cover)) {
@@ -443,7 +445,7 @@ struct PickupReports::Builder {
             double y = 0;
             int32_t shown = 0;
             for (const CoverSnakePiece* p : snake.pieces) {
-                if (CellLayerObject* po = p ? f.getObjectMapping(*p) : nullptr) {
+                if (CellLayerObject* po = p ? f.cells().getObjectMapping(*p) : nullptr) {
                     x += po->x();
                     y += po->y();
                     ++shown;
@@ -452,14 +454,14 @@ struct PickupReports::Builder {
             return shown > 0 && send("Snake", x / shown, y / shown);
         }
         if (Is<CoverMagnet>(&cover) && extra)
-            if (CellLayerObject* track = f.getObjectMapping(*extra))
+            if (CellLayerObject* track = f.cells().getObjectMapping(*extra))
                 return sendAt("Magnet", *track);
         if (const auto* cream = dynamic_cast<const CoverIceCreamPiece*>(&cover)) {
             // The main piece's object keeps the ball taken last, so every counter of one
             // collection starts from it; without a ball there is no pickup.
             CoverIceCreamPiece* main = cream->getPrimaryPiece(f.requireEngine().field());
             auto* block =
-                main ? dynamic_cast<IceCreamPieceObject*>(f.getObjectMapping(*main)) : nullptr;
+                main ? dynamic_cast<IceCreamPieceObject*>(f.cells().getObjectMapping(*main)) : nullptr;
             IceCreamBallObject* ball = block ? block->extractDetachedBall() : nullptr;
             if (!ball)
                 return false;
@@ -557,7 +559,7 @@ struct PickupReports::Builder {
     bool nest(const CoverNestPiece& piece, CellLayerObject* o) {
         CoverNestPiece* main =
             const_cast<CoverNestPiece&>(piece).getMainPiece(f.requireEngine().field());
-        auto* holder = main ? dynamic_cast<NestPieceObject*>(f.getObjectMapping(*main)) : nullptr;
+        auto* holder = main ? dynamic_cast<NestPieceObject*>(f.cells().getObjectMapping(*main)) : nullptr;
         SleepyBird* bird = holder ? holder->extractBird(piece.piece) : nullptr;
         if (!bird)
             return o && sendAt("Bird", *o);
@@ -591,17 +593,17 @@ struct PickupReports::Builder {
     }
 
     bool fossil(const Fossil& fossil) {
-        FieldObject* o = f.getObjectMapping(fossil);
+        FieldObject* o = f.cells().getObjectMapping(fossil);
         if (!o)
             return false;
-        FossilView* view = f.createFossilView(const_cast<Fossil&>(fossil));
+        FossilView* view = FieldObjectFactory::createFossilView(const_cast<Fossil&>(fossil));
         sendAt("Fossil", *o, kestrel::DisplayObject::Make<FieldObjectViewWrapper>(&f, view));
         HideWith(o, "FossilScored");
         return true;
     }
 
     bool plate(const Plate& plate) {
-        PlateObject* o = f.getObjectMapping(plate);
+        PlateObject* o = f.cells().getObjectMapping(plate);
         if (!o)
             return false;
         ObjectView* view = o->primaryView();
@@ -720,7 +722,7 @@ void PickupReports::scoreChanged(const EngineObject* source, const EngineObject*
 }
 
 void PickupReports::drillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed) {
-    auto* drill = core ? dynamic_cast<DrillObject*>(f_.getObjectMapping(*core)) : nullptr;
+    auto* drill = core ? dynamic_cast<DrillObject*>(f_.cells().getObjectMapping(*core)) : nullptr;
     if (!drill || !goal) {
         showPickup(screenController(), goal ? goal->source() : nullptr, nullptr,
                    goal ? goal->type : nullptr, consumed);

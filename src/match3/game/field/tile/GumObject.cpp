@@ -6,6 +6,7 @@
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -57,7 +58,7 @@ TileViewGumConnectors* TileViewGumConnectors::Make() {
 }
 
 bool TileViewGumConnectors::HasGum(GameField& field, int32_t row, int32_t column) {
-    const EngineCell* cell = field.getVisibleCell(row, column);
+    const EngineCell* cell = field.cells().getVisibleCell(row, column);
     if (cell == nullptr)
         return false;
     const auto* gum = dynamic_cast<const TileEngineGum*>(cell->tiles.find(Tile::LayerGum));

@@ -14,6 +14,7 @@
 #include "match3/engine/field/tile/BeltTile.h"
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -57,7 +58,7 @@ double Interp3(double t, double a, double b, double c) {
 
 // Whether the belt goes on at the neighbour's cell, entered by `side` (facing back).
 bool Continues(GameField& field, int32_t row, int32_t column, const Side& side) {
-    EngineCell* cell = field.getVisibleCell(row, column);
+    EngineCell* cell = field.cells().getVisibleCell(row, column);
     if (cell == nullptr)
         return false;
     if (Match3Engine* engine = field.engine.get()) {

@@ -13,6 +13,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -161,7 +162,7 @@ void TiledObject::makeEmbed(int32_t row, int32_t column) {
     const EngineCell* cell = owner->engine->field().getAnyCell(row, column);
     if (!picture || cell == nullptr || cell->currentChip == nullptr)
         return;
-    const ChipObject* chip = owner->getObjectMapping(*cell->currentChip);
+    const ChipObject* chip = owner->cells().getObjectMapping(*cell->currentChip);
     if (chip == nullptr || chip->primaryView() == nullptr)
         return;
     ObjectView* copy = nullptr;

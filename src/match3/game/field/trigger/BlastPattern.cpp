@@ -21,6 +21,7 @@
 #include "match3/engine/field/chip/Chip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "utils/ObjectUtil.h"
 #include "utils/VectorSort.h"
@@ -170,7 +171,7 @@ void BlastPattern::apply(GameField& field, const EngineCell& origin, Match3Engin
             board.getActiveCell(origin.row + cell.offsetRow, origin.column + cell.offsetColumn);
         if (!target || !target->currentChip || !IsAffectedByBlast(*target))
             continue;
-        ChipObject* object = field.getObjectMapping(*target->currentChip);
+        ChipObject* object = field.cells().getObjectMapping(*target->currentChip);
         if (!object || !object->viewTransform())
             continue;
         PropTransform2DObject& view = *object->viewTransform();

@@ -8,6 +8,7 @@
 #include "match3/engine/trigger/MagicBoxTrigger.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellStreaming.h"
+#include "match3/game/field/cell/FieldCellLookup.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/DestructionReports.h"
@@ -44,7 +45,7 @@ void MagicBoxTriggerManager::spawnTrigger(CoverMagicBox* box, MagicBoxTrigger* t
     look.kind = ChipLook::Kind::Magic;
     look.color = magic ? magic->visualColor : nullptr;
     look.description = "magicchip";
-    ChipObject* chip = gameField_.createChipFromLook(look);
+    ChipObject* chip = ChipFactory::createChipFromLook(look, &gameField_.cells().cellLookup(), &gameField_);
     gameField_.addObject(*chip);
     triggers_.push_back(MagicBoxTriggerObject::Make(gameField_, *chip, box, *trigger));
 }
@@ -72,7 +73,7 @@ void MagicBoxTriggerManager::onTriggerHit(MagicBoxTrigger* trigger, EngineCell* 
     // to a chip the engine disposes, and the new chip must be shown in a loaded cell.
     if (oldChip)
         gameField_.destruction().magicBoxReplacesChip(*oldChip);
-    if (gameField_.getCellMapping(*cell))
+    if (gameField_.cells().getCellMapping(*cell))
         gameField_.cells().createChipEntity(cell, newChip);
 }
 

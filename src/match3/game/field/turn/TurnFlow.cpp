@@ -13,6 +13,7 @@
 #include "match3/engine/script/UIAction.h"
 #include "match3/engine/script/UIActionList.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/record/GamePlayRecord.h"
@@ -102,7 +103,7 @@ void TurnFlow::stepProcessing(double dt, int32_t ticks) {
         clock.lastTimestamp = f_.engine->timestamp();
         f_.interaction.setReadyForMove(true);
         f_.simulate(clock.lastTimestamp + ticks);
-        f_.validateCells();
+        f_.cells().validateCells();
         return;
     }
     f_.observer().onTurnProcessingEnds(f_);
@@ -114,7 +115,7 @@ void TurnFlow::stepProcessing(double dt, int32_t ticks) {
         endGame(true);
     }
     // What the reports changed shows in this frame.
-    f_.validateCells();
+    f_.cells().validateCells();
 }
 
 void TurnFlow::endGame(bool finish) {

@@ -284,7 +284,7 @@ void WaveSpawner::onWaveReplacedChip(EngineCell& cell, Chip* oldChip, Chip* newC
     for (Cover* cover = cell.covers.top; cover; cover = cover->next) {
         if (!cover->isAttachable())
             continue;
-        if (CellLayerObject* coverObject = field_.getObjectMapping(*cover)) {
+        if (CellLayerObject* coverObject = field_.cells().getObjectMapping(*cover)) {
             coverObject->set_temporarily_detached(true);
             coverObject->placeAtCellPosition(cell.row, cell.column);
             detached = coverObject;
@@ -520,7 +520,7 @@ void WaveSpawner::joinNewSausages() {
     for (const NewSausage& entry : newSausages_) {
         const EngineCell& cell = *entry.cell;
         const CoverSausage& sausage = *entry.sausage;
-        CellLayerObject* object = field_.getObjectMapping(sausage);
+        CellLayerObject* object = field_.cells().getObjectMapping(sausage);
         if (!object || !sausage.side)
             continue;
         const Side& side = *sausage.side;
@@ -534,7 +534,7 @@ void WaveSpawner::joinNewSausages() {
             const double total = std::max(theirs, own);
             object->runFXWithNumberAndString("WaveSpawnCoverSausageConnectFront", total,
                                              std::string(side.id));
-            if (CellLayerObject* frontObject = field_.getObjectMapping(*front))
+            if (CellLayerObject* frontObject = field_.cells().getObjectMapping(*front))
                 frontObject->runFXWithNumber("WaveSpawnCoverSausageConnectBack", total);
         } else {
             object->runFXWithNumber("WaveSpawnCoverSausageRevertFront", own);

@@ -101,7 +101,7 @@ protected:
     void unloadAll() {
         for (int32_t r = 0; r < 3; ++r)
             for (int32_t c = 0; c < 3; ++c)
-                field().unloadCell(r, c);
+                field().cells().unloadCell(r, c);
     }
 
     FieldHarness harness{Content()};
@@ -112,7 +112,7 @@ TEST_F(CellMappingsTest, EveryLoadedCellHasAnAnchorOnItsCentreAndTheFallAwayCell
     EXPECT_EQ(mappings.anchorCount(), 9u);
     for (int32_t r = 0; r < 3; ++r) {
         for (int32_t c = 0; c < 3; ++c) {
-            CellObject* anchor = field().getCellMapping(cell(r, c));
+            CellObject* anchor = field().cells().getCellMapping(cell(r, c));
             ASSERT_NE(anchor, nullptr) << r << "," << c;
             EXPECT_EQ(anchor->row, r);
             EXPECT_EQ(anchor->column, c);
@@ -135,31 +135,31 @@ TEST_F(CellMappingsTest, EveryLoadedCellHasAnAnchorOnItsCentreAndTheFallAwayCell
         }
     }
     // Positions of the loaded frame without an engine cell get nothing.
-    field().loadCell(5, 5);
+    field().cells().loadCell(5, 5);
     EXPECT_EQ(mappings.anchorCount(), 9u);
 }
 
 TEST_F(CellMappingsTest, UnloadingReleasesTheCellsObjectsWhichTheNextPassRemoves) {
-    CellObject* anchor = field().getCellMapping(cell(2, 2));
+    CellObject* anchor = field().cells().getCellMapping(cell(2, 2));
     SpriteFieldObject* arrow = anchor->arrowSprite;
     GeneratorObject* valve = valveAt(2, 1, Side::Bottom);
     ASSERT_NE(valve, nullptr);
     const size_t objects = field().objectCount();
     EXPECT_EQ(objects, 9u + 1 + 6 + 9) << "anchors, the arrow, the valves and the chips";
-    field().unloadCell(2, 2);
-    field().unloadCell(2, 1);
-    EXPECT_EQ(field().getCellMapping(cell(2, 2)), nullptr);
+    field().cells().unloadCell(2, 2);
+    field().cells().unloadCell(2, 1);
+    EXPECT_EQ(field().cells().getCellMapping(cell(2, 2)), nullptr);
     EXPECT_EQ(field().cells().cellMappings().valveOn(edgeOf(2, 1, Side::Bottom)), nullptr);
     for (FieldObject* object : std::vector<FieldObject*>{anchor, arrow, valve}) {
         EXPECT_FALSE(object->engineHoldsRef());
         EXPECT_FALSE(object->alive());
     }
-    field().unloadCell(2, 2);
+    field().cells().unloadCell(2, 2);
     harness.step(0);
     EXPECT_EQ(field().objectCount(), objects - 6);
     // Loading again makes new objects; a second load without an unload makes nothing more.
-    field().loadCell(2, 2);
-    field().loadCell(2, 2);
+    field().cells().loadCell(2, 2);
+    field().cells().loadCell(2, 2);
     harness.step(0);
     EXPECT_EQ(field().objectCount(), objects - 3);
     unloadAll();
@@ -172,15 +172,15 @@ TEST_F(CellMappingsTest, UnloadingReleasesTheCellsObjectsWhichTheNextPassRemoves
 // An effect on an anchor rides on its container (an anchor has no view) and keeps its drawn
 // place when the anchor goes.
 TEST_F(CellMappingsTest, EffectsOnAnAnchorKeepTheirPlaceWhenItIsUnloaded) {
-    CellObject& anchor = *field().getCellMapping(cell(1, 2));
+    CellObject& anchor = *field().cells().getCellMapping(cell(1, 2));
     EffectObject* effect = field().createEffect(harness.context().display()->nullTemplate());
     effect->placeAt(10, 20)->attachToObject(anchor, EffectObject::ATTACH_TO_VIEW);
     EXPECT_EQ(effect->getAttachType(), EffectObject::ATTACH_TYPE_CONTAINER);
     const size_t objects = field().objectCount();
-    field().unloadCell(1, 2);
+    field().cells().unloadCell(1, 2);
     harness.step(0);
     // The anchor went back to its pool: only the field is asked.
-    EXPECT_EQ(field().getCellMapping(cell(1, 2)), nullptr);
+    EXPECT_EQ(field().cells().getCellMapping(cell(1, 2)), nullptr);
     EXPECT_LT(field().objectCount(), objects);
     ASSERT_TRUE(field().hasObject(*effect));
     EXPECT_EQ(effect->getAttachType(), EffectObject::ATTACH_TYPE_DETACHED);
@@ -267,7 +267,7 @@ TEST_F(CellMappingsTest, FiniteValvesHideWhenTheirGeneratorHasNoContentLeft) {
     EXPECT_FALSE(endless.hidden());
     EXPECT_EQ(generated(), "userdata 1;userdata 0.5;userdata 0.5;");
     // An edge without a valve plays nothing.
-    field().unloadCell(0, 1);
+    field().cells().unloadCell(0, 1);
     field().cells().chipGenerated(chip, edgeOf(0, 1, Side::Top));
     EXPECT_EQ(generated(), "userdata 1;userdata 0.5;userdata 0.5;");
 }

@@ -127,7 +127,7 @@ protected:
     void loadRect(int32_t minRow, int32_t minColumn, int32_t maxRow, int32_t maxColumn) {
         for (int32_t r = minRow; r <= maxRow; ++r)
             for (int32_t c = minColumn; c <= maxColumn; ++c)
-                field->loadCell(r, c);
+                field->cells().loadCell(r, c);
     }
     void sweep() { field->update(0); }
     static int32_t key(int32_t row, int32_t column) {
@@ -148,17 +148,17 @@ TEST_F(FieldStreamingTest, AHolesBordersCountSoThePlateOnItsNeighboursEdgeShows)
     )");
     auto* plate = PlateBlocker::Make();
     board->field.borderSet.getOrCreateBorder(0, 0, Side::Right)->putPlate(board->field, plate);
-    field->loadCell(0, 1);
+    field->cells().loadCell(0, 1);
     EXPECT_EQ(field->cells().cellMappings().anchorCount(), 0u) << "the hole has no cell object";
-    PlateObject* object = field->getObjectMapping(*plate);
+    PlateObject* object = field->cells().getObjectMapping(*plate);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(field->objectCount(), 1u);
-    field->loadCell(0, 0);
-    EXPECT_EQ(field->getObjectMapping(*plate), object) << "one object for both sides";
-    field->unloadCell(0, 1);
-    EXPECT_EQ(field->getObjectMapping(*plate), object);
-    field->unloadCell(0, 0);
-    EXPECT_EQ(field->getObjectMapping(*plate), nullptr);
+    field->cells().loadCell(0, 0);
+    EXPECT_EQ(field->cells().getObjectMapping(*plate), object) << "one object for both sides";
+    field->cells().unloadCell(0, 1);
+    EXPECT_EQ(field->cells().getObjectMapping(*plate), object);
+    field->cells().unloadCell(0, 0);
+    EXPECT_EQ(field->cells().getObjectMapping(*plate), nullptr);
     sweep();
     EXPECT_EQ(field->objectCount(), 0u);
 }
@@ -177,25 +177,25 @@ TEST_F(FieldStreamingTest, ACoverWhoseMainPieceIsOutsideIsShownUntilItsLastCellG
     Cover* lower = cover(1, 0, bush(1));
     Cover* corner = cover(1, 1, bush(3));
     loadRect(1, 0, 1, 1);
-    CellLayerObject* shown = field->getObjectMapping(*main);
+    CellLayerObject* shown = field->cells().getObjectMapping(*main);
     ASSERT_NE(shown, nullptr);
     // A bush stands at the centre of its 2 x 2 block, whose top-left cell is the main piece's.
     EXPECT_EQ(shown->x(), 0.5 * field->constants.CellSize);
     EXPECT_EQ(shown->y(), 0.5 * field->constants.CellSize) << "placed at the main piece's block";
     EXPECT_EQ(field->cells().coverLoadRequests(*main), 2) << "one for each placeholder shown";
-    EXPECT_EQ(field->getVisibleCell(0, 0), nullptr) << "the main piece's cell is not loaded";
-    EXPECT_EQ(field->getObjectMapping(*right), nullptr);
-    EXPECT_NE(field->getObjectMapping(*lower), nullptr);
+    EXPECT_EQ(field->cells().getVisibleCell(0, 0), nullptr) << "the main piece's cell is not loaded";
+    EXPECT_EQ(field->cells().getObjectMapping(*right), nullptr);
+    EXPECT_NE(field->cells().getObjectMapping(*lower), nullptr);
     EXPECT_EQ(field->cells().coverLoadRequests(*corner), 1);
 
-    field->unloadCell(1, 0);
+    field->cells().unloadCell(1, 0);
     sweep();
-    EXPECT_EQ(field->getObjectMapping(*lower), nullptr);
-    EXPECT_EQ(field->getObjectMapping(*main), shown);
+    EXPECT_EQ(field->cells().getObjectMapping(*lower), nullptr);
+    EXPECT_EQ(field->cells().getObjectMapping(*main), shown);
     EXPECT_EQ(field->cells().coverLoadRequests(*main), 1);
-    field->unloadCell(1, 1);
+    field->cells().unloadCell(1, 1);
     sweep();
-    EXPECT_EQ(field->getObjectMapping(*main), nullptr);
+    EXPECT_EQ(field->cells().getObjectMapping(*main), nullptr);
     sweep();
     EXPECT_EQ(field->objectCount(), 0u);
     // Without an object, a request taken away changes nothing.
@@ -205,7 +205,7 @@ TEST_F(FieldStreamingTest, ACoverWhoseMainPieceIsOutsideIsShownUntilItsLastCellG
 
 TEST_F(FieldStreamingTest, AWaveCoverGoesWithItsCellAndComesBackAsACountedRequest) {
     use(". .");
-    field->loadCell(0, 1);
+    field->cells().loadCell(0, 1);
     // The wave puts the cover on the loaded cell and shows it without a request.
     Cover* piece = cover(0, 1, bush(0));
     CellLayerObject* wave = field->cells().createCoverEntity(cell(0, 1), piece);
@@ -213,19 +213,19 @@ TEST_F(FieldStreamingTest, AWaveCoverGoesWithItsCellAndComesBackAsACountedReques
     EXPECT_EQ(field->cells().createCoverEntity(cell(0, 1), piece), wave)
         << "a second call is harmless";
     EXPECT_EQ(field->cells().coverLoadRequests(*piece), 0);
-    field->unloadCell(0, 1);
-    EXPECT_EQ(field->getObjectMapping(*piece), nullptr) << "below zero removes it";
+    field->cells().unloadCell(0, 1);
+    EXPECT_EQ(field->cells().getObjectMapping(*piece), nullptr) << "below zero removes it";
     EXPECT_FALSE(wave->alive());
-    field->loadCell(0, 1);
-    EXPECT_NE(field->getObjectMapping(*piece), nullptr);
+    field->cells().loadCell(0, 1);
+    EXPECT_NE(field->cells().getObjectMapping(*piece), nullptr);
     EXPECT_EQ(field->cells().coverLoadRequests(*piece), 1);
     // An object adopted for the cover keeps its requests and goes with the cell.
     auto* adopted = new Replacement;
     field->addObject(*adopted);
     field->cells().setObjectMapping(*piece, *adopted);
     EXPECT_EQ(field->cells().coverLoadRequests(*piece), 1);
-    field->unloadCell(0, 1);
-    EXPECT_EQ(field->getObjectMapping(*piece), nullptr);
+    field->cells().unloadCell(0, 1);
+    EXPECT_EQ(field->cells().getObjectMapping(*piece), nullptr);
     EXPECT_FALSE(adopted->alive());
 }
 
@@ -248,28 +248,28 @@ TEST_F(FieldStreamingTest, AFossilIsOneObjectCountedOncePerLoadedCellItCovers) {
             linked.push_back(&cell(r, c));
         }
     loadRect(0, 0, 1, 1);
-    FieldObject* object = field->getObjectMapping(*fossil);
+    FieldObject* object = field->cells().getObjectMapping(*fossil);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(field->cells().fossilLoadedCells(*fossil), 4);
     EXPECT_EQ(object->x(), 0);
     EXPECT_EQ(object->y(), 0);
-    field->unloadCell(0, 0);
-    field->unloadCell(1, 0);
-    field->unloadCell(0, 1);
-    EXPECT_EQ(field->getObjectMapping(*fossil), object);
-    field->unloadCell(1, 1);
-    EXPECT_EQ(field->getObjectMapping(*fossil), nullptr);
+    field->cells().unloadCell(0, 0);
+    field->cells().unloadCell(1, 0);
+    field->cells().unloadCell(0, 1);
+    EXPECT_EQ(field->cells().getObjectMapping(*fossil), object);
+    field->cells().unloadCell(1, 1);
+    EXPECT_EQ(field->cells().getObjectMapping(*fossil), nullptr);
     EXPECT_FALSE(object->alive());
 
     // A fossil that appears during play counts the loaded cells of its rectangle.
-    field->loadCell(1, 2);
+    field->cells().loadCell(1, 2);
     auto later = std::make_unique<AreaFossil>(area);
     EXPECT_NE(field->cells().projectFossil(*later), nullptr);
     EXPECT_EQ(field->cells().fossilLoadedCells(*later), 1);
-    field->unloadCell(1, 2);
+    field->cells().unloadCell(1, 2);
     auto unseen = std::make_unique<AreaFossil>(area);
     EXPECT_EQ(field->cells().projectFossil(*unseen), nullptr);
-    EXPECT_EQ(field->getObjectMapping(*unseen), nullptr);
+    EXPECT_EQ(field->cells().getObjectMapping(*unseen), nullptr);
 }
 
 TEST_F(FieldStreamingTest, PortalEndsShowTheSpritesOfTheirKind) {
@@ -297,9 +297,9 @@ TEST_F(FieldStreamingTest, PortalEndsShowTheSpritesOfTheirKind) {
     portals.addLink("belt", 1, 2, Side::Top, 2, 2, Side::Right);
     portals.addLink("belt", 1, 1, Side::Top, 2, 2, Side::Right);
 
-    field->loadCell(0, 0);
+    field->cells().loadCell(0, 0);
     const PortalNode& both = *portals.findPortal(0, 0, Side::Bottom);
-    const auto* sprites = field->getObjectMapping(both);
+    const auto* sprites = field->cells().getObjectMapping(both);
     ASSERT_NE(sprites, nullptr);
     ASSERT_EQ(sprites->size(), 2u);
     EXPECT_EQ(sourceBottom->made, 1) << "sent and received: a source";
@@ -309,27 +309,27 @@ TEST_F(FieldStreamingTest, PortalEndsShowTheSpritesOfTheirKind) {
     EXPECT_EQ((*sprites)[1]->view()->sortLayer(), SortLayer::PortalTop);
     EXPECT_NEAR((*sprites)[0]->containerTransform()->angle.base(), 90, 1e-12);
 
-    field->loadCell(2, 2);
+    field->cells().loadCell(2, 2);
     const PortalNode& belt = *portals.findPortal(2, 2, Side::Right);
-    ASSERT_NE(field->getObjectMapping(belt), nullptr);
-    EXPECT_EQ(field->getObjectMapping(belt)->size(), 2u);
+    ASSERT_NE(field->cells().getObjectMapping(belt), nullptr);
+    EXPECT_EQ(field->cells().getObjectMapping(belt)->size(), 2u);
     EXPECT_EQ(beltBottom->made, 1);
     EXPECT_EQ(beltTop->made, 1);
     EXPECT_EQ(targetTop->made, 0);
-    EXPECT_EQ((*field->getObjectMapping(belt))[0]->x(), 228);
-    EXPECT_NEAR((*field->getObjectMapping(belt))[0]->containerTransform()->angle.base(), 0, 1e-12);
+    EXPECT_EQ((*field->cells().getObjectMapping(belt))[0]->x(), 228);
+    EXPECT_NEAR((*field->cells().getObjectMapping(belt))[0]->containerTransform()->angle.base(), 0, 1e-12);
 
     // Missing templates, or one that makes no instance: mapped to an empty list.
     resources.targetPortalBottom = nullptr;
     resources.targetPortalTop = std::make_shared<CountingTemplate>(true);
-    field->loadCell(2, 0);
-    const auto* none = field->getObjectMapping(*portals.findPortal(2, 0, Side::Top));
+    field->cells().loadCell(2, 0);
+    const auto* none = field->cells().getObjectMapping(*portals.findPortal(2, 0, Side::Top));
     ASSERT_NE(none, nullptr);
     EXPECT_TRUE(none->empty());
 
     const size_t objects = field->objectCount();
-    field->unloadCell(0, 0);
-    EXPECT_EQ(field->getObjectMapping(both), nullptr);
+    field->cells().unloadCell(0, 0);
+    EXPECT_EQ(field->cells().getObjectMapping(both), nullptr);
     sweep();
     EXPECT_EQ(field->objectCount(), objects - 3) << "the anchor and both sprites";
 }
@@ -353,14 +353,14 @@ TEST_F(FieldStreamingTest, OnlyStraightUnderivedEdgesOfGeneratorsWithAValveGetOn
     };
     generatorEdge(2).derived = true;
     loadRect(0, 0, 0, 2);
-    GeneratorObject* valve = field->getObjectMapping(generatorEdge(0));
+    GeneratorObject* valve = field->cells().getObjectMapping(generatorEdge(0));
     ASSERT_NE(valve, nullptr);
     EXPECT_EQ(valve->x(), 0);
     EXPECT_EQ(valve->y(), -57);
-    EXPECT_EQ(field->getObjectMapping(generatorEdge(1)), nullptr) << "no valve";
-    EXPECT_EQ(field->getObjectMapping(generatorEdge(2)), nullptr) << "derived";
-    field->unloadCell(0, 0);
-    EXPECT_EQ(field->getObjectMapping(generatorEdge(0)), nullptr);
+    EXPECT_EQ(field->cells().getObjectMapping(generatorEdge(1)), nullptr) << "no valve";
+    EXPECT_EQ(field->cells().getObjectMapping(generatorEdge(2)), nullptr) << "derived";
+    field->cells().unloadCell(0, 0);
+    EXPECT_EQ(field->cells().getObjectMapping(generatorEdge(0)), nullptr);
     EXPECT_FALSE(valve->alive());
 }
 
@@ -371,12 +371,12 @@ TEST_F(FieldStreamingTest, LookupsGiveNullOutsideTheLoadedFrameAndForPadlockCove
     )");
     CoverPadlock* padlock = CoverPadlock::Make(board->field);
     cell(0, 0).putCover(board->field, padlock);
-    field->loadCell(0, 0);
-    EXPECT_EQ(field->getVisibleCell(0, 0), &cell(0, 0));
-    EXPECT_TRUE(field->isCellVisible(cell(0, 0)));
-    EXPECT_EQ(field->getVisibleCell(1, 2), nullptr) << "a cell outside the loaded frame";
-    EXPECT_EQ(field->getVisibleCell(7, 7), nullptr) << "no cell";
-    EXPECT_EQ(field->getObjectMapping(*padlock), nullptr);
+    field->cells().loadCell(0, 0);
+    EXPECT_EQ(field->cells().getVisibleCell(0, 0), &cell(0, 0));
+    EXPECT_TRUE(field->cells().isCellVisible(cell(0, 0)));
+    EXPECT_EQ(field->cells().getVisibleCell(1, 2), nullptr) << "a cell outside the loaded frame";
+    EXPECT_EQ(field->cells().getVisibleCell(7, 7), nullptr) << "no cell";
+    EXPECT_EQ(field->cells().getObjectMapping(*padlock), nullptr);
     EXPECT_EQ(field->cells().addCoverLoadRequest(cell(0, 0), *padlock), nullptr);
     EXPECT_EQ(field->cells().createCoverEntity(cell(0, 0), padlock), nullptr);
     EXPECT_EQ(field->cells().createCoverEntity(cell(0, 0), nullptr), nullptr);
@@ -391,13 +391,13 @@ TEST_F(FieldStreamingTest, LookupsGiveNullOutsideTheLoadedFrameAndForPadlockCove
 TEST_F(FieldStreamingTest, AChipIsMappedWhileItsCellIsLoaded) {
     use("a .");
     Chip& chip = *cell(0, 0).currentChip;
-    field->loadCell(0, 0);
-    ChipObject* object = field->getObjectMapping(chip);
+    field->cells().loadCell(0, 0);
+    ChipObject* object = field->cells().getObjectMapping(chip);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(field->cells().createChipEntity(&cell(0, 0), &chip), object);
     EXPECT_EQ(object->x(), 0);
-    field->unloadCell(0, 0);
-    EXPECT_EQ(field->getObjectMapping(chip), nullptr);
+    field->cells().unloadCell(0, 0);
+    EXPECT_EQ(field->cells().getObjectMapping(chip), nullptr);
     EXPECT_FALSE(object->alive());
     EXPECT_EQ(field->cells().removeChipEntity(chip), nullptr) << "not mapped any more";
 }
@@ -410,20 +410,20 @@ TEST_F(FieldStreamingTest, ALoadThatRaisesTakesBackWhatItMadeAndCounted) {
         . .
     )");
     Cover* main = cover(0, 0, bush(0));
-    field->loadCell(1, 1);
+    field->cells().loadCell(1, 1);
     field->cells().addCoverLoadRequest(cell(0, 0), *main);
     const size_t objects = field->objectCount();
     board->field.borderSet.getOrCreateBorder(0, 0, Side::Left)
         ->putPlate(board->field, new StrangePlate);
     try {
-        field->loadCell(0, 0);
+        field->cells().loadCell(0, 0);
         ADD_FAILURE() << "the strange plate was shown";
     } catch (const kestrel::Error& e) {
         EXPECT_STREQ(e.what(), "unknown engine plate");
     }
     EXPECT_EQ(field->objectCount(), objects);
-    EXPECT_EQ(field->getVisibleCell(0, 0), nullptr);
-    EXPECT_EQ(field->getObjectMapping(*cell(0, 0).currentChip), nullptr);
+    EXPECT_EQ(field->cells().getVisibleCell(0, 0), nullptr);
+    EXPECT_EQ(field->cells().getObjectMapping(*cell(0, 0).currentChip), nullptr);
     EXPECT_EQ(field->cells().coverLoadRequests(*main), 1) << "the request held for the other cell";
     EXPECT_EQ(field->plates.borders.count(0, 0, Side::Top), 0);
     EXPECT_EQ(field->cells().invalidatedCells().size(), 4u)
@@ -436,21 +436,21 @@ TEST_F(FieldStreamingTest, TheQueueKeepsEachCellOnceInTheOrderOfItsFirstRequest)
         . . .
         . . .
     )");
-    field->loadCell(1, 1);
+    field->cells().loadCell(1, 1);
     using Keys = std::vector<int32_t>;
     EXPECT_EQ(field->cells().invalidatedCells().keys(),
               (Keys{key(0, 1), key(2, 1), key(1, 0), key(1, 2)}));
     field->cells().updateCellTile(2, 1);
-    field->updateCell(cell(0, 0));
+    field->cells().updateCell(cell(0, 0));
     EXPECT_EQ(field->cells().invalidatedCells().keys(),
               (Keys{key(0, 1), key(2, 1), key(1, 0), key(1, 2), key(-1, -1), key(-1, 0), key(-1, 1),
                     key(0, -1), key(0, 0), key(1, -1), key(1, 1)}));
-    field->validateCells();
+    field->cells().validateCells();
     EXPECT_TRUE(field->cells().invalidatedCells().empty());
     field->cells().updateCellTile(0, 0);
     sweep();
     EXPECT_TRUE(field->cells().invalidatedCells().empty()) << "every frame works the queue off";
-    field->unloadCell(1, 1);
+    field->cells().unloadCell(1, 1);
     EXPECT_EQ(field->cells().invalidatedCells().size(), 9u);
     field->reset();
     EXPECT_TRUE(field->cells().invalidatedCells().empty());
@@ -466,7 +466,7 @@ TEST_F(FieldStreamingTest, ABorderUpdateQueuesTheCellsAtItsEnds) {
     using Keys = std::vector<int32_t>;
     field->cells().updateBorder(*right);
     EXPECT_EQ(field->cells().invalidatedCells().keys(), (Keys{key(0, 1), key(1, 1)}));
-    field->validateCells();
+    field->cells().validateCells();
     field->cells().updateBorder(*bottom);
     EXPECT_EQ(field->cells().invalidatedCells().keys(), (Keys{key(1, 1), key(1, 2)}));
 }

@@ -63,7 +63,7 @@ protected:
         // Column 3 stays unloaded.
         for (int32_t r = 0; r < 3; ++r)
             for (int32_t c = 0; c < 3; ++c)
-                field().loadCell(r, c);
+                field().cells().loadCell(r, c);
         field().update(0);
         takeEffects();
     }
@@ -84,7 +84,7 @@ protected:
             old->dispose();
         }
         at.putChip(board->field, chip);
-        if (field().getCellMapping(at))
+        if (field().cells().getCellMapping(at))
             field().cells().appearChip(&at, *chip);
         return *chip;
     }
@@ -267,7 +267,7 @@ TEST_F(AltBonusEffectTest, EachKindRunsItsEffectsAndShoves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chip& chip = place(1, c.column, c.make(f));
-        ChipObject* object = field().getObjectMapping(chip);
+        ChipObject* object = field().cells().getObjectMapping(chip);
         ASSERT_EQ(object != nullptr, c.column < 3);
         if (object)
             object->activate(object->runFX("Activate"));

@@ -58,7 +58,7 @@ TEST(CoinPickupTest, TheFlyingCloneSpinsFromTheTargetCellAtTheEngineTime) {
     field.setPickup(&controller);
     for (int32_t r = 0; r < 3; ++r)
         for (int32_t c = 0; c < 3; ++c)
-            field.loadCell(r, c);
+            field.cells().loadCell(r, c);
     field.update(0);
     CoinChip* chip = CoinChip::Make(board.field);
     chip->targetCell = board.cell(2, 0);

@@ -28,7 +28,7 @@ protected:
         CoverBound& cover =
             shownCover(CoverBound::Make(board->field, CoverBound::TYPE_AQUARIUM, level, false));
         covers.push_back(&cover);
-        auto* object = dynamic_cast<AquariumObject*>(field().getObjectMapping(cover));
+        auto* object = dynamic_cast<AquariumObject*>(field().cells().getObjectMapping(cover));
         EXPECT_NE(object, nullptr);
         takeEffects();
         return *object;

@@ -15,6 +15,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/Cover.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
 #include "match3/game/field/cover/SnakePieceObject.h"
@@ -37,7 +38,7 @@ Shown Walk(testsupport::FieldHarness& harness) {
             if (cell == nullptr)
                 continue;
             for (Cover* cover = cell->covers.top; cover != nullptr; cover = cover->next) {
-                CellLayerObject* object = harness.field().getObjectMapping(*cover);
+                CellLayerObject* object = harness.field().cells().getObjectMapping(*cover);
                 if (object == nullptr)
                     continue;
                 if (auto* view = dynamic_cast<CoverViewBlocker*>(object->view())) {

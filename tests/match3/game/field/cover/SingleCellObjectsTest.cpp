@@ -149,7 +149,7 @@ protected:
         field().reset();
         for (int32_t r = 0; r < 6; ++r)
             for (int32_t c = 0; c < 6; ++c)
-                field().loadCell(r, c);
+                field().cells().loadCell(r, c);
         field().update(0);
         takeEffects();
     }
@@ -158,7 +158,7 @@ protected:
     }
     ButterflyObject& butterflyAt(int32_t row, int32_t column) {
         auto* object =
-            dynamic_cast<ButterflyObject*>(field().getObjectMapping(coverAt(row, column)));
+            dynamic_cast<ButterflyObject*>(field().cells().getObjectMapping(coverAt(row, column)));
         EXPECT_NE(object, nullptr) << row << "," << column;
         return *object;
     }
@@ -307,7 +307,7 @@ TEST_F(SingleCellObjectsTest, AReceiversDeathDependsOnItsTypeAndItsShownScore) {
         SCOPED_TRACE(c.effect);
         CoverReciever& cover = shownCover(CoverReciever::Make(board->field, c.type));
         cover.added_to_score = c.scored;
-        auto* object = dynamic_cast<RecieverObject*>(field().getObjectMapping(cover));
+        auto* object = dynamic_cast<RecieverObject*>(field().cells().getObjectMapping(cover));
         ASSERT_NE(object, nullptr);
         field().onCoverDestroyed(&cover, 0);
         EXPECT_EQ(takeEffects(), Lines{c.effect});
@@ -365,7 +365,7 @@ TEST_F(SingleCellObjectsTest, ALinkGoesWithItsNeighbourOnceTheCellIsRevalidated)
     EXPECT_EQ(links({"rr", "r."}), (std::vector<std::string>{"B-", "-."}));
     object.updateTile(0, 0);
     EXPECT_EQ(links({"rr", "r."}), (std::vector<std::string>{"D-", "-."}));
-    field().unloadCell(1, 0);
+    field().cells().unloadCell(1, 0);
     object.updateTile(0, 0);
     EXPECT_FALSE(object.connectorView()->down());
 }
@@ -457,18 +457,18 @@ TEST_F(SingleCellObjectsTest, APlaceholderHoldsOneRequestOnItsMainPieceWhileOnTh
     EXPECT_EQ(loader->cover, &piece);
     field().addObject(*loader);
     EXPECT_EQ(loader->requests(), std::vector<Cover*>{main});
-    ASSERT_NE(field().getObjectMapping(*main), nullptr) << "the main piece's object is made";
+    ASSERT_NE(field().cells().getObjectMapping(*main), nullptr) << "the main piece's object is made";
     EXPECT_EQ(field().cells().coverLoadRequests(*main), 1);
 
     // The main piece's own cell loaded and unloaded again: the loader's request keeps it.
-    field().loadCell(3, 0);
+    field().cells().loadCell(3, 0);
     EXPECT_EQ(field().cells().coverLoadRequests(*main), 2);
-    field().unloadCell(3, 0);
+    field().cells().unloadCell(3, 0);
     EXPECT_EQ(field().cells().coverLoadRequests(*main), 1);
-    EXPECT_NE(field().getObjectMapping(*main), nullptr);
+    EXPECT_NE(field().cells().getObjectMapping(*main), nullptr);
 
     field().removeObject(*loader);
-    EXPECT_EQ(field().getObjectMapping(*main), nullptr) << "the last request released it";
+    EXPECT_EQ(field().cells().getObjectMapping(*main), nullptr) << "the last request released it";
     field().update(0);
 }
 
@@ -503,7 +503,7 @@ TEST_F(SingleCellObjectsTest, TheAquariumManagerTellsItsAquariumsOnlyOfAChange) 
 // filed one layer above it.
 TEST_F(SingleCellObjectsTest, ABeltsArrowsAreDrawnWithTheBeltsTokenMatrixAndAlpha) {
     BeltTile& tile = shownTile(BeltTile::Make(board->field, 0, 2));
-    auto* belt = dynamic_cast<BeltObject*>(field().getObjectMapping(tile));
+    auto* belt = dynamic_cast<BeltObject*>(field().cells().getObjectMapping(tile));
     ASSERT_NE(belt, nullptr);
     TileViewBelt& view = *belt->beltView();
     TileViewBeltArrows& arrows = *belt->arrowsView();

@@ -52,7 +52,7 @@ protected:
                             int32_t stripes = 0) {
         auto& cover =
             shownCover(CoverSnakePiece::Make(board->field, type, mirror, flip, direction, stripes));
-        auto* object = dynamic_cast<SnakePieceObject*>(field().getObjectMapping(cover));
+        auto* object = dynamic_cast<SnakePieceObject*>(field().cells().getObjectMapping(cover));
         EXPECT_NE(object, nullptr);
         return *object;
     }

@@ -20,6 +20,7 @@
 #include "match3/game/field/RecordingEffectsModule.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/camera/CameraReports.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/decor/TrapSearchGolden.h"
 #include "match3/level/Side.h"
@@ -57,7 +58,7 @@ protected:
         field().engine = &board.engine;
         field().reset();
         for (int32_t c = 0; c < 4; ++c)
-            field().loadCell(0, c);
+            field().cells().loadCell(0, c);
     }
     void TearDown() override {
         field().reset();
@@ -126,10 +127,10 @@ TEST_F(DecorObjectSetTest, AnUnloadedActiveTrapShowsItsPointerWhenItsCellLoads) 
     TrapDecorHolder* active = set().trapOf(decor);
     ASSERT_EQ(set().activeTrap(), active);
     EXPECT_EQ(active->object(), nullptr) << "not loaded";
-    field().loadCell(0, 10);
+    field().cells().loadCell(0, 10);
     ASSERT_NE(active->object(), nullptr);
     EXPECT_EQ(active->side(), &Side::Right);
-    field().unloadCell(0, 10);
+    field().cells().unloadCell(0, 10);
     EXPECT_EQ(active->object(), nullptr);
     EXPECT_EQ(active->side(), &Side::Right) << "the side stays while unloaded";
 }
@@ -277,7 +278,7 @@ TEST(TrapRoadTest, TheFoundTrapIsTheFirstAlongEachRoad) {
         field.reset();
         for (size_t r = 0; r < c.roads.size(); ++r)
             for (size_t col = 0; col < c.roads[r].size(); ++col)
-                field.loadCell(static_cast<int32_t>(r), static_cast<int32_t>(col));
+                field.cells().loadCell(static_cast<int32_t>(r), static_cast<int32_t>(col));
         std::vector<Decor*> decors;
         for (const auto& [row, column] : c.traps) {
             decors.push_back(Decor::Make(DecorType::TrapPointer, row, column));

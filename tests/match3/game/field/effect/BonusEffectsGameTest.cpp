@@ -25,6 +25,7 @@
 #include "match3/game/field/effect/OmniEffectResources.h"
 #include "match3/game/field/effect/TintEffectResources.h"
 #include "match3/game/field/effect/missile/MissileView.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
@@ -152,7 +153,7 @@ TEST_F(BonusEffectsGameTest, EachSwapFiresItsEffectsAndEveryEffectLeavesTheBoard
         EngineCell* from = cellOf(pairs[i].first);
         EngineCell* to = cellOf(pairs[i].second);
         ASSERT_TRUE(from && to) << "the move's chips are on the board";
-        ASSERT_TRUE(field().trySwap(*from, *to));
+        ASSERT_TRUE(field().moves().trySwap(*from, *to));
         bool missileSeen = false;
         bool played = false;
         int frames = 0;

@@ -26,6 +26,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/ChipObject.h"
@@ -100,7 +101,7 @@ protected:
         harness.field().reset();
         for (int32_t r = 0; r < 5; ++r)
             for (int32_t c = 0; c < 5; ++c)
-                harness.field().loadCell(r, c);
+                harness.field().cells().loadCell(r, c);
         harness.field().update(0);
         hit = HitSource::Make(HitSource::ID_DEBUG, 0, 1, 0, board->cell(2, 2));
     }
@@ -195,7 +196,7 @@ TEST_F(BonusEffectsGpuTest, ThreeAlternateBonusMissilesSwingingInFlight) {
             MissileTrigger::Make(board->cell(2, 2), aim.type, nullptr, 1, *hit, false, 0, 1));
         MissileTrigger& trigger = *triggers.back();
         Missile* missile =
-            Missile::Make(field, trigger, *field.getCellMapping(*board->cell(2, 2)), 0.0001);
+            Missile::Make(field, trigger, *field.cells().getCellMapping(*board->cell(2, 2)), 0.0001);
         field.addObject(*missile);
         trigger.target = board->cell(aim.row, aim.column);
         trigger.targetChip = trigger.target->currentChip;

@@ -99,8 +99,8 @@ TEST(FieldBoardGpuTest, TheLargeLevelAfterTheCameraMovedToAnotherFrame) {
     const FieldFrame& loaded = harness.camera().loadedFrame();
     EXPECT_TRUE(loaded.containsFrame(lowerRight));
     EXPECT_FALSE(loaded.contains(0, 0));
-    EXPECT_NE(harness.field().getCellMapping(*field.getAnyCell(19, 19)), nullptr);
-    EXPECT_EQ(harness.field().getCellMapping(*field.getAnyCell(0, 0)), nullptr);
+    EXPECT_NE(harness.field().cells().getCellMapping(*field.getAnyCell(19, 19)), nullptr);
+    EXPECT_EQ(harness.field().cells().getCellMapping(*field.getAnyCell(0, 0)), nullptr);
     EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), "field-board/moved-20x20"));
 }
 

@@ -107,8 +107,8 @@ TEST_F(FieldExplosionGpuTest, ABombsFirstExplosionPushesTheChipsAroundIt) {
     field().onChipTriggersEventBegin(bomb, &ChipEvent::PreBombExplosion);
     field().onChipTriggersEventEnd();
     frames(140);
-    ChipObject* right = field().getObjectMapping(*cell(2, 3).currentChip);
-    ChipObject* corner = field().getObjectMapping(*cell(3, 3).currentChip);
+    ChipObject* right = field().cells().getObjectMapping(*cell(2, 3).currentChip);
+    ChipObject* corner = field().cells().getObjectMapping(*cell(3, 3).currentChip);
     ASSERT_NE(right, nullptr);
     ASSERT_NE(corner, nullptr);
     EXPECT_GT(right->viewTransform()->x.render(), 0.25 * Cell) << "out at the full push";

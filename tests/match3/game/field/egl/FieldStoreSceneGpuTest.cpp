@@ -28,9 +28,11 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/interaction/GameFieldInteraction.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/interaction/SwapInteraction.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
@@ -120,7 +122,7 @@ public:
     // The chip object on the cell's chip, or null.
     ChipObject* chipObject(int32_t row, int32_t column) {
         Chip* chip = cell(row, column)->currentChip;
-        return chip ? field().getObjectMapping(*chip) : nullptr;
+        return chip ? field().cells().getObjectMapping(*chip) : nullptr;
     }
 
     // Frames of 20 ms for `ms` milliseconds, the platform clock going with them.
@@ -301,7 +303,7 @@ bool AChipIsInFlight(FieldStoreSceneGpuTest& test) {
 
 TEST_F(FieldStoreSceneGpuTest, AShuffleFliesEveryChipToItsNewCellWhileTheEngineWaits) {
     harness.resources().gameConstants.ReshuffleTime = 0.4;
-    ASSERT_TRUE(field().tryBoosterShuffle());
+    ASSERT_TRUE(field().moves().tryBoosterShuffle());
     // The booster runs at the engine's next tick; the flights start in that frame.
     frames(2 * FrameMs);
     // The engine waits for the flights: held for the reshuffle time, less the frames since.

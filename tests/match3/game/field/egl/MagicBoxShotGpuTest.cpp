@@ -26,8 +26,8 @@ TEST(MagicBoxShotGpuTest, AShotAtMidFlight) {
     harness.loadLevel(GEMVALE_TEST_DATA "/levels/field-board.match3");
     harness.step(0);
     GameField& field = harness.field();
-    EngineCell* box = field.getVisibleCell(5, 6);
-    EngineCell* target = field.getVisibleCell(1, 1);
+    EngineCell* box = field.cells().getVisibleCell(5, 6);
+    EngineCell* target = field.cells().getVisibleCell(1, 1);
     ASSERT_NE(box, nullptr);
     ASSERT_NE(target, nullptr);
     const int32_t now = harness.engine().timestamp();

@@ -58,13 +58,13 @@ protected:
             harness.step(1.0 / 60);
     }
     Cover* coverAt(int32_t row, int32_t column, int32_t layer) {
-        EngineCell* cell = harness.field().getVisibleCell(row, column);
+        EngineCell* cell = harness.field().cells().getVisibleCell(row, column);
         return cell != nullptr ? cell->covers.find(layer) : nullptr;
     }
     template <class Kind>
     Kind* objectAt(int32_t row, int32_t column, int32_t layer) {
         Cover* cover = coverAt(row, column, layer);
-        return cover != nullptr ? dynamic_cast<Kind*>(harness.field().getObjectMapping(*cover))
+        return cover != nullptr ? dynamic_cast<Kind*>(harness.field().cells().getObjectMapping(*cover))
                                 : nullptr;
     }
 

@@ -18,6 +18,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/level/cover/CoverLayer.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
@@ -60,7 +61,7 @@ TEST_F(ViewsCoversGpuTest, EveryBlockerKindOnTheBoard) {
 }
 
 TEST_F(ViewsCoversGpuTest, AStoneLosingALayerShowsTheLowerLevel) {
-    EngineCell* cell = harness.field().getVisibleCell(0, 1);
+    EngineCell* cell = harness.field().cells().getVisibleCell(0, 1);
     ASSERT_NE(cell, nullptr);
     auto* stone = dynamic_cast<CoverBound*>(cell->covers.find(CoverLayer::Stone));
     ASSERT_NE(stone, nullptr);

@@ -17,6 +17,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/subchip/SubchipObject.h"
 #include "match3/game/field/subchip/SubchipView.h"
 #include "support/FieldHarness.h"
@@ -50,7 +51,7 @@ protected:
         EngineCell* cell = harness.engine().field().getAnyCell(LoneRow, LoneColumn);
         if (cell == nullptr || cell->subchip == nullptr)
             return nullptr;
-        return dynamic_cast<SubchipObject*>(harness.field().getObjectMapping(*cell->subchip));
+        return dynamic_cast<SubchipObject*>(harness.field().cells().getObjectMapping(*cell->subchip));
     }
 
     FieldHarness harness{FieldHarness::Gpu::Egl};

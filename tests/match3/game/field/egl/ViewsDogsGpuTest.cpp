@@ -22,6 +22,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/tile/dog/DogSausageObject.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
@@ -55,7 +56,7 @@ protected:
     DogSausageObject* linkAt(int32_t row, int32_t column, const Side& side) {
         CoverSausage* link = DogSausageObject::GetSausage(harness.field(), row, column, side);
         return link ? dynamic_cast<DogSausageObject*>(
-                          harness.field().getObjectMapping(static_cast<const Cover&>(*link)))
+                          harness.field().cells().getObjectMapping(static_cast<const Cover&>(*link)))
                     : nullptr;
     }
 

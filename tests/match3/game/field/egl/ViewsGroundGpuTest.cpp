@@ -26,6 +26,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/fossil/FossilView.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/BeltObject.h"
@@ -75,7 +76,7 @@ protected:
     }
 
     Tile* tileAt(int32_t row, int32_t column, int32_t layer) {
-        EngineCell* cell = harness.field().getVisibleCell(row, column);
+        EngineCell* cell = harness.field().cells().getVisibleCell(row, column);
         return cell != nullptr ? cell->tiles.find(layer) : nullptr;
     }
 
@@ -120,7 +121,7 @@ TEST_F(ViewsGroundGpuTest, AnIceTileSwitchedOutOfTheGridMovesAwayAlone) {
     // Two layers of ice over golden ground.
     Tile* tile = tileAt(3, 2, Tile::LayerIce);
     ASSERT_NE(tile, nullptr) << "the fixture's ice moved";
-    auto* ice = dynamic_cast<IceObject*>(harness.field().getObjectMapping(*tile));
+    auto* ice = dynamic_cast<IceObject*>(harness.field().cells().getObjectMapping(*tile));
     ASSERT_NE(ice, nullptr);
     kestrel::LuaState& lua = *harness.resources().lua;
     lua.loadString(SlideIsolated);
@@ -156,7 +157,7 @@ TEST_F(ViewsGroundGpuTest, TheBeltArrowsAtThreePhases) {
             const auto* belt = dynamic_cast<const BeltTile*>(tileAt(row, column, Tile::LayerBelt));
             if (belt == nullptr)
                 continue;
-            const auto* object = dynamic_cast<const BeltObject*>(field.getObjectMapping(*belt));
+            const auto* object = dynamic_cast<const BeltObject*>(field.cells().getObjectMapping(*belt));
             ASSERT_NE(object, nullptr) << "the belt at " << row << ", " << column;
             EXPECT_NE(object->arrowsView(), nullptr);
             ++pieces;

@@ -29,6 +29,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
@@ -95,7 +96,7 @@ protected:
         EngineCell* cell = board().getAnyCell(row, column);
         const Cover* cover = cell ? cell->covers.find(CoverLayer::Magnet) : nullptr;
         auto* magnet =
-            cover ? dynamic_cast<MagnetObject*>(harness.field().getObjectMapping(*cover)) : nullptr;
+            cover ? dynamic_cast<MagnetObject*>(harness.field().cells().getObjectMapping(*cover)) : nullptr;
         return magnet ? magnet->side() : nullptr;
     }
 

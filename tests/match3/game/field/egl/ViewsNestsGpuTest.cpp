@@ -18,6 +18,7 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/nest/CatsBusketObject.h"
 #include "match3/game/field/nest/NestPieceObject.h"
 #include "match3/game/field/nest/SleepyBird.h"
@@ -52,10 +53,10 @@ protected:
 
     template <class Kind>
     Kind* objectAt(int32_t row, int32_t column, int32_t layer) {
-        EngineCell* cell = harness.field().getVisibleCell(row, column);
+        EngineCell* cell = harness.field().cells().getVisibleCell(row, column);
         if (!cell || !cell->covers.find(layer))
             return nullptr;
-        return dynamic_cast<Kind*>(harness.field().getObjectMapping(*cell->covers.find(layer)));
+        return dynamic_cast<Kind*>(harness.field().cells().getObjectMapping(*cell->covers.find(layer)));
     }
     // The view state of each bird of the nest at the cell: 1 asleep, 0 awake.
     std::vector<int32_t> birdsAt(int32_t row, int32_t column) {

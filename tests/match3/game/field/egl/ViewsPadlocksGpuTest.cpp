@@ -35,6 +35,8 @@
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/padlock/PadlockObject.h"
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/padlock/PadlockTaskWrapper.h"
@@ -177,7 +179,7 @@ TEST_F(ViewsPadlocksGpuTest, CloudsAtRestOpenOnesLitWithIconsTheOthersDimmed) {
         for (Cover* cover = cell->covers.top; cover && !core; cover = cover->next)
             core = dynamic_cast<CoverDrillCore*>(cover);
         ASSERT_NE(core, nullptr);
-        auto* drill = dynamic_cast<DrillObject*>(harness.field().getObjectMapping(*core));
+        auto* drill = dynamic_cast<DrillObject*>(harness.field().cells().getObjectMapping(*core));
         ASSERT_NE(drill, nullptr);
         EXPECT_EQ(drill->registered(), d.registered);
     }
@@ -379,7 +381,7 @@ protected:
         const auto count = [icon] { return std::to_string(icon->icon()->currentValue()); };
         run.counts.push_back(count());
         Field& board = harness.engine().field();
-        EXPECT_TRUE(field().trySwap(*board.getActiveCell(5, 2), *board.getActiveCell(5, 3)));
+        EXPECT_TRUE(field().moves().trySwap(*board.getActiveCell(5, 2), *board.getActiveCell(5, 3)));
         // Mid-flight: the first frame with a flight half way.
         bool flying = false;
         for (int i = 0; i < 300 && !flying; ++i) {

@@ -9,6 +9,7 @@
 #include "match3/engine/field/chip/NormalChip.h"
 #include "match3/engine/field/cover/CoverBound.h"
 #include "match3/engine/field/tile/TileEngineGold.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/hint/GoalElement.h"
 #include "match3/game/field/hint/HintBoard.h"
 #include "match3/game/field/hint/Hinter.h"
@@ -36,8 +37,8 @@ public:
     GoalHinter& goal() { return hinter().goalHint; }
     Field& engineField() { return engine().field(); }
     void reload(int32_t row, int32_t column) {
-        field().unloadCell(row, column);
-        field().loadCell(row, column);
+        field().cells().unloadCell(row, column);
+        field().cells().loadCell(row, column);
         field().update(0, false);
     }
     void goldTile(int32_t row, int32_t column) {

@@ -19,6 +19,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/level/GravityHintMode.h"
@@ -65,7 +66,7 @@ public:
         field().setInteractive(true);
         for (int32_t r = 0; r < board->rows; ++r)
             for (int32_t col = 0; col < board->columns; ++col)
-                field().loadCell(r, col);
+                field().cells().loadCell(r, col);
         field().update(0, false);
         harness.takeRecordedEffects();
     }
@@ -98,11 +99,11 @@ public:
     // Puts the chip in the cell in place of the one there, and shows it.
     Chip& place(int32_t row, int32_t column, Chip* chip) {
         EngineCell& at = cell(row, column);
-        field().unloadCell(row, column);
+        field().cells().unloadCell(row, column);
         if (Chip* old = at.extractChip(engine().field()))
             old->dispose();
         at.putChip(engine().field(), chip);
-        field().loadCell(row, column);
+        field().cells().loadCell(row, column);
         field().update(0, false);
         return *chip;
     }

@@ -27,6 +27,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/hint/Hinter.h"
@@ -382,7 +383,7 @@ TEST(MoveHinterTest, HidingLeavesAnotherAnimationInTheEndedSlidesWrapAlone) {
     StartWait(rig);
     rig.hinter->update(Frame);
     ASSERT_EQ(rig.effects().front(), "ChipMoveHint(228,114,228,0)");
-    FieldObject* mover = rig.field().getObjectMapping(*rig.cell(1, 2)->currentChip);
+    FieldObject* mover = rig.field().cells().getObjectMapping(*rig.cell(1, 2)->currentChip);
     ASSERT_NE(mover, nullptr);
     kestrel::FXWrap* slide = mover->fxes().back();
     slide->finishInList();
@@ -416,7 +417,7 @@ TEST(MoveHinterTest, EveryWayTheHintEndsLeavesItsChipsAtTheirCells) {
         const double size = rig.field().constants.CellSize;
         std::vector<std::pair<EngineCell*, FieldObject*>> chips;
         for (EngineCell* at : {rig.cell(1, 2), rig.cell(0, 0), rig.cell(0, 1)})
-            chips.emplace_back(at, rig.field().getObjectMapping(*at->currentChip));
+            chips.emplace_back(at, rig.field().cells().getObjectMapping(*at->currentChip));
         const auto frames = [&rig](double seconds) {
             for (double t = 0; t < seconds; t += Frame) {
                 rig.harness.step(Frame);

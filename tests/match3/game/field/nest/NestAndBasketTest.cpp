@@ -138,7 +138,7 @@ protected:
     void load() {
         for (int32_t r = 0; r < 6; ++r)
             for (int32_t c = 0; c < 6; ++c)
-                field().loadCell(r, c);
+                field().cells().loadCell(r, c);
         field().update(0);
         takeEffects();
     }
@@ -164,7 +164,7 @@ protected:
     }
     template <class Kind>
     Kind& objectOf(const Cover& cover) {
-        auto* object = dynamic_cast<Kind*>(field().getObjectMapping(cover));
+        auto* object = dynamic_cast<Kind*>(field().cells().getObjectMapping(cover));
         EXPECT_NE(object, nullptr);
         return *object;
     }
@@ -216,7 +216,7 @@ TEST_F(NestAndBasketTest, ANestStandsBetweenItsCellsWithItsBirdsAlongItsDirectio
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->sortLayer(), 208);
         EXPECT_EQ(view->horizontal(), c.direction == &Direction::Horizontal);
-        EXPECT_EQ(field().getObjectMapping(secondHalf(nest))->className(),
+        EXPECT_EQ(field().cells().getObjectMapping(secondHalf(nest))->className(),
                   "match3::MultipieceLoaderObject");
         EXPECT_NEAR(ContainerX(object), c.x, 1e-9);
         EXPECT_NEAR(ContainerY(object), c.y, 1e-9);

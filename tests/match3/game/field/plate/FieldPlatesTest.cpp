@@ -56,22 +56,22 @@ protected:
 
 TEST_F(FieldPlatesTest, TheTwoCellsOfABorderShowOnePlateObjectWhileEitherIsLoaded) {
     PlateBlocker* plate = put(1, 0, Side::Right, PlateBlocker::Make());
-    field->loadCell(1, 0);
+    field->cells().loadCell(1, 0);
     PlateObject* object = plates().objectOf(*plate);
     ASSERT_NE(object, nullptr);
     EXPECT_TRUE(field->hasObject(*object));
     EXPECT_EQ(object->x(), 0.5 * 114);
     EXPECT_EQ(object->y(), 114);
     EXPECT_EQ(object->side(), &Side::Right);
-    field->loadCell(1, 1);
+    field->cells().loadCell(1, 1);
     EXPECT_EQ(plates().objectOf(*plate), object) << "the second cell makes nothing";
     EXPECT_EQ(field->objectCount(), 3u) << "the two cells' anchors and one plate object";
     EXPECT_EQ(plates().borders.count(1, 1, Side::Left), 2);
-    field->unloadCell(1, 0);
+    field->cells().unloadCell(1, 0);
     field->update(0);
     EXPECT_TRUE(field->hasObject(*object)) << "one of two cells unloaded removes nothing";
     EXPECT_TRUE(object->alive());
-    field->unloadCell(1, 1);
+    field->cells().unloadCell(1, 1);
     EXPECT_EQ(plates().objectOf(*plate), nullptr);
     EXPECT_FALSE(object->engineHoldsRef());
     EXPECT_FALSE(object->visualHoldsRef());
@@ -85,7 +85,7 @@ TEST_F(FieldPlatesTest, EachPlateKindHasItsObjectViewAndNetwork) {
     PlateBlocker* blocker = put(0, 0, Side::Right, PlateBlocker::Make());
     TripleBlocker* triple = put(0, 0, Side::Bottom, TripleBlocker::Make(2));
     PlateSolid* solid = put(0, 0, Side::Top, PlateSolid::Make());
-    field->loadCell(0, 0);
+    field->cells().loadCell(0, 0);
     struct Case {
         const Plate* plate;
         const char* className;
@@ -123,7 +123,7 @@ TEST_F(FieldPlatesTest, AnUnknownEnginePlateRefusesTheWholeCell) {
     PlateBlocker* known = put(1, 1, Side::Left, PlateBlocker::Make());
     put(1, 1, Side::Right, new StrangePlate);
     try {
-        field->loadCell(1, 1);
+        field->cells().loadCell(1, 1);
         ADD_FAILURE() << "the strange plate was shown";
     } catch (const kestrel::Error& e) {
         EXPECT_STREQ(e.what(), "unknown engine plate");
@@ -131,14 +131,14 @@ TEST_F(FieldPlatesTest, AnUnknownEnginePlateRefusesTheWholeCell) {
     EXPECT_EQ(field->objectCount(), 0u);
     EXPECT_EQ(plates().objectOf(*known), nullptr);
     EXPECT_TRUE(plates().borders.empty()) << "no border of the cell was counted";
-    field->loadCell(1, 0);
+    field->cells().loadCell(1, 0);
     EXPECT_NE(plates().objectOf(*known), nullptr) << "the neighbour still loads";
 }
 
 TEST_F(FieldPlatesTest, TheResetRemovesThePlatesAndForgetsTheCounts) {
     PlateBlocker* plate = put(2, 2, Side::Top, PlateBlocker::Make());
-    field->loadCell(2, 2);
-    field->loadCell(1, 2);
+    field->cells().loadCell(2, 2);
+    field->cells().loadCell(1, 2);
     PlateObject* before = plates().objectOf(*plate);
     ASSERT_NE(before, nullptr);
     field->reset();
@@ -146,7 +146,7 @@ TEST_F(FieldPlatesTest, TheResetRemovesThePlatesAndForgetsTheCounts) {
     EXPECT_EQ(plates().objectOf(*plate), nullptr);
     EXPECT_TRUE(plates().borders.empty());
     EXPECT_EQ(plates().plateTiles.nodeCount(), 0u);
-    field->loadCell(1, 2);
+    field->cells().loadCell(1, 2);
     EXPECT_NE(plates().objectOf(*plate), nullptr) << "the first load after the reset";
     EXPECT_EQ(plates().borders.count(2, 2, Side::Top), 1);
 }

@@ -46,9 +46,9 @@ TEST(GroundLevelTest, GumJoinsItsLowerAndRightNeighboursOnly) {
     harness.step(1.0 / 60);
     GameField& field = harness.field();
     const auto gum = [&](int32_t row, int32_t column) -> GumObject* {
-        EngineCell* cell = field.getVisibleCell(row, column);
+        EngineCell* cell = field.cells().getVisibleCell(row, column);
         Tile* tile = cell != nullptr ? cell->tiles.find(Tile::LayerGum) : nullptr;
-        return tile != nullptr ? dynamic_cast<GumObject*>(field.getObjectMapping(*tile)) : nullptr;
+        return tile != nullptr ? dynamic_cast<GumObject*>(field.cells().getObjectMapping(*tile)) : nullptr;
     };
     struct Case {
         int32_t row, column;
@@ -66,7 +66,7 @@ TEST(GroundLevelTest, GumJoinsItsLowerAndRightNeighboursOnly) {
         EXPECT_EQ(object->connectors()->has_right(), c.right) << c.row << "x" << c.column;
     }
     auto* below =
-        static_cast<TileEngineGum*>(field.getVisibleCell(6, 0)->tiles.find(Tile::LayerGum));
+        static_cast<TileEngineGum*>(field.cells().getVisibleCell(6, 0)->tiles.find(Tile::LayerGum));
     below->destroyed = true;
     gum(5, 0)->updateTile(5, 0);
     EXPECT_FALSE(gum(5, 0)->connectors()->has_down()) << "no connector to a destroyed gum";
@@ -90,7 +90,7 @@ TEST(GroundLevelTest, BeltArrowsFadeOnlyWhereNeitherABeltNorAPortalPairGoesOn) {
         {7, 6, 1, 1}, {7, 8, 1, 1}, {8, 5, 1, 1}, {8, 7, 1, 1}, {8, 8, 1, 0},
     };
     for (const Case& c : cases) {
-        EngineCell* cell = field.getVisibleCell(c.row, c.column);
+        EngineCell* cell = field.cells().getVisibleCell(c.row, c.column);
         ASSERT_NE(cell, nullptr) << c.row << "x" << c.column;
         const auto* belt = dynamic_cast<const BeltTile*>(cell->tiles.find(Tile::LayerBelt));
         ASSERT_NE(belt, nullptr) << c.row << "x" << c.column;

@@ -74,7 +74,7 @@ protected:
         field().reset();
         for (int32_t r = 0; r < 3; ++r)
             for (int32_t c = 0; c < 3; ++c)
-                field().loadCell(r, c);
+                field().cells().loadCell(r, c);
         // (0, 1) is held by a frozen cover, (1, 2) only bound; (2, 1) has no chip and the chip
         // at (0, 0) no object.
         board->cell(0, 1)->putCover(
@@ -100,7 +100,7 @@ protected:
     GameField& field() { return harness.field(); }
     ChipObject* objectAt(int32_t row, int32_t column) {
         Chip* chip = board->cell(row, column)->currentChip;
-        return chip ? field().getObjectMapping(*chip) : nullptr;
+        return chip ? field().cells().getObjectMapping(*chip) : nullptr;
     }
 
     FieldHarness harness{Content()};

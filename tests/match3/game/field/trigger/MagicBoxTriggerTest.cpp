@@ -20,6 +20,7 @@
 #include "match3/game/field/FieldTestWatches.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/trigger/MagicBoxFlightGolden.h"
@@ -161,12 +162,12 @@ TEST_F(MagicBoxTriggerTest, ThreeShotsLandOneByOneEachBecomingItsNewChip) {
 
     // b lands first, into an occupied cell: the old chip is eaten by the box.
     Chip* old = cell(1, 2).currentChip;
-    ChipObject* oldObject = field().getObjectMapping(*old);
+    ChipObject* oldObject = field().cells().getObjectMapping(*old);
     ASSERT_NE(oldObject, nullptr);
     MagicChip* newB = magicChip();
     field().onMagicBoxTriggerHit(b, &cell(1, 2), old, newB);
-    EXPECT_EQ(field().getObjectMapping(*newB), flying[1]);
-    EXPECT_EQ(field().getObjectMapping(*old), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(*newB), flying[1]);
+    EXPECT_EQ(field().cells().getObjectMapping(*old), nullptr);
     EXPECT_FALSE(flying[1]->view()->elevated());
     EXPECT_DOUBLE_EQ(flying[1]->x(), 2 * 114.0);
     EXPECT_DOUBLE_EQ(flying[1]->y(), 1 * 114.0);
@@ -180,8 +181,8 @@ TEST_F(MagicBoxTriggerTest, ThreeShotsLandOneByOneEachBecomingItsNewChip) {
     MagicChip* newC = magicChip();
     field().onMagicBoxTriggerHit(c, &cell(3, 1), nullptr, newC);
     field().onMagicBoxTriggerHit(a, &cell(0, 0), nullptr, newA);
-    EXPECT_EQ(field().getObjectMapping(*newC), flying[2]);
-    EXPECT_EQ(field().getObjectMapping(*newA), flying[0]);
+    EXPECT_EQ(field().cells().getObjectMapping(*newC), flying[2]);
+    EXPECT_EQ(field().cells().getObjectMapping(*newA), flying[0]);
     EXPECT_EQ(takeEffects(), (Lines{"MagicBox_Hit()", "MagicBox_Hit()"}));
     EXPECT_TRUE(manager().triggers().empty());
     // The landed chips belong to the field now: the old chip's object goes after its death.
@@ -234,7 +235,7 @@ TEST_F(MagicBoxTriggerTest, AReusedEngineShotGetsANewFlightAndNeverLandsAnOldOne
     field().onMagicBoxTriggerHit(third, &cell(2, 3), cell(2, 3).currentChip, newChip);
     ASSERT_EQ(manager().triggers().size(), 1u);
     EXPECT_EQ(flyingChip(), stale);
-    EXPECT_NE(field().getObjectMapping(*newChip), stale);
+    EXPECT_NE(field().cells().getObjectMapping(*newChip), stale);
 }
 
 // A shot fired before the board was loaded has no flight: the old chip still leaves as
@@ -244,12 +245,12 @@ TEST_F(MagicBoxTriggerTest, AHitWithoutAFlightSwapsTheChipsObjectsAtTheCell) {
     MagicBoxTrigger* shot = MagicBoxTrigger::Make(&cell(4, 4), &cell(2, 1), now());
     shots.push_back(shot);
     Chip* old = cell(2, 1).currentChip;
-    ChipObject* oldObject = field().getObjectMapping(*old);
+    ChipObject* oldObject = field().cells().getObjectMapping(*old);
     ASSERT_NE(oldObject, nullptr);
     MagicChip* newChip = magicChip();
     field().onMagicBoxTriggerHit(shot, &cell(2, 1), old, newChip);
-    EXPECT_EQ(field().getObjectMapping(*old), nullptr);
-    ChipObject* made = field().getObjectMapping(*newChip);
+    EXPECT_EQ(field().cells().getObjectMapping(*old), nullptr);
+    ChipObject* made = field().cells().getObjectMapping(*newChip);
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, oldObject);
     EXPECT_DOUBLE_EQ(made->x(), 1 * 114.0);
@@ -258,7 +259,7 @@ TEST_F(MagicBoxTriggerTest, AHitWithoutAFlightSwapsTheChipsObjectsAtTheCell) {
     // Out of view nothing is made.
     MagicChip* hidden = magicChip();
     field().onMagicBoxTriggerHit(shot, &cell(5, 5), nullptr, hidden);
-    EXPECT_EQ(field().getObjectMapping(*hidden), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(*hidden), nullptr);
 }
 
 TEST_F(MagicBoxTriggerTest, ALandingOnAChipThatHasAnObjectIsRefusedAndItsChipRemoved) {

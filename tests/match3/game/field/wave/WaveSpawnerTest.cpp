@@ -148,7 +148,7 @@ protected:
     GameField& field() { return harness.field(); }
     EngineCell& cell(int32_t row, int32_t column) { return *board->cell(row, column); }
     Chip& chipAt(int32_t row, int32_t column) { return *cell(row, column).currentChip; }
-    ChipObject* objectOf(const Chip& chip) { return field().getObjectMapping(chip); }
+    ChipObject* objectOf(const Chip& chip) { return field().cells().getObjectMapping(chip); }
     // A piece off the board, disposed after the test.
     Chip& hiddenChip(Chip* chip) {
         loose.push_back(chip);
@@ -453,7 +453,7 @@ TEST_F(WaveSpawnerTest, CoversAndTilesTakeTheEffectsOfTheirKinds) {
 TEST_F(WaveSpawnerTest, AFrozenBlockerLeavesItsSpawningChipAndRidesOnItAgainAfterTheSpawn) {
     CoverBound& frozen =
         shownCover(CoverBound::Make(engineField(), CoverBound::TYPE_FROZEN, 1, false), 1, 1);
-    CellLayerObject* frozenObject = field().getObjectMapping(frozen);
+    CellLayerObject* frozenObject = field().cells().getObjectMapping(frozen);
     ASSERT_NE(frozenObject, nullptr);
     cell(1, 1).putCover(engineField(), &frozen);
     looseCovers.pop_back();  // the board owns it now
@@ -524,10 +524,10 @@ TEST_F(WaveSpawnerTest, AWaveCoverCountsTheLoadOfItsCellAndLeavesWithIt) {
     field().onWaveGenerationBegin(nullptr);
     field().onWaveReplacedCover(&cell(2, 2), nullptr, &honey, false);
     field().onWaveGenerationEnd();
-    ASSERT_NE(field().getObjectMapping(honey), nullptr);
+    ASSERT_NE(field().cells().getObjectMapping(honey), nullptr);
     EXPECT_EQ(field().cells().coverLoadRequests(honey), 1);
-    field().unloadCell(2, 2);
-    EXPECT_EQ(field().getObjectMapping(honey), nullptr);
+    field().cells().unloadCell(2, 2);
+    EXPECT_EQ(field().cells().getObjectMapping(honey), nullptr);
 }
 
 TEST_F(WaveSpawnerTest, AWaveSpawnedTwoByTwoCoverStaysUntilItsLastCellUnloads) {
@@ -547,15 +547,15 @@ TEST_F(WaveSpawnerTest, AWaveSpawnedTwoByTwoCoverStaysUntilItsLastCellUnloads) {
                                     false);
     field().onWaveGenerationEnd();
     CoverBookshelfPiece& main = *shelf.front();
-    ASSERT_NE(field().getObjectMapping(main), nullptr);
+    ASSERT_NE(field().cells().getObjectMapping(main), nullptr);
     for (size_t i = 0; i < std::size(pieces); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NE(field().getObjectMapping(main), nullptr) << "gone before its last cell";
+        EXPECT_NE(field().cells().getObjectMapping(main), nullptr) << "gone before its last cell";
         // A placeholder's request goes with its object, at the frame's removal.
-        field().unloadCell(pieces[i].row, pieces[i].column);
+        field().cells().unloadCell(pieces[i].row, pieces[i].column);
         field().update(0);
     }
-    EXPECT_EQ(field().getObjectMapping(main), nullptr);
+    EXPECT_EQ(field().cells().getObjectMapping(main), nullptr);
 }
 
 // Ducks and cages play their own spawn effect at their cell's step; a boomberry's berries and
@@ -598,7 +598,7 @@ TEST_F(WaveSpawnerTest, TwoByTwoCoversSpawnThroughTheirOwnObjects) {
     EXPECT_EQ(at["WaveSpawnGenericCover"].size(), 9u);
 
     ASSERT_NE(berries, nullptr);
-    FieldObject* shown = field().getObjectMapping(*berries);
+    FieldObject* shown = field().cells().getObjectMapping(*berries);
     ASSERT_NE(shown, nullptr);
     Gone gone(*shown);
     field().onWaveGenerationBegin(nullptr);
@@ -645,7 +645,7 @@ TEST_F(WaveSpawnerTest, IceCreamsAndBookshelvesSpawnThroughTheirOwnObjects) {
                 mains.push_back(cover);
         }
     for (Cover* main : mains) {
-        FieldObject* shown = field().getObjectMapping(*main);
+        FieldObject* shown = field().cells().getObjectMapping(*main);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->containerTransform()->alpha.base(), 0) << shown->className();
     }

@@ -14,6 +14,7 @@
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellObject.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/resources/GameFieldResources.h"
@@ -186,9 +187,9 @@ void Missile::launch() {
     launched_ = true;
     FieldObject* next = nullptr;
     if (engine->targetChip)
-        next = owner->getObjectMapping(*engine->targetChip);
+        next = owner->cells().getObjectMapping(*engine->targetChip);
     if (!next && engine->target)
-        next = owner->getCellMapping(*engine->target);
+        next = owner->cells().getCellMapping(*engine->target);
     if (phase_ == PhaseFly) {
         phase_ = PhaseOrbit;
         time_ = owner->constants.MissileReadyTime;
@@ -283,7 +284,7 @@ void Missile::fly(double dt) {
         missileHit_ = true;
         MissileTrigger* engine = trigger();
         EngineCell* cell = engine ? engine->target : targetCell_;
-        CellObject* at = cell ? owner.getCellMapping(*cell) : nullptr;
+        CellObject* at = cell ? owner.cells().getCellMapping(*cell) : nullptr;
         const char* id = type_ == MissileTrigger::TYPE_ALT_BOMB     ? "MissileHitAltBomb"
                          : type_ == MissileTrigger::TYPE_ALT_LINE_H ? "MissileHitAltLineH"
                          : type_ == MissileTrigger::TYPE_ALT_LINE_V ? "MissileHitAltLineV"

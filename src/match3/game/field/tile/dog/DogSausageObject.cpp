@@ -11,6 +11,7 @@
 #include "match3/engine/field/cover/CoverSausage.h"
 #include "match3/game/GameConstants.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -220,7 +221,7 @@ DogSausageView* DogSausageObject::sausage() const {
 DogSausageObject* DogSausageObject::neighbourAt(GameField& field, int32_t row,
                                                 int32_t column) const {
     CoverSausage* link = GetSausage(field, row, column, *side_);
-    return link ? dynamic_cast<DogSausageObject*>(field.getObjectMapping(*link)) : nullptr;
+    return link ? dynamic_cast<DogSausageObject*>(field.cells().getObjectMapping(*link)) : nullptr;
 }
 
 void DogSausageObject::setEndState(int32_t end, int32_t state) {

@@ -12,6 +12,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/engine/field/cover/CoverMagnet.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/OrderToken.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -241,7 +242,7 @@ void TrackObject::consumed(FieldObject&, FieldObject&, const Side& newSide) {
     CoverTrack* next = TrackIn(ActiveNeighbour(*owner, row(), column(), newSide));
     if (!next)
         return;
-    auto* object = dynamic_cast<TrackObject*>(owner->getObjectMapping(static_cast<Cover&>(*next)));
+    auto* object = dynamic_cast<TrackObject*>(owner->cells().getObjectMapping(static_cast<Cover&>(*next)));
     if (!object)
         return;
     const Side& back = Side::Opposite(newSide);

@@ -21,6 +21,7 @@
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/RecordingEffectsModule.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/object/SpriteObject.h"
@@ -629,16 +630,16 @@ TEST(LayeredCoverLevelTest, TheCraftedLevelPlaysAndDraws) {
         harness.step(1.0 / 60);
     harness.draw(0, 0);
     GameField& field = harness.field();
-    EngineCell* cell = field.getVisibleCell(10, 0);
+    EngineCell* cell = field.cells().getVisibleCell(10, 0);
     ASSERT_NE(cell, nullptr);
     Cover* cover = cell->covers.find(CoverLayer::Chest);
     ASSERT_NE(cover, nullptr);
-    auto* bank = dynamic_cast<BankObject*>(field.getObjectMapping(*cover));
+    auto* bank = dynamic_cast<BankObject*>(field.cells().getObjectMapping(*cover));
     ASSERT_NE(bank, nullptr);
     EXPECT_EQ(bank->labelText(), "2147483647");
-    Cover* magic = field.getVisibleCell(10, 1)->covers.find(CoverLayer::MagicBox);
+    Cover* magic = field.cells().getVisibleCell(10, 1)->covers.find(CoverLayer::MagicBox);
     ASSERT_NE(magic, nullptr);
-    EXPECT_NE(dynamic_cast<MagicBoxObject*>(field.getObjectMapping(*magic)), nullptr);
+    EXPECT_NE(dynamic_cast<MagicBoxObject*>(field.cells().getObjectMapping(*magic)), nullptr);
 }
 
 // The fixture level through the engine: each cover's main piece gets its own object, with
@@ -652,9 +653,9 @@ TEST(LayeredCoverLevelTest, TheFixtureLevelShowsEveryCoverWithItsOwnObject) {
     harness.draw(0, 0);
     GameField& field = harness.field();
     const auto object = [&](int32_t row, int32_t column, int32_t layer) -> CellLayerObject* {
-        EngineCell* cell = field.getVisibleCell(row, column);
+        EngineCell* cell = field.cells().getVisibleCell(row, column);
         Cover* cover = cell ? cell->covers.find(layer) : nullptr;
-        return cover ? field.getObjectMapping(*cover) : nullptr;
+        return cover ? field.cells().getObjectMapping(*cover) : nullptr;
     };
     for (int32_t bars = 0; bars <= 5; ++bars) {
         auto* cage = dynamic_cast<CagePieceObject*>(object(0, 2 * bars, CoverCagePiece::Layer));
@@ -687,22 +688,22 @@ TEST(LayeredCoverLevelTest, TheFixtureLevelShowsEveryCoverWithItsOwnObject) {
         EXPECT_NE(box->backFace(), nullptr);
     }
     // The reports reach the objects of the covers they name.
-    EngineCell* bankCell = field.getVisibleCell(8, 4);
+    EngineCell* bankCell = field.cells().getVisibleCell(8, 4);
     auto* bankCover = static_cast<CoverBank*>(bankCell->covers.find(CoverLayer::Chest));
-    auto* bank = dynamic_cast<BankObject*>(field.getObjectMapping(*bankCover));
+    auto* bank = dynamic_cast<BankObject*>(field.cells().getObjectMapping(*bankCover));
     bankCover->level = 0;
     field.onCoverBankLevelDecreases(bankCover);
     EXPECT_TRUE(bank->labelDestroyed());
-    EngineCell* cageCell = field.getVisibleCell(0, 10);
+    EngineCell* cageCell = field.cells().getVisibleCell(0, 10);
     auto* cageCover = static_cast<CoverCagePiece*>(cageCell->covers.find(CoverCagePiece::Layer));
-    auto* cage = dynamic_cast<CagePieceObject*>(field.getObjectMapping(*cageCover));
+    auto* cage = dynamic_cast<CagePieceObject*>(field.cells().getObjectMapping(*cageCover));
     field.onCoverCageLevelDestroyed(cageCover);
     EXPECT_EQ(cage->bars(), 4);
     // A coin on its way: the trail from the chest, once placed there.
     auto* chestCover =
-        static_cast<CoverChest*>(field.getVisibleCell(8, 0)->covers.find(CoverLayer::Chest));
+        static_cast<CoverChest*>(field.cells().getVisibleCell(8, 0)->covers.find(CoverLayer::Chest));
     auto* other =
-        static_cast<CoverBank*>(field.getVisibleCell(8, 5)->covers.find(CoverLayer::Chest));
+        static_cast<CoverBank*>(field.cells().getVisibleCell(8, 5)->covers.find(CoverLayer::Chest));
     const size_t before = field.objectCount();
     field.onCoverBankEats(other, chestCover, field.clock().lastTimestamp + 5000);
     EXPECT_EQ(field.objectCount(), before + 1);

@@ -46,9 +46,9 @@ protected:
         return drawn;
     }
     DogSausageObject* linkAt(int32_t row, int32_t column) {
-        EngineCell* cell = harness.field().getVisibleCell(row, column);
+        EngineCell* cell = harness.field().cells().getVisibleCell(row, column);
         Cover* cover = cell ? cell->covers.find(CoverLayer::SausageHorizontal) : nullptr;
-        return cover ? dynamic_cast<DogSausageObject*>(harness.field().getObjectMapping(*cover))
+        return cover ? dynamic_cast<DogSausageObject*>(harness.field().cells().getObjectMapping(*cover))
                      : nullptr;
     }
 
@@ -100,10 +100,10 @@ TEST_F(DogSausageDrawTest, APieceKeepsToItsEdgeAndGoesWithTheScaleOfItsAxis) {
 // that opens its mouth shows its animation instead until it is idle again.
 TEST_F(DogSausageDrawTest, ADogDrawsItsIdlePictureOnlyWithoutAnAnimation) {
     EXPECT_EQ(frame("GameField.CoverDog").size(), 2u);
-    EngineCell* cell = harness.field().getVisibleCell(1, 3);
+    EngineCell* cell = harness.field().cells().getVisibleCell(1, 3);
     ASSERT_NE(cell, nullptr);
     auto* dog = dynamic_cast<DogObject*>(
-        harness.field().getObjectMapping(*cell->covers.find(CoverLayer::SausageDog)));
+        harness.field().cells().getObjectMapping(*cell->covers.find(CoverLayer::SausageDog)));
     ASSERT_NE(dog, nullptr);
     dog->openMouth(true);
     EXPECT_EQ(frame("GameField.CoverDog").size(), 1u);

@@ -54,7 +54,7 @@ protected:
     }
     DogSausageObject* objectOf(const CoverSausage& cover) {
         return dynamic_cast<DogSausageObject*>(
-            field().getObjectMapping(static_cast<const Cover&>(cover)));
+            field().cells().getObjectMapping(static_cast<const Cover&>(cover)));
     }
     // Twice: each link reads its neighbours' ends of the frame before.
     void settle() {

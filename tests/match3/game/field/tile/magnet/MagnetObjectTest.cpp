@@ -241,8 +241,8 @@ TEST(MechanismsLevelTest, TheMechanismsLevelShowsItsMagnetsTracksAndDogAndDraws)
     harness.draw(0, 0);
     GameField& field = harness.field();
     const auto object = [&](int32_t row, int32_t column) -> CellLayerObject* {
-        EngineCell* cell = field.getVisibleCell(row, column);
-        return cell && cell->covers.top ? field.getObjectMapping(*cell->covers.top) : nullptr;
+        EngineCell* cell = field.cells().getVisibleCell(row, column);
+        return cell && cell->covers.top ? field.cells().getObjectMapping(*cell->covers.top) : nullptr;
     };
     struct Case {
         int32_t row, column;

@@ -46,6 +46,8 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
+#include "match3/game/field/cell/FieldObjectFactory.h"
 #include "match3/game/field/chip/CellLayerObject.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/AquariumView.h"
@@ -89,37 +91,35 @@
 
 namespace match3 {
 
-// The factories are private to the field; the tests reach them through this probe.
-struct GameFieldFactoriesProbe {
+namespace {
+
+// The field's factories, as the streaming reaches them.
+struct Probe {
     static CellLayerObject* cover(GameField& f, EngineCell& cell, Cover& cover) {
-        return f.createCoverFromEngineCover(cell, cover);
+        return f.cells().factory().createCoverFromEngineCover(cell, cover);
     }
     static CellLayerObject* tile(GameField& f, EngineCell& cell, Tile& tile) {
-        return f.createTileFromEngineTile(cell, tile);
+        return f.cells().factory().createTileFromEngineTile(cell, tile);
     }
     static FieldObject* subchip(GameField& f, EngineCell& cell, Subchip& subchip) {
-        return f.createSubchipFromEngineSubchip(cell, subchip);
+        return f.cells().factory().createSubchipFromEngineSubchip(cell, subchip);
     }
     static FieldObject* plate(GameField& f, EngineBorder& border, Plate& plate) {
-        return f.createPlateFromEnginePlate(border, plate);
+        return f.cells().factory().createPlateFromEnginePlate(border, plate);
     }
     static FieldObject* fossil(GameField& f, Fossil& fossil) {
-        return f.createFossilFromEngineFossil(fossil);
+        return f.cells().factory().createFossilFromEngineFossil(fossil);
     }
-    static FossilView* fossilView(GameField& f, Fossil& fossil) {
-        return f.createFossilView(fossil);
+    static FossilView* fossilView(GameField&, Fossil& fossil) {
+        return FieldObjectFactory::createFossilView(fossil);
     }
     static CellLayerView* coverView(GameField& f, CoverBound& cover) {
-        return f.createCoverView(cover);
+        return f.cells().factory().createCoverView(cover);
     }
 };
 
-namespace {
-
-using Probe = GameFieldFactoriesProbe;
-
 // Kinds of pieces that no table knows.
-class StrangeCover final : public Cover {
+class UnlistedCover final : public Cover {
 public:
     int32_t getLayer() const override { return 3; }
     void dispose() override {
@@ -128,7 +128,7 @@ public:
     }
 };
 
-class StrangeTile final : public Tile {
+class UnlistedTile final : public Tile {
 public:
     int32_t getLayer() const override { return 3; }
     void dispose() override {
@@ -137,9 +137,9 @@ public:
     }
 };
 
-class StrangeSubchip final : public Subchip {};
+class UnlistedSubchip final : public Subchip {};
 
-class StrangePlate final : public Plate {
+class UnlistedPlate final : public Plate {
 public:
     void dispose() override {
         Plate::dispose();
@@ -171,9 +171,9 @@ std::string ErrorOf(const std::function<void()>& call) {
     return "no error";
 }
 
-class GameFieldFactoriesTest : public ::testing::Test {
+class FieldObjectFactoryTest : public ::testing::Test {
 protected:
-    GameFieldFactoriesTest() { field->engine = &board.engine; }
+    FieldObjectFactoryTest() { field->engine = &board.engine; }
 
     EngineCell& cell() { return *board.cell(1, 2); }
     // Every cell tile renderer of the field.
@@ -219,7 +219,7 @@ protected:
     std::unique_ptr<GameField> field = std::make_unique<GameField>(resources, true, pool);
 };
 
-TEST_F(GameFieldFactoriesTest, TheRenderersUseTheirTilesetsAtTheirLayers) {
+TEST_F(FieldObjectFactoryTest, TheRenderersUseTheirTilesetsAtTheirLayers) {
     struct Case {
         TileRenderer& renderer;
         const char* tileset;
@@ -251,7 +251,7 @@ TEST_F(GameFieldFactoriesTest, TheRenderersUseTheirTilesetsAtTheirLayers) {
 // Every blocker type: plain blockers are cell-layer objects around their blocker view (the
 // honey one with the cover's bee, the frozen one riding on its chip, the gum one gumming it),
 // tiled ones hold their renderer's node at the cell, the aquarium gets its own object.
-TEST_F(GameFieldFactoriesTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLevelAndFlags) {
+TEST_F(FieldObjectFactoryTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLevelAndFlags) {
     enum class Kind { Plain, Tiled, Aquarium };
     struct Case {
         int32_t type;
@@ -338,7 +338,7 @@ TEST_F(GameFieldFactoriesTest, EveryBlockerTypeGivesItsObjectViewRendererLayerLe
     }
 }
 
-TEST_F(GameFieldFactoriesTest, ABlockerViewComesOnlyForTheTypesWithOne) {
+TEST_F(FieldObjectFactoryTest, ABlockerViewComesOnlyForTheTypesWithOne) {
     Owned<CoverBound> cover(CoverBound::Make(board.field, CoverBound::TYPE_HONEY, 1, false));
     for (int32_t type : {0, 1, 3, 5, 6, 7, 10, 11}) {
         cover->type = type;
@@ -359,7 +359,7 @@ TEST_F(GameFieldFactoriesTest, ABlockerViewComesOnlyForTheTypesWithOne) {
     }
 }
 
-TEST_F(GameFieldFactoriesTest, ABlockerTypeOutsideTheTableIsRefusedWithNothingMade) {
+TEST_F(FieldObjectFactoryTest, ABlockerTypeOutsideTheTableIsRefusedWithNothingMade) {
     Owned<CoverBound> cover(CoverBound::Make(board.field, CoverBound::TYPE_STONE, 0, false));
     for (int32_t type : {14, -1, 99}) {
         cover->type = type;
@@ -368,7 +368,7 @@ TEST_F(GameFieldFactoriesTest, ABlockerTypeOutsideTheTableIsRefusedWithNothingMa
 }
 
 // Gardens by group and flower; two groups never share a renderer.
-TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlower) {
+TEST_F(FieldObjectFactoryTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlower) {
     for (int32_t group = 0; group < 4; ++group) {
         for (bool flower : {false, true}) {
             Owned<CoverGarden> garden(CoverGarden::Make(board.field, group, flower));
@@ -403,7 +403,7 @@ TEST_F(GameFieldFactoriesTest, AGardenTakesTheRendererOfItsGroupAndShowsItsFlowe
 
 // The collector covers: the main piece gets its own object around its own view (a big jewel
 // box for type 1, the small box for any other), on its kind's layer.
-TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects) {
+TEST_F(FieldObjectFactoryTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects) {
     Field& f = board.field;
     EngineColor* color = board.engine.colors().atIndex(0);
     struct Case {
@@ -443,7 +443,7 @@ TEST_F(GameFieldFactoriesTest, JewelBoxesDucksAndBoomberriesGiveTheirOwnObjects)
 
 // The pieces of multi-cell covers that are not the main piece get placeholders that draw
 // nothing; a padlock gets no object; an unknown cover class is refused.
-TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
+TEST_F(FieldObjectFactoryTest, EveryOtherCoverClassGivesItsObject) {
     Field& f = board.field;
     EngineColor* mutableColor = board.engine.colors().atIndex(0);
     const struct {
@@ -480,14 +480,14 @@ TEST_F(GameFieldFactoriesTest, EveryOtherCoverClassGivesItsObject) {
     EXPECT_EQ(Probe::cover(*field, cell(), *padlock), nullptr) << "the padlock views draw it";
     EXPECT_EQ(kestrel::FreeListSlots::takeCount(), takes);
 
-    Owned<Cover> strange(new StrangeCover);
+    Owned<Cover> strange(new UnlistedCover);
     expectRefused([&] { Probe::cover(*field, cell(), *strange); }, "unknown engine cover");
 }
 
 // Cages, bushes, coloured stones, chests, banks, magic boxes, magnets, tracks and dogs: their
 // own objects at their main piece, with flags 0 and the view's layer; the other pieces of cages
 // and bushes are placeholders (in the table above).
-TEST_F(GameFieldFactoriesTest, LayeredCoversAndMechanismsGiveTheirOwnObjects) {
+TEST_F(FieldObjectFactoryTest, LayeredCoversAndMechanismsGiveTheirOwnObjects) {
     Field& f = board.field;
     EngineColor* color = board.engine.colors().atIndex(0);
     struct Case {
@@ -523,7 +523,7 @@ TEST_F(GameFieldFactoriesTest, LayeredCoversAndMechanismsGiveTheirOwnObjects) {
 
 // Red for type 0, violet for any other type, as the engine reads it; the node of the cell on
 // the colour's renderer holds the object's tile request.
-TEST_F(GameFieldFactoriesTest, AButterflyShowsItsColoursPictureAreaCellAndLinks) {
+TEST_F(FieldObjectFactoryTest, AButterflyShowsItsColoursPictureAreaCellAndLinks) {
     Field& f = board.field;
     struct Case {
         const char* name;
@@ -567,7 +567,7 @@ TEST_F(GameFieldFactoriesTest, AButterflyShowsItsColoursPictureAreaCellAndLinks)
     }
 }
 
-TEST_F(GameFieldFactoriesTest, AReceiverShowsItsTypeAndRefusesAnUnknownOne) {
+TEST_F(FieldObjectFactoryTest, AReceiverShowsItsTypeAndRefusesAnUnknownOne) {
     Field& f = board.field;
     for (int32_t type : {CoverReciever::TYPE_ENERGYCUBE, CoverReciever::TYPE_JAM}) {
         SCOPED_TRACE(type);
@@ -588,7 +588,7 @@ TEST_F(GameFieldFactoriesTest, AReceiverShowsItsTypeAndRefusesAnUnknownOne) {
     EXPECT_EQ(kestrel::FreeListSlots::takeCount(), takes) << "nothing made";
 }
 
-TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
+TEST_F(FieldObjectFactoryTest, EveryTileClassGivesItsObject) {
     Field& f = board.field;
     enum class Kind { Tiled, Road, Belt, Ice, Gum };
     struct Case {
@@ -682,11 +682,11 @@ TEST_F(GameFieldFactoriesTest, EveryTileClassGivesItsObject) {
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->built(), built);
     }
-    Owned<Tile> strange(new StrangeTile);
+    Owned<Tile> strange(new UnlistedTile);
     expectRefused([&] { Probe::tile(*field, cell(), *strange); }, "unknown engine tile");
 }
 
-TEST_F(GameFieldFactoriesTest, AnEnergyCubeHoldsTheEnergyCubeNodeOfItsCell) {
+TEST_F(FieldObjectFactoryTest, AnEnergyCubeHoldsTheEnergyCubeNodeOfItsCell) {
     Owned<SubchipEnergycube> cube(SubchipEnergycube::Make());
     OwnedObject made(Probe::subchip(*field, cell(), *cube));
     auto* object = dynamic_cast<SubchipObject*>(made.get());
@@ -709,11 +709,11 @@ TEST_F(GameFieldFactoriesTest, AnEnergyCubeHoldsTheEnergyCubeNodeOfItsCell) {
     EXPECT_EQ(node->refCount(), 1);
     EXPECT_FALSE(node->hasTile());
 
-    StrangeSubchip strange;
+    UnlistedSubchip strange;
     expectRefused([&] { Probe::subchip(*field, cell(), strange); }, "unknown engine subchip");
 }
 
-TEST_F(GameFieldFactoriesTest, EachPlateKindGivesItsObjectViewAndNetwork) {
+TEST_F(FieldObjectFactoryTest, EachPlateKindGivesItsObjectViewAndNetwork) {
     Owned<EngineBorder> vertical(EngineBorder::Make(1, 1, true));
     Owned<EngineBorder> horizontal(EngineBorder::Make(1, 1, false));
     struct Case {
@@ -750,11 +750,11 @@ TEST_F(GameFieldFactoriesTest, EachPlateKindGivesItsObjectViewAndNetwork) {
             EXPECT_EQ(triple->level(), c.level) << "the view starts at the plate's level";
         }
     }
-    Owned<Plate> strange(new StrangePlate);
+    Owned<Plate> strange(new UnlistedPlate);
     expectRefused([&] { Probe::plate(*field, *vertical, *strange); }, "unknown engine plate");
 }
 
-TEST_F(GameFieldFactoriesTest, AFossilGetsTheDefaultViewOfItsTypeAndRotation) {
+TEST_F(FieldObjectFactoryTest, AFossilGetsTheDefaultViewOfItsTypeAndRotation) {
     Owned<Fossil> fossil(Fossil::Make(FossilType::Fossil_4x2, 1, 1, FossilRotation::RotateLeft));
     OwnedObject made(Probe::fossil(*field, *fossil));
     auto* object = dynamic_cast<FossilObject*>(made.get());
@@ -774,7 +774,7 @@ TEST_F(GameFieldFactoriesTest, AFossilGetsTheDefaultViewOfItsTypeAndRotation) {
 
 // Two tiled pieces of one cell share its node; switching one out of the network withdraws its
 // request and has its view draw the tile alone; the wave spawn's hiding does the same.
-TEST_F(GameFieldFactoriesTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAlone) {
+TEST_F(FieldObjectFactoryTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAlone) {
     Owned<CoverBound> lava(CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 1, false));
     Owned<CoverBound> volcano(CoverBound::Make(board.field, CoverBound::TYPE_VOLCANO, 3, false));
     OwnedObject first(Probe::cover(*field, cell(), *lava));
@@ -806,7 +806,7 @@ TEST_F(GameFieldFactoriesTest, ATiledObjectSwitchedOutOfItsNetworkDrawsItsTileAl
 
 // A cell the renderer cannot file (beyond the spiral index's range) fails the tiled piece after
 // its view was made: the view goes back to its pool and no node is held.
-TEST_F(GameFieldFactoriesTest, APieceThatFailsMidwayGivesBackWhatItMade) {
+TEST_F(FieldObjectFactoryTest, APieceThatFailsMidwayGivesBackWhatItMade) {
     Owned<EngineCell> far(EngineCell::Make(-40000, 7));
     Owned<CoverBound> chocolate(
         CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 0, false));
@@ -827,7 +827,7 @@ TEST_F(GameFieldFactoriesTest, APieceThatFailsMidwayGivesBackWhatItMade) {
 }
 
 // A made object goes on the field like any other: its view joins the draw list and leaves it.
-TEST_F(GameFieldFactoriesTest, AMadeObjectJoinsTheFieldWithItsView) {
+TEST_F(FieldObjectFactoryTest, AMadeObjectJoinsTheFieldWithItsView) {
     Owned<CoverBound> cover(CoverBound::Make(board.field, CoverBound::TYPE_CHOCOLATE, 0, false));
     CellLayerObject* object = Probe::cover(*field, cell(), *cover);
     ASSERT_NE(object, nullptr);
@@ -912,7 +912,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReportCase{"CoverClass", "unknown engine cover",
                    [](GameField& field, Match3Engine&) {
-                       Owned<Cover> cover(new StrangeCover);
+                       Owned<Cover> cover(new UnlistedCover);
                        Probe::cover(field, *Owned<EngineCell>(EngineCell::Make(0, 0)), *cover);
                    }},
         ReportCase{"BlockerType", "unknown engine cover",
@@ -923,18 +923,18 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         ReportCase{"TileClass", "unknown engine tile",
                    [](GameField& field, Match3Engine&) {
-                       Owned<Tile> tile(new StrangeTile);
+                       Owned<Tile> tile(new UnlistedTile);
                        Probe::tile(field, *Owned<EngineCell>(EngineCell::Make(0, 0)), *tile);
                    }},
         ReportCase{"SubchipClass", "unknown engine subchip",
                    [](GameField& field, Match3Engine&) {
-                       StrangeSubchip subchip;
+                       UnlistedSubchip subchip;
                        Probe::subchip(field, *Owned<EngineCell>(EngineCell::Make(0, 0)), subchip);
                    }},
         ReportCase{"PlateClass", "unknown engine plate",
                    [](GameField& field, Match3Engine&) {
                        Owned<EngineBorder> border(EngineBorder::Make(0, 0, true));
-                       Owned<Plate> plate(new StrangePlate);
+                       Owned<Plate> plate(new UnlistedPlate);
                        Probe::plate(field, *border, *plate);
                    }}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });

@@ -1,12 +1,4 @@
-// The field objects of engine pieces: which object shows a cover, a tile, a subchip, a plate or
-// a fossil, with which view, on which tile renderer, at which layer and level. Blockers are told
-// apart by their type, every other piece by its exact class, through one table per family. A
-// multi-cell cover's pieces other than its main piece get a placeholder that draws nothing
-// and keeps the main piece loaded.
-//
-// A factory builds only: adding the object to the field, placing it and mapping it are the
-// caller's. A kind that no table knows raises before anything is made; a factory that fails
-// midway gives back what it made (views, node references).
+// The tables of the pieces' objects and the factories over them.
 
 #include <typeindex>
 #include <unordered_map>
@@ -45,11 +37,8 @@
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/engine/field/tile/TileEngineIce.h"
 #include "match3/engine/field/tile/TileEngineJam.h"
-#include "match3/game/field/GameField.h"
-#include "match3/game/field/cell/CellStreaming.h"
-#include "match3/game/field/cell/FieldCellLookup.h"
+#include "match3/game/field/cell/FieldObjectFactory.h"
 #include "match3/game/field/chip/CellLayerObject.h"
-#include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/cover/AquariumObject.h"
 #include "match3/game/field/cover/ButterflyObject.h"
 #include "match3/game/field/cover/CoverViewBlocker.h"
@@ -141,104 +130,104 @@ CellLayerObject* Tiled(TileRenderer& renderer, int32_t tiledType, int32_t layer,
     return Tiled(*TiledView::Make(renderer, tiledType, layer, level), cell);
 }
 
-using CoverEntry = CellLayerObject* (*)(GameField& field, EngineCell& cell, Cover& cover);
+using CoverEntry = CellLayerObject* (*)(GroundTiles& ground, EngineCell& cell, Cover& cover);
 
 const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
     static const std::unordered_map<std::type_index, CoverEntry> table{
         {typeid(CoverGarden),
-         [](GameField& field, EngineCell& cell, Cover& cover) {
+         [](GroundTiles& ground, EngineCell& cell, Cover& cover) {
              const auto& garden = static_cast<CoverGarden&>(cover);
              // The level model knows four garden groups.
              if (garden.group < 0 ||
-                 garden.group >= static_cast<int32_t>(field.ground().gardenTiles.size()))
+                 garden.group >= static_cast<int32_t>(ground.gardenTiles.size()))
                  throw kestrel::Error("unknown engine cover");
-             return Tiled(field.ground().gardenTiles[static_cast<size_t>(garden.group)],
+             return Tiled(ground.gardenTiles[static_cast<size_t>(garden.group)],
                           TiledObject::TYPE_GARDEN, SortLayer::CoverGarden, garden.flower ? 1 : 0,
                           cell);
          }},
         {typeid(CoverButterfly),
-         [](GameField& field, EngineCell& cell, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles& ground, EngineCell& cell, Cover& cover) -> CellLayerObject* {
              const auto& butterfly = static_cast<CoverButterfly&>(cover);
              return ButterflyObject::Make(ButterflyObject::IsRed(butterfly)
-                                              ? field.ground().butterflyRedTiles
-                                              : field.ground().butterflyVioletTiles,
+                                              ? ground.butterflyRedTiles
+                                              : ground.butterflyVioletTiles,
                                           butterfly, 0, cell);
          }},
         {typeid(CoverSnakePiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return SnakePieceObject::Make(static_cast<CoverSnakePiece&>(cover));
          }},
         {typeid(CoverDucksPiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              return DucksPieceObject::Make(static_cast<CoverDucksPiece&>(cover));
          }},
         {typeid(CoverBookshelfPiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              return BookshelfPieceObject::Make(static_cast<CoverBookshelfPiece&>(cover));
          }},
         {typeid(CoverCagePiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              return CagePieceObject::Make(static_cast<CoverCagePiece&>(cover));
          }},
         {typeid(CoverBloopletPiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              return BloopletPieceObject::Make(static_cast<CoverBloopletPiece&>(cover));
          }},
         {typeid(CoverNestPiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              return NestPieceObject::Make(static_cast<CoverNestPiece&>(cover));
          }},
         {typeid(CoverCatsBusket),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return CatsBusketObject::Make(static_cast<CoverCatsBusket&>(cover));
          }},
         {typeid(CoverReciever),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return RecieverObject::Make(static_cast<CoverReciever&>(cover), 0);
          }},
         {typeid(CoverPadlock),
-         [](GameField&, EngineCell&, Cover&) -> CellLayerObject* { return nullptr; }},
+         [](GroundTiles&, EngineCell&, Cover&) -> CellLayerObject* { return nullptr; }},
         {typeid(CoverDog),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return DogObject::Make(static_cast<CoverDog&>(cover));
          }},
         {typeid(CoverSausage),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return DogSausageObject::Make(static_cast<CoverSausage&>(cover));
          }},
         {typeid(CoverChest),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return ChestObject::Make(static_cast<CoverChest&>(cover));
          }},
         {typeid(CoverBank),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return BankObject::Make(static_cast<CoverBank&>(cover));
          }},
         {typeid(CoverBoomberryPiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              return BoomberryPieceObject::Make(static_cast<CoverBoomberryPiece&>(cover));
          }},
         {typeid(CoverDrillCore),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return DrillObject::Make(static_cast<CoverDrillCore&>(cover));
          }},
         // A bit keeps the drill core, the drill's main piece, loaded.
         {typeid(CoverDrillBit),
-         [](GameField&, EngineCell&, Cover& cover) { return Placeholder(cover); }},
+         [](GroundTiles&, EngineCell&, Cover& cover) { return Placeholder(cover); }},
         {typeid(CoverJewelBoxPiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              auto& box = static_cast<CoverJewelBoxPiece&>(cover);
@@ -247,29 +236,29 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
              return CoverJewelSmallBoxObject::Make(box);
          }},
         {typeid(CoverMagnet),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return MagnetObject::Make(static_cast<CoverMagnet&>(cover));
          }},
         {typeid(CoverTrack),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return TrackObject::Make(static_cast<CoverTrack&>(cover));
          }},
         {typeid(CoverIceCreamPiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              return IceCreamPieceObject::Make(static_cast<CoverIceCreamPiece&>(cover));
          }},
         {typeid(CoverMagicBox),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return MagicBoxObject::Make(static_cast<CoverMagicBox&>(cover));
          }},
         {typeid(CoverColoredStone),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              return ColoredStoneObject::Make(static_cast<CoverColoredStone&>(cover));
          }},
         {typeid(CoverBushPiece),
-         [](GameField&, EngineCell&, Cover& cover) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Cover& cover) -> CellLayerObject* {
              if (!cover.isMainPiece())
                  return Placeholder(cover);
              return BushObject::Make(static_cast<CoverBushPiece&>(cover));
@@ -278,41 +267,41 @@ const std::unordered_map<std::type_index, CoverEntry>& CoverTable() {
     return table;
 }
 
-using TileEntry = CellLayerObject* (*)(GameField& field, EngineCell& cell, Tile& tile);
+using TileEntry = CellLayerObject* (*)(GroundTiles& ground, EngineCell& cell, Tile& tile);
 
 const std::unordered_map<std::type_index, TileEntry>& TileTable() {
     static const std::unordered_map<std::type_index, TileEntry> table{
         {typeid(TileEngineGold),
-         [](GameField& field, EngineCell& cell, Tile& tile) {
-             return Tiled(field.ground().goldenTiles, TiledObject::TYPE_GOLDEN,
+         [](GroundTiles& ground, EngineCell& cell, Tile& tile) {
+             return Tiled(ground.goldenTiles, TiledObject::TYPE_GOLDEN,
                           SortLayer::TileGolden, static_cast<TileEngineGold&>(tile).level, cell);
          }},
         {typeid(TileEngineGrass),
-         [](GameField& field, EngineCell& cell, Tile&) {
-             return Tiled(field.ground().grassTiles, TiledObject::TYPE_GRASS, SortLayer::TileGrass,
+         [](GroundTiles& ground, EngineCell& cell, Tile&) {
+             return Tiled(ground.grassTiles, TiledObject::TYPE_GRASS, SortLayer::TileGrass,
                           0, cell);
          }},
         {typeid(TileEngineIce),
-         [](GameField& field, EngineCell& cell, Tile& tile) -> CellLayerObject* {
-             return IceObject::Make(static_cast<TileEngineIce&>(tile), field.ground().iceTiles,
+         [](GroundTiles& ground, EngineCell& cell, Tile& tile) -> CellLayerObject* {
+             return IceObject::Make(static_cast<TileEngineIce&>(tile), ground.iceTiles,
                                     cell.row, cell.column);
          }},
         {typeid(RoadTile),
-         [](GameField&, EngineCell&, Tile& tile) {
+         [](GroundTiles&, EngineCell&, Tile& tile) {
              return Plain(*TileViewRoad::Make(static_cast<RoadTile&>(tile).built), 0);
          }},
         {typeid(TileEngineJam),
-         [](GameField& field, EngineCell& cell, Tile&) {
-             return Tiled(field.ground().jamTiles, TiledObject::TYPE_JAM, SortLayer::TileJam, 0,
+         [](GroundTiles& ground, EngineCell& cell, Tile&) {
+             return Tiled(ground.jamTiles, TiledObject::TYPE_JAM, SortLayer::TileJam, 0,
                           cell);
          }},
         {typeid(BeltTile),
-         [](GameField&, EngineCell&, Tile& tile) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Tile& tile) -> CellLayerObject* {
              return BeltObject::Make(static_cast<BeltTile&>(tile));
          }},
         // A gum tile gums the chip of its cell.
         {typeid(TileEngineGum),
-         [](GameField&, EngineCell&, Tile& tile) -> CellLayerObject* {
+         [](GroundTiles&, EngineCell&, Tile& tile) -> CellLayerObject* {
              return GumObject::Make(static_cast<TileEngineGum&>(tile));
          }},
     };
@@ -363,26 +352,26 @@ struct TiledBlocker {
     int32_t layer;
 };
 
-bool TiledBlockerOf(GameField& field, int32_t type, TiledBlocker& out) {
+bool TiledBlockerOf(GroundTiles& ground, int32_t type, TiledBlocker& out) {
     switch (type) {
         case CoverBound::TYPE_CHOCOLATE:
-            out = {TiledObject::TYPE_CHOCOLATE, &field.ground().lavaTiles,
+            out = {TiledObject::TYPE_CHOCOLATE, &ground.lavaTiles,
                    SortLayer::CoverChocolate};
             return true;
         case CoverBound::TYPE_HOTLAVA:
-            out = {TiledObject::TYPE_HOTLAVA, &field.ground().hotlavaTiles,
+            out = {TiledObject::TYPE_HOTLAVA, &ground.hotlavaTiles,
                    SortLayer::CoverChocolate};
             return true;
         case CoverBound::TYPE_VOLCANO:
-            out = {TiledObject::TYPE_VOLCANO_CHOCOLATE, &field.ground().lavaTiles,
+            out = {TiledObject::TYPE_VOLCANO_CHOCOLATE, &ground.lavaTiles,
                    SortLayer::CoverVolcano};
             return true;
         case CoverBound::TYPE_HOTVOLCANO:
-            out = {TiledObject::TYPE_VOLCANO_HOTLAVA, &field.ground().hotlavaTiles,
+            out = {TiledObject::TYPE_VOLCANO_HOTLAVA, &ground.hotlavaTiles,
                    SortLayer::CoverVolcano};
             return true;
         case CoverBound::TYPE_LEAF:
-            out = {TiledObject::TYPE_LEAF, &field.ground().leafTiles, SortLayer::CoverLeaf};
+            out = {TiledObject::TYPE_LEAF, &ground.leafTiles, SortLayer::CoverLeaf};
             return true;
         default:
             return false;
@@ -395,24 +384,24 @@ bool TiledBlockerOf(GameField& field, int32_t type, TiledBlocker& out) {
 
 }  // namespace
 
-CellLayerView* GameField::createCoverView(CoverBound& cover) {
+CellLayerView* FieldObjectFactory::createCoverView(CoverBound& cover) {
     PlainBlocker plain{};
     if (PlainBlockerOf(cover.type, plain))
         return CoverViewBlocker::Make(plain.viewKind, cover.level,
                                       cover.type == CoverBound::TYPE_HONEY && cover.bee);
     TiledBlocker tiled{};
-    if (TiledBlockerOf(*this, cover.type, tiled))
+    if (TiledBlockerOf(ground_, cover.type, tiled))
         return TiledView::Make(*tiled.renderer, tiled.tiledType, tiled.layer, cover.level);
     UnknownCover();
 }
 
-CellLayerObject* GameField::createCoverFromEngineCover(EngineCell& cell, Cover& cover) {
+CellLayerObject* FieldObjectFactory::createCoverFromEngineCover(EngineCell& cell, Cover& cover) {
     if (auto* bound = dynamic_cast<CoverBound*>(&cover)) {
         PlainBlocker plain{};
         if (PlainBlockerOf(bound->type, plain))
             return Plain(*createCoverView(*bound), plain.flags);
         TiledBlocker tiled{};
-        if (TiledBlockerOf(*this, bound->type, tiled))
+        if (TiledBlockerOf(ground_, bound->type, tiled))
             return Tiled(static_cast<TiledView&>(*createCoverView(*bound)), cell);
         if (bound->type == CoverBound::TYPE_AQUARIUM)
             return AquariumObject::Make(*bound);
@@ -421,46 +410,46 @@ CellLayerObject* GameField::createCoverFromEngineCover(EngineCell& cell, Cover& 
     auto found = CoverTable().find(typeid(cover));
     if (found == CoverTable().end())
         UnknownCover();
-    return found->second(*this, cell, cover);
+    return found->second(ground_, cell, cover);
 }
 
-CellLayerObject* GameField::createTileFromEngineTile(EngineCell& cell, Tile& tile) {
+CellLayerObject* FieldObjectFactory::createTileFromEngineTile(EngineCell& cell, Tile& tile) {
     auto found = TileTable().find(typeid(tile));
     if (found == TileTable().end())
         throw kestrel::Error("unknown engine tile");
-    return found->second(*this, cell, tile);
+    return found->second(ground_, cell, tile);
 }
 
-SubchipView* GameField::createSubchipView(Subchip& subchip) {
+SubchipView* FieldObjectFactory::createSubchipView(Subchip& subchip) {
     if (typeid(subchip) == typeid(SubchipEnergycube))
         return SubchipView::Make("energycube");
     throw kestrel::Error("unknown engine subchip");
 }
 
-FieldObject* GameField::createSubchipFromEngineSubchip(EngineCell& cell, Subchip& subchip) {
+FieldObject* FieldObjectFactory::createSubchipFromEngineSubchip(EngineCell& cell, Subchip& subchip) {
     // The view first, then the node.
     SubchipView* view = createSubchipView(subchip);
     TileRendererNode* node = nullptr;
     try {
-        node = &ground().energycubeTiles.acquireTile(cell.row, cell.column);
+        node = &ground_.energycubeTiles.acquireTile(cell.row, cell.column);
         return SubchipObject::Make(subchip, *view, *node);
     } catch (...) {
         if (node != nullptr)
-            ground().energycubeTiles.releaseTile(cell.row, cell.column, node);
+            ground_.energycubeTiles.releaseTile(cell.row, cell.column, node);
         view->dispose();
         throw;
     }
 }
 
-FieldObject* GameField::createPlateFromEnginePlate(EngineBorder& border, Plate& plate) {
+FieldObject* FieldObjectFactory::createPlateFromEnginePlate(EngineBorder& border, Plate& plate) {
     const Side& side = border.side();
     BorderTileRenderer* renderer = nullptr;
     PlateView* view = nullptr;
     if (typeid(plate) == typeid(PlateBlocker)) {
-        renderer = &plates.plateTiles;
+        renderer = &plates_.plateTiles;
         view = PlateView::Make(*renderer, side);
     } else if (typeid(plate) == typeid(TripleBlocker)) {
-        renderer = &plates.triplePlateTiles;
+        renderer = &plates_.triplePlateTiles;
         auto* triple =
             TripleBlockerView::Make(*renderer, side, static_cast<TripleBlocker&>(plate).level);
         try {
@@ -470,7 +459,7 @@ FieldObject* GameField::createPlateFromEnginePlate(EngineBorder& border, Plate& 
             throw;
         }
     } else if (typeid(plate) == typeid(PlateSolid)) {
-        renderer = &plates.plateSolidTiles;
+        renderer = &plates_.plateSolidTiles;
         view = PlateView::Make(*renderer, side);
     } else {
         throw kestrel::Error("unknown engine plate");
@@ -483,13 +472,13 @@ FieldObject* GameField::createPlateFromEnginePlate(EngineBorder& border, Plate& 
     }
 }
 
-FossilView* GameField::createFossilView(Fossil& fossil) {
+FossilView* FieldObjectFactory::createFossilView(Fossil& fossil) {
     if (fossil.type == nullptr)
         throw kestrel::Error("unknown engine fossil");
     return FossilViewDefault::Make(*fossil.type, fossil, fossil.rotation);
 }
 
-FieldObject* GameField::createFossilFromEngineFossil(Fossil& fossil) {
+FieldObject* FieldObjectFactory::createFossilFromEngineFossil(Fossil& fossil) {
     FossilView* view = createFossilView(fossil);
     try {
         return FossilObject::Make(*view);
@@ -497,10 +486,6 @@ FieldObject* GameField::createFossilFromEngineFossil(Fossil& fossil) {
         view->dispose();
         throw;
     }
-}
-
-ChipObject* GameField::createChipFromLook(const ChipLook& look) {
-    return ChipFactory::createChipFromLook(look, &cells_->cellLookup(), this);
 }
 
 }  // namespace match3
