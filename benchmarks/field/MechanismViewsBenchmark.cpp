@@ -30,6 +30,7 @@
 #include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/liquid/LiquidBubbleRenderer.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "match3/level/Side.h"
@@ -90,7 +91,7 @@ void BM_MechanismFrame(benchmark::State& state) {
         [](FieldHarness& h, kestrel::Render2D& render) { CountedMechanismFrame(h, render); });
     double shown = 0;
     if (kind == 0) {
-        shown = static_cast<double>(harness.field().liquids().bubbles.bubbles().size());
+        shown = static_cast<double>(harness.field().handlers().liquids().bubbles.bubbles().size());
     } else if (kind == 1) {
         for (match3::Decor* decor : traps)
             if (const match3::TrapDecorHolder* trap = harness.field().decorSet.trapOf(*decor))

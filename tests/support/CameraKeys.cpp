@@ -4,6 +4,7 @@
 #include "match3/engine/field/Field.h"
 #include "match3/game/field/camera/CameraNotification.h"
 #include "match3/game/field/camera/CameraReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/level/Level.h"
 #include "match3/level/Zone.h"
 #include "support/FieldHarness.h"
@@ -63,20 +64,20 @@ void CameraKeys::nextZone() {
         return;
     zone_ = (zone_ + 1) % zones_.size();
     path_.assign(1, zones_[zone_]);
-    harness_.field().cameraReports().handleCameraNotification(
+    harness_.field().handlers().camera().handleCameraNotification(
         CameraNotification::MoveAlongZones(path_));
 }
 
 void CameraKeys::resize() {
     const WindowSize size = Sizes[size_];
     size_ = (size_ + 1) % std::size(Sizes);
-    harness_.field().cameraReports().handleCameraNotification(
+    harness_.field().handlers().camera().handleCameraNotification(
         CameraNotification::Resize(size.width, size.height));
 }
 
 void CameraKeys::toggleUnlock() {
     GameField& field = harness_.field();
-    field.cameraReports().handleCameraNotification(
+    field.handlers().camera().handleCameraNotification(
         field.camera.unlocked() ? CameraNotification::Lock() : CameraNotification::Unlock());
 }
 

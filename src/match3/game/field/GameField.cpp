@@ -48,6 +48,7 @@
 #include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/record/GamePlayRecord.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/FieldIcons.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/AbstractBot.h"
@@ -116,41 +117,26 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       observer_(&NoObserver()),
       flow_(std::make_unique<TurnFlow>(*this)),
       clock_(std::make_unique<FieldClock>()),
-      pickups_(std::make_unique<PickupReports>(*this)),
-      covers_(std::make_unique<CoverReports>(*this)),
-      snakes_(std::make_unique<SnakeReports>(*this)),
-      mechanics_(std::make_unique<MechanicsReports>(*this)),
-      growth_(std::make_unique<GrowthReports>(*this)),
-      liquids_(std::make_unique<LiquidLayers>(*this)),
-      explosions_(std::make_unique<ExplosionReports>(*this)),
-      destruction_(std::make_unique<DestructionReports>(*this)),
-      lineArrows_(std::make_unique<LineArrowReports>(*this)),
-      turns_(std::make_unique<TurnReports>(*this)),
-      fossils_(std::make_unique<FossilReports>(*cells_, quests, eventContext)),
-      guidance_(std::make_unique<GuidanceReports>(*this)),
-      nests_(std::make_unique<NestReports>(*cells_, quests, engine)),
-      moves_(std::make_unique<MoveReports>(*this)),
-      cameraReports_(
-          std::make_unique<CameraReports>(camera, decorSet, engine, *clock_, interactive_)) {
+      handlers_(std::make_unique<FieldReportHandlers>(*this, interactive_)) {
     quests.setCallback(gameCallback);
     interaction.initialize(gameCallback);
     content_->setViewContainer(&viewContainer);
     padlockTasks = kestrel::DisplayObject::Make<PadlockTaskOverlay>(*this);
     content_->appendChild(padlockTasks.get());
     addGroundViews();
-    liquids_->addViews();
+    handlers_->liquids().addViews();
 }
 
 std::vector<LiquidTarget> GameField::liquidTargets() {
-    return liquids_->targets();
+    return handlers_->liquids().targets();
 }
 
 bool GameField::growsFromVolcano() const {
-    return growth_->growsFromVolcano;
+    return handlers_->growth().growsFromVolcano;
 }
 
 void GameField::setPickup(IPickupController* pickup) {
-    pickups_->setController(pickup);
+    handlers_->pickups().setController(pickup);
 }
 
 kestrel::DisplayObject* GameField::get_icon(const std::string& name) {
@@ -180,7 +166,7 @@ GameField::~GameField() {
     magicBoxManager.reset();
     objects_->removeAll();
     removeGroundViews();
-    liquids_->removeViews();
+    handlers_->liquids().removeViews();
     fxList.interruptAll();
     quests.dispose();
     if (AbstractBot* bot = std::exchange(bot_, nullptr))
@@ -229,7 +215,7 @@ void GameField::reset() {
     shoutouts().reset();
     speech.reset();
     chipEvents.clear();
-    explosions_->reset();
+    handlers_->explosions().reset();
     if (overlay_)
         overlay_->reset();
 
@@ -240,12 +226,12 @@ void GameField::reset() {
 
     // The maps go first, so that no object's removal finds itself or its neighbours mapped.
     padlocks.reset();
-    liquids_->reset();
+    handlers_->liquids().reset();
     cells_->forgetMappings();
     decorSet.reset();
     // The arrow and the dig marker go with every other object.
-    guidance_->hintArrow = nullptr;
-    mechanics_->digMarkerObject = nullptr;
+    handlers_->guidance().hintArrow = nullptr;
+    handlers_->mechanics().digMarkerObject = nullptr;
     magicBoxManager.reset();
     objects_->removeAll();
     // After the padlocks, which hold their icons: no icon of the old board stays.
@@ -303,7 +289,7 @@ void GameField::reloadFromEngine() {
     reset();
     hinter.reset();
     // The liquid records are built as the camera loads the cells.
-    liquids_->initializeFromEngine();
+    handlers_->liquids().initializeFromEngine();
     camera.resetToActiveField();
     // After the cells load: the decor set's record of loaded cells outlives the reset, so a
     // reload before them would take a trap's cell as loaded and load the trap again with it.
@@ -330,7 +316,7 @@ void GameField::reloadFromEngine() {
         speech.reloadFromEngine();
     decorSet.updateTraps();
     observer_->onReloaded(*this);
-    mechanics_->resetDigMarker(engine->field().dig_marker(), false);
+    handlers_->mechanics().resetDigMarker(engine->field().dig_marker(), false);
     aquariumManager.reloadFromEngine();
     magicBoxManager.reloadFromEngine();
 }
@@ -413,7 +399,7 @@ void GameField::update(double dt, bool playing) {
     // With the liquids, after the objects: padlocks sorted to the front stay above what this
     // frame's effects and objects made.
     padlocks.update(step);
-    liquids_->update(step);
+    handlers_->liquids().update(step);
     shoutouts().prerender();
     if (view)
         view->update(step);

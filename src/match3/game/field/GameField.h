@@ -66,23 +66,19 @@ namespace match3 {
 class AbstractBot;
 class AquariumManager;
 class BoosterMove;
-class CameraReports;
 class CellStreaming;
-class CoverReports;
 class DecorObjectSet;
-class DestructionReports;
 class EffectObject;
 class EngineCell;
 class EngineLoader;
 class EngineMove;
-class ExplosionReports;
 class FieldClock;
 class FieldIcons;
 class FieldObject;
 class FieldObjectList;
 class FieldPlates;
+class FieldReportHandlers;
 class FieldSpeechManager;
-class FossilReports;
 class GameConstants;
 class GameFieldContentView;
 class GameFieldObserver;
@@ -91,18 +87,12 @@ class GamePlayRecord;
 class GameScreenOverlay;
 struct GroundTiles;
 class GrowthReports;
-class GuidanceReports;
 class Hinter;
 class IPickupController;
 class ITaskObserver;
-class LineArrowReports;
-class LiquidLayers;
 struct LiquidTarget;
 class MagicBoxTriggerManager;
 class Match3Engine;
-class MechanicsReports;
-class MoveReports;
-class NestReports;
 class OrderTokenIssuer;
 class OrderTokenPool;
 class PadlockRenderer;
@@ -110,10 +100,8 @@ class PadlockTaskOverlay;
 class PickupController;
 class PickupReports;
 class ShoutoutController;
-class SnakeReports;
 class TileRenderer;
 class TurnFlow;
-class TurnReports;
 class WaveSpawner;
 
 class GameField : public IMatch3EngineListener {
@@ -317,27 +305,11 @@ public:
     // The streaming of cells (cell/CellStreaming), owner of the mapping of pieces to objects.
     CellStreaming& cells() const { return *cells_; }
     // The handlers of the engine's reports, by family, each owning its family's state.
-    PickupReports& pickups() const { return *pickups_; }
+    FieldReportHandlers& handlers() const { return *handlers_; }
     ShoutoutController& shoutouts() const { return *shoutouts_; }
-    CoverReports& covers() const { return *covers_; }
-    SnakeReports& snakes() const { return *snakes_; }
-    MechanicsReports& mechanics() const { return *mechanics_; }
-    GrowthReports& growth() const { return *growth_; }
-    ExplosionReports& explosions() const { return *explosions_; }
-    DestructionReports& destruction() const { return *destruction_; }
-    LineArrowReports& lineArrows() const { return *lineArrows_; }
-    TurnReports& turns() const { return *turns_; }
-    FossilReports& fossils() const { return *fossils_; }
-    GuidanceReports& guidance() const { return *guidance_; }
-    MoveReports& moves() const { return *moves_; }
-    NestReports& nests() const { return *nests_; }
-    // The camera's reports and the level script's Say and Wait (camera/CameraReports).
-    CameraReports& cameraReports() const { return *cameraReports_; }
     // Whether a volcano feeds the growth under way (growth/GrowthReports), which delays the
     // death effects of the chips it eats.
     bool growsFromVolcano() const;
-    // The liquid layers (liquid/LiquidLayers), drawn by the view container.
-    LiquidLayers& liquids() const { return *liquids_; }
 
     // Companions, in construction order. Those held apart (so that the field's users do not
     // include their headers) are owned through the pointers and reached by the references.
@@ -484,21 +456,7 @@ private:
     int engineCalls_ = 0;
     std::unique_ptr<FieldClock> clock_;
 
-    std::unique_ptr<PickupReports> pickups_;
-    std::unique_ptr<CoverReports> covers_;
-    std::unique_ptr<SnakeReports> snakes_;
-    std::unique_ptr<MechanicsReports> mechanics_;
-    std::unique_ptr<GrowthReports> growth_;
-    std::unique_ptr<LiquidLayers> liquids_;
-    std::unique_ptr<ExplosionReports> explosions_;
-    std::unique_ptr<DestructionReports> destruction_;
-    std::unique_ptr<LineArrowReports> lineArrows_;
-    std::unique_ptr<TurnReports> turns_;
-    std::unique_ptr<FossilReports> fossils_;
-    std::unique_ptr<GuidanceReports> guidance_;
-    std::unique_ptr<NestReports> nests_;
-    std::unique_ptr<MoveReports> moves_;
-    std::unique_ptr<CameraReports> cameraReports_;
+    std::unique_ptr<FieldReportHandlers> handlers_;
     // Lets the dialog functions outlive the field.
     std::shared_ptr<GameField*> self_ = std::make_shared<GameField*>(this);
 };

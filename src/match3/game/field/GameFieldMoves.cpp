@@ -45,6 +45,7 @@
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
@@ -103,20 +104,20 @@ bool GameField::submitToEngine(EngineMove& move) {
     startProcessing();
     flow_->setCheckpointRequested(true);
     clock_->lastTimestamp = engine->timestamp();
-    moves_->holdEcho();
+    handlers_->moves().holdEcho();
     bool accepted = false;
     ++engineCalls_;
     try {
         accepted = engine->moveProcessor().submitMove(move).valid;
     } catch (const std::exception& e) {
         --engineCalls_;
-        moves_->releaseEcho();
+        handlers_->moves().releaseEcho();
         reportError("submit_move_failed",
                     "Move '" + std::string(move.getTypeID()) + "' failed: " + e.what(), nullptr);
         return false;
     }
     --engineCalls_;
-    const EngineMove* echo = moves_->releaseEcho();
+    const EngineMove* echo = handlers_->moves().releaseEcho();
     if (!accepted) {
         // Nothing was played: the field waits as it did, and the record stays as it was (a
         // replay of the refused move would fail where the game did not).
@@ -127,7 +128,7 @@ bool GameField::submitToEngine(EngineMove& move) {
         return false;
     }
     if (echo)
-        record.pushMove(moves_->heldEchoTimestamp(), *echo);
+        record.pushMove(handlers_->moves().heldEchoTimestamp(), *echo);
     return true;
 }
 

@@ -48,6 +48,7 @@
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/pickup/PickupReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
@@ -108,45 +109,45 @@ struct GameField::Reports : ReportDefaults {
     void onGameOver() { f.flow_->gameOver(); }
     void onGameOverOutOfMoves() { f.flow_->gameOverOutOfMoves(); }
 
-    void onMoveFieldFrame(FieldFrame* frame) { f.cameraReports_->moveFieldFrame(frame); }
-    void onCameraLock() { f.cameraReports_->cameraReport(CameraNotification::Lock()); }
-    void onCameraUnlock() { f.cameraReports_->cameraReport(CameraNotification::Unlock()); }
+    void onMoveFieldFrame(FieldFrame* frame) { f.handlers_->camera().moveFieldFrame(frame); }
+    void onCameraLock() { f.handlers_->camera().cameraReport(CameraNotification::Lock()); }
+    void onCameraUnlock() { f.handlers_->camera().cameraReport(CameraNotification::Unlock()); }
     void onCameraMove(const std::vector<EngineZone*>& zones) {
-        f.cameraReports_->cameraReport(CameraNotification::MoveAlongZones(zones));
+        f.handlers_->camera().cameraReport(CameraNotification::MoveAlongZones(zones));
     }
     void onCameraResize(int32_t width, int32_t height) {
-        f.cameraReports_->cameraReport(CameraNotification::Resize(width, height));
+        f.handlers_->camera().cameraReport(CameraNotification::Resize(width, height));
     }
     // Moves, boosters and pre-level boosts (interaction/MoveReports); the boosts' start and
     // finish move the turn flow.
     void onMoveSubmitted(EngineMove* move) {
         if (move)
-            f.moves_->moveSubmitted(*move);
+            f.handlers_->moves().moveSubmitted(*move);
     }
     void onBoosterApplied(BoosterMove* booster) {
         if (booster)
-            f.moves_->boosterApplied(*booster);
+            f.handlers_->moves().boosterApplied(*booster);
     }
     void onPrelevelBoostersStart() { f.flow_->prelevelBoostersStart(); }
     void onPrelevelBoosterActivateBegin(const PrelevelBoost*) {
-        f.moves_->prelevelBoosterActivateBegins();
+        f.handlers_->moves().prelevelBoosterActivateBegins();
     }
     void onPrelevelBoosterChangesChip(const PrelevelBoost* boost, Chip* chip, Chip* newChip) {
         if (boost)
-            f.moves_->prelevelBoosterChangesChip(*boost, chip, newChip);
+            f.handlers_->moves().prelevelBoosterChangesChip(*boost, chip, newChip);
     }
     void onPrelevelBoosterActivateEnd(const PrelevelBoost* boost) {
         if (boost)
-            f.moves_->prelevelBoosterActivateEnd(*boost);
+            f.handlers_->moves().prelevelBoosterActivateEnd(*boost);
     }
     void onPrelevelBoostersFinish() { f.flow_->prelevelBoostersFinish(); }
     void onCharacterBumps(CharacterChip* character, EngineCell* cell) {
         if (character && cell)
-            f.moves_->characterBumps(*character, *cell);
+            f.handlers_->moves().characterBumps(*character, *cell);
     }
 
-    void onMessageSay(std::string_view message) { f.cameraReports_->messageSay(message); }
-    void onUIWait(double seconds) { f.cameraReports_->uiWait(seconds); }
+    void onMessageSay(std::string_view message) { f.handlers_->camera().messageSay(message); }
+    void onUIWait(double seconds) { f.handlers_->camera().uiWait(seconds); }
 
     // Causes: opened by a begin report, closed by its end report.
 #define GAME_FIELD_CAUSE(opens, closes, flag)     \
@@ -167,82 +168,82 @@ struct GameField::Reports : ReportDefaults {
 
     // Special chips and board mechanics (mechanics/MechanicsReports).
     void onChipFrogLevelDestroy(FrogChip* chip) {
-        f.mechanics_->chipLevelDestroyed(AsChip(chip));
+        f.handlers_->mechanics().chipLevelDestroyed(AsChip(chip));
     }
     void onChipWaferLevelDestroy(WaferChip* chip) {
-        f.mechanics_->chipLevelDestroyed(AsChip(chip));
+        f.handlers_->mechanics().chipLevelDestroyed(AsChip(chip));
     }
     void onChipEggLevelDestroy(EngineChipEgg* chip) {
-        f.mechanics_->chipLevelDestroyed(AsChip(chip));
+        f.handlers_->mechanics().chipLevelDestroyed(AsChip(chip));
     }
     void onChipCookieLevelDestroy(CookieChip* chip) {
-        f.mechanics_->chipLevelDestroyed(AsChip(chip));
+        f.handlers_->mechanics().chipLevelDestroyed(AsChip(chip));
     }
     void onChipLevelDestroy(Chip* chip) {
-        f.mechanics_->chipLevelDestroyed(chip);
+        f.handlers_->mechanics().chipLevelDestroyed(chip);
     }
     void onChipClamToggle(EngineChipClam* clam, bool opening) {
-        f.mechanics_->chipClamToggle(clam, opening);
+        f.handlers_->mechanics().chipClamToggle(clam, opening);
     }
     void onChipBirdLevelDestroy(EngineChipBird* bird) {
-        f.mechanics_->chipBirdLevel(bird, false);
+        f.handlers_->mechanics().chipBirdLevel(bird, false);
     }
     void onChipBirdLevelRestored(EngineChipBird* bird) {
-        f.mechanics_->chipBirdLevel(bird, true);
+        f.handlers_->mechanics().chipBirdLevel(bird, true);
     }
     void onChipSnailConvertBegins(SnailChip* chip) {
-        f.mechanics_->chipConvertBegins(AsChip(chip), "SnailConvert");
+        f.handlers_->mechanics().chipConvertBegins(AsChip(chip), "SnailConvert");
     }
     void onChipEggConvertBegins(EngineChipEgg* chip) {
-        f.mechanics_->chipConvertBegins(AsChip(chip), "EggConvert");
+        f.handlers_->mechanics().chipConvertBegins(AsChip(chip), "EggConvert");
     }
     void onChipContainerSpawnsChip(EngineCell* cell, Chip* chip) {
-        f.mechanics_->containerSpawnsChip(cell, chip);
+        f.handlers_->mechanics().containerSpawnsChip(cell, chip);
     }
     void onChipContainerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover) {
-        f.mechanics_->containerSpawnsCover(cell, oldCover, cover);
+        f.handlers_->mechanics().containerSpawnsCover(cell, oldCover, cover);
     }
     void onChipContainerSpawnsTile(EngineCell* cell, Tile* oldTile, Tile* tile) {
-        f.mechanics_->containerSpawnsTile(cell, oldTile, tile);
+        f.handlers_->mechanics().containerSpawnsTile(cell, oldTile, tile);
     }
     void onBeltMovesChip(EngineCell* from, EngineCell* to, Chip* chip, PortalNodeLink* link) {
-        f.mechanics_->beltMovesChip(from, to, chip, link);
+        f.handlers_->mechanics().beltMovesChip(from, to, chip, link);
     }
     void onBeltMoveEnd() {
-        f.mechanics_->beltMoveEnd();
+        f.handlers_->mechanics().beltMoveEnd();
     }
     void onGumCoverGrowBegin(EngineCell* cell, Cover* cover) {
-        f.mechanics_->gumCoverGrowBegin(cell, cover);
+        f.handlers_->mechanics().gumCoverGrowBegin(cell, cover);
     }
     void onGumCoverGrowEnd(EngineCell* cell) {
-        f.mechanics_->gumGrowEnd(cell);
+        f.handlers_->mechanics().gumGrowEnd(cell);
     }
     void onGumTileGrowBegin(EngineCell* cell, Tile* tile) {
-        f.mechanics_->gumTileGrowBegin(cell, tile);
+        f.handlers_->mechanics().gumTileGrowBegin(cell, tile);
     }
     void onGumTileGrowEnd(EngineCell* cell) {
-        f.mechanics_->gumGrowEnd(cell);
+        f.handlers_->mechanics().gumGrowEnd(cell);
     }
     void onTileGrowBegin(EngineCell* cell, Tile* oldTile, Tile* tile) {
-        f.mechanics_->tileGrowBegin(cell, oldTile, tile);
+        f.handlers_->mechanics().tileGrowBegin(cell, oldTile, tile);
     }
     void onDigMarkerUpdated(DigMarker* marker) {
-        f.mechanics_->digMarkerUpdated(marker);
+        f.handlers_->mechanics().digMarkerUpdated(marker);
     }
     void onDigMarkerAdvanced(DigMarker* marker) {
-        f.mechanics_->digMarkerAdvanced(marker);
+        f.handlers_->mechanics().digMarkerAdvanced(marker);
     }
     void onFizzPurpleExplodes(CoverBound* cover) {
-        f.mechanics_->fizzExplodes(cover, "FizzPurpleExplodes");
+        f.handlers_->mechanics().fizzExplodes(cover, "FizzPurpleExplodes");
     }
     void onFizzBlueExplodes(CoverBound* cover) {
-        f.mechanics_->fizzExplodes(cover, "FizzBlueExplodes");
+        f.handlers_->mechanics().fizzExplodes(cover, "FizzBlueExplodes");
     }
     void onPreExplode(EventExplosion* event) {
-        f.mechanics_->preExplode(event);
+        f.handlers_->mechanics().preExplode(event);
     }
     void onMissileSpawnsArrow(MissileTrigger*, EngineCell*, ArrowTrigger* arrow) {
-        f.lineArrows_->spawnArrow(arrow);
+        f.handlers_->lineArrows().spawnArrow(arrow);
     }
     template <class Kind>
     static Chip* AsChip(Kind* chip) {
@@ -252,111 +253,111 @@ struct GameField::Reports : ReportDefaults {
     // Swaps, combines, falls, generation and bonus spawns (chip/TurnReports).
     void onChipsSwap(EngineCell* fromCell, EngineCell* toCell, Chip* fromChip, Chip* toChip,
                      const SwapEvent* event) {
-        f.turns_->chipsSwap(fromCell, toCell, fromChip, toChip, event);
+        f.handlers_->turns().chipsSwap(fromCell, toCell, fromChip, toChip, event);
     }
     void onChipsCombineBegin(EngineCell*, EngineCell*, Chip* fromChip, Chip* toChip,
                              const Combo* combo, bool) {
-        f.turns_->chipsCombineBegin(fromChip, toChip, combo);
+        f.handlers_->turns().chipsCombineBegin(fromChip, toChip, combo);
     }
     void onChipsCombineEnd() {
         f.eventContext.end();
     }
     void onChipsCombineFuseTarget(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                                   EngineCell* toCell, bool needSwap) {
-        f.turns_->chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell, needSwap);
+        f.handlers_->turns().chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell, needSwap);
     }
     void onChipsCombineFuseBetween(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                                    EngineCell* toCell, bool needSwap) {
-        f.turns_->chipsCombineFuse(false, primaryChip, secondaryChip, fromCell, toCell, needSwap);
+        f.handlers_->turns().chipsCombineFuse(false, primaryChip, secondaryChip, fromCell, toCell, needSwap);
     }
     // The chip that moves is the primary one when it has to swap, else the secondary one.
     void onChipsCombineSwap(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                             EngineCell* toCell, bool needSwap) {
         if (needSwap)
-            f.turns_->chipsSwap(fromCell, toCell, primaryChip, secondaryChip, &SwapEvent::SwapMove);
+            f.handlers_->turns().chipsSwap(fromCell, toCell, primaryChip, secondaryChip, &SwapEvent::SwapMove);
         else
-            f.turns_->chipsSwap(fromCell, toCell, secondaryChip, primaryChip, &SwapEvent::SwapMove);
+            f.handlers_->turns().chipsSwap(fromCell, toCell, secondaryChip, primaryChip, &SwapEvent::SwapMove);
     }
     void onChipFalls(Chip* chip, CellEdge* edge) {
-        f.turns_->chipFalls(chip, edge);
+        f.handlers_->turns().chipFalls(chip, edge);
     }
     void onChipGenerated(Chip* chip, CellEdge* edge) {
-        f.turns_->chipGeneratedOnEdge(chip, edge);
+        f.handlers_->turns().chipGeneratedOnEdge(chip, edge);
     }
     void onChipFallEnds(Chip* chip) {
-        f.turns_->chipFallEnds(chip);
+        f.handlers_->turns().chipFallEnds(chip);
     }
     void onChipDecays(Chip* chip) {
-        f.destruction_->chipDecays(chip);
+        f.handlers_->destruction().chipDecays(chip);
     }
     void onChipMoved(Chip* chip, EngineCell*, EngineCell* targetCell) {
-        f.turns_->chipMoved(chip, targetCell);
+        f.handlers_->turns().chipMoved(chip, targetCell);
     }
     void onSubchipFalls(Subchip* subchip, SubchipEdge* edge) {
-        f.turns_->subchipFalls(subchip, edge);
+        f.handlers_->turns().subchipFalls(subchip, edge);
     }
     void onSpawnBonus(BonusElement* bonus) {
-        f.turns_->spawnBonus(bonus);
+        f.handlers_->turns().spawnBonus(bonus);
     }
 
     // Destruction, recolouring and morphs (chip/DestructionReports).
     void onChipDestroyed(Chip* chip, const ChipDestroyReason* reason) {
-        f.destruction_->chipDestroyed(chip, reason);
+        f.handlers_->destruction().chipDestroyed(chip, reason);
     }
     void onChipRecolored(Chip* chip, const EngineColor* color) {
-        f.destruction_->chipRecolored(chip, color, true);
+        f.handlers_->destruction().chipRecolored(chip, color, true);
     }
     void onChipBombChangesColor(BombChip* bombChip, const EngineColor* color) {
-        f.destruction_->chipRecolored(bombChip, color, false);
+        f.handlers_->destruction().chipRecolored(bombChip, color, false);
     }
     void onChipMorphs(Chip* oldChip, Chip* newChip) {
-        f.destruction_->chipMorphs(oldChip, newChip);
+        f.handlers_->destruction().chipMorphs(oldChip, newChip);
     }
     void onChipInstantlyDecaysForBonus(Chip* chip) {
-        f.destruction_->chipInstantlyDecaysForBonus(chip);
+        f.handlers_->destruction().chipInstantlyDecaysForBonus(chip);
     }
     void onChipSupercharged(Chip* chip, int32_t, const ActivationEvent* reason) {
-        f.destruction_->chipSupercharged(chip, reason);
+        f.handlers_->destruction().chipSupercharged(chip, reason);
     }
     void onChipSuperchargeHitBegin(Chip* chip) {
-        f.destruction_->chipSuperchargeHitBegin(chip);
+        f.handlers_->destruction().chipSuperchargeHitBegin(chip);
     }
 
     // Covers, plates and tiles (cover/CoverReports); reshuffles, flows and growth
     // (growth/GrowthReports).
     void onCoverBoundLevelDestroyed(CoverBound* cover) {
-        f.covers_->coverBoundLevelDestroyed(cover);
+        f.handlers_->covers().coverBoundLevelDestroyed(cover);
     }
     void onButterflyLevelDestroyed(CoverButterfly* cover) {
-        f.covers_->butterflyLevelDestroyed(cover);
+        f.handlers_->covers().butterflyLevelDestroyed(cover);
     }
     void onCoverDestroyed(Cover* cover, int32_t) {
-        f.covers_->coverDestroyed(cover);
+        f.handlers_->covers().coverDestroyed(cover);
     }
     // Cages, bushes, coloured stones, chests, banks and magic boxes.
     void onCoverLevelDestroyed(Cover* cover) {
-        f.covers_->coverLevelDestroyed(cover);
+        f.handlers_->covers().coverLevelDestroyed(cover);
     }
     void onCoverCageLevelDestroyed(CoverCagePiece* cage) {
-        f.covers_->cageLevelDestroyed(cage);
+        f.handlers_->covers().cageLevelDestroyed(cage);
     }
     void onCoverChestHit(CoverChest* chest) {
-        f.covers_->chestHit(chest);
+        f.handlers_->covers().chestHit(chest);
     }
     void onCoverBankEats(CoverBank* bank, CoverChest* chest, int32_t consumeTime) {
-        f.covers_->bankEats(bank, chest, consumeTime);
+        f.handlers_->covers().bankEats(bank, chest, consumeTime);
     }
     void onCoverBankLevelDecreases(CoverBank* bank) {
-        f.covers_->bankLevelDecreases(bank);
+        f.handlers_->covers().bankLevelDecreases(bank);
     }
     void onMagicBoxIncreaseHitCount(CoverMagicBox* box) {
-        f.covers_->magicBoxHitCounted(box);
+        f.handlers_->covers().magicBoxHitCounted(box);
     }
     void onMagicBoxTriggerEnd(CoverMagicBox* box) {
-        f.covers_->magicBoxVolleyEnded(box);
+        f.handlers_->covers().magicBoxVolleyEnded(box);
     }
     void onMagicBoxActiveStateChanges(CoverMagicBox* box, bool active) {
-        f.covers_->magicBoxActiveChanged(box, active);
+        f.handlers_->covers().magicBoxActiveChanged(box, active);
     }
     // The shots are announced one by one; the volley's start shows nothing of its own.
     void onMagicBoxTriggerBegin(CoverMagicBox*) {}
@@ -368,98 +369,98 @@ struct GameField::Reports : ReportDefaults {
         f.magicBoxManager.onTriggerHit(trigger, cell, oldChip, newChip);
     }
     void onCoverDecays(Cover* cover) {
-        f.covers_->coverDecays(cover);
+        f.handlers_->covers().coverDecays(cover);
     }
     void onPlateLevelDestroyed(Plate* plate) {
-        f.covers_->plateLevelDestroyed(plate);
+        f.handlers_->covers().plateLevelDestroyed(plate);
     }
     void onPlateDestroyed(Plate* plate) {
-        f.covers_->plateDestroyed(plate);
+        f.handlers_->covers().plateDestroyed(plate);
     }
     void onPlateRemoved(Plate* plate) {
-        f.covers_->plateRemoved(plate);
+        f.handlers_->covers().plateRemoved(plate);
     }
     void onTileLevelDestroyed(EngineCell* cell, Tile* tile) {
-        f.covers_->tileLevelDestroyed(cell, tile);
+        f.handlers_->covers().tileLevelDestroyed(cell, tile);
     }
     void onTileDestroyed(Tile* tile) {
-        f.covers_->tileDestroyed(tile);
+        f.handlers_->covers().tileDestroyed(tile);
     }
     // Collectors: jewel boxes, boomberry blocks, blooplet boxes, ducks, ice creams and
     // bookshelves (cover/CoverReports).
     void onCoverJewelLevelDestroyed(CoverJewelBoxPiece* piece) {
-        f.covers_->jewelLevelDestroyed(piece);
+        f.handlers_->covers().jewelLevelDestroyed(piece);
     }
     void onCoverBoomberryLevelDestroyed(CoverBoomberryPiece* piece) {
-        f.covers_->boomberryLevelDestroyed(piece);
+        f.handlers_->covers().boomberryLevelDestroyed(piece);
     }
     void onBoomberryLastBerryActivated(CoverBoomberryPiece* piece) {
-        f.covers_->boomberryLastBerryActivated(piece);
+        f.handlers_->covers().boomberryLastBerryActivated(piece);
     }
     // The block's own explosion shows it; the engine's bomb adds nothing on the board.
     void onBoomberryExplosion(CoverBoomberryPiece*, BombTrigger*) {}
     void onCoverBoomberryBeginExploding(CoverBoomberryPiece* piece) {
-        f.covers_->boomberryBeginsExploding(piece);
+        f.handlers_->covers().boomberryBeginsExploding(piece);
     }
     void onCoverBloopletLevelDestroyed(CoverBloopletPiece* piece) {
-        f.covers_->bloopletLevelDestroyed(piece);
+        f.handlers_->covers().bloopletLevelDestroyed(piece);
     }
     void onCoverBloopletLevelGrowth(CoverBloopletPiece* piece) {
-        f.covers_->bloopletGrows(piece);
+        f.handlers_->covers().bloopletGrows(piece);
     }
     void onCoverDucksLevelDestroyed(CoverDucksPiece* piece) {
-        f.covers_->ducksLevelDestroyed(piece);
+        f.handlers_->covers().ducksLevelDestroyed(piece);
     }
     void onCoverIceCreamDoorDestroyed(CoverIceCreamPiece* piece) {
-        f.covers_->iceCreamDoorDestroyed(piece);
+        f.handlers_->covers().iceCreamDoorDestroyed(piece);
     }
     void onCoverIceCreamBallDestroyed(CoverIceCreamPiece* piece) {
-        f.covers_->iceCreamBallDestroyed(piece);
+        f.handlers_->covers().iceCreamBallDestroyed(piece);
     }
     void onCoverBookshelfDoorDestroyed(CoverBookshelfPiece* piece) {
-        f.covers_->bookshelfDoorDestroyed(piece);
+        f.handlers_->covers().bookshelfDoorDestroyed(piece);
     }
     void onCoverBookshelfLevelDestroyed(CoverBookshelfPiece* piece) {
-        f.covers_->bookshelfLevelDestroyed(piece);
+        f.handlers_->covers().bookshelfLevelDestroyed(piece);
     }
     void onCoverJewelRecolor(CoverJewelBoxPiece* piece, const EngineColor* newColor) {
-        f.covers_->jewelBoxRecolored(piece, newColor);
+        f.handlers_->covers().jewelBoxRecolored(piece, newColor);
     }
     void onRoadTileRepaired(RoadTile* road) {
-        f.covers_->roadTileRepaired(road);
+        f.handlers_->covers().roadTileRepaired(road);
     }
     void onRoadTileRepairStarted(RoadTile* road, TileEngineGold* gold, int32_t) {
-        f.covers_->roadTileRepairStarted(road, gold);
+        f.handlers_->covers().roadTileRepairStarted(road, gold);
     }
     void onReshuffleBegin(int32_t number) {
-        f.growth_->reshuffleBegin(number);
+        f.handlers_->growth().reshuffleBegin(number);
     }
     void onReshuffleActions(const std::vector<ReshuffleAction*>& actions) {
-        f.growth_->reshuffleActions(actions);
+        f.handlers_->growth().reshuffleActions(actions);
     }
     void onJamFlows(EngineCell* cell, TileEngineJam* jam, bool isReciever) {
-        f.growth_->jamFlows(cell, jam, isReciever);
+        f.handlers_->growth().jamFlows(cell, jam, isReciever);
     }
     void onEnergycubeSpreads(EngineCell* cell, SubchipEnergycube* subchip, bool isReciever) {
-        f.growth_->energycubeSpreads(cell, subchip, isReciever);
+        f.handlers_->growth().energycubeSpreads(cell, subchip, isReciever);
     }
     void onChocolateGrowBegin(EngineCell* cell, Cover* cover) {
-        f.growth_->chocolateGrowBegin(cell, cover);
+        f.handlers_->growth().chocolateGrowBegin(cell, cover);
     }
     void onChocolateGrowEnd(EngineCell*) {
-        f.growth_->growEnd(true);
+        f.handlers_->growth().growEnd(true);
     }
     void onHotlavaGrowBegin(EngineCell* cell, Cover* cover) {
-        f.growth_->hotlavaGrowBegin(cell, cover);
+        f.handlers_->growth().hotlavaGrowBegin(cell, cover);
     }
     void onHotlavaGrowEnd(EngineCell*) {
-        f.growth_->growEnd(true);
+        f.handlers_->growth().growEnd(true);
     }
     void onGrassGrowBegin(EngineCell* cell, TileEngineGrass* tile) {
-        f.growth_->grassGrowBegin(cell, tile);
+        f.handlers_->growth().grassGrowBegin(cell, tile);
     }
     void onGrassGrowEnd(EngineCell*) {
-        f.growth_->growEnd(false);
+        f.handlers_->growth().growEnd(false);
     }
 
     void onMatchGroupActivateBegin(MatchGroup*) {
@@ -473,7 +474,7 @@ struct GameField::Reports : ReportDefaults {
     void onChipTriggersEventBegin(Chip* chip, const ChipEvent* event) {
         f.chipEvents.push(chip, event);
         f.eventContext.begin(EventContext::CHIP_EVENT);
-        f.explosions_->chipEventReaction(chip, event);
+        f.handlers_->explosions().chipEventReaction(chip, event);
     }
     void onChipTriggersEventEnd() {
         f.chipEvents.pop();
@@ -483,13 +484,13 @@ struct GameField::Reports : ReportDefaults {
     // Score pickups (pickup/PickupReports).
     void onScoreChanged(const EngineObject* source, const EngineObject* extra,
                         const GoalEventType* reason, int32_t count) {
-        f.pickups_->scoreChanged(source, extra, reason, count);
+        f.handlers_->pickups().scoreChanged(source, extra, reason, count);
     }
     void onDrillScore(CoverDrillCore* core, GoalEvent* goal, int32_t consumed) {
-        f.pickups_->drillScore(core, goal, consumed);
+        f.handlers_->pickups().drillScore(core, goal, consumed);
     }
     void onPadlockScore(PadlockTask* task, GoalEvent* goal, int32_t count) {
-        f.pickups_->padlockScore(task, goal, count);
+        f.handlers_->pickups().padlockScore(task, goal, count);
     }
     void onPadlockTaskIncrease(PadlockTask* task, int32_t score) {
         f.padlocks.onPadlockTaskIncrease(task, score);
@@ -508,78 +509,78 @@ struct GameField::Reports : ReportDefaults {
     }
     // Drills (cover/CoverReports).
     void onDrillActivates(CoverDrillCore* core) {
-        f.covers_->drillActivates(core);
+        f.handlers_->covers().drillActivates(core);
     }
     void onDrillRegistrationChanged(CoverDrillCore* core, bool registered) {
-        f.covers_->drillRegistrationChanged(core, registered);
+        f.handlers_->covers().drillRegistrationChanged(core, registered);
     }
 
     // Explosions, arrows, singularities, super-chip effects, activation and liquid bubbles
     // (effect/ExplosionReports).
     void onSuperchipOmniExplodes(EngineCell* cell) {
-        f.explosions_->superchipBurst(cell, "SuperchipOmniExplode");
+        f.handlers_->explosions().superchipBurst(cell, "SuperchipOmniExplode");
     }
     void onSuperchipBombExplodes(EngineCell* cell) {
-        f.explosions_->superchipBombExplodes(cell);
+        f.handlers_->explosions().superchipBombExplodes(cell);
     }
     void onSuperchipOmniSpawnsExplosion(EngineCell* cell, BombTrigger*) {
-        f.explosions_->superchipOmniSpawnsExplosion(cell);
+        f.handlers_->explosions().superchipOmniSpawnsExplosion(cell);
     }
     void onSuperchipTintSpawnsSingularity(EngineCell* cell, SingularityTrigger* singularity) {
-        f.explosions_->superchipTintSpawnsSingularity(cell, singularity);
+        f.handlers_->explosions().superchipTintSpawnsSingularity(cell, singularity);
     }
     void onSuperchipLineExplodes(BonusElement*) {
-        f.explosions_->superchipLineExplodes();
+        f.handlers_->explosions().superchipLineExplodes();
     }
     void onChipSpawnsArrow(Chip*, EngineCell*, ArrowTrigger* arrow) {
-        f.lineArrows_->spawnArrow(arrow);
+        f.handlers_->lineArrows().spawnArrow(arrow);
     }
     void onBoosterCrossSpawnsArrow(EngineCell*, ArrowTrigger* arrow) {
-        f.lineArrows_->spawnArrow(arrow);
+        f.handlers_->lineArrows().spawnArrow(arrow);
     }
     void onArrowPropagateBegin(ArrowTrigger*, EngineCell* cell) {
-        f.lineArrows_->arrowPropagates(cell);
+        f.handlers_->lineArrows().arrowPropagates(cell);
     }
     void onArrowPropagateEnd() {
         f.eventContext.end();
     }
     void onArrowDisarmed(ArrowTrigger* arrow) {
-        f.lineArrows_->disarmArrow(arrow);
+        f.handlers_->lineArrows().disarmArrow(arrow);
     }
     void onArrowDecays(ArrowTrigger* arrow) {
-        f.lineArrows_->despawnArrow(arrow);
+        f.handlers_->lineArrows().despawnArrow(arrow);
     }
     void onChipSpawnsSingularity(Chip* chip, EngineCell* cell, SingularityTrigger* singularity) {
-        f.explosions_->chipSpawnsSingularity(chip, cell, singularity);
+        f.handlers_->explosions().chipSpawnsSingularity(chip, cell, singularity);
     }
     void onSignularityActsOnChipBegin(SingularityTrigger* singularity,
                                       SingularityActionInstance* action, Chip* chip) {
         f.eventContext.begin(EventContext::SINGULARITY);
-        f.explosions_->singularityActs(singularity, action, chip);
+        f.handlers_->explosions().singularityActs(singularity, action, chip);
     }
     void onSingularityActsOnChipEnd() {
         f.eventContext.end();
     }
     void onSingularityDecays(SingularityTrigger* singularity) {
-        f.explosions_->singularityDecays(singularity);
+        f.handlers_->explosions().singularityDecays(singularity);
     }
     void onChipActivated(Chip* chip, const ActivationEvent* reason) {
-        f.explosions_->chipActivated(chip, reason);
+        f.handlers_->explosions().chipActivated(chip, reason);
     }
     void onChipProcs(Chip* chip) {
-        f.explosions_->chipProcs(chip);
+        f.handlers_->explosions().chipProcs(chip);
     }
     void onBubbleIncreasesLiquid(Chip* chip) {
-        f.explosions_->bubbleIncreasesLiquid(chip);
+        f.handlers_->explosions().bubbleIncreasesLiquid(chip);
     }
     // The liquid layers (liquid/LiquidLayers).
     void onLiquidIncreased(int32_t liquidID, int32_t curLevel, int32_t nextLevel) {
-        f.liquids_->liquidIncreased(liquidID, curLevel, nextLevel);
+        f.handlers_->liquids().liquidIncreased(liquidID, curLevel, nextLevel);
     }
 
     // Missiles (effect/ExplosionReports).
     void onMissileCreated(MissileTrigger* trigger, int32_t, int32_t) {
-        f.explosions_->missileCreated(trigger);
+        f.handlers_->explosions().missileCreated(trigger);
     }
     // Waves and special generation: the wave spawner sweeps the replacements across the
     // board; the cells whose look depends on a replaced cover, tile, plate or fossil are
@@ -635,51 +636,51 @@ struct GameField::Reports : ReportDefaults {
     // Tasks (pickup/PickupReports), fossils (fossil/FossilReports), food (chip/TurnReports),
     // hits and decor.
     void onTaskScoreBegin(GoalTask* task, const EngineObject*, const GoalEventType*) {
-        f.pickups_->taskScoreBegins(task);
+        f.handlers_->pickups().taskScoreBegins(task);
     }
     void onTaskScoreEnd(GoalTask* task, const EngineObject*, const GoalEventType*) {
-        f.pickups_->taskScoreEnds(task);
+        f.handlers_->pickups().taskScoreEnds(task);
     }
     void onTaskTargetChanged(GoalTask* task) {
-        f.pickups_->taskTargetChanged(task);
+        f.handlers_->pickups().taskTargetChanged(task);
     }
     void onTaskCompletableChanged(GoalTask* task) {
-        f.pickups_->taskCompletableChanged(task);
+        f.handlers_->pickups().taskCompletableChanged(task);
     }
     void onTaskAdded(GoalTask* task) {
-        f.pickups_->taskAdded(task);
+        f.handlers_->pickups().taskAdded(task);
     }
     void onTaskRemoved(GoalTask* task) {
-        f.pickups_->taskRemoved(task);
+        f.handlers_->pickups().taskRemoved(task);
     }
     void onBeginFossilExtraction(Fossil*) {
-        f.fossils_->fossilExtractionBegins();
+        f.handlers_->fossils().fossilExtractionBegins();
     }
     void onFossilCollected(Fossil* fossil) {
         if (fossil)
-            f.fossils_->fossilCollected(*fossil);
+            f.handlers_->fossils().fossilCollected(*fossil);
     }
     void onEndFossilExtraction(Fossil* fossil) {
         if (fossil)
-            f.fossils_->fossilExtractionEnds(*fossil);
+            f.handlers_->fossils().fossilExtractionEnds(*fossil);
         else
             f.eventContext.end();
     }
     void onCharacterEats(CharacterChip* character, FoodChip* food, int32_t consumeTime) {
         if (character && food)
-            f.turns_->characterEats(*character, *food, consumeTime);
+            f.handlers_->turns().characterEats(*character, *food, consumeTime);
     }
     void onApplyChipHitBegin(Chip* chip, HitQueue*) {
-        f.destruction_->applyHitBegins(chip);
+        f.handlers_->destruction().applyHitBegins(chip);
     }
     void onApplyChipHitEnd(Chip* chip, HitQueue*) {
-        f.destruction_->applyHitEnds(chip);
+        f.handlers_->destruction().applyHitEnds(chip);
     }
     void onChipFoodLevelDestroy(FoodChip* food) {
-        f.turns_->foodLevelDestroyed(food);
+        f.handlers_->turns().foodLevelDestroyed(food);
     }
     void onExplosionHitsCell(EngineCell* cell, const ExplosionPattern*) {
-        f.explosions_->explosionHitsCell(cell);
+        f.handlers_->explosions().explosionHitsCell(cell);
     }
     void onDecorAdded(Decor* decor) {
         if (decor)
@@ -694,96 +695,96 @@ struct GameField::Reports : ReportDefaults {
     // Sausage chains and magnets on tracks (cover/SnakeReports).
     void onCoverSausageHit(CoverSausage*, const std::vector<CoverSausage*>& chain,
                            HitSource* hitSource) {
-        f.snakes_->sausageHit(chain, hitSource);
+        f.handlers_->snakes().sausageHit(chain, hitSource);
     }
     void onCoverDogEatsSausageChain(CoverDog* dog, const std::vector<CoverSausage*>& chain,
                                     bool isFirst, int32_t feedTime) {
-        f.snakes_->dogEatsSausageChain(dog, chain, isFirst, feedTime);
+        f.handlers_->snakes().dogEatsSausageChain(dog, chain, isFirst, feedTime);
     }
     void onMagnetMoves(CoverMagnet* magnet, EngineCell* oldCell, EngineCell* targetCell,
                        const Side* newSide, CoverTrack* track) {
-        f.snakes_->magnetMoves(magnet, oldCell, targetCell, newSide, track);
+        f.handlers_->snakes().magnetMoves(magnet, oldCell, targetCell, newSide, track);
     }
     void onMagnetsCollect(CoverMagnet* magnet1, CoverMagnet* magnet2) {
-        f.snakes_->magnetsCollect(magnet1, magnet2);
+        f.handlers_->snakes().magnetsCollect(magnet1, magnet2);
     }
     void onMagnetBumps(CoverMagnet* magnet, EngineCell* targetCell) {
-        f.snakes_->magnetBumps(magnet, targetCell);
+        f.handlers_->snakes().magnetBumps(magnet, targetCell);
     }
     void onMagnetTakesHit(CoverMagnet* magnet, HitSource* hitSource) {
-        f.snakes_->magnetTakesHit(magnet, hitSource);
+        f.handlers_->snakes().magnetTakesHit(magnet, hitSource);
     }
     // The level script's speech, highlights and hint arrow (speech/GuidanceReports).
     void onSpeech(const SpeechType* type, SpeechInfo* info) {
-        f.guidance_->levelSpeech(type, info);
+        f.handlers_->guidance().levelSpeech(type, info);
     }
     void onSpeechClear() {
-        f.guidance_->speechCleared();
+        f.handlers_->guidance().speechCleared();
     }
     void onHighlight(bool active, FieldRegion* region) {
-        f.guidance_->levelHighlight(active, region);
+        f.handlers_->guidance().levelHighlight(active, region);
     }
     void onShowHintArrow(EngineZone* zone, double angle) {
-        f.guidance_->showHintArrow(zone, angle);
+        f.handlers_->guidance().showHintArrow(zone, angle);
     }
     // Nests and cats baskets (nest/NestReports).
     void onCoverCatsBusketCatsDestroyedBegin(CoverCatsBusket* cover,
                                              const std::vector<int32_t>& hitCats) {
-        f.nests_->catsDestroyedBegin(cover, hitCats);
+        f.handlers_->nests().catsDestroyedBegin(cover, hitCats);
     }
     void onCoverCatsBusketCatDestroyedVisit(CoverCatsBusket* cover, int32_t position) {
-        f.nests_->catDestroyedVisit(cover, position);
+        f.handlers_->nests().catDestroyedVisit(cover, position);
     }
     void onCoverCatsBusketCatsDestroyedEnd(CoverCatsBusket* cover, const std::vector<int32_t>&) {
-        f.nests_->catsDestroyedEnd(cover);
+        f.handlers_->nests().catsDestroyedEnd(cover);
     }
     void onCoverCatsBusketShake(CoverCatsBusket* cover) {
-        f.nests_->basketShakes(cover);
+        f.handlers_->nests().basketShakes(cover);
     }
     void onCoverNestLevelDestroyed(CoverNestPiece* piece) {
-        f.nests_->nestLevelDestroyed(piece);
+        f.handlers_->nests().nestLevelDestroyed(piece);
     }
     void onCoverNestLevelRestored(CoverNestPiece* piece) {
-        f.nests_->nestLevelRestored(piece);
+        f.handlers_->nests().nestLevelRestored(piece);
     }
     // Gardens (cover/CoverReports).
     void onCoverGardenFlowerCollected(CoverGarden* garden) {
-        f.covers_->gardenFlowerCollected(garden);
+        f.handlers_->covers().gardenFlowerCollected(garden);
     }
     void onCoverGardenShake(CoverGarden* garden) {
-        f.covers_->gardenShakes(garden);
+        f.handlers_->covers().gardenShakes(garden);
     }
     void onGardenCollected(const std::vector<CoverGarden*>& gardens) {
-        f.covers_->gardensCollected(gardens);
+        f.handlers_->covers().gardensCollected(gardens);
     }
 
     // Snakes and aquariums (cover/SnakeReports).
     void onSnakeActivated(Snake* snake) {
-        f.snakes_->snakeActivated(snake);
+        f.handlers_->snakes().snakeActivated(snake);
     }
     void onSnakeLightsUp(CoverSnakePiece* piece, Snake* snake) {
-        f.snakes_->snakeLightsUp(piece, snake);
+        f.handlers_->snakes().snakeLightsUp(piece, snake);
     }
     void onSnakeSpawnsArrow(CoverSnakePiece*, EngineCell*, ArrowTrigger* arrow) {
-        f.lineArrows_->spawnArrow(arrow);
+        f.handlers_->lineArrows().spawnArrow(arrow);
     }
     void onSnakeHit(CoverSnakePiece* piece, Snake* snake, HitSource* hitSource) {
-        f.snakes_->snakeHit(piece, snake, hitSource);
+        f.handlers_->snakes().snakeHit(piece, snake, hitSource);
     }
     void onSnakeExplodes(CoverSnakePiece* piece, Snake* snake) {
-        f.snakes_->snakeExplodes(piece, snake);
+        f.handlers_->snakes().snakeExplodes(piece, snake);
     }
     void onAquariumHitBegin(CoverBound* cover) {
-        f.snakes_->aquariumHitBegin(cover);
+        f.handlers_->snakes().aquariumHitBegin(cover);
     }
     void onAquariumHitEnd(CoverBound* cover) {
-        f.snakes_->aquariumHitEnd(cover);
+        f.handlers_->snakes().aquariumHitEnd(cover);
     }
     void onMissileLaunched(MissileTrigger* trigger) {
-        f.explosions_->missileLaunched(trigger);
+        f.handlers_->explosions().missileLaunched(trigger);
     }
     void onMissileHitBegin(MissileTrigger* trigger, EngineCell* target) {
-        f.explosions_->missileHitBegins(trigger, target);
+        f.handlers_->explosions().missileHitBegins(trigger, target);
     }
 
     // Reports the board shows nothing for: the moments are drawn from other reports (the hit,

@@ -24,6 +24,7 @@
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/lua/LuaFieldActions.h"
 #include "match3/game/field/pickup/PickupController.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/lua/LuaMatchObjects.h"
@@ -246,7 +247,7 @@ Record FieldWidgetMethods() {
              EngineCell* to = cells.getActiveCell(ToInt32(l.toNumber(4)), ToInt32(l.toNumber(5)));
              if (!from || !to)
                  l.error("trySwap: no active cell there");
-             l.pushBoolean(field.moves().trySwap(*from, *to));
+             l.pushBoolean(field.handlers().moves().trySwap(*from, *to));
              return 1;
          })},
         {"tryUse", Fn([](LuaState& l) {
@@ -255,7 +256,7 @@ Record FieldWidgetMethods() {
                                                                             ToInt32(l.toNumber(3)));
              if (!cell)
                  l.error("tryUse: no active cell there");
-             l.pushBoolean(field.moves().tryUse(*cell));
+             l.pushBoolean(field.handlers().moves().tryUse(*cell));
              return 1;
          })},
         {"skipHint", Fn([](LuaState& l) {

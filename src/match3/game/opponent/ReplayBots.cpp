@@ -10,6 +10,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
@@ -52,7 +53,7 @@ bool ApplyReplayCommand(GameField& field, const ReplayCommand& command, const ch
         kestrel::Log.warning(Sender, "Can't apply unknown replay command");
         return false;
     }
-    if (field.moves().submitCommand(command))
+    if (field.handlers().moves().submitCommand(command))
         return true;
     kestrel::Log.warning(Sender, sequence ? swapWarning : "Special Action couldn't complete");
     return false;

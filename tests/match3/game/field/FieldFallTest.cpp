@@ -18,6 +18,7 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/interaction/MoveReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "support/FieldHarness.h"
@@ -111,7 +112,7 @@ TEST_F(FieldFallTest, TheFallenChipsAndTheRefillsAreDrawnOnTheirWayAndAtTheirCel
     };
 
     // Swapping (0,4) and (1,4) lines up three in row 1, columns 2 to 4.
-    ASSERT_TRUE(harness.field().moves().trySwap(cell(0, 4), cell(1, 4)));
+    ASSERT_TRUE(harness.field().handlers().moves().trySwap(cell(0, 4), cell(1, 4)));
     const int32_t rows[] = {0, 1};
     const int32_t columns[] = {2, 3, 4};
     int fallFrames = 0;

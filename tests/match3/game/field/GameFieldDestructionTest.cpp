@@ -37,6 +37,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/level/Color.h"
 #include "support/LogCapture.h"
 
@@ -201,10 +202,10 @@ TEST_F(GameFieldDestructionTest, AVolcanoFedGrowthHoldsTheDeathEffectForEightTen
         SCOPED_TRACE(volcano ? "volcano" : "plain growth");
         Chip& chip = normal();
         Gone gone(*objectOf(chip));
-        field().growth().growsFromVolcano = volcano;
+        field().handlers().growth().growsFromVolcano = volcano;
         within(EventContext::CHOCOLATE_GROW, nullptr, nullptr,
                [&] { field().onChipDestroyed(&chip, &ChipDestroyReason::EatenByChocolate); });
-        field().growth().growsFromVolcano = false;
+        field().handlers().growth().growsFromVolcano = false;
         field().onChipDecays(&chip);
         field().update(0.5);
         field().update(0);
@@ -385,7 +386,7 @@ TEST_F(GameFieldDestructionTest, ARecolouredChipShowsTheNewColourWhileTheEngineC
         EXPECT_EQ(staying == old, c.sameObject);
         EXPECT_EQ(staying->getColor(), after);
         EXPECT_EQ(field().objectCount(), objects + 1) << "the leaving object stays to die";
-        EXPECT_FALSE(field().destruction().morphRecoloring);
+        EXPECT_FALSE(field().handlers().destruction().morphRecoloring);
         EXPECT_EQ(questTypes(), c.quests);
     }
     EXPECT_TRUE(CrashHandler::reports().empty());

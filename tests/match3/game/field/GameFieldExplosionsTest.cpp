@@ -44,6 +44,7 @@
 #include "match3/game/field/effect/NukeEffect.h"
 #include "match3/game/field/effect/SingularityEffect.h"
 #include "match3/game/field/object/SingularityObject.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Direction.h"
 #include "match3/level/Side.h"
@@ -139,7 +140,7 @@ protected:
         field().engine = &board->engine;
         field().reset();
         field().setInteractive(true);
-        field().explosions().recordBlasts(true);
+        field().handlers().explosions().recordBlasts(true);
         loadBoard();
     }
     void TearDown() override {
@@ -205,7 +206,7 @@ protected:
             {&c.BlastTintDoubleHor, "TintDoubleHor"},
             {&c.BlastTintDoubleVer, "TintDoubleVer"}};
         Lines out;
-        for (const ExplosionReports::AppliedBlast& blast : field().explosions().takeBlasts()) {
+        for (const ExplosionReports::AppliedBlast& blast : field().handlers().explosions().takeBlasts()) {
             std::string name = "?";
             for (const auto& [slot, text] : names)
                 if (slot == blast.pattern)
@@ -544,7 +545,7 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
     Chip& chip = place(1, 1, OmniChip::Make(board->field));
     const size_t objects = field().objectCount();
     trigger(chip, ChipEvent::OmniOmniWindup);
-    NukeEffect* nuke = field().explosions().nukeOf(chip);
+    NukeEffect* nuke = field().handlers().explosions().nukeOf(chip);
     ASSERT_NE(nuke, nullptr);
     EXPECT_EQ(nuke->type(), "nuke");
     EXPECT_EQ(nuke->getColor(), &Color::Colorless);
@@ -553,7 +554,7 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
     trigger(chip, ChipEvent::OmniOmniSelfDestroy);
     EXPECT_EQ(takeEffects(),
               (Lines{"OmniOmniWindup()", "OmniOmniWindupEnd()", "OmniOmniSelfDestroy()"}));
-    EXPECT_EQ(field().explosions().nukeOf(chip), nullptr);
+    EXPECT_EQ(field().handlers().explosions().nukeOf(chip), nullptr);
     EXPECT_EQ(field().objectCount(), objects + 1);
     field().update(0.2);
     EXPECT_EQ(field().objectCount(), objects) << "the nuke is done";
@@ -564,7 +565,7 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
     trigger(chip, ChipEvent::TintOmniExplosion);
     trigger(chip, ChipEvent::TintOmniSelfDestroy);
     EXPECT_TRUE(takeEffects().empty());
-    EXPECT_EQ(field().explosions().nukeCount(), 0u);
+    EXPECT_EQ(field().handlers().explosions().nukeCount(), 0u);
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 
@@ -573,9 +574,9 @@ TEST_F(GameFieldExplosionsTest, ANukeRunsFromItsChipsWindupToItsSelfDestroyThenL
 TEST_F(GameFieldExplosionsTest, AResetEndsTheNukesSoThatANewChipFindsNone) {
     Chip& chip = place(1, 1, OmniChip::Make(board->field));
     trigger(chip, ChipEvent::OmniOmniWindup);
-    ASSERT_EQ(field().explosions().nukeCount(), 1u);
+    ASSERT_EQ(field().handlers().explosions().nukeCount(), 1u);
     field().reset();
-    EXPECT_EQ(field().explosions().nukeCount(), 0u);
+    EXPECT_EQ(field().handlers().explosions().nukeCount(), 0u);
     EXPECT_EQ(field().objectCount(), 0u);
     loadBoard();
     // The next nuke takes the pooled one's place.
@@ -584,8 +585,8 @@ TEST_F(GameFieldExplosionsTest, AResetEndsTheNukesSoThatANewChipFindsNone) {
     takeEffects();
     trigger(chip, ChipEvent::OmniOmniExplosion);
     EXPECT_EQ(takeEffects(), (Lines{"OmniOmniWindupEnd()"}));
-    EXPECT_EQ(field().explosions().nukeOf(chip), nullptr);
-    EXPECT_NE(field().explosions().nukeOf(other), nullptr);
+    EXPECT_EQ(field().handlers().explosions().nukeOf(chip), nullptr);
+    EXPECT_NE(field().handlers().explosions().nukeOf(other), nullptr);
     EXPECT_TRUE(CrashHandler::reports().empty());
 }
 

@@ -28,6 +28,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/growth/GrowthReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
 #include "match3/game/field/tile/TiledObject.h"
@@ -118,9 +119,9 @@ TEST_F(GameFieldGrowthTest, TheFirstSideNeighbourHoldingAVolcanoFeedsTheGrowingC
         ASSERT_NE(grown, nullptr);
         EXPECT_EQ(field().cells().coverLoadRequests(chocolate), 1);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
-        EXPECT_EQ(field().growth().growsFromVolcano, c.effects.size() > 1);
+        EXPECT_EQ(field().handlers().growth().growsFromVolcano, c.effects.size() > 1);
         field().onChocolateGrowEnd(&cell(1, 1));
-        EXPECT_FALSE(field().growth().growsFromVolcano);
+        EXPECT_FALSE(field().handlers().growth().growsFromVolcano);
         EXPECT_EQ(field().eventContext.current(), 0);
         field().cells().removeCoverEntity(chocolate)->allowRemove();
         for (Cover* cover : placed)
@@ -182,9 +183,9 @@ TEST_F(GameFieldGrowthTest, HotLavaGrowsFromItsVolcanoAtLevelZeroAndRegrowsItsLe
         EXPECT_EQ(field().cells().coverLoadRequests(lava), 1)
             << "the cell's unload still releases it";
         EXPECT_EQ(field().eventContext.current(), EventContext::HOTLAVA_GROW);
-        EXPECT_EQ(field().growth().growsFromVolcano, c.effects.size() > 1);
+        EXPECT_EQ(field().handlers().growth().growsFromVolcano, c.effects.size() > 1);
         field().onHotlavaGrowEnd(&cell(1, 1));
-        EXPECT_FALSE(field().growth().growsFromVolcano);
+        EXPECT_FALSE(field().handlers().growth().growsFromVolcano);
         EXPECT_EQ(field().eventContext.current(), 0);
         field().cells().removeCoverEntity(lava)->allowRemove();
         if (volcano)
@@ -213,7 +214,7 @@ TEST_F(GameFieldGrowthTest, GrowthInACellOutOfViewMakesNoObjectButOpensItsCause)
         takeEffects();
         field().onChocolateGrowBegin(&cell(1, 3), &chocolate);
         EXPECT_EQ(field().eventContext.current(), EventContext::CHOCOLATE_GROW);
-        EXPECT_EQ(field().growth().growsFromVolcano, volcano);
+        EXPECT_EQ(field().handlers().growth().growsFromVolcano, volcano);
         field().onChocolateGrowEnd(&cell(1, 3));
         EXPECT_EQ(field().cells().getObjectMapping(chocolate), nullptr);
         EXPECT_EQ(field().objectCount(), objects) << "no particle without a target";

@@ -49,6 +49,7 @@
 #include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
 #include "match3/game/field/object/IFieldObjectListener.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
@@ -587,11 +588,11 @@ TEST_F(GameFieldMechanicsTest, TheDigMarkerSlidesInMovesAndSlidesAwayWithTheEngi
     DigMarker marker;
     field().onDigMarkerUpdated(&marker);
     field().onDigMarkerAdvanced(&marker);
-    EXPECT_EQ(field().mechanics().digMarkerObject, nullptr) << "an inactive marker shows nothing";
+    EXPECT_EQ(field().handlers().mechanics().digMarkerObject, nullptr) << "an inactive marker shows nothing";
     EXPECT_TRUE(takeEffects().empty());
     marker.install(board->field, EngineZone::Make(0, 0, 2, 0), Side::Bottom);
     field().onDigMarkerUpdated(&marker);
-    DigMarkerObject* shown = field().mechanics().digMarkerObject;
+    DigMarkerObject* shown = field().handlers().mechanics().digMarkerObject;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(takeEffects(), Lines{"DigMarkerAppear()"});
     EXPECT_EQ(shown->motion().phase, DigMarkerObject::MovePhaseForward);
@@ -606,7 +607,7 @@ TEST_F(GameFieldMechanicsTest, TheDigMarkerSlidesInMovesAndSlidesAwayWithTheEngi
     Gone watch(*shown);
     marker.uninstall(board->field);
     field().onDigMarkerUpdated(&marker);
-    EXPECT_EQ(field().mechanics().digMarkerObject, nullptr);
+    EXPECT_EQ(field().handlers().mechanics().digMarkerObject, nullptr);
     EXPECT_EQ(takeEffects(), Lines{"DigMarkerRemove()"});
     EXPECT_FALSE(watch.gone());
     EXPECT_TRUE(ReportFailures(capture).empty());

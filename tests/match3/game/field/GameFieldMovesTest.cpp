@@ -43,6 +43,7 @@
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/view/ObjectViewProxy.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
@@ -227,7 +228,7 @@ TEST_F(GameFieldMovesTest, AValidSwapIsSubmittedOnceWithOneEchoAndOneRecordedCop
     const std::optional<Pair> swap = plainSwap();
     ASSERT_TRUE(swap);
     const int32_t moves = engine().movesLeft;
-    EXPECT_TRUE(field().moves().trySwap(*swap->from, *swap->to));
+    EXPECT_TRUE(field().handlers().moves().trySwap(*swap->from, *swap->to));
     // The turn the move began runs its own effect; the chips' swap animation follows.
     const Lines effects = takeEffects();
     EXPECT_EQ(Starting(effects, "Swap("), (Lines{"Swap()"}));
@@ -285,7 +286,7 @@ TEST_F(GameFieldMovesTest, OverlappingMovesAreSubmittedWhileProcessingOnlyWhenAl
         field().setConfig(Match3PlayConfig{c.allowed});
         const std::optional<Pair> first = plainSwap();
         ASSERT_TRUE(first);
-        ASSERT_TRUE(field().moves().trySwap(*first->from, *first->to));
+        ASSERT_TRUE(field().handlers().moves().trySwap(*first->from, *first->to));
         takeEffects();
         harness.takeCalls();
         // Frames of the turn until the engine could take a second move.
@@ -302,7 +303,7 @@ TEST_F(GameFieldMovesTest, OverlappingMovesAreSubmittedWhileProcessingOnlyWhenAl
         takeEffects();
         harness.takeCalls();
         const int32_t recorded = field().record.moves();
-        EXPECT_EQ(field().moves().trySwap(*second->from, *second->to), c.allowed);
+        EXPECT_EQ(field().handlers().moves().trySwap(*second->from, *second->to), c.allowed);
         const Lines effects = takeEffects();
         EXPECT_EQ(Starting(effects, "Swap("), c.allowed ? Lines{"Swap()"} : Lines{});
         if (!c.allowed) {
@@ -324,7 +325,7 @@ TEST_F(GameFieldMovesTest, RefusedSwapsGiveFeedbackByReason) {
     const std::string p1 = Pos(a.column * Cell, a.row * Cell);
     const std::string p2 = Pos(b.column * Cell, b.row * Cell);
     const size_t objects = field().objectCount();
-    EXPECT_FALSE(field().moves().trySwap(a, b));
+    EXPECT_FALSE(field().handlers().moves().trySwap(a, b));
     EXPECT_EQ(takeEffects(),
               (Lines{"SwapTop(" + p2 + ")", "RevSwapTop(" + p1 + ")", "SwapBottom(" + p1 + ")",
                      "RevSwapBottom(" + p2 + ")", "SwapFail()"}));
@@ -337,7 +338,7 @@ TEST_F(GameFieldMovesTest, RefusedSwapsGiveFeedbackByReason) {
         far = engine().field().getActiveCell(a.row + 2, a.column);
     ASSERT_NE(far, nullptr);
     const std::string p3 = Pos(far->column * Cell, far->row * Cell);
-    EXPECT_FALSE(field().moves().trySwap(a, *far));
+    EXPECT_FALSE(field().handlers().moves().trySwap(a, *far));
     EXPECT_EQ(takeEffects(), (Lines{"ChipUnswappable(" + p1 + "," + p3 + ")",
                                     "ChipUnswappable(" + p3 + "," + p1 + ")", "SwapFail()"}));
     EXPECT_EQ(field().objectCount(), objects + 1);
@@ -362,7 +363,7 @@ TEST_F(GameFieldMovesTest, OfTwoUnsuccessfulSwapActionsOnlyTheFirstRuns) {
             [](const InteractEvaluation& e) { return e.reason == &MoveFailReason::NoMatch; });
         ASSERT_TRUE(noMatch);
         const int32_t actions = field().record.specialActions();
-        EXPECT_FALSE(field().moves().trySwap(*noMatch->from, *noMatch->to));
+        EXPECT_FALSE(field().handlers().moves().trySwap(*noMatch->from, *noMatch->to));
         EXPECT_EQ(field().record.specialActions(), actions + 1);
         EXPECT_EQ(field().state(), GameField::StateProcessing);
         EXPECT_TRUE(engine().failure().empty());
@@ -462,7 +463,7 @@ TEST_F(GameFieldMovesTest, ReplayedSequencesAreCheckedWholeBeforeTheFirstMove) {
         field().reloadFromEngine();
         ASSERT_TRUE(ready());
         testing_support::LogCapture capture;
-        EXPECT_FALSE(field().moves().submitCommand(*sequence(c.ticks)));
+        EXPECT_FALSE(field().handlers().moves().submitCommand(*sequence(c.ticks)));
         EXPECT_EQ(engine().timestamp(), now);
         EXPECT_TRUE(ready());
         EXPECT_EQ(field().record.moves(), recorded);
@@ -476,7 +477,7 @@ TEST_F(GameFieldMovesTest, ReplayedSequencesAreCheckedWholeBeforeTheFirstMove) {
     // A sound sequence: the first move is submitted, the later one queued at its tick.
     field().reset();
     field().reloadFromEngine();
-    EXPECT_TRUE(field().moves().submitCommand(*sequence({now, now + 2000})));
+    EXPECT_TRUE(field().handlers().moves().submitCommand(*sequence({now, now + 2000})));
     EXPECT_EQ(field().record.moves(), recorded + 1);
     EXPECT_EQ(field().state(), GameField::StateProcessing);
 }
@@ -488,7 +489,7 @@ TEST_F(GameFieldMovesTest, TutorialValuesNameTheComboOrAPlainMatch) {
     const auto value = [&](const Pair& pair) {
         EngineMovePtr swap(InteractMoveSwap::Make(pair.from->row, pair.from->column, pair.to->row,
                                                   pair.to->column));
-        return field().moves().evaluateSwapTutorialValue(static_cast<InteractMoveSwap&>(*swap));
+        return field().handlers().moves().evaluateSwapTutorialValue(static_cast<InteractMoveSwap&>(*swap));
     };
     EXPECT_EQ(value(*plain), std::optional<std::string>("match3"));
     const std::optional<Pair> refused =
@@ -524,7 +525,7 @@ TEST_F(GameFieldMovesTest, AnOpponentsFieldNeverRecordsTutorialValues) {
     ASSERT_NO_FATAL_FAILURE(openDemo(false));
     const std::optional<Pair> swap = plainSwap();
     ASSERT_TRUE(swap);
-    EXPECT_TRUE(field().moves().trySwap(*swap->from, *swap->to));
+    EXPECT_TRUE(field().handlers().moves().trySwap(*swap->from, *swap->to));
     EXPECT_TRUE(Starting(harness.takeCalls(), "record_swap_tutorial").empty());
     EXPECT_EQ(field().record.moves(), 1);
 }
@@ -533,9 +534,9 @@ TEST_F(GameFieldMovesTest, AReplayedSpecialActionIsPerformedAsTheFieldsOwn) {
     ASSERT_NO_FATAL_FAILURE(openDemo());
     respondTo("open");
     ReplayCommandPtr unanswered(ReplayCommandSpecialAction::Make("shut"));
-    EXPECT_FALSE(field().moves().submitCommand(*unanswered));
+    EXPECT_FALSE(field().handlers().moves().submitCommand(*unanswered));
     ReplayCommandPtr open(ReplayCommandSpecialAction::Make("open", {kestrel::Value(3.0)}));
-    EXPECT_TRUE(field().moves().submitCommand(*open));
+    EXPECT_TRUE(field().handlers().moves().submitCommand(*open));
     EXPECT_EQ(field().record.specialActions(), 1);
     EXPECT_EQ(field().state(), GameField::StateProcessing);
 }
@@ -587,7 +588,7 @@ TEST_F(GameFieldMovesTest, TheHammerLandsThreeQuartersOfACellBelowItsCellAndHold
         if (cell && cell->isMaterial() && !target)
             target = cell;
     ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(field().moves().tryBoosterHammer(target->row, target->column));
+    ASSERT_TRUE(field().handlers().moves().tryBoosterHammer(target->row, target->column));
     EXPECT_EQ(field().record.moves(), 1);
     bool applied = false;
     for (int i = 0; i < 300 && !applied; ++i) {
@@ -613,17 +614,17 @@ TEST_F(GameFieldMovesTest, TheHammerLandsThreeQuartersOfACellBelowItsCellAndHold
 
 TEST_F(GameFieldMovesTest, BoostersAreRefusedOffPlayableCellsAndOutsideTheWait) {
     ASSERT_NO_FATAL_FAILURE(openDemo());
-    EXPECT_FALSE(field().moves().tryBoosterHammer(-1, -1));
-    EXPECT_FALSE(field().moves().tryBoosterCross(1000, 0));
+    EXPECT_FALSE(field().handlers().moves().tryBoosterHammer(-1, -1));
+    EXPECT_FALSE(field().handlers().moves().tryBoosterCross(1000, 0));
     EXPECT_TRUE(takeEffects().empty());
     EXPECT_EQ(field().record.moves(), 0);
     EXPECT_TRUE(ready());
     field().startProcessing();
-    EXPECT_FALSE(field().moves().tryBoosterShuffle());
+    EXPECT_FALSE(field().handlers().moves().tryBoosterShuffle());
     EXPECT_EQ(field().record.moves(), 0);
     field().reloadFromEngine();
     ASSERT_TRUE(ready());
-    EXPECT_TRUE(field().moves().tryBoosterShuffle());
+    EXPECT_TRUE(field().handlers().moves().tryBoosterShuffle());
     EXPECT_EQ(field().record.moves(), 1);
 }
 
@@ -632,9 +633,9 @@ TEST_F(GameFieldMovesTest, ASelectedBoosterHighlightsThePlayableCellsAndSwitches
     field().setObserver(&screen);
     ASSERT_NO_FATAL_FAILURE(openDemo());
     screen.lines.clear();
-    field().moves().onBoosterSelected("hammer");
+    field().handlers().moves().onBoosterSelected("hammer");
     EXPECT_FALSE(field().hinter.allowHints());
-    field().moves().onBoosterSelected("");
+    field().handlers().moves().onBoosterSelected("");
     EXPECT_TRUE(field().hinter.allowHints());
     EXPECT_EQ(screen.lines, (Lines{"selected hammer", "selected "}));
     // The scripts' selection reaches the router only on the player's field.
@@ -734,7 +735,7 @@ TEST(GameFieldPrelevelBoostsTest, ThePlayersFieldWaitsForTheScreenOnceAndForItsO
     // Called again once the boosts are over, the callback changes nothing.
     screen.started.front()();
     EXPECT_EQ(harness.field().state(), GameField::StateReadyForMove);
-    EXPECT_FALSE(harness.field().moves().prelevelBoosterFired());
+    EXPECT_FALSE(harness.field().handlers().moves().prelevelBoosterFired());
 }
 
 // The engine disposes the old chip right after its report, and the new one may be gone by the

@@ -61,6 +61,7 @@
 #include "match3/game/field/pickup/PickupConfig.h"
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/IPickupController.h"
 #include "match3/game/field/view/FieldObjectViewWrapper.h"
@@ -587,7 +588,7 @@ TEST_F(GameFieldPickupsTest, ACountWithoutARequestGoesAsAnInstantPickup) {
         SCOPED_TRACE(c.name);
         field().onScoreChanged(Source(c.source), nullptr, c.reason, 4);
         EXPECT_EQ(controller.taken(), Lines{"instant 4 (0,0) none ffffff"});
-        EXPECT_EQ(field().pickups().recent_pickup, nullptr);
+        EXPECT_EQ(field().handlers().pickups().recent_pickup, nullptr);
         EXPECT_EQ(observer.scores.size(), 1u) << "the score is still reported";
         observer.scores.clear();
     }
@@ -756,7 +757,7 @@ TEST_F(GameFieldPickupsTest, TheLayersFlightsDeliverTheirScoreOnceOnArrival) {
     controller.taken();
     ASSERT_EQ(layer->pickupCount(), 1u);
     PickupInstance* flight = layer->pickups()[0];
-    EXPECT_EQ(field().pickups().recent_pickup, flight);
+    EXPECT_EQ(field().handlers().pickups().recent_pickup, flight);
     EXPECT_EQ(flight->id(), "Generic");
     EXPECT_EQ(flight->carriedScore(), 3);
     EXPECT_EQ(flight->pickupTransform().pickupInstance(), flight);
@@ -774,8 +775,8 @@ TEST_F(GameFieldPickupsTest, TheLayersFlightsDeliverTheirScoreOnceOnArrival) {
     EXPECT_EQ(target.arrivals.size(), 1u);
 
     // An instant pickup lands at once, with no flight; it clears the recent pickup.
-    field().pickups().pickupInstant(controller, 2);
-    EXPECT_EQ(field().pickups().recent_pickup, nullptr);
+    field().handlers().pickups().pickupInstant(controller, 2);
+    EXPECT_EQ(field().handlers().pickups().recent_pickup, nullptr);
     EXPECT_EQ(target.arrivals.back(), std::make_pair(static_cast<PickupInstance*>(nullptr), 2));
 
     // A reset field's flights deliver nothing.

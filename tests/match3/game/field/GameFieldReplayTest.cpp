@@ -8,6 +8,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/replay/GameReplay.h"
 #include "match3/replay/ReplayCommand.h"
 #include "support/FieldHarness.h"
@@ -44,7 +45,7 @@ TEST(GameFieldReplayTest, AReplayThroughSubmitCommandRecordsTheSameCommandsOnASe
     for (const ReplayCommandPtr& command : played.commands) {
         ASSERT_TRUE(second.stepUntil([&] { return Waits(second.field()); }));
         ASSERT_FALSE(second.field().isEnded());
-        ASSERT_TRUE(second.field().moves().submitCommand(*command)) << command->id();
+        ASSERT_TRUE(second.field().handlers().moves().submitCommand(*command)) << command->id();
     }
     ASSERT_TRUE(second.stepUntil([&] { return Waits(second.field()); }));
 

@@ -51,6 +51,7 @@
 #include "match3/game/field/pickup/PickupController.h"
 #include "match3/game/field/pickup/PickupInstance.h"
 #include "match3/game/field/pickup/PickupReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/screen/ITaskObserver.h"
@@ -387,12 +388,12 @@ TEST_F(GameFieldTasksTest, ATaskShowsItsProgressAfterThePickupsFlightOrATenthOfA
         spy.progress.clear();
         field().setTaskObserver(c.observed ? &spy : nullptr);
         if (c.pickupBefore)
-            field().pickups().recent_pickup = flight;
+            field().handlers().pickups().recent_pickup = flight;
         field().onTaskScoreBegin(task, nullptr, &GoalEventType::ChipDestroy);
         if (c.pickupDuring)
-            field().pickups().recent_pickup = flight;
+            field().handlers().pickups().recent_pickup = flight;
         field().onTaskScoreEnd(task, nullptr, &GoalEventType::ChipDestroy);
-        EXPECT_EQ(field().pickups().recent_pickup, nullptr);
+        EXPECT_EQ(field().handlers().pickups().recent_pickup, nullptr);
         if (!c.observed) {
             EXPECT_TRUE(spy.progress.empty());
             continue;
@@ -438,11 +439,11 @@ TEST_F(GameFieldTasksTest, TwoHintArrowsLeaveOneAtTheLastZonesCentre) {
     first->addRef();
     second->addRef();
     field().onShowHintArrow(first, 90);
-    SpriteFieldObject* shown = field().guidance().hintArrow;
+    SpriteFieldObject* shown = field().handlers().guidance().hintArrow;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(takeEffects(), (Lines{"HintArrowAppear()"}));
     field().onShowHintArrow(second, 135);
-    SpriteFieldObject* arrow = field().guidance().hintArrow;
+    SpriteFieldObject* arrow = field().handlers().guidance().hintArrow;
     ASSERT_NE(arrow, nullptr);
     ASSERT_NE(arrow, shown);
     EXPECT_EQ(takeEffects(), (Lines{"HintArrowDisappear()", "HintArrowAppear()"}));
@@ -453,13 +454,13 @@ TEST_F(GameFieldTasksTest, TwoHintArrowsLeaveOneAtTheLastZonesCentre) {
     EXPECT_EQ(field().objectCount(), before + 1) << "the first arrow faded out";
     // A zone of none only takes the arrow away.
     field().onShowHintArrow(nullptr, 0);
-    EXPECT_EQ(field().guidance().hintArrow, nullptr);
+    EXPECT_EQ(field().handlers().guidance().hintArrow, nullptr);
     updateFor(0.3);
     EXPECT_EQ(field().objectCount(), before);
     // The opponent's field shows none.
     field().setInteractive(false);
     field().onShowHintArrow(first, 0);
-    EXPECT_EQ(field().guidance().hintArrow, nullptr);
+    EXPECT_EQ(field().handlers().guidance().hintArrow, nullptr);
     first->removeRef();
     second->removeRef();
 }

@@ -40,6 +40,7 @@
 #include "match3/game/field/padlock/PadlockRenderer.h"
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/plate/PlateObject.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Side.h"
@@ -408,7 +409,7 @@ void CellStreaming::destroyPortalNode(const PortalNode& node) {
 void CellStreaming::loadCell(int32_t row, int32_t column) {
     LoadJournal journal;
     // The liquid before the cell's objects; it holds no objects, so nothing to take back.
-    f_.liquids().cellLoaded(row, column);
+    f_.handlers().liquids().cellLoaded(row, column);
     try {
         if (f_.engine)
             if (EngineCell* cell = f_.engine->field().getAnyCell(row, column))
@@ -521,7 +522,7 @@ void CellStreaming::loadBorder(int32_t row, int32_t column, const Side& side,
 void CellStreaming::unloadCell(int32_t row, int32_t column) {
     for (const Side* side : CellSides)
         unloadBorder(row, column, *side);
-    f_.liquids().cellUnloaded(row, column);
+    f_.handlers().liquids().cellUnloaded(row, column);
     cellLoads_->unload(row, column);
     f_.padlocks.onCellUnloaded(row, column);
     f_.decorSet.onCellUnloaded(row, column);

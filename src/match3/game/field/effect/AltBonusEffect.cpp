@@ -13,6 +13,7 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/effect/ExplosionReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/trigger/BlastPattern.h"
 #include "match3/level/Direction.h"
 
@@ -25,7 +26,7 @@ CellObject* CellOf(GameField& field, const Chip& chip) {
 }
 
 void Blast(GameField& field, const std::shared_ptr<const BlastPattern>& pattern, const Chip& chip) {
-    field.explosions().applyBlast(pattern, chip.currentCell);
+    field.handlers().explosions().applyBlast(pattern, chip.currentCell);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/hint/TutorialHintResult.h"
 #include "match3/game/field/interaction/MoveReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
@@ -186,7 +187,7 @@ void MoveHinter::chooseMove() {
             hintChip2_.reset();
             GameField& field = gameField();
             // The presenter evaluates on a record of its own: evaluation_ stays as it is.
-            const std::string id = field.moves().evaluateSwapTutorialValue(*swap).value_or("match3");
+            const std::string id = field.handlers().moves().evaluateSwapTutorialValue(*swap).value_or("match3");
             const TutorialHintResult* answer = &TutorialHintResult::None;
             if (hint.isTutorialAllowed(id))
                 answer = &field.gameCallback.getTutorialHint(id);

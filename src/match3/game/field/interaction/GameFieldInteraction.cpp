@@ -18,6 +18,7 @@
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/interaction/PointBoosterInteraction.h"
 #include "match3/game/field/interaction/ShuffleInteraction.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "math/Point2D.h"
@@ -57,11 +58,11 @@ GameFieldInteraction::GameFieldInteraction(GameField& field)
     : field_(field), swapInteraction_(*this) {}
 
 bool GameFieldInteraction::FieldForwarder::trySwap(EngineCell& from, EngineCell& to) {
-    return field_.moves().trySwap(from, to);
+    return field_.handlers().moves().trySwap(from, to);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryUse(EngineCell& cell) {
-    return field_.moves().tryUse(cell);
+    return field_.handlers().moves().tryUse(cell);
 }
 
 #if defined(GEMVALE_DEVELOPER)
@@ -75,35 +76,35 @@ bool GameFieldInteraction::FieldForwarder::submitMove(EngineMove& move) {
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterHammer(int32_t row, int32_t column) {
-    return field_.moves().tryBoosterHammer(row, column);
+    return field_.handlers().moves().tryBoosterHammer(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterCross(int32_t row, int32_t column) {
-    return field_.moves().tryBoosterCross(row, column);
+    return field_.handlers().moves().tryBoosterCross(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterMallet(int32_t row, int32_t column) {
-    return field_.moves().tryBoosterMallet(row, column);
+    return field_.handlers().moves().tryBoosterMallet(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterFrogLine(int32_t row, int32_t column) {
-    return field_.moves().tryBoosterFrogLine(row, column);
+    return field_.handlers().moves().tryBoosterFrogLine(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterWand(int32_t row, int32_t column) {
-    return field_.moves().tryBoosterWand(row, column);
+    return field_.handlers().moves().tryBoosterWand(row, column);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterShuffle() {
-    return field_.moves().tryBoosterShuffle();
+    return field_.handlers().moves().tryBoosterShuffle();
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterHand(EngineCell& source, EngineCell& target) {
-    return field_.moves().tryBoosterHand(source, target);
+    return field_.handlers().moves().tryBoosterHand(source, target);
 }
 
 void GameFieldInteraction::FieldForwarder::onBoosterSelected(const std::string& booster) {
-    field_.moves().onBoosterSelected(booster);
+    field_.handlers().moves().onBoosterSelected(booster);
 }
 
 GameFieldInteraction::~GameFieldInteraction() {

@@ -12,6 +12,7 @@
 #include "match3/game/field/chip/ChipFactory.h"
 #include "match3/game/field/chip/ChipLook.h"
 #include "match3/game/field/chip/DestructionReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/trigger/MagicBoxTriggerObject.h"
 #include "utils/FreeList.h"
 
@@ -72,7 +73,7 @@ void MagicBoxTriggerManager::onTriggerHit(MagicBoxTrigger* trigger, EngineCell* 
     // A shot fired before the board was loaded: the old chip's object must not stay mapped
     // to a chip the engine disposes, and the new chip must be shown in a loaded cell.
     if (oldChip)
-        gameField_.destruction().magicBoxReplacesChip(*oldChip);
+        gameField_.handlers().destruction().magicBoxReplacesChip(*oldChip);
     if (gameField_.cells().getCellMapping(*cell))
         gameField_.cells().createChipEntity(cell, newChip);
 }

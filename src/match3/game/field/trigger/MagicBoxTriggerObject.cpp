@@ -14,6 +14,7 @@
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/chip/DestructionReports.h"
 #include "match3/game/field/clock/FieldClock.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "utils/FreeList.h"
 
 namespace match3 {
@@ -74,7 +75,7 @@ void MagicBoxTriggerObject::onTriggerHit(EngineCell& cell, Chip* oldChip, Chip& 
     // The mapping owns the chip from here on.
     flyingChip = nullptr;
     if (oldChip)
-        gameField->destruction().magicBoxReplacesChip(*oldChip);
+        gameField->handlers().destruction().magicBoxReplacesChip(*oldChip);
     chip->placeAtCellPosition(cell.row, cell.column);
     chip->runFXWithContainer("MagicBox_Hit");
 }

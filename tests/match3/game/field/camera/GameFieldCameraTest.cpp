@@ -21,6 +21,7 @@
 #include "match3/game/field/camera/CellLoadRecord.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/cell/CellStreaming.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/view/GameFieldView.h"
 #include "support/FieldHarness.h"
 #include "support/LogCapture.h"
@@ -262,13 +263,13 @@ TEST_F(CameraRig, FlightThroughThreeZonesThenResizeThenNewFrame) {
         } while (camera().update(golden::FlightDt));
     };
     const auto& z = golden::FlightZones;
-    field().cameraReports().handleCameraNotification(
+    field().handlers().camera().handleCameraNotification(
         CameraNotification::MoveAlongZones(path({{z[0][0], z[0][1], z[0][2], z[0][3]},
                                                  {z[1][0], z[1][1], z[1][2], z[1][3]},
                                                  {z[2][0], z[2][1], z[2][2], z[2][3]}})));
     follow(0);
     before = calls().size();
-    field().cameraReports().handleCameraNotification(
+    field().handlers().camera().handleCameraNotification(
         CameraNotification::Resize(golden::FlightResize[0], golden::FlightResize[1]));
     follow(1);
     const golden::Frame& f = golden::FlightNewFrame;
@@ -316,24 +317,24 @@ TEST_F(CameraRig, NotificationsMapToCameraOperations) {
     camera().resetToActiveField();
     FieldFrame frame;
     frame.setFrom(9, 0, 17, 8);
-    field().cameraReports().handleCameraNotification(CameraNotification::Unlock());
+    field().handlers().camera().handleCameraNotification(CameraNotification::Unlock());
     EXPECT_TRUE(camera().unlocked());
     EXPECT_FALSE(camera().isMoving());
-    field().cameraReports().handleCameraNotification(CameraNotification::NewFrame(frame));
+    field().handlers().camera().handleCameraNotification(CameraNotification::NewFrame(frame));
     EXPECT_FALSE(camera().unlocked());
     EXPECT_TRUE(camera().isBlocking());
     while (camera().update(0.1)) {
     }
     EXPECT_EQ(camera().centerPoint().y, 13 * 114);
     // Lock flies back to the engine's active frame.
-    field().cameraReports().handleCameraNotification(CameraNotification::Unlock());
-    field().cameraReports().handleCameraNotification(CameraNotification::Lock());
+    field().handlers().camera().handleCameraNotification(CameraNotification::Unlock());
+    field().handlers().camera().handleCameraNotification(CameraNotification::Lock());
     EXPECT_FALSE(camera().unlocked());
     EXPECT_TRUE(camera().isMoving());
     while (camera().update(0.1)) {
     }
     EXPECT_EQ(camera().centerPoint().y, 456);
-    field().cameraReports().handleCameraNotification(CameraNotification::Resize(11, 7));
+    field().handlers().camera().handleCameraNotification(CameraNotification::Resize(11, 7));
     EXPECT_TRUE(camera().unlocked());
     EXPECT_TRUE(camera().isMoving());
 }
@@ -366,7 +367,7 @@ TEST_F(CameraRig, UnendingTunablesMakeTheMoveArriveAtOnce) {
     testing_support::LogCapture log;
     FieldFrame frame;
     frame.setFrom(9, 0, 17, 8);
-    field().cameraReports().handleCameraNotification(CameraNotification::NewFrame(frame));
+    field().handlers().camera().handleCameraNotification(CameraNotification::NewFrame(frame));
     EXPECT_FALSE(camera().isMoving());
     EXPECT_FALSE(camera().shouldClip());
     EXPECT_EQ(camera().centerPoint().y, 13 * 114);
@@ -376,7 +377,7 @@ TEST_F(CameraRig, UnendingTunablesMakeTheMoveArriveAtOnce) {
 
 TEST_F(CameraRig, AHugeWindowLoadsNoMoreThanTheFitSizeBeyondTheCells) {
     camera().resetToActiveField();
-    field().cameraReports().handleCameraNotification(CameraNotification::Resize(100000, 100000));
+    field().handlers().camera().handleCameraNotification(CameraNotification::Resize(100000, 100000));
     while (camera().update(1)) {
     }
     ExpectFrame(camera().loadedFrame(), {-9, -9, 26, 26});

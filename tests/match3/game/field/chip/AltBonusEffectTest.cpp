@@ -27,6 +27,7 @@
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/chip/ChipView.h"
 #include "match3/game/field/effect/ExplosionReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/Direction.h"
 #include "support/FieldHarness.h"
@@ -59,7 +60,7 @@ protected:
         CrashHandler::clear();
         field().engine = &board->engine;
         field().reset();
-        field().explosions().recordBlasts(true);
+        field().handlers().explosions().recordBlasts(true);
         // Column 3 stays unloaded.
         for (int32_t r = 0; r < 3; ++r)
             for (int32_t c = 0; c < 3; ++c)
@@ -96,7 +97,7 @@ protected:
             {&c.BlastLineHor, "LineHor"},   {&c.BlastLineVer, "LineVer"},
             {&c.BlastLineLine, "LineLine"}, {&c.BlastLineBomb, "LineBomb"}};
         Lines out;
-        for (const ExplosionReports::AppliedBlast& blast : field().explosions().takeBlasts()) {
+        for (const ExplosionReports::AppliedBlast& blast : field().handlers().explosions().takeBlasts()) {
             std::string name = "?";
             for (const auto& [slot, text] : names)
                 if (slot == blast.pattern)
@@ -273,7 +274,7 @@ TEST_F(AltBonusEffectTest, EachKindRunsItsEffectsAndShoves) {
             object->activate(object->runFX("Activate"));
         takeEffects();
         takeBlasts();
-        AltBonusEffect& effect = field().explosions().altBonusEffect;
+        AltBonusEffect& effect = field().handlers().explosions().altBonusEffect;
         switch (c.kind) {
             case Mine:
                 effect.preAltMineExplosion(chip);

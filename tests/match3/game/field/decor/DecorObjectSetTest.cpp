@@ -23,6 +23,7 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/decor/TrapSearchGolden.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/ResourceBundleWriter.h"
@@ -172,11 +173,11 @@ TEST_F(DecorObjectSetTest, AWalkingCharacterLooksForTrapsFromTheCellItWalksTo) {
 TEST_F(DecorObjectSetTest, TheCameraFlyingToAFrameLooksForTheTrap) {
     const Decor& decor = trap(2);
     ASSERT_EQ(set().activeTrap(), nullptr);
-    field().cameraReports().handleCameraNotification(
+    field().handlers().camera().handleCameraNotification(
         CameraNotification::NewFrame(board.field.activeFrame));
     EXPECT_EQ(set().activeTrap(), set().trapOf(decor));
     set().remove(decor);
-    field().cameraReports().handleCameraNotification(CameraNotification::Lock());
+    field().handlers().camera().handleCameraNotification(CameraNotification::Lock());
     EXPECT_EQ(set().activeTrap(), nullptr);
 }
 

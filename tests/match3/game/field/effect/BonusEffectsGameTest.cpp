@@ -26,6 +26,7 @@
 #include "match3/game/field/effect/TintEffectResources.h"
 #include "match3/game/field/effect/missile/MissileView.h"
 #include "match3/game/field/interaction/MoveReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
@@ -153,7 +154,7 @@ TEST_F(BonusEffectsGameTest, EachSwapFiresItsEffectsAndEveryEffectLeavesTheBoard
         EngineCell* from = cellOf(pairs[i].first);
         EngineCell* to = cellOf(pairs[i].second);
         ASSERT_TRUE(from && to) << "the move's chips are on the board";
-        ASSERT_TRUE(field().moves().trySwap(*from, *to));
+        ASSERT_TRUE(field().handlers().moves().trySwap(*from, *to));
         bool missileSeen = false;
         bool played = false;
         int frames = 0;

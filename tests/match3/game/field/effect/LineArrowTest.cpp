@@ -17,6 +17,7 @@
 #include "match3/game/field/effect/LineArrow.h"
 #include "match3/game/field/effect/LineArrowGolden.h"
 #include "match3/game/field/effect/LineArrowReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
 #include "support/ResourceBundleWriter.h"
@@ -164,7 +165,7 @@ TEST_F(LineArrowTest, TheFieldShowsAnAnnouncedTriggerUntilItsDecayAndFade) {
     EngineCell& start = *board->cell(1, 2);
     ArrowTrigger* trigger =
         ArrowTrigger::Make(&start, 0, Side::Left, ArrowTrigger::Large, 0, false, 0);
-    LineArrow* arrow = field().lineArrows().spawnArrow(trigger);
+    LineArrow* arrow = field().handlers().lineArrows().spawnArrow(trigger);
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(field().cells().mapping().find(trigger), arrow);
     EXPECT_TRUE(field().hasObject(*arrow));
@@ -178,29 +179,29 @@ TEST_F(LineArrowTest, TheFieldShowsAnAnnouncedTriggerUntilItsDecayAndFade) {
     EXPECT_EQ(effect->target(), arrow) << "the flow effect rides on the arrow";
     EXPECT_EQ(effect->getAttachType(), BaseFieldObject::ATTACH_TYPE_CONTAINER);
 
-    field().lineArrows().disarmArrow(trigger);
+    field().handlers().lineArrows().disarmArrow(trigger);
     EXPECT_EQ(takeEffects(), std::vector<std::string>{"ArrowDisarm"});
     EXPECT_FALSE(arrow->despawning()) << "a disarmed arrow flies on";
 
     // Its effect gone first, the arrow flies on without one and disarms with nothing.
     field().removeObject(*effect);
     EXPECT_EQ(arrow->effect(), nullptr);
-    field().lineArrows().disarmArrow(trigger);
+    field().handlers().lineArrows().disarmArrow(trigger);
     EXPECT_TRUE(takeEffects().empty());
 
-    field().lineArrows().despawnArrow(trigger);
+    field().handlers().lineArrows().despawnArrow(trigger);
     EXPECT_TRUE(arrow->despawning());
     EXPECT_EQ(field().cells().mapping().find(trigger), nullptr);
     // The trigger is no longer announced: a second decay, like an arrow never announced,
     // shows nothing.
-    field().lineArrows().despawnArrow(trigger);
-    field().lineArrows().disarmArrow(trigger);
+    field().handlers().lineArrows().despawnArrow(trigger);
+    field().handlers().lineArrows().disarmArrow(trigger);
     EXPECT_TRUE(takeEffects().empty());
     const size_t objects = field().objectCount();
     for (int32_t i = 0; i < golden::FadeFrames; ++i)
         field().update(Frame);
     EXPECT_EQ(field().objectCount(), objects - 1);
-    EXPECT_EQ(field().lineArrows().spawnArrow(nullptr), nullptr);
+    EXPECT_EQ(field().handlers().lineArrows().spawnArrow(nullptr), nullptr);
     trigger->dispose();
 }
 

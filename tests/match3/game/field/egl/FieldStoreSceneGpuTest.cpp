@@ -34,6 +34,7 @@
 #include "match3/game/field/interaction/GameFieldInteraction.h"
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/interaction/SwapInteraction.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/game/field/view/GameFieldView.h"
@@ -303,7 +304,7 @@ bool AChipIsInFlight(FieldStoreSceneGpuTest& test) {
 
 TEST_F(FieldStoreSceneGpuTest, AShuffleFliesEveryChipToItsNewCellWhileTheEngineWaits) {
     harness.resources().gameConstants.ReshuffleTime = 0.4;
-    ASSERT_TRUE(field().moves().tryBoosterShuffle());
+    ASSERT_TRUE(field().handlers().moves().tryBoosterShuffle());
     // The booster runs at the engine's next tick; the flights start in that frame.
     frames(2 * FrameMs);
     // The engine waits for the flights: held for the reshuffle time, less the frames since.

@@ -19,6 +19,7 @@
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/view/ViewContainer.h"
 #include "support/FieldHarness.h"
 #include "support/SequenceRandom.h"
@@ -65,32 +66,32 @@ protected:
 
 TEST_F(ViewsLiquidGpuTest, TheBoardAtRestAndEachLiquidLayerAlone) {
     GameField& field = harness.field();
-    ASSERT_GT(field.liquids().back.recordCount(), 0u);
+    ASSERT_GT(field.handlers().liquids().back.recordCount(), 0u);
     EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), "views-liquid/board"));
     EXPECT_TRUE(
-        testsupport::MatchesFieldGolden(drawOnly(field.liquids().back), "views-liquid/back"));
+        testsupport::MatchesFieldGolden(drawOnly(field.handlers().liquids().back), "views-liquid/back"));
     EXPECT_TRUE(
-        testsupport::MatchesFieldGolden(drawOnly(field.liquids().front), "views-liquid/front"));
+        testsupport::MatchesFieldGolden(drawOnly(field.handlers().liquids().front), "views-liquid/front"));
 }
 
 TEST_F(ViewsLiquidGpuTest, BubblesDriftAfterThreeSeconds) {
     settle(150);
-    ASSERT_FALSE(harness.field().liquids().bubbles.bubbles().empty());
-    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().liquids().bubbles),
+    ASSERT_FALSE(harness.field().handlers().liquids().bubbles.bubbles().empty());
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().handlers().liquids().bubbles),
                                                 "views-liquid/bubbles-3s"));
 }
 
 TEST_F(ViewsLiquidGpuTest, ARiseMovesTheSurfaceUpByOneRow) {
     ASSERT_TRUE(harness.engine().field().liquidManager().increaseLiquidLevel());
-    ASSERT_EQ(harness.field().liquids().back.advance(), 0);
-    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().liquids().back),
+    ASSERT_EQ(harness.field().handlers().liquids().back.advance(), 0);
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().handlers().liquids().back),
                                                 "views-liquid/rise-0"));
     settle(30);
-    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().liquids().back),
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().handlers().liquids().back),
                                                 "views-liquid/rise-0.5"));
     settle(90);
-    EXPECT_EQ(harness.field().liquids().back.advance(), 1);
-    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().liquids().back),
+    EXPECT_EQ(harness.field().handlers().liquids().back.advance(), 1);
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().handlers().liquids().back),
                                                 "views-liquid/rise-2"));
 }
 

@@ -33,6 +33,7 @@
 #include "match3/game/field/decor/DecorObjectSet.h"
 #include "match3/game/field/decor/DigMarkerObject.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/magnet/MagnetObject.h"
 #include "match3/level/Side.h"
@@ -165,7 +166,7 @@ TEST(ViewsMechanismsClipGpuTest, TheMarkerOutsideTheClippedBoardShowsOnlyInThePl
         harness.camera().validate();
         Field& board = harness.engine().field();
         board.dig_marker().install(board, EngineZone::Make(1, RoadRow, 6, RoadRow + 1), Side::Top);
-        ASSERT_NE(harness.field().mechanics().digMarkerObject, nullptr);
+        ASSERT_NE(harness.field().handlers().mechanics().digMarkerObject, nullptr);
         Settle(harness, 2.5);
         ASSERT_TRUE(harness.field().content().isClipping());
         EXPECT_TRUE(testsupport::MatchesFieldGolden(

@@ -19,6 +19,7 @@
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/effect/LineArrow.h"
 #include "match3/game/field/effect/LineArrowReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/ResourceBuilder.h"
 #include "match3/level/Side.h"
 #include "support/FieldHarness.h"
@@ -54,7 +55,7 @@ TEST_F(LineArrowGpuTest, TwoArrowsMidFlight) {
     GameField& field = harness.field();
     ArrowTrigger* trigger = ArrowTrigger::Make(harness.engine().field().getActiveCell(1, 5), 0,
                                                Side::Left, ArrowTrigger::Normal, 0, false, 0);
-    LineArrow* left = field.lineArrows().spawnArrow(trigger);
+    LineArrow* left = field.handlers().lineArrows().spawnArrow(trigger);
     ASSERT_NE(left, nullptr);
     LineArrow* up = LineArrow::Make(field, ArrowTrigger::Normal, 5, 1, -1, 0);
     field.addObject(*up);
