@@ -8,6 +8,8 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/hint/BestMoveFinder.h"
 #include "match3/engine/move/MoveProcessor.h"
+#include "match3/game/field/interaction/MoveReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/opponent/DecisionTreeBot.h"
 #include "match3/game/opponent/SimpleBot.h"
 #include "match3/game/screen/MatchRig.h"
@@ -24,7 +26,7 @@ bool MatchRig::bestMove(GameField& field) {
     finder.start(board.field(), rng, board.hint().suggestion);
     finder.finish();
     EngineMove* move = finder.getBestMove();
-    const bool submitted = move && field.submitMove(*move);
+    const bool submitted = move && field.handlers().moves().submitMove(*move);
     finder.start(board.field(), rng, board.hint().suggestion);
     return submitted;
 }

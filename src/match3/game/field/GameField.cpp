@@ -36,6 +36,7 @@
 #include "match3/game/field/fossil/FossilReports.h"
 #include "match3/game/field/growth/GrowthReports.h"
 #include "match3/game/field/hint/Hinter.h"
+#include "match3/game/field/idle/FieldNudges.h"
 #include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/mechanics/MechanicsReports.h"
@@ -115,6 +116,7 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
       objects_(std::make_unique<FieldObjectList>(*this, fxList)),
       content_(kestrel::DisplayObject::Make<GameFieldContentView>()),
       observer_(&NoObserver()),
+      nudges_(std::make_unique<FieldNudges>(engine, constants)),
       flow_(std::make_unique<TurnFlow>(*this)),
       clock_(std::make_unique<FieldClock>()),
       handlers_(std::make_unique<FieldReportHandlers>(*this, interactive_)) {
@@ -123,12 +125,8 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
     content_->setViewContainer(&viewContainer);
     padlockTasks = kestrel::DisplayObject::Make<PadlockTaskOverlay>(*this);
     content_->appendChild(padlockTasks.get());
-    addGroundViews();
+    AddGroundViews(*ground_, plates, ordering, viewContainer);
     handlers_->liquids().addViews();
-}
-
-std::vector<LiquidTarget> GameField::liquidTargets() {
-    return handlers_->liquids().targets();
 }
 
 bool GameField::growsFromVolcano() const {
@@ -146,6 +144,9 @@ kestrel::DisplayObject* GameField::get_icon(const std::string& name) {
 GameField::GameField(GameFieldResources& resources, bool primary)
     : GameField(resources, primary, OrderTokenPool::Shared()) {}
 
+// Lets go of the view (the camera first), removes every object still on the field (in the
+// order they were added), ends the animations still running, then disposes the bot and the
+// engine it owns.
 GameField::~GameField() {
     *self_ = nullptr;
     // No flight outlives the board it started from.
@@ -165,7 +166,7 @@ GameField::~GameField() {
     cells_->forgetMappings();
     magicBoxManager.reset();
     objects_->removeAll();
-    removeGroundViews();
+    RemoveGroundViews(*ground_, plates, viewContainer);
     handlers_->liquids().removeViews();
     fxList.interruptAll();
     quests.dispose();
@@ -200,6 +201,15 @@ bool GameField::refusedInsideEngine(const char* operation) const {
     return true;
 }
 
+// Clears the field for a new game or a reload, in this order: end-of-game and clock flags
+// (the next engine error is reported again, fast-forward off, no catch-up, no checkpoint
+// asked for); the border counts, quest undo, shoutouts, speech, the chip-event stack, the
+// nukes and the overlay; the state (nothing, interaction not ready), the causes and the
+// hinter; the maps of cells and pieces (the streaming forgets them), then every object (in the
+// order they were added); the camera (inactive, nothing loaded); the delayed triggers and the
+// engine hold. Nothing is unloaded cell by cell. Kept: the engine's last step time, the belt
+// phase, the nudge and idle timers, the interactive flag, the bot, the tutorial flag and the
+// play options.
 void GameField::reset() {
     if (refusedInsideEngine("reset"))
         return;
@@ -241,6 +251,8 @@ void GameField::reset() {
     clock_->clearHolds();
 }
 
+// The board of the previous engine is reset first and that engine disposed; this field
+// becomes the new one's observer before its initialisation, whose turn 0 the field hears.
 void GameField::setEngine(std::unique_ptr<Match3Engine> adopted) {
     if (refusedInsideEngine("setEngine"))
         return;
@@ -261,6 +273,8 @@ void GameField::loadFromEngine(std::unique_ptr<Match3Engine> adopted) {
     loadFromEngine();
 }
 
+// The record reset, the bot dropped (not disposed), then reloadFromEngine; an engine mid-turn
+// requests an undo checkpoint for when the field first becomes ready.
 void GameField::loadFromEngine() {
     if (refusedInsideEngine("loadFromEngine"))
         return;
@@ -282,6 +296,11 @@ Match3Engine& GameField::requireEngine() const {
     return engine.require();
 }
 
+// reset and the hinter once more, then the camera loads the engine's active frame and the
+// state follows the engine's: yield processes, ready for a move waits for one (a checkpoint
+// only if one was asked for since the reset: none), game over or error ends (no end-of-game
+// report, no "finish"). Then, on the player's field, the overlay's hint highlight; the task
+// observer's tasks; the observer's onReloaded.
 void GameField::reloadFromEngine() {
     if (refusedInsideEngine("reloadFromEngine"))
         return;
@@ -321,6 +340,8 @@ void GameField::reloadFromEngine() {
     magicBoxManager.reloadFromEngine();
 }
 
+// The view is initialised on the view container, given to the camera and sized with it to
+// the widget.
 void GameField::start(kestrel::RenderDevice& device, double width, double height) {
     if (view)
         throw kestrel::KestrelError("field_started", "GameField.start of a field already started");
@@ -340,6 +361,8 @@ void GameField::resize(double width, double height) {
     interaction.resize(width, height);
 }
 
+// Null on a field that is not primary; otherwise the sound callback's playback for the name,
+// or without one the callback table's "play_sound".
 std::shared_ptr<kestrel::AudioPlayback> GameField::play_sound(const std::string& name) {
     if (!primary_)
         return nullptr;
@@ -348,10 +371,15 @@ std::shared_ptr<kestrel::AudioPlayback> GameField::play_sound(const std::string&
     return gameCallback.playSound(name);
 }
 
+// A second add does nothing; an object that belongs to another field is refused, one whose
+// onAddedToField raises is not added.
 void GameField::addObject(FieldObject& object) {
     objects_->add(object);
 }
 
+// For an object on this field: onRemovedFromField, then dispose, then forgets it; nothing for
+// an object not on this field. An object with running effects is refused while the animation
+// list advances (an effect's callback), as its disposal would interrupt them.
 void GameField::removeObject(FieldObject& object) {
     objects_->remove(object);
 }
@@ -368,6 +396,16 @@ size_t GameField::objectCount() const {
     return objects_->count();
 }
 
+// The frame step: catch-up of missed time while a bot plays, the fast-forward ramp, belt phase,
+// shoutouts, then the engine step of the frame time rounded to whole engine ticks (1/10000 s),
+// the engine hold and the delayed triggers (clock/FieldClock), the cells' queue, the presenter's
+// state machine (turn/TurnFlow, which runs the engine while it processes), idle nudges,
+// interaction, speech, the animation list, the objects (object/FieldObjectList: preupdate,
+// update, the dead removed after the update walk, prerender), the padlocks and liquids, the
+// shoutouts' prerender and the view. Objects added during a pass join it from the next step on,
+// objects removed during it are skipped. The state machine's processing step holds the engine
+// while a modal shoutout, a camera move, a modal speech bubble or a delay holds it; a delay then
+// elapses twice a frame.
 void GameField::update(double dt, bool playing) {
     if (!std::isfinite(dt) || dt < 0)
         throw kestrel::KestrelError("bad_frame_time",
@@ -390,7 +428,7 @@ void GameField::update(double dt, bool playing) {
     cells_->validateCells();
     if (playing)
         flow_->update(dt, ticks, step);
-    nudge(dt);
+    nudges_->nudge(dt);
     magicBoxManager.update(ticks);
     interaction.update(dt);
     speech.update(step);
@@ -403,36 +441,6 @@ void GameField::update(double dt, bool playing) {
     shoutouts().prerender();
     if (view)
         view->update(step);
-}
-
-void GameField::nudge(double dt) {
-    nextNudgeDelay_ -= dt;
-    // Bounded: a pause that adds nothing (NaN, negative) or a tunable that is not above 0
-    // cannot keep the loop going past one round of the window.
-    for (int32_t n = 0; nextNudgeDelay_ <= 0 && n < MaxNudgesPerFrame; ++n) {
-        const double pause = nudgeOne();
-        if (pause > 0)
-            nextNudgeDelay_ += pause;
-        if (nextNudgeDelay_ <= 0 && constants.ObjectNudgeDelay > 0)
-            nextNudgeDelay_ += constants.ObjectNudgeDelay / MaxNudgesPerFrame;
-    }
-}
-
-double GameField::nudgeOne() {
-    // Nothing to nudge draws no random numbers.
-    if (!engine || !objectNudger)
-        return std::nan("");
-    kestrel::platform::IRandomSource& random = kestrel::platform::Platform::random();
-    const auto pick = [&random] {
-        return std::min(NudgeWindow - 1, static_cast<int32_t>(random.uniform() * NudgeWindow));
-    };
-    const int32_t row = pick();
-    const int32_t column = pick();
-    const FieldFrame& frame = engine->field().activeFrame;
-    EngineCell* cell = engine->field().getActiveCell(frame.minRow + row, frame.minColumn + column);
-    if (!cell)
-        return std::nan("");
-    return objectNudger(*cell);
 }
 
 void GameField::simulate(int32_t target) {
@@ -530,6 +538,8 @@ void GameField::skipHint() {
     flow_->denyTutorialHint();
 }
 
+// Only the first after each reset is reported: the state dump, the bot's state, the replay,
+// the error and a crash report.
 void GameField::reportError(std::string_view what, std::string_view description,
                             const EngineObject* related) {
     if (!willReportError_)
@@ -545,6 +555,23 @@ void GameField::reportError(std::string_view what, std::string_view description,
                                          {"description", std::string(description)},
                                          {"related", related ? "engine object" : "null"}});
     CrashHandler::reportError("Match3 engine error '" + whatText + "'");
+}
+
+void GameField::clickBooster(const std::string& booster) {
+    if (!interactive_)
+        return;
+    interaction.clickBooster(booster);
+}
+
+void GameField::submitSkipTutorial() {
+    hinter.skipTutorial();
+    if (overlay_)
+        overlay_->updateHighlight(GameScreenOverlay::PriorityHighest, false, nullptr);
+    flow_->denyTutorialHint();
+}
+
+bool GameField::onTouched() {
+    return speech.onTouched();
 }
 
 }  // namespace match3

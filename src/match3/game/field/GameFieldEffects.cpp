@@ -39,6 +39,8 @@ EffectObject* GameField::createEffect(
     return effect;
 }
 
+// The id is looked up along the theme chain and called without arguments; a missing id, a Lua
+// error (logged, context "match effect") or a result that is not an animation runs nothing.
 void GameField::runFX(const std::string& id) {
     kestrel::LuaState* lua = resources.lua.get();
     if (!lua)

@@ -7,6 +7,9 @@
 
 namespace match3 {
 
+// The board's objects go, the snapshot is loaded in place of the field's own engine, then
+// reloadFromEngine. A load that fails (or an engine the field does not own,
+// "engine_not_owned") raises with the engine as it was, its views rebuilt.
 void GameField::restoreFromSnapshot(kestrel::ByteArray& data, EngineLoader& loader) {
     if (refusedInsideEngine("restoreFromSnapshot"))
         throw kestrel::KestrelError("inside_engine_call",

@@ -264,19 +264,23 @@ struct GameField::Reports : ReportDefaults {
     }
     void onChipsCombineFuseTarget(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                                   EngineCell* toCell, bool needSwap) {
-        f.handlers_->turns().chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell, needSwap);
+        f.handlers_->turns().chipsCombineFuse(true, primaryChip, secondaryChip, fromCell, toCell,
+                                              needSwap);
     }
     void onChipsCombineFuseBetween(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                                    EngineCell* toCell, bool needSwap) {
-        f.handlers_->turns().chipsCombineFuse(false, primaryChip, secondaryChip, fromCell, toCell, needSwap);
+        f.handlers_->turns().chipsCombineFuse(false, primaryChip, secondaryChip, fromCell, toCell,
+                                              needSwap);
     }
     // The chip that moves is the primary one when it has to swap, else the secondary one.
     void onChipsCombineSwap(Chip* primaryChip, Chip* secondaryChip, EngineCell* fromCell,
                             EngineCell* toCell, bool needSwap) {
         if (needSwap)
-            f.handlers_->turns().chipsSwap(fromCell, toCell, primaryChip, secondaryChip, &SwapEvent::SwapMove);
+            f.handlers_->turns().chipsSwap(fromCell, toCell, primaryChip, secondaryChip,
+                                           &SwapEvent::SwapMove);
         else
-            f.handlers_->turns().chipsSwap(fromCell, toCell, secondaryChip, primaryChip, &SwapEvent::SwapMove);
+            f.handlers_->turns().chipsSwap(fromCell, toCell, secondaryChip, primaryChip,
+                                           &SwapEvent::SwapMove);
     }
     void onChipFalls(Chip* chip, CellEdge* edge) {
         f.handlers_->turns().chipFalls(chip, edge);

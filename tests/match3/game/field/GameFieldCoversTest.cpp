@@ -49,7 +49,9 @@ protected:
     CoverBound& bound(int32_t type, int32_t level) {
         return shownCover(CoverBound::Make(board->field, type, level, false));
     }
-    CellLayerObject* objectOf(const Cover& cover) { return field().cells().getObjectMapping(cover); }
+    CellLayerObject* objectOf(const Cover& cover) {
+        return field().cells().getObjectMapping(cover);
+    }
     CellLayerObject* objectOf(const Tile& tile) { return field().cells().getObjectMapping(tile); }
     PlateObject* objectOf(const Plate& plate) { return field().cells().getObjectMapping(plate); }
     // The level an object shows: its blocker view's or its tiled object's.

@@ -206,7 +206,8 @@ protected:
             {&c.BlastTintDoubleHor, "TintDoubleHor"},
             {&c.BlastTintDoubleVer, "TintDoubleVer"}};
         Lines out;
-        for (const ExplosionReports::AppliedBlast& blast : field().handlers().explosions().takeBlasts()) {
+        for (const ExplosionReports::AppliedBlast& blast :
+             field().handlers().explosions().takeBlasts()) {
             std::string name = "?";
             for (const auto& [slot, text] : names)
                 if (slot == blast.pattern)

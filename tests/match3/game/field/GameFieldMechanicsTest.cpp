@@ -588,7 +588,8 @@ TEST_F(GameFieldMechanicsTest, TheDigMarkerSlidesInMovesAndSlidesAwayWithTheEngi
     DigMarker marker;
     field().onDigMarkerUpdated(&marker);
     field().onDigMarkerAdvanced(&marker);
-    EXPECT_EQ(field().handlers().mechanics().digMarkerObject, nullptr) << "an inactive marker shows nothing";
+    EXPECT_EQ(field().handlers().mechanics().digMarkerObject, nullptr)
+        << "an inactive marker shows nothing";
     EXPECT_TRUE(takeEffects().empty());
     marker.install(board->field, EngineZone::Make(0, 0, 2, 0), Side::Bottom);
     field().onDigMarkerUpdated(&marker);

@@ -257,7 +257,7 @@ TEST_F(GameFieldMovesTest, AMoveTheEngineRefusesLeavesTheRecordAsItWas) {
     echo.spoil = true;
     const int32_t moves = engine().movesLeft;
     const int32_t checkpoints = field().record.checkpoints();
-    EXPECT_FALSE(field().submitMove(*move));
+    EXPECT_FALSE(field().handlers().moves().submitMove(*move));
     EXPECT_EQ(field().record.moves(), 0);
     EXPECT_EQ(engine().movesLeft, moves);
     // Nothing was played: the field still waits, and no checkpoint comes of it.
@@ -271,7 +271,7 @@ TEST_F(GameFieldMovesTest, AMoveTheEngineRefusesLeavesTheRecordAsItWas) {
     echo.spoil = false;
     EngineMovePtr again(InteractMoveSwap::Make(swap->from->row, swap->from->column, swap->to->row,
                                                swap->to->column));
-    EXPECT_TRUE(field().submitMove(*again));
+    EXPECT_TRUE(field().handlers().moves().submitMove(*again));
     EXPECT_EQ(field().record.moves(), 1);
 }
 
@@ -391,7 +391,7 @@ TEST_F(GameFieldMovesTest, SpecialActionsAreRefusedUnlessTheFieldAndTheEngineWai
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int32_t recorded = field().record.specialActions();
-        EXPECT_EQ(field().peformSpecialAction(c.action, c.params), c.done);
+        EXPECT_EQ(field().handlers().moves().peformSpecialAction(c.action, c.params), c.done);
         EXPECT_EQ(field().record.specialActions(), recorded + (c.done ? 1 : 0));
         EXPECT_EQ(field().state(),
                   c.done ? GameField::StateProcessing : GameField::StateReadyForMove);
@@ -411,7 +411,7 @@ TEST_F(GameFieldMovesTest, SpecialActionsAreRefusedUnlessTheFieldAndTheEngineWai
     respondTo("later");
     ASSERT_TRUE(field().isReadyToAcceptMove());
     const int32_t recorded = field().record.specialActions();
-    EXPECT_FALSE(field().peformSpecialAction("later"));
+    EXPECT_FALSE(field().handlers().moves().peformSpecialAction("later"));
     EXPECT_EQ(field().record.specialActions(), recorded);
     EXPECT_TRUE(engine().failure().empty());
 }
@@ -489,7 +489,8 @@ TEST_F(GameFieldMovesTest, TutorialValuesNameTheComboOrAPlainMatch) {
     const auto value = [&](const Pair& pair) {
         EngineMovePtr swap(InteractMoveSwap::Make(pair.from->row, pair.from->column, pair.to->row,
                                                   pair.to->column));
-        return field().handlers().moves().evaluateSwapTutorialValue(static_cast<InteractMoveSwap&>(*swap));
+        return field().handlers().moves().evaluateSwapTutorialValue(
+            static_cast<InteractMoveSwap&>(*swap));
     };
     EXPECT_EQ(value(*plain), std::optional<std::string>("match3"));
     const std::optional<Pair> refused =
@@ -552,7 +553,7 @@ TEST_F(GameFieldMovesTest, TheDeveloperDestroyNeedsTheDeveloperFlag) {
     kestrel::DeveloperData::Instance().write("developer", nullptr);
     {
         testing_support::LogCapture capture;
-        EXPECT_FALSE(field().tryDebugDestroy(*target, false));
+        EXPECT_FALSE(field().handlers().moves().tryDebugDestroy(*target, false));
         ASSERT_EQ(capture.at("warning").size(), 1u);
         EXPECT_EQ(capture.at("warning")[0].text,
                   "GameField: the developer destroy needs the developer flag 'developer'");
@@ -560,7 +561,7 @@ TEST_F(GameFieldMovesTest, TheDeveloperDestroyNeedsTheDeveloperFlag) {
     EXPECT_FALSE(engine().cheated);
     EXPECT_TRUE(ready());
     kestrel::DeveloperData::Instance().write("developer", true);
-    EXPECT_TRUE(field().tryDebugDestroy(*target, false));
+    EXPECT_TRUE(field().handlers().moves().tryDebugDestroy(*target, false));
     kestrel::DeveloperData::Instance().write("developer", nullptr);
     EXPECT_TRUE(engine().cheated);
     EXPECT_EQ(field().state(), GameField::StateProcessing);

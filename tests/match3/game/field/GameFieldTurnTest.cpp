@@ -25,6 +25,7 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/clock/FieldClock.h"
+#include "match3/game/field/idle/FieldNudges.h"
 #include "match3/game/field/record/GamePlayRecord.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
@@ -638,15 +639,15 @@ TEST_F(GameFieldTurnTest, IdleNudgesAddNothingForNoPauseAndStopAtEightyOneAFrame
                           Case{"a long pause", 10}}) {
         SCOPED_TRACE(c.name);
         int calls = 0;
-        field().objectNudger = [&](EngineCell&) {
+        field().nudges().objectNudger = [&](EngineCell&) {
             ++calls;
             return c.pause;
         };
         // Far behind: one frame nudges at most 81 times.
         field().update(1000, false);
-        EXPECT_EQ(calls, GameField::MaxNudgesPerFrame);
+        EXPECT_EQ(calls, FieldNudges::MaxNudgesPerFrame);
     }
-    field().objectNudger = nullptr;
+    field().nudges().objectNudger = nullptr;
 }
 
 TEST_F(GameFieldTurnTest, AReloadOfAnEndedGameReportsNoEnd) {

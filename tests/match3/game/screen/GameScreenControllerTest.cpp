@@ -20,6 +20,8 @@
 #include "match3/engine/move/MoveProcessor.h"
 #include "match3/engine/prelevel/PrelevelBoost.h"
 #include "match3/game/field/clock/FieldClock.h"
+#include "match3/game/field/interaction/MoveReports.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/screen/KeptReplays.h"
 #include "match3/game/screen/MatchRig.h"
 #include "match3/game/undo/UndoProviders.h"
@@ -38,7 +40,7 @@ bool MatchRig::bestMove(GameField& field) {
     finder.start(board.field(), rng, board.hint().suggestion);
     finder.finish();
     EngineMove* move = finder.getBestMove();
-    const bool submitted = move && field.submitMove(*move);
+    const bool submitted = move && field.handlers().moves().submitMove(*move);
     finder.start(board.field(), rng, board.hint().suggestion);
     return submitted;
 }

@@ -127,8 +127,8 @@ public:
     void loadCell(int32_t row, int32_t column);
     void unloadCell(int32_t row, int32_t column);
 
-    // Tile invalidation: a cell queued for its look; the 3x3 block around the cell; the plates around the border at once, then the cells at its two
-    // ends queued.
+    // Tile invalidation: a cell queued for its look; the 3x3 block around the cell; the plates
+    // around the border at once, then the cells at its two ends queued.
     void updateCellTile(int32_t row, int32_t column);
     void updateCell(const EngineCell& cell);
     void updateBorder(const EngineBorder& border);

@@ -32,7 +32,8 @@ class Tile;
 class FieldObjectFactory {
 public:
     // The tile renderers of the ground and of the border plates that tiled objects join.
-    FieldObjectFactory(GroundTiles& ground, FieldPlates& plates) : ground_(ground), plates_(plates) {}
+    FieldObjectFactory(GroundTiles& ground, FieldPlates& plates)
+        : ground_(ground), plates_(plates) {}
 
     CellLayerObject* createCoverFromEngineCover(EngineCell& cell, Cover& cover);
     CellLayerObject* createTileFromEngineTile(EngineCell& cell, Tile& tile);

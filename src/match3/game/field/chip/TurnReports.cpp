@@ -347,9 +347,9 @@ void TurnReports::characterEats(CharacterChip& character, FoodChip& food, int32_
 }
 
 void TurnReports::foodLevelDestroyed(FoodChip* food) {
-    auto* object =
-        food ? dynamic_cast<FoodChipObject*>(f_.cells().getObjectMapping(static_cast<const Chip&>(*food)))
-             : nullptr;
+    auto* object = food ? dynamic_cast<FoodChipObject*>(
+                              f_.cells().getObjectMapping(static_cast<const Chip&>(*food)))
+                        : nullptr;
     if (object)
         object->animateLevelDestroyed(*food);
 }

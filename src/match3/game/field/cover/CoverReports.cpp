@@ -609,13 +609,15 @@ void CoverReports::jewelBoxRecolored(CoverJewelBoxPiece* piece, const EngineColo
 }
 
 void CoverReports::drillActivates(CoverDrillCore* core) {
-    if (auto* drill = core ? dynamic_cast<DrillObject*>(f_.cells().getObjectMapping(*core)) : nullptr)
+    if (auto* drill =
+            core ? dynamic_cast<DrillObject*>(f_.cells().getObjectMapping(*core)) : nullptr)
         drill->activate();
     f_.raise("drill_collected").submit();
 }
 
 void CoverReports::drillRegistrationChanged(CoverDrillCore* core, bool registered) {
-    if (auto* drill = core ? dynamic_cast<DrillObject*>(f_.cells().getObjectMapping(*core)) : nullptr)
+    if (auto* drill =
+            core ? dynamic_cast<DrillObject*>(f_.cells().getObjectMapping(*core)) : nullptr)
         drill->updateRegistration(registered);
 }
 

@@ -310,7 +310,8 @@ void SnakeReports::dogEatsSausageChain(CoverDog* dog, const std::vector<CoverSau
 }
 
 DogSausageObject* SnakeReports::sausageObject(const CoverSausage& link) const {
-    return dynamic_cast<DogSausageObject*>(f_.cells().getObjectMapping(static_cast<const Cover&>(link)));
+    return dynamic_cast<DogSausageObject*>(
+        f_.cells().getObjectMapping(static_cast<const Cover&>(link)));
 }
 
 void SnakeReports::applyCoverOntoCell(EngineCell& cell, CellLayerObject& object) {
@@ -345,12 +346,15 @@ void SnakeReports::magnetMoves(CoverMagnet* magnet, EngineCell* oldCell, EngineC
 }
 
 void SnakeReports::magnetsCollect(CoverMagnet* magnet1, CoverMagnet* magnet2) {
-    CellObject* cell1 = magnet1 && magnet1->cell ? f_.cells().getCellMapping(*magnet1->cell) : nullptr;
-    CellObject* cell2 = magnet2 && magnet2->cell ? f_.cells().getCellMapping(*magnet2->cell) : nullptr;
+    CellObject* cell1 =
+        magnet1 && magnet1->cell ? f_.cells().getCellMapping(*magnet1->cell) : nullptr;
+    CellObject* cell2 =
+        magnet2 && magnet2->cell ? f_.cells().getCellMapping(*magnet2->cell) : nullptr;
     if (!cell1 || !cell2)
         return;
     const auto magnetObject = [this](CoverMagnet* magnet) {
-        return dynamic_cast<MagnetObject*>(f_.cells().getObjectMapping(static_cast<const Cover&>(*magnet)));
+        return dynamic_cast<MagnetObject*>(
+            f_.cells().getObjectMapping(static_cast<const Cover&>(*magnet)));
     };
     if (MagnetObject* object = magnetObject(magnet1))
         object->collect(*cell1, *cell2);
@@ -363,8 +367,8 @@ void SnakeReports::magnetBumps(CoverMagnet* magnet, EngineCell* targetCell) {
     CellObject* to = targetCell ? f_.cells().getCellMapping(*targetCell) : nullptr;
     if (!from || !to)
         return;
-    if (auto* object =
-            dynamic_cast<MagnetObject*>(f_.cells().getObjectMapping(static_cast<const Cover&>(*magnet))))
+    if (auto* object = dynamic_cast<MagnetObject*>(
+            f_.cells().getObjectMapping(static_cast<const Cover&>(*magnet))))
         object->bump(*from, *to);
 }
 

@@ -140,8 +140,9 @@ void GrowthReports::chocolateGrowBegin(EngineCell* cell, Cover* cover) {
     f_.eventContext.begin(EventContext::CHOCOLATE_GROW);
     if (!cell || !cover)
         throw kestrel::Error("a chocolate growth reported without its cell or cover");
-    CellLayerObject* grown =
-        f_.cells().isCellVisible(*cell) ? f_.cells().loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+    CellLayerObject* grown = f_.cells().isCellVisible(*cell)
+                                 ? f_.cells().loadCoverWithLoadRequest(*cell, *cover)
+                                 : nullptr;
     Grow(f_, growsFromVolcano, getNearbyVolcano(*cell, CoverBound::TYPE_VOLCANO), grown,
          "VolcanoChocolateActive", "ChocolateGrowWithDelay", "ChocolateGrow");
     f_.cells().updateCell(*cell);
@@ -154,8 +155,9 @@ void GrowthReports::hotlavaGrowBegin(EngineCell* cell, Cover* cover) {
     const auto* lava = dynamic_cast<const CoverBound*>(cover);
     if (!lava)
         throw kestrel::Error("a hot lava growth reported with a cover that is not hot lava");
-    CellLayerObject* grown =
-        f_.cells().isCellVisible(*cell) ? f_.cells().loadCoverWithLoadRequest(*cell, *cover) : nullptr;
+    CellLayerObject* grown = f_.cells().isCellVisible(*cell)
+                                 ? f_.cells().loadCoverWithLoadRequest(*cell, *cover)
+                                 : nullptr;
     if (lava->level > 0) {
         // Regrowing its own level, in its own cell: no volcano feeds it.
         if (grown) {

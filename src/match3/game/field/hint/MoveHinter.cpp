@@ -187,7 +187,8 @@ void MoveHinter::chooseMove() {
             hintChip2_.reset();
             GameField& field = gameField();
             // The presenter evaluates on a record of its own: evaluation_ stays as it is.
-            const std::string id = field.handlers().moves().evaluateSwapTutorialValue(*swap).value_or("match3");
+            const std::string id =
+                field.handlers().moves().evaluateSwapTutorialValue(*swap).value_or("match3");
             const TutorialHintResult* answer = &TutorialHintResult::None;
             if (hint.isTutorialAllowed(id))
                 answer = &field.gameCallback.getTutorialHint(id);

@@ -67,12 +67,12 @@ bool GameFieldInteraction::FieldForwarder::tryUse(EngineCell& cell) {
 
 #if defined(GEMVALE_DEVELOPER)
 bool GameFieldInteraction::FieldForwarder::tryDebugDestroy(EngineCell& cell, bool cascade) {
-    return field_.tryDebugDestroy(cell, cascade);
+    return field_.handlers().moves().tryDebugDestroy(cell, cascade);
 }
 #endif
 
 bool GameFieldInteraction::FieldForwarder::submitMove(EngineMove& move) {
-    return field_.submitMove(move);
+    return field_.handlers().moves().submitMove(move);
 }
 
 bool GameFieldInteraction::FieldForwarder::tryBoosterHammer(int32_t row, int32_t column) {

@@ -1,8 +1,7 @@
-// The player's moves and boosters on their way to the engine and back (the field's
-// submission, its turn flow and the special actions stay with the field).
+// The player's moves and boosters on their way to the engine and back: the tries, the
+// submission through the field's engine-call boundary, special actions and replay commands.
 
 #include "match3/game/field/interaction/MoveReports.h"
-#include "match3/game/field/clock/FieldClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +42,7 @@
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
+#include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/effect/EffectObject.h"
 #include "match3/game/field/hint/Hinter.h"
 #include "match3/game/field/record/GamePlayRecord.h"
@@ -50,6 +50,7 @@
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/screen/GameScreenOverlay.h"
 #include "match3/game/field/speech/FieldSpeechManager.h"
+#include "match3/game/field/turn/TurnFlow.h"
 #include "match3/game/field/view/GameFieldContentView.h"
 #include "match3/replay/ReplayCommandMoveSequence.h"
 #include "match3/replay/ReplayCommandSpecialAction.h"
@@ -72,6 +73,19 @@ constexpr double HammerDrop = 0.75;
 
 bool EngineWaitsForMove(const Match3Engine& engine) {
     return &engine.state() == &EngineState::ReadyForMove;
+}
+
+// The text of a parameter for a refusal's message.
+const char* ParamType(const kestrel::Value& value) {
+    if (value.isBool())
+        return "flag";
+    if (value.isNull())
+        return "null";
+    if (value.isArray())
+        return "array";
+    if (value.isObject())
+        return "object";
+    return "unknown";
 }
 
 Chip* ChipIn(const EngineCell& cell) {
@@ -111,6 +125,122 @@ private:
 };
 
 }  // namespace
+
+bool MoveReports::submitMove(EngineMove& move) {
+    if (!f_.engine || !f_.isReadyToAcceptMove())
+        return false;
+    if (!f_.engine->moveProcessor().willAcceptMove(move))
+        return false;
+    return submitToEngine(move);
+}
+
+bool MoveReports::submitToEngine(EngineMove& move) {
+    if (f_.refusedInsideEngine("submitMove"))
+        return false;
+    const int32_t state = f_.flow_->state();
+    const bool checkpoint = f_.flow_->checkpointRequested();
+    f_.startProcessing();
+    f_.flow_->setCheckpointRequested(true);
+    f_.clock_->lastTimestamp = f_.engine->timestamp();
+    holdEcho();
+    bool accepted = false;
+    ++f_.engineCalls_;
+    try {
+        accepted = f_.engine->moveProcessor().submitMove(move).valid;
+    } catch (const std::exception& e) {
+        --f_.engineCalls_;
+        releaseEcho();
+        f_.reportError("submit_move_failed",
+                       "Move '" + std::string(move.getTypeID()) + "' failed: " + e.what(), nullptr);
+        return false;
+    }
+    --f_.engineCalls_;
+    const EngineMove* echo = releaseEcho();
+    if (!accepted) {
+        // Nothing was played: the field waits as it did, and the record stays as it was (a
+        // replay of the refused move would fail where the game did not).
+        if (EngineWaitsForMove(*f_.engine)) {
+            f_.flow_->setState(state);
+            f_.flow_->setCheckpointRequested(checkpoint);
+        }
+        return false;
+    }
+    if (echo)
+        f_.record.pushMove(heldEchoTimestamp(), *echo);
+    return true;
+}
+
+bool MoveReports::peformSpecialAction(const std::string& action,
+                                      const kestrel::ValueArray& params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+        const kestrel::Value& param = params[i];
+        if (param.isNumber() || param.isString())
+            continue;
+        // The level script's triggers take numbers and texts; anything else would stop the
+        // engine in the middle of the action, so it is refused before.
+        kestrel::Log.warning(LogSender,
+                             "GameField: the special action '$(action)' is refused: "
+                             "attempting to add param of invalid type ($(type) at $(index))",
+                             kestrel::Record{{"action", action},
+                                             {"type", std::string(ParamType(param))},
+                                             {"index", static_cast<int32_t>(i)}});
+        return false;
+    }
+    // The engine takes a special action only while it waits for a move; with overlapping
+    // moves the field may be ready while the engine still processes.
+    if (!f_.engine || !f_.isReadyToAcceptMove() || !EngineWaitsForMove(*f_.engine) ||
+        !f_.engine->willRespondToSpecialAction(action))
+        return false;
+    if (f_.refusedInsideEngine("peformSpecialAction"))
+        return false;
+    f_.startProcessing();
+    ++f_.engineCalls_;
+    try {
+        f_.engine->submitSpecialAction(action, params);
+    } catch (const std::exception& e) {
+        --f_.engineCalls_;
+        f_.reportError("special_action_failed",
+                       "Special action '" + action + "' failed: " + e.what(), nullptr);
+        return false;
+    }
+    --f_.engineCalls_;
+    f_.record.pushSpecialAction(action, params);
+    return true;
+}
+
+bool MoveReports::applyBooster(BoosterMove& booster) {
+    if (!f_.engine)
+        return false;
+    return submitToEngine(booster);
+}
+
+#if defined(GEMVALE_DEVELOPER)
+bool MoveReports::tryDebugDestroy(EngineCell& cell, bool cascade) {
+    if (!kestrel::DeveloperData::IsDeveloper()) {
+        kestrel::Log.warning(LogSender,
+                             "GameField: the developer destroy needs the developer flag "
+                             "'developer'");
+        return false;
+    }
+    if (!f_.engine || !EngineWaitsForMove(*f_.engine) || !f_.isReadyToAcceptMove())
+        return false;
+    if (f_.refusedInsideEngine("tryDebugDestroy"))
+        return false;
+    f_.startProcessing();
+    f_.flow_->setCheckpointRequested(true);
+    f_.clock_->lastTimestamp = f_.engine->timestamp();
+    ++f_.engineCalls_;
+    try {
+        f_.engine->debugDestroy(cell, cascade);
+    } catch (const std::exception& e) {
+        --f_.engineCalls_;
+        f_.reportError("debug_destroy_failed", e.what(), nullptr);
+        return false;
+    }
+    --f_.engineCalls_;
+    return true;
+}
+#endif
 
 void MoveReports::holdEcho() {
     holdingEcho_ = true;
@@ -160,7 +290,7 @@ bool MoveReports::trySwap(EngineCell& from, EngineCell& to) {
     if (evaluation.valid) {
         f_.runFX("Swap");
         EngineMovePtr move(InteractMoveSwap::Make(from.row, from.column, to.row, to.column));
-        return f_.submitMove(*move);
+        return submitMove(*move);
     }
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cellPosition(from, x1, y1);
@@ -207,7 +337,7 @@ bool MoveReports::tryUse(EngineCell& cell) {
             .valid) {
         f_.runFX("Swap");
         EngineMovePtr move(InteractMoveUse::Make(cell.row, cell.column));
-        return f_.submitMove(*move);
+        return submitMove(*move);
     }
     f_.runFX("SwapFail");
     unsuccessfulSwap();
@@ -223,7 +353,7 @@ void MoveReports::unsuccessfulSwap() {
         actions.push_back(action.specialAction());
     });
     for (const std::string& action : actions)
-        f_.peformSpecialAction(action);
+        peformSpecialAction(action);
 }
 
 bool MoveReports::tryBoosterHammer(int32_t row, int32_t column) {
@@ -273,7 +403,7 @@ bool MoveReports::tryBooster(BoosterMove& booster) {
     if (!f_.engine || !EngineWaitsForMove(*f_.engine) || !f_.isReadyToAcceptMove() ||
         !f_.engine->moveProcessor().willAcceptMove(booster))
         return false;
-    return f_.applyBooster(booster);
+    return applyBooster(booster);
 }
 
 bool MoveReports::tryBoosterHand(EngineCell& source, EngineCell& target) {
@@ -293,7 +423,7 @@ bool MoveReports::tryBoosterHand(EngineCell& source, EngineCell& target) {
     auto& booster = static_cast<BoosterMove&>(*move);
     if (!f_.engine->moveProcessor().willAcceptMove(booster))
         return false;
-    return f_.applyBooster(booster);
+    return applyBooster(booster);
 }
 
 void MoveReports::onBoosterSelected(const std::string& booster) {
@@ -385,7 +515,7 @@ bool MoveReports::submitCommand(const ReplayCommand& command) {
                            nullptr);
             return false;
         }
-        return f_.peformSpecialAction(*special->actionID(), special->params());
+        return peformSpecialAction(*special->actionID(), special->params());
     }
     const auto* sequence = dynamic_cast<const ReplayCommandMoveSequence*>(&command);
     if (!sequence) {
@@ -424,7 +554,7 @@ bool MoveReports::submitCommand(const ReplayCommand& command) {
         return false;
     }
     EngineMovePtr first = moves.front()->move()->clone();
-    if (!f_.submitMove(*first)) {
+    if (!submitMove(*first)) {
         f_.reportError("submit-command", "Failed to submit SwapSequence command", nullptr);
         return false;
     }

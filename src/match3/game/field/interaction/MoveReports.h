@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Value.h"
 #include "match3/engine/field/FieldRegion.h"
 #include "match3/engine/move/InteractEvaluation.h"
 
@@ -34,16 +35,16 @@ class ReplayCommand;
 
 class MoveReports {
 public:
-    // The field's engine and whether it takes a move now (submitMove, applyBooster), the
+    // The field's engine and its engine-call boundary, whether it takes a move now, the
     // mapping of chips and cells, effects, tunables, clock, causes, record, hinter, observer,
     // overlay, the callback table and the player's idle time.
     explicit MoveReports(GameField& field) : f_(field) {}
     MoveReports(const MoveReports&) = delete;
     MoveReports& operator=(const MoveReports&) = delete;
 
-    // The player's actions (GameField's of the same names forward here). Every try answers
-    // false, with no effect beyond the idle time and the refusal's feedback, when the field or
-    // the engine cannot take the action now, or inside an engine call.
+    // The player's actions. Every try answers false, with no effect beyond the idle time and
+    // the refusal's feedback, when the field or the engine cannot take the action now, or
+    // inside an engine call.
     //
     // A swap of two cells and a tap of one, with the feedback of a refusal ("SwapFail" and,
     // for a swap, by reason: the bounce-back for "no-match", "ChipUnswappable" otherwise)
@@ -59,9 +60,25 @@ public:
     bool tryBoosterShuffle();
     // A refused pair shows "ChipUnswappable" on the source chip only.
     bool tryBoosterHand(EngineCell& source, EngineCell& target);
-    // The shared steps of a booster try (then the field's applyBooster); the caller keeps the
-    // move.
+    // The shared steps of a booster try (then applyBooster); the caller keeps the move.
     bool tryBooster(BoosterMove& booster);
+    // Any engine move: refused unless the field and the engine take one now, outside an engine
+    // call; then processing begins, a checkpoint is asked for, the clock restarts and the move
+    // goes to the engine's move processor. Answers the engine's result; the echo of a refused
+    // move leaves the play record as it was. The caller keeps the move.
+    bool submitMove(EngineMove& move);
+    // The engine submission of a booster the tries have let through.
+    bool applyBooster(BoosterMove& booster);
+    // A special action of the level's script: only while the field and the engine wait for a
+    // move, the script answers the action and every parameter is a number or a text (the
+    // triggers take no flags); then processing begins and the action is recorded. False, with
+    // nothing recorded, otherwise.
+    bool peformSpecialAction(const std::string& action, const kestrel::ValueArray& params = {});
+#if defined(GEMVALE_DEVELOPER)
+    // The developer try: destroys the cell's content (the game counts as cheated); only with
+    // the developer flag "developer" set and while the field and the engine wait for a move.
+    bool tryDebugDestroy(EngineCell& cell, bool cascade);
+#endif
     // The router set or cleared the selection (empty: none): the screen marks it and the
     // playable cells are highlighted with its button while one is selected.
     void onBoosterSelected(const std::string& booster);
@@ -81,19 +98,27 @@ public:
     // ...until the engine has answered: the echo held (null for none), its tick in
     // heldEchoTimestamp.
     const EngineMove* releaseEcho();
-    int32_t heldEchoTimestamp() const { return heldEchoTimestamp_; }
+    int32_t heldEchoTimestamp() const {
+        return heldEchoTimestamp_;
+    }
 
     // The engine's reports of moves, boosters and pre-level boosts.
     void moveSubmitted(EngineMove& move);
     void boosterApplied(BoosterMove& booster);
-    void prelevelBoosterActivateBegins() { prelevelBoosterFired_ = false; }
+    void prelevelBoosterActivateBegins() {
+        prelevelBoosterFired_ = false;
+    }
     void prelevelBoosterChangesChip(const PrelevelBoost& boost, Chip* chip, Chip* newChip);
     void prelevelBoosterActivateEnd(const PrelevelBoost& boost);
     void characterBumps(CharacterChip& character, EngineCell& cell);
     // The current pre-level boost has changed a chip.
-    bool prelevelBoosterFired() const { return prelevelBoosterFired_; }
+    bool prelevelBoosterFired() const {
+        return prelevelBoosterFired_;
+    }
 
 private:
+    // The submission shared by moves and boosters.
+    bool submitToEngine(EngineMove& move);
     // The level's unsuccessful-swap actions, while the field waits for a move.
     void unsuccessfulSwap();
     // The old chip's object leaves and the new chip's arrives, once the shot boost has landed.

@@ -96,7 +96,8 @@ void TileLeaves(GameField& field, const Tile& tile, double wait) {
 
 // Every sprite shown for the portal end runs the effect with the belt's hold and its index.
 void PortalEnd(GameField& field, const PortalNode* node, const char* effect) {
-    const ObjectMapping::PortalSprites* sprites = node ? field.cells().getObjectMapping(*node) : nullptr;
+    const ObjectMapping::PortalSprites* sprites =
+        node ? field.cells().getObjectMapping(*node) : nullptr;
     if (!sprites)
         return;
     for (size_t k = 0; k < sprites->size(); ++k)
@@ -163,7 +164,8 @@ void MechanicsReports::containerSpawnsChip(EngineCell* cell, Chip* chip) {
     if (!f_.cells().isCellVisible(*cell) && !f_.cells().getObjectMapping(*chip))
         return;
     ChipObject* object = f_.cells().createChipEntity(cell, chip);
-    object->runFX(f_.chipEvents.event() == &ChipEvent::EggConverts ? "EggSpawnsChip" : "SnailSpawnsChip");
+    object->runFX(f_.chipEvents.event() == &ChipEvent::EggConverts ? "EggSpawnsChip"
+                                                                   : "SnailSpawnsChip");
 }
 
 void MechanicsReports::containerSpawnsCover(EngineCell* cell, Cover* oldCover, Cover* cover) {
@@ -172,8 +174,9 @@ void MechanicsReports::containerSpawnsCover(EngineCell* cell, Cover* oldCover, C
     if (oldCover)
         if (CellLayerObject* old = f_.cells().removeCoverEntity(*oldCover))
             Dying(*old, WaveSpawner::getDestroyFXForCover(*oldCover, false), 0);
-    CellLayerObject* object =
-        cover && f_.cells().isCellVisible(*cell) ? f_.cells().addCoverLoadRequest(*cell, *cover) : nullptr;
+    CellLayerObject* object = cover && f_.cells().isCellVisible(*cell)
+                                  ? f_.cells().addCoverLoadRequest(*cell, *cover)
+                                  : nullptr;
     if (object) {
         object->runFX("HideObject");
         if (auto* basket = dynamic_cast<CatsBusketObject*>(object)) {

@@ -270,7 +270,8 @@ struct PickupReports::Builder {
             if (const auto* mundane = dynamic_cast<const MundaneChip*>(&chip))
                 if (mundane->fishy && ChipViewMundane::UsesBubbles(&f))
                     return false;
-            CellObject* cell = chip.targetCell ? f.cells().getCellMapping(*chip.targetCell) : nullptr;
+            CellObject* cell =
+                chip.targetCell ? f.cells().getCellMapping(*chip.targetCell) : nullptr;
             if (!cell)
                 return false;
             ChipView* view = SimpleChipObject::CreateChipView(&f, chip);
@@ -461,7 +462,8 @@ struct PickupReports::Builder {
             // collection starts from it; without a ball there is no pickup.
             CoverIceCreamPiece* main = cream->getPrimaryPiece(f.requireEngine().field());
             auto* block =
-                main ? dynamic_cast<IceCreamPieceObject*>(f.cells().getObjectMapping(*main)) : nullptr;
+                main ? dynamic_cast<IceCreamPieceObject*>(f.cells().getObjectMapping(*main))
+                     : nullptr;
             IceCreamBallObject* ball = block ? block->extractDetachedBall() : nullptr;
             if (!ball)
                 return false;
@@ -559,7 +561,8 @@ struct PickupReports::Builder {
     bool nest(const CoverNestPiece& piece, CellLayerObject* o) {
         CoverNestPiece* main =
             const_cast<CoverNestPiece&>(piece).getMainPiece(f.requireEngine().field());
-        auto* holder = main ? dynamic_cast<NestPieceObject*>(f.cells().getObjectMapping(*main)) : nullptr;
+        auto* holder =
+            main ? dynamic_cast<NestPieceObject*>(f.cells().getObjectMapping(*main)) : nullptr;
         SleepyBird* bird = holder ? holder->extractBird(piece.piece) : nullptr;
         if (!bird)
             return o && sendAt("Bird", *o);

@@ -1,9 +1,13 @@
 #include "match3/game/field/tile/GroundRenderers.h"
 
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/tile/IceObject.h"
+#include "match3/game/field/view/OrderToken.h"
+#include "match3/game/field/view/OrderTokenIssuer.h"
 #include "match3/game/field/view/SortLayer.h"
+#include "match3/game/field/view/ViewContainer.h"
 
 namespace match3 {
 
@@ -62,5 +66,58 @@ GroundTiles::GroundTiles(GameField& field)
                         HighlightRenderer(field)},
       energycubeTiles(&field, SortLayer::Subchip, field.resources.energycubeTiles,
                       {TilesetConfig::Make(false, 16, 16)}) {}
+
+namespace {
+
+template <class F>
+void ForEachGroundView(GroundTiles& ground, FieldPlates& plates, F&& f) {
+    for (TileRenderer& garden : ground.gardenTiles)
+        f(static_cast<ObjectView&>(garden));
+    f(ground.jamTiles);
+    f(ground.lavaTiles);
+    f(ground.hotlavaTiles);
+    f(plates.plateSolidTiles);
+    f(plates.plateTiles);
+    f(plates.triplePlateTiles);
+    f(ground.iceTiles);
+    f(ground.butterflyRedTiles);
+    f(ground.butterflyVioletTiles);
+    for (TileRenderer& highlight : ground.iceHighlightTiles)
+        f(static_cast<ObjectView&>(highlight));
+    f(ground.energycubeTiles);
+    f(ground.grassTiles);
+    f(ground.goldenTiles);
+    f(ground.leafTiles);
+}
+
+}  // namespace
+
+void AddGroundViews(GroundTiles& ground, FieldPlates& plates, OrderTokenIssuer& ordering,
+                    ViewContainer& container) {
+    for (size_t k = 0; k < ground.iceHighlightTiles.size(); ++k)
+        TintHighlight(ground.iceHighlightTiles[k], static_cast<int32_t>(k));
+    ForEachGroundView(ground, plates, [&](ObjectView& view) {
+        view.setToken(&ordering.take());
+        container.addView(view);
+    });
+}
+
+void RemoveGroundViews(GroundTiles& ground, FieldPlates& plates, ViewContainer& container) {
+    ForEachGroundView(ground, plates, [&](ObjectView& view) {
+        container.removeView(view);
+        if (OrderToken* token = view.token()) {
+            view.setToken(nullptr);
+            token->release();
+        }
+    });
+}
+
+TileRenderer* GroundTiles::iceHighlightRenderer(int32_t feature) {
+    for (size_t k = 0; k < IceObject::HighlightFeatures.size(); ++k) {
+        if (IceObject::HighlightFeatures[k].feature == feature)
+            return &iceHighlightTiles[k];
+    }
+    return nullptr;
+}
 
 }  // namespace match3

@@ -1,7 +1,7 @@
 #pragma once
 // The configurations and renderers of the field's ground that are more than one line: the
 // golden and upper leaf configurations, a garden group's renderer and an ice highlight's; and
-// the field's ground renderers themselves.
+// the field's ground renderers themselves and their place in the view container.
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,10 @@
 
 namespace match3 {
 
+class FieldPlates;
 class GameField;
+class OrderTokenIssuer;
+class ViewContainer;
 
 // Every level: internal pieces, density 10, no debris, flowers pulled to their corner.
 TilesetConfig GoldenConfig();
@@ -46,6 +49,16 @@ struct GroundTiles {
     // IceObject's feature bits (fossil, road, grass, jam, pink grass).
     std::array<TileRenderer, 5> iceHighlightTiles;
     TileRenderer energycubeTiles;
+
+    // The highlight network of one ice feature bit; null for anything else.
+    TileRenderer* iceHighlightRenderer(int32_t feature);
 };
+
+// The ground's renderers and the plates' join the view container, each with a draw-order token
+// taken in the order that decides renderers sharing a sort layer; they leave it with the
+// presenter, giving their tokens back.
+void AddGroundViews(GroundTiles& ground, FieldPlates& plates, OrderTokenIssuer& ordering,
+                    ViewContainer& container);
+void RemoveGroundViews(GroundTiles& ground, FieldPlates& plates, ViewContainer& container);
 
 }  // namespace match3

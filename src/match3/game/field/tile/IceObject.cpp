@@ -10,6 +10,7 @@
 #include "match3/engine/field/tile/TileEngineJam.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/cell/CellStreaming.h"
+#include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/TileRenderer.h"
 #include "match3/game/field/tile/TileRendererNode.h"
 #include "match3/game/field/view/SortLayer.h"
@@ -140,7 +141,7 @@ void IceObject::updateTile(int32_t row, int32_t column) {
         return;
     const EngineCell* cell = owner->cells().getVisibleCell(row, column);
     const int32_t features = cell != nullptr ? FeaturesOf(*cell) : 0;
-    updateFeatures(features, owner->iceHighlightRenderer(features));
+    updateFeatures(features, owner->ground().iceHighlightRenderer(features));
 }
 
 void IceObject::updateFeatures(int32_t features, TileRenderer* highlight) {

@@ -46,7 +46,8 @@ void MagicBoxTriggerManager::spawnTrigger(CoverMagicBox* box, MagicBoxTrigger* t
     look.kind = ChipLook::Kind::Magic;
     look.color = magic ? magic->visualColor : nullptr;
     look.description = "magicchip";
-    ChipObject* chip = ChipFactory::createChipFromLook(look, &gameField_.cells().cellLookup(), &gameField_);
+    ChipObject* chip =
+        ChipFactory::createChipFromLook(look, &gameField_.cells().cellLookup(), &gameField_);
     gameField_.addObject(*chip);
     triggers_.push_back(MagicBoxTriggerObject::Make(gameField_, *chip, box, *trigger));
 }

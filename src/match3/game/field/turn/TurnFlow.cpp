@@ -16,7 +16,9 @@
 #include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/clock/FieldClock.h"
 #include "match3/game/field/hint/Hinter.h"
+#include "match3/game/field/interaction/MoveReports.h"
 #include "match3/game/field/record/GamePlayRecord.h"
+#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/screen/AbstractBot.h"
 #include "match3/game/field/screen/GameFieldObserver.h"
 #include "match3/game/field/shoutout/ShoutoutController.h"
@@ -81,7 +83,7 @@ void TurnFlow::advancePlayerSleep(double step) {
             due.push_back(action.specialAction());
     });
     for (const std::string& action : due)
-        f_.peformSpecialAction(action);
+        f_.handlers().moves().peformSpecialAction(action);
     playerSleepTime_ += step;
 }
 
@@ -205,7 +207,8 @@ void TurnFlow::gameOverOutOfMoves() {
     const auto answer = [self, dialog](int32_t count, bool bought) {
         const std::shared_ptr<GameField*> field = self.lock();
         if (!field || *field == nullptr) {
-            kestrel::Log.warning(TurnFlowLog, "A buy-moves dialog answered after its field was gone");
+            kestrel::Log.warning(TurnFlowLog,
+                                 "A buy-moves dialog answered after its field was gone");
             return;
         }
         (*field)->flow_->buyMovesResult(dialog, count, bought);

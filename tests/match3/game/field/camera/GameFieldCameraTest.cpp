@@ -377,7 +377,8 @@ TEST_F(CameraRig, UnendingTunablesMakeTheMoveArriveAtOnce) {
 
 TEST_F(CameraRig, AHugeWindowLoadsNoMoreThanTheFitSizeBeyondTheCells) {
     camera().resetToActiveField();
-    field().handlers().camera().handleCameraNotification(CameraNotification::Resize(100000, 100000));
+    field().handlers().camera().handleCameraNotification(
+        CameraNotification::Resize(100000, 100000));
     while (camera().update(1)) {
     }
     ExpectFrame(camera().loadedFrame(), {-9, -9, 26, 26});

@@ -183,7 +183,8 @@ TEST_F(FieldStreamingTest, ACoverWhoseMainPieceIsOutsideIsShownUntilItsLastCellG
     EXPECT_EQ(shown->x(), 0.5 * field->constants.CellSize);
     EXPECT_EQ(shown->y(), 0.5 * field->constants.CellSize) << "placed at the main piece's block";
     EXPECT_EQ(field->cells().coverLoadRequests(*main), 2) << "one for each placeholder shown";
-    EXPECT_EQ(field->cells().getVisibleCell(0, 0), nullptr) << "the main piece's cell is not loaded";
+    EXPECT_EQ(field->cells().getVisibleCell(0, 0), nullptr)
+        << "the main piece's cell is not loaded";
     EXPECT_EQ(field->cells().getObjectMapping(*right), nullptr);
     EXPECT_NE(field->cells().getObjectMapping(*lower), nullptr);
     EXPECT_EQ(field->cells().coverLoadRequests(*corner), 1);
@@ -317,7 +318,8 @@ TEST_F(FieldStreamingTest, PortalEndsShowTheSpritesOfTheirKind) {
     EXPECT_EQ(beltTop->made, 1);
     EXPECT_EQ(targetTop->made, 0);
     EXPECT_EQ((*field->cells().getObjectMapping(belt))[0]->x(), 228);
-    EXPECT_NEAR((*field->cells().getObjectMapping(belt))[0]->containerTransform()->angle.base(), 0, 1e-12);
+    EXPECT_NEAR((*field->cells().getObjectMapping(belt))[0]->containerTransform()->angle.base(), 0,
+                1e-12);
 
     // Missing templates, or one that makes no instance: mapped to an empty list.
     resources.targetPortalBottom = nullptr;

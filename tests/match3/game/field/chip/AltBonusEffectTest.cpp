@@ -97,7 +97,8 @@ protected:
             {&c.BlastLineHor, "LineHor"},   {&c.BlastLineVer, "LineVer"},
             {&c.BlastLineLine, "LineLine"}, {&c.BlastLineBomb, "LineBomb"}};
         Lines out;
-        for (const ExplosionReports::AppliedBlast& blast : field().handlers().explosions().takeBlasts()) {
+        for (const ExplosionReports::AppliedBlast& blast :
+             field().handlers().explosions().takeBlasts()) {
             std::string name = "?";
             for (const auto& [slot, text] : names)
                 if (slot == blast.pattern)

@@ -457,7 +457,8 @@ TEST_F(SingleCellObjectsTest, APlaceholderHoldsOneRequestOnItsMainPieceWhileOnTh
     EXPECT_EQ(loader->cover, &piece);
     field().addObject(*loader);
     EXPECT_EQ(loader->requests(), std::vector<Cover*>{main});
-    ASSERT_NE(field().cells().getObjectMapping(*main), nullptr) << "the main piece's object is made";
+    ASSERT_NE(field().cells().getObjectMapping(*main), nullptr)
+        << "the main piece's object is made";
     EXPECT_EQ(field().cells().coverLoadRequests(*main), 1);
 
     // The main piece's own cell loaded and unloaded again: the loader's request keeps it.

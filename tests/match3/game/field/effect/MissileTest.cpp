@@ -94,7 +94,8 @@ protected:
         return *made;
     }
     Missile& missile(MissileTrigger& t, double delay) {
-        Missile* m = Missile::Make(field(), t, *field().cells().getCellMapping(*board->cell(2, 2)), delay);
+        Missile* m =
+            Missile::Make(field(), t, *field().cells().getCellMapping(*board->cell(2, 2)), delay);
         field().addObject(*m);
         return *m;
     }

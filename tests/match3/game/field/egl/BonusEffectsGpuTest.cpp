@@ -195,8 +195,8 @@ TEST_F(BonusEffectsGpuTest, ThreeAlternateBonusMissilesSwingingInFlight) {
         triggers.push_back(
             MissileTrigger::Make(board->cell(2, 2), aim.type, nullptr, 1, *hit, false, 0, 1));
         MissileTrigger& trigger = *triggers.back();
-        Missile* missile =
-            Missile::Make(field, trigger, *field.cells().getCellMapping(*board->cell(2, 2)), 0.0001);
+        Missile* missile = Missile::Make(field, trigger,
+                                         *field.cells().getCellMapping(*board->cell(2, 2)), 0.0001);
         field.addObject(*missile);
         trigger.target = board->cell(aim.row, aim.column);
         trigger.targetChip = trigger.target->currentChip;

@@ -64,8 +64,9 @@ protected:
     template <class Kind>
     Kind* objectAt(int32_t row, int32_t column, int32_t layer) {
         Cover* cover = coverAt(row, column, layer);
-        return cover != nullptr ? dynamic_cast<Kind*>(harness.field().cells().getObjectMapping(*cover))
-                                : nullptr;
+        return cover != nullptr
+                   ? dynamic_cast<Kind*>(harness.field().cells().getObjectMapping(*cover))
+                   : nullptr;
     }
 
     FieldHarness harness{FieldHarness::Gpu::Egl};

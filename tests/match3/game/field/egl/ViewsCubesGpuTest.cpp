@@ -51,7 +51,8 @@ protected:
         EngineCell* cell = harness.engine().field().getAnyCell(LoneRow, LoneColumn);
         if (cell == nullptr || cell->subchip == nullptr)
             return nullptr;
-        return dynamic_cast<SubchipObject*>(harness.field().cells().getObjectMapping(*cell->subchip));
+        return dynamic_cast<SubchipObject*>(
+            harness.field().cells().getObjectMapping(*cell->subchip));
     }
 
     FieldHarness harness{FieldHarness::Gpu::Egl};

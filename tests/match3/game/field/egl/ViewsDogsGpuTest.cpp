@@ -55,8 +55,8 @@ protected:
     Field& engineField() { return harness.field().engine->field(); }
     DogSausageObject* linkAt(int32_t row, int32_t column, const Side& side) {
         CoverSausage* link = DogSausageObject::GetSausage(harness.field(), row, column, side);
-        return link ? dynamic_cast<DogSausageObject*>(
-                          harness.field().cells().getObjectMapping(static_cast<const Cover&>(*link)))
+        return link ? dynamic_cast<DogSausageObject*>(harness.field().cells().getObjectMapping(
+                          static_cast<const Cover&>(*link)))
                     : nullptr;
     }
 

@@ -157,7 +157,8 @@ TEST_F(ViewsGroundGpuTest, TheBeltArrowsAtThreePhases) {
             const auto* belt = dynamic_cast<const BeltTile*>(tileAt(row, column, Tile::LayerBelt));
             if (belt == nullptr)
                 continue;
-            const auto* object = dynamic_cast<const BeltObject*>(field.cells().getObjectMapping(*belt));
+            const auto* object =
+                dynamic_cast<const BeltObject*>(field.cells().getObjectMapping(*belt));
             ASSERT_NE(object, nullptr) << "the belt at " << row << ", " << column;
             EXPECT_NE(object->arrowsView(), nullptr);
             ++pieces;

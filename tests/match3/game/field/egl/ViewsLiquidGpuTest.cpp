@@ -68,17 +68,17 @@ TEST_F(ViewsLiquidGpuTest, TheBoardAtRestAndEachLiquidLayerAlone) {
     GameField& field = harness.field();
     ASSERT_GT(field.handlers().liquids().back.recordCount(), 0u);
     EXPECT_TRUE(testsupport::MatchesFieldGolden(harness.drawView(), "views-liquid/board"));
-    EXPECT_TRUE(
-        testsupport::MatchesFieldGolden(drawOnly(field.handlers().liquids().back), "views-liquid/back"));
-    EXPECT_TRUE(
-        testsupport::MatchesFieldGolden(drawOnly(field.handlers().liquids().front), "views-liquid/front"));
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(field.handlers().liquids().back),
+                                                "views-liquid/back"));
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(field.handlers().liquids().front),
+                                                "views-liquid/front"));
 }
 
 TEST_F(ViewsLiquidGpuTest, BubblesDriftAfterThreeSeconds) {
     settle(150);
     ASSERT_FALSE(harness.field().handlers().liquids().bubbles.bubbles().empty());
-    EXPECT_TRUE(testsupport::MatchesFieldGolden(drawOnly(harness.field().handlers().liquids().bubbles),
-                                                "views-liquid/bubbles-3s"));
+    EXPECT_TRUE(testsupport::MatchesFieldGolden(
+        drawOnly(harness.field().handlers().liquids().bubbles), "views-liquid/bubbles-3s"));
 }
 
 TEST_F(ViewsLiquidGpuTest, ARiseMovesTheSurfaceUpByOneRow) {

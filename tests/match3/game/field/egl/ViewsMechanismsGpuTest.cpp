@@ -97,7 +97,8 @@ protected:
         EngineCell* cell = board().getAnyCell(row, column);
         const Cover* cover = cell ? cell->covers.find(CoverLayer::Magnet) : nullptr;
         auto* magnet =
-            cover ? dynamic_cast<MagnetObject*>(harness.field().cells().getObjectMapping(*cover)) : nullptr;
+            cover ? dynamic_cast<MagnetObject*>(harness.field().cells().getObjectMapping(*cover))
+                  : nullptr;
         return magnet ? magnet->side() : nullptr;
     }
 

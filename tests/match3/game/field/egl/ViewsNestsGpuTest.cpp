@@ -56,7 +56,8 @@ protected:
         EngineCell* cell = harness.field().cells().getVisibleCell(row, column);
         if (!cell || !cell->covers.find(layer))
             return nullptr;
-        return dynamic_cast<Kind*>(harness.field().cells().getObjectMapping(*cell->covers.find(layer)));
+        return dynamic_cast<Kind*>(
+            harness.field().cells().getObjectMapping(*cell->covers.find(layer)));
     }
     // The view state of each bird of the nest at the cell: 1 asleep, 0 awake.
     std::vector<int32_t> birdsAt(int32_t row, int32_t column) {

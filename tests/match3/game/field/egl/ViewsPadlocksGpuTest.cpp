@@ -382,7 +382,8 @@ protected:
         const auto count = [icon] { return std::to_string(icon->icon()->currentValue()); };
         run.counts.push_back(count());
         Field& board = harness.engine().field();
-        EXPECT_TRUE(field().handlers().moves().trySwap(*board.getActiveCell(5, 2), *board.getActiveCell(5, 3)));
+        EXPECT_TRUE(field().handlers().moves().trySwap(*board.getActiveCell(5, 2),
+                                                       *board.getActiveCell(5, 3)));
         // Mid-flight: the first frame with a flight half way.
         bool flying = false;
         for (int i = 0; i < 300 && !flying; ++i) {

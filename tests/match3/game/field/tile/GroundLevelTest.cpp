@@ -48,7 +48,8 @@ TEST(GroundLevelTest, GumJoinsItsLowerAndRightNeighboursOnly) {
     const auto gum = [&](int32_t row, int32_t column) -> GumObject* {
         EngineCell* cell = field.cells().getVisibleCell(row, column);
         Tile* tile = cell != nullptr ? cell->tiles.find(Tile::LayerGum) : nullptr;
-        return tile != nullptr ? dynamic_cast<GumObject*>(field.cells().getObjectMapping(*tile)) : nullptr;
+        return tile != nullptr ? dynamic_cast<GumObject*>(field.cells().getObjectMapping(*tile))
+                               : nullptr;
     };
     struct Case {
         int32_t row, column;

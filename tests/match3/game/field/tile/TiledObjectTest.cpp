@@ -189,7 +189,8 @@ TEST_F(TiledObjectTest, AJamTileEmbedsTheChipOfItsCellAtLevelZero) {
     ASSERT_NE(embed->chipView(), nullptr);
     EXPECT_DOUBLE_EQ(embed->chipView()->matrix().a, 0.8);
     EXPECT_DOUBLE_EQ(embed->chipView()->matrix().d, 0.8);
-    EXPECT_NE(embed->chipView(), field().cells().getObjectMapping(*cell(1, 1).currentChip)->primaryView())
+    EXPECT_NE(embed->chipView(),
+              field().cells().getObjectMapping(*cell(1, 1).currentChip)->primaryView())
         << "a clone";
 
     Chip* chip = cell(1, 1).currentChip;

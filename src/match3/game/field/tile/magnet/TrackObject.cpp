@@ -242,7 +242,8 @@ void TrackObject::consumed(FieldObject&, FieldObject&, const Side& newSide) {
     CoverTrack* next = TrackIn(ActiveNeighbour(*owner, row(), column(), newSide));
     if (!next)
         return;
-    auto* object = dynamic_cast<TrackObject*>(owner->cells().getObjectMapping(static_cast<Cover&>(*next)));
+    auto* object =
+        dynamic_cast<TrackObject*>(owner->cells().getObjectMapping(static_cast<Cover&>(*next)));
     if (!object)
         return;
     const Side& back = Side::Opposite(newSide);

@@ -700,8 +700,8 @@ TEST(LayeredCoverLevelTest, TheFixtureLevelShowsEveryCoverWithItsOwnObject) {
     field.onCoverCageLevelDestroyed(cageCover);
     EXPECT_EQ(cage->bars(), 4);
     // A coin on its way: the trail from the chest, once placed there.
-    auto* chestCover =
-        static_cast<CoverChest*>(field.cells().getVisibleCell(8, 0)->covers.find(CoverLayer::Chest));
+    auto* chestCover = static_cast<CoverChest*>(
+        field.cells().getVisibleCell(8, 0)->covers.find(CoverLayer::Chest));
     auto* other =
         static_cast<CoverBank*>(field.cells().getVisibleCell(8, 5)->covers.find(CoverLayer::Chest));
     const size_t before = field.objectCount();

@@ -48,7 +48,8 @@ protected:
     DogSausageObject* linkAt(int32_t row, int32_t column) {
         EngineCell* cell = harness.field().cells().getVisibleCell(row, column);
         Cover* cover = cell ? cell->covers.find(CoverLayer::SausageHorizontal) : nullptr;
-        return cover ? dynamic_cast<DogSausageObject*>(harness.field().cells().getObjectMapping(*cover))
+        return cover ? dynamic_cast<DogSausageObject*>(
+                           harness.field().cells().getObjectMapping(*cover))
                      : nullptr;
     }
 

@@ -242,7 +242,8 @@ TEST(MechanismsLevelTest, TheMechanismsLevelShowsItsMagnetsTracksAndDogAndDraws)
     GameField& field = harness.field();
     const auto object = [&](int32_t row, int32_t column) -> CellLayerObject* {
         EngineCell* cell = field.cells().getVisibleCell(row, column);
-        return cell && cell->covers.top ? field.cells().getObjectMapping(*cell->covers.top) : nullptr;
+        return cell && cell->covers.top ? field.cells().getObjectMapping(*cell->covers.top)
+                                        : nullptr;
     };
     struct Case {
         int32_t row, column;
