@@ -162,7 +162,7 @@ struct ObjectDisposer {
 };
 using OwnedObject = std::unique_ptr<FieldObject, ObjectDisposer>;
 
-std::string ErrorOf(const std::function<void()>& call) {
+std::string FactoryErrorOf(const std::function<void()>& call) {
     try {
         call();
     } catch (const std::exception& e) {
@@ -203,7 +203,7 @@ protected:
     // The call raises the message, takes nothing from any pool and holds no node.
     void expectRefused(const std::function<void()>& call, const std::string& message) {
         const uint64_t takes = kestrel::FreeListSlots::takeCount();
-        EXPECT_EQ(ErrorOf(call), message);
+        EXPECT_EQ(FactoryErrorOf(call), message);
         EXPECT_EQ(kestrel::FreeListSlots::takeCount(), takes) << message << ": nothing made";
         EXPECT_EQ(nodes(), 0u) << message;
         EXPECT_EQ(field->objectCount(), 0u) << message;
@@ -818,8 +818,8 @@ TEST_F(FieldObjectFactoryTest, APieceThatFailsMidwayGivesBackWhatItMade) {
     auto& subchipViews = kestrel::FreeList<SubchipView>::Immortal();
     const size_t tiledIdle = tiledViews.idleCount();
     const size_t subchipIdle = subchipViews.idleCount();
-    EXPECT_NE(ErrorOf([&] { Probe::cover(*field, *far, *chocolate); }), "no error");
-    EXPECT_NE(ErrorOf([&] { Probe::subchip(*field, *far, *cube); }), "no error");
+    EXPECT_NE(FactoryErrorOf([&] { Probe::cover(*field, *far, *chocolate); }), "no error");
+    EXPECT_NE(FactoryErrorOf([&] { Probe::subchip(*field, *far, *cube); }), "no error");
     EXPECT_EQ(tiledViews.idleCount(), tiledIdle) << "the view is back in its pool";
     EXPECT_EQ(subchipViews.idleCount(), subchipIdle);
     EXPECT_EQ(nodes(), 0u);

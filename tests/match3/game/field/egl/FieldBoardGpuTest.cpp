@@ -17,6 +17,7 @@
 #include "match3/engine/Match3Engine.h"
 #include "match3/engine/field/Field.h"
 #include "match3/game/field/FieldGoldenImage.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/view/ObjectView.h"
 #include "match3/game/field/view/SortLayer.h"
 #include "match3/level/FieldFrame.h"

@@ -11,6 +11,7 @@
 #include "match3/engine/trigger/MagicBoxTrigger.h"
 #include "match3/game/field/FieldGoldenImage.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/chip/ChipObject.h"
 #include "match3/game/field/trigger/MagicBoxTriggerManager.h"
 #include "match3/game/field/trigger/MagicBoxTriggerObject.h"

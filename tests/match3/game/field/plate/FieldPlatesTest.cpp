@@ -12,6 +12,7 @@
 #include "match3/engine/field/plate/TripleBlocker.h"
 #include "match3/engine/support/AsciiBoard.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/plate/PlateObject.h"
 #include "match3/game/field/plate/PlateView.h"
 #include "match3/game/field/plate/TripleBlockerView.h"

@@ -10,6 +10,7 @@
 #include "match3/engine/field/tile/Tile.h"
 #include "match3/engine/field/tile/TileEngineGum.h"
 #include "match3/game/field/GameField.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/plate/FieldPlates.h"
 #include "match3/game/field/tile/GroundRenderers.h"
 #include "match3/game/field/tile/GumObject.h"

@@ -14,6 +14,7 @@
 #include "match3/engine/field/EngineCell.h"
 #include "match3/game/field/GameField.h"
 #include "match3/game/field/camera/GameFieldCamera.h"
+#include "match3/game/field/cell/CellStreaming.h"
 #include "match3/game/field/tile/dog/DogObject.h"
 #include "match3/game/field/tile/dog/DogSausageObject.h"
 #include "match3/level/cover/CoverLayer.h"
