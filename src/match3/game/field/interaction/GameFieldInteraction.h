@@ -151,7 +151,7 @@ private:
     EngineMove* findBestMove();
 #endif
 
-    // The field's own move operations behind the modes' receiver.
+    // The field's moves' handler (handlers().moves()) behind the modes' receiver.
     class FieldForwarder final : public IFieldMoves {
     public:
         explicit FieldForwarder(GameField& field) : field_(field) {}

@@ -1,7 +1,7 @@
 #pragma once
-// The field's move operations as the interaction calls them. The router forwards to its own
-// field unless another receiver is put in its place (setMoves), as the interaction's tests do
-// to see which moves a touch makes without an engine taking them.
+// The field's move operations as the interaction calls them. The router forwards to its field's
+// moves' handler unless another receiver is put in its place (setMoves), as the interaction's
+// tests do to see which moves a touch makes without an engine taking them.
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ public:
     virtual bool tryDebugDestroy(EngineCell& cell, bool cascade) = 0;
 #endif
     virtual bool submitMove(EngineMove& move) = 0;
-    // The boosters, as the field's tries of the same names.
+    // The boosters, as the moves' handler's tries of the same names.
     virtual bool tryBoosterHammer(int32_t row, int32_t column) = 0;
     virtual bool tryBoosterCross(int32_t row, int32_t column) = 0;
     virtual bool tryBoosterMallet(int32_t row, int32_t column) = 0;
