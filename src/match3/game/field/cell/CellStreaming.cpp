@@ -30,6 +30,7 @@
 #include "match3/game/field/cell/CellMappings.h"
 #include "match3/game/field/cell/CellObject.h"
 #include "match3/game/field/cell/FieldCellLookup.h"
+#include "match3/game/field/cell/FieldObjectFactory.h"
 #include "match3/game/field/cell/GeneratorObject.h"
 #include "match3/game/field/cell/InvalidationQueue.h"
 #include "match3/game/field/chip/CellLayerObject.h"
@@ -67,7 +68,7 @@ CellStreaming::CellStreaming(GameField& field)
       cellMappings_(std::make_unique<CellMappings>(field)),
       invalidated_(std::make_unique<InvalidationQueue>()),
       cellLookup_(std::make_unique<FieldCellLookup>(*this)),
-      factory_(field.ground(), field.plates) {}
+      factory_(std::make_unique<FieldObjectFactory>(field.ground(), field.plates)) {}
 
 CellStreaming::~CellStreaming() = default;
 
@@ -181,7 +182,7 @@ FieldObject* CellStreaming::createSubchipEntity(EngineCell& cell, Subchip* subch
         return nullptr;
     if (FieldObject* existing = mapping_.find(subchip))
         return existing;
-    FieldObject* object = factory_.createSubchipFromEngineSubchip(cell, *subchip);
+    FieldObject* object = factory_->createSubchipFromEngineSubchip(cell, *subchip);
     f_.addObject(*object);
     object->placeAtCellPosition(cell.row, cell.column);
     mapping_.enter(subchip, *object);
@@ -193,7 +194,7 @@ CellLayerObject* CellStreaming::createCoverEntity(EngineCell& cell, Cover* cover
         return nullptr;
     if (CellLayerObject* existing = getObjectMapping(*cover))
         return existing;
-    CellLayerObject* object = factory_.createCoverFromEngineCover(cell, *cover);
+    CellLayerObject* object = factory_->createCoverFromEngineCover(cell, *cover);
     f_.addObject(*object);
     mapping_.enter(cover, *object);
     object->placeAtCellPosition(cell.row, cell.column);
@@ -208,7 +209,7 @@ CellLayerObject* CellStreaming::createTileEntity(EngineCell& cell, Tile* tile) {
         return nullptr;
     if (CellLayerObject* existing = getObjectMapping(*tile))
         return existing;
-    CellLayerObject* object = factory_.createTileFromEngineTile(cell, *tile);
+    CellLayerObject* object = factory_->createTileFromEngineTile(cell, *tile);
     f_.addObject(*object);
     object->placeAtCellPosition(cell.row, cell.column);
     mapping_.enter(tile, *object);
@@ -220,7 +221,7 @@ PlateObject* CellStreaming::createPlateEntity(EngineBorder& border, Plate* plate
         return nullptr;
     if (PlateObject* existing = f_.plates.objectOf(*plate))
         return existing;
-    FieldObject* made = factory_.createPlateFromEnginePlate(border, *plate);
+    FieldObject* made = factory_->createPlateFromEnginePlate(border, *plate);
     auto* object = dynamic_cast<PlateObject*>(made);
     if (!object) {
         const std::string kind = made->className();
@@ -239,7 +240,7 @@ FieldObject* CellStreaming::createFossilEntity(Fossil* fossil) {
         return nullptr;
     if (FieldObject* existing = mapping_.find(fossil))
         return existing;
-    FieldObject* object = factory_.createFossilFromEngineFossil(*fossil);
+    FieldObject* object = factory_->createFossilFromEngineFossil(*fossil);
     f_.addObject(*object);
     object->placeAtCellPosition(fossil->row, fossil->column);
     mapping_.enter(fossil, *object);

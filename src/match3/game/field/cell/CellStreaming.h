@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#include "match3/game/field/cell/FieldObjectFactory.h"
 #include "match3/game/field/cell/ObjectMapping.h"
 
 namespace kestrel {
@@ -33,6 +32,7 @@ class Cover;
 class EngineBorder;
 class EngineCell;
 class FieldCellLookup;
+class FieldObjectFactory;
 class FieldObject;
 class Fossil;
 class GameField;
@@ -151,7 +151,7 @@ public:
     // The lookup of shown cells that the chip objects made for the field use.
     FieldCellLookup& cellLookup() { return *cellLookup_; }
     // The factories of the pieces' objects.
-    FieldObjectFactory& factory() { return factory_; }
+    FieldObjectFactory& factory() { return *factory_; }
     // The camera's calls and the loaded frames it tells after every change, recorded once
     // turned on (setRecording).
     CellLoadRecord& cellLoads() const { return *cellLoads_; }
@@ -188,7 +188,7 @@ private:
     std::unique_ptr<InvalidationQueue> invalidated_;
     std::vector<int32_t> validating_;
     std::unique_ptr<FieldCellLookup> cellLookup_;
-    FieldObjectFactory factory_;
+    std::unique_ptr<FieldObjectFactory> factory_;
 };
 
 }  // namespace match3
