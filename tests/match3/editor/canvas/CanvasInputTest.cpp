@@ -19,7 +19,10 @@
 #include "match3/level/Cell.h"
 #include "match3/level/CellType.h"
 #include "match3/level/Level.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
 #include "match3/level/chip/ChipRegistry.h"
+#include "match3/level/chip/ChipTemplate.h"
 #include "support/TouchScript.h"
 
 using editor_testing::ContextTest;

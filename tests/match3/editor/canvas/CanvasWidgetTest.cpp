@@ -12,6 +12,8 @@
 #include "match3/level/PortalSet.h"
 #include "match3/level/Side.h"
 #include "match3/level/Wave.h"
+#include "match3/level/chip/ChipColored.h"
+#include "match3/level/chip/ChipMundaneRegistry.h"
 #include "match3/level/chip/ChipRegistry.h"
 #include "match3/level/generator/Generator.h"
 #include "match3/level/padlock/Padlock.h"
