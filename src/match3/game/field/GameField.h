@@ -200,8 +200,8 @@ public:
     QuestEvent& raise(const std::string& type) { return quests.raise(type, 1); }
 
     // The player's tries and the engine submission of moves, boosters, special actions and
-    // replay commands are the moves' handler's (handlers().moves()).
-    // The scripts select a booster (empty: none); ignored on a field that is not the player's.
+    // replay commands are the moves' handler's (handlers().moves()). The scripts select a
+    // booster (empty: none), ignored on a field that is not the player's, and skip a tutorial.
     void clickBooster(const std::string& booster);
     void submitSkipTutorial();
 
