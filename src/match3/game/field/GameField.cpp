@@ -129,6 +129,10 @@ GameField::GameField(GameFieldResources& resources, bool primary, OrderTokenPool
     handlers_->liquids().addViews();
 }
 
+std::vector<LiquidTarget> GameField::liquidTargets() {
+    return handlers_->liquids().targets();
+}
+
 bool GameField::growsFromVolcano() const {
     return handlers_->growth().growsFromVolcano;
 }

@@ -69,6 +69,7 @@ struct GroundTiles;
 class Hinter;
 class IPickupController;
 class ITaskObserver;
+struct LiquidTarget;
 class MagicBoxTriggerManager;
 class Match3Engine;
 class OrderTokenIssuer;
@@ -221,14 +222,15 @@ public:
     // The handlers of the engine's reports, by family, each owning its family's state.
     FieldReportHandlers& handlers() const { return *handlers_; }
     ShoutoutController& shoutouts() const { return *shoutouts_; }
-    // Whether a volcano feeds the growth under way, which delays the death effects of the
-    // chips it eats.
+    // What one family reads of another's state: whether a volcano feeds the growth under way
+    // (the chips it eats die later), and where a liquid's bubble may fly (the liquid layers).
     bool growsFromVolcano() const;
+    std::vector<LiquidTarget> liquidTargets();
     // The engine reports, in slot order, that no handler answers (the default does nothing).
     static std::vector<std::string_view> UnansweredReports();
 
-    // Companions, in construction order. Those held apart (so that the field's users do not
-    // include their headers) are owned through the pointers and reached by the references.
+    // Companions, in construction order; those held apart (sparing the field's users their
+    // headers) are owned through the pointers and reached by the references.
     EventContext eventContext;
 
 private:

@@ -51,11 +51,9 @@
 #include "match3/game/field/effect/NukeEffect.h"
 #include "match3/game/field/effect/SingularityEffect.h"
 #include "match3/game/field/effect/missile/Missile.h"
-#include "match3/game/field/liquid/LiquidLayers.h"
 #include "match3/game/field/liquid/LiquidRenderer.h"
 #include "match3/game/field/object/BubbleObject.h"
 #include "match3/game/field/object/SingularityObject.h"
-#include "match3/game/field/report/FieldReportHandlers.h"
 #include "match3/game/field/resources/GameFieldResources.h"
 #include "match3/game/field/trigger/BlastPattern.h"
 #include "match3/level/Color.h"
@@ -491,7 +489,7 @@ void ExplosionReports::bubbleIncreasesLiquid(Chip* chip) {
     ChipObject* object = chip ? f_.cells().getObjectMapping(*chip) : nullptr;
     if (!object)
         return;
-    const std::vector<LiquidTarget> targets = f_.handlers().liquids().targets();
+    const std::vector<LiquidTarget> targets = f_.liquidTargets();
     if (auto* view = dynamic_cast<ChipViewMundane*>(object->view())) {
         if (ChipViewMundane::UsesBubbles(&f_) && view->fishy) {
             view->fishy = false;

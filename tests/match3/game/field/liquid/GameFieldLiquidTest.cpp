@@ -39,7 +39,7 @@ TEST(GameFieldLiquidTest, TheEnginesRiseReachesBothLayersAndTheTargetsMoveUp) {
     EXPECT_EQ(field.handlers().liquids().back.recordCount(), 17u);
     EXPECT_EQ(field.handlers().liquids().front.recordCount(), 17u);
     const double size = field.constants.CellSize;
-    for (const LiquidTarget& t : field.handlers().liquids().targets()) {
+    for (const LiquidTarget& t : field.liquidTargets()) {
         EXPECT_EQ(t.side, &Side::Top);
         EXPECT_DOUBLE_EQ(t.y, (2 - 0.25) * size);
     }
@@ -53,7 +53,7 @@ TEST(GameFieldLiquidTest, TheEnginesRiseReachesBothLayersAndTheTargetsMoveUp) {
     EXPECT_EQ(front->d2, 1);
     ASSERT_NE(field.handlers().liquids().back.record(1, 0), nullptr)
         << "the row above is the new dry edge";
-    const std::vector<LiquidTarget> targets = field.handlers().liquids().targets();
+    const std::vector<LiquidTarget> targets = field.liquidTargets();
     // The whole of row 1: the liquid record in the hole flows up too, although no cell holds it.
     EXPECT_EQ(targets.size(), 6u);
     for (const LiquidTarget& t : targets)
