@@ -273,18 +273,18 @@ const std::unordered_map<std::type_index, TileEntry>& TileTable() {
     static const std::unordered_map<std::type_index, TileEntry> table{
         {typeid(TileEngineGold),
          [](GroundTiles& ground, EngineCell& cell, Tile& tile) {
-             return Tiled(ground.goldenTiles, TiledObject::TYPE_GOLDEN,
-                          SortLayer::TileGolden, static_cast<TileEngineGold&>(tile).level, cell);
+             return Tiled(ground.goldenTiles, TiledObject::TYPE_GOLDEN, SortLayer::TileGolden,
+                          static_cast<TileEngineGold&>(tile).level, cell);
          }},
         {typeid(TileEngineGrass),
          [](GroundTiles& ground, EngineCell& cell, Tile&) {
-             return Tiled(ground.grassTiles, TiledObject::TYPE_GRASS, SortLayer::TileGrass,
-                          0, cell);
+             return Tiled(ground.grassTiles, TiledObject::TYPE_GRASS, SortLayer::TileGrass, 0,
+                          cell);
          }},
         {typeid(TileEngineIce),
          [](GroundTiles& ground, EngineCell& cell, Tile& tile) -> CellLayerObject* {
-             return IceObject::Make(static_cast<TileEngineIce&>(tile), ground.iceTiles,
-                                    cell.row, cell.column);
+             return IceObject::Make(static_cast<TileEngineIce&>(tile), ground.iceTiles, cell.row,
+                                    cell.column);
          }},
         {typeid(RoadTile),
          [](GroundTiles&, EngineCell&, Tile& tile) {
@@ -292,8 +292,7 @@ const std::unordered_map<std::type_index, TileEntry>& TileTable() {
          }},
         {typeid(TileEngineJam),
          [](GroundTiles& ground, EngineCell& cell, Tile&) {
-             return Tiled(ground.jamTiles, TiledObject::TYPE_JAM, SortLayer::TileJam, 0,
-                          cell);
+             return Tiled(ground.jamTiles, TiledObject::TYPE_JAM, SortLayer::TileJam, 0, cell);
          }},
         {typeid(BeltTile),
          [](GroundTiles&, EngineCell&, Tile& tile) -> CellLayerObject* {
@@ -355,16 +354,13 @@ struct TiledBlocker {
 bool TiledBlockerOf(GroundTiles& ground, int32_t type, TiledBlocker& out) {
     switch (type) {
         case CoverBound::TYPE_CHOCOLATE:
-            out = {TiledObject::TYPE_CHOCOLATE, &ground.lavaTiles,
-                   SortLayer::CoverChocolate};
+            out = {TiledObject::TYPE_CHOCOLATE, &ground.lavaTiles, SortLayer::CoverChocolate};
             return true;
         case CoverBound::TYPE_HOTLAVA:
-            out = {TiledObject::TYPE_HOTLAVA, &ground.hotlavaTiles,
-                   SortLayer::CoverChocolate};
+            out = {TiledObject::TYPE_HOTLAVA, &ground.hotlavaTiles, SortLayer::CoverChocolate};
             return true;
         case CoverBound::TYPE_VOLCANO:
-            out = {TiledObject::TYPE_VOLCANO_CHOCOLATE, &ground.lavaTiles,
-                   SortLayer::CoverVolcano};
+            out = {TiledObject::TYPE_VOLCANO_CHOCOLATE, &ground.lavaTiles, SortLayer::CoverVolcano};
             return true;
         case CoverBound::TYPE_HOTVOLCANO:
             out = {TiledObject::TYPE_VOLCANO_HOTLAVA, &ground.hotlavaTiles,
@@ -426,7 +422,8 @@ SubchipView* FieldObjectFactory::createSubchipView(Subchip& subchip) {
     throw kestrel::Error("unknown engine subchip");
 }
 
-FieldObject* FieldObjectFactory::createSubchipFromEngineSubchip(EngineCell& cell, Subchip& subchip) {
+FieldObject* FieldObjectFactory::createSubchipFromEngineSubchip(EngineCell& cell,
+                                                                Subchip& subchip) {
     // The view first, then the node.
     SubchipView* view = createSubchipView(subchip);
     TileRendererNode* node = nullptr;
